@@ -1,0 +1,29 @@
+# One static library per subsystem folder under src/, its sources found by glob
+# so that adding a module never touches a shared list.
+#   vx_library(NAME folder DEPS lib...)
+function(vx_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  add_library(vx_${name} STATIC ${srcs})
+  target_include_directories(vx_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(vx_${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+endfunction()
+
+# One test program per tests/ folder; every test case runs in a process of its
+# own (gtest_discover_tests), so process-wide state never leaks between cases.
+#   vx_tests(label LIBS lib...)
+function(vx_tests label)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(test_${label} ${srcs})
+  target_include_directories(test_${label} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(test_${label} PRIVATE ${ARG_LIBS} vx_testsupport GTest::gtest GTest::gtest_main)
+  gtest_discover_tests(test_${label}
+    PROPERTIES LABELS ${label}
+               ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VX_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+    DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST)
+endfunction()

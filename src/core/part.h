@@ -1,0 +1,87 @@
+// The Part record: one placed part (wires included) in a parts array. Parts
+// are addressed by index; index order is drawing order, settle order and the
+// order in which drivers claim terminals. Records are plain data and are
+// copied bitwise (undo snapshots, clipboard, duplicates); whoever installs a
+// copy repairs the owned handles.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <type_traits>
+
+#include "toolkit/xvt_types.h"
+
+inline constexpr uint32_t PART_MAGIC = 123456;
+inline constexpr int MAX_TERMINALS = 33;
+inline constexpr int MAX_POINTS = 10;
+inline constexpr int PART_TEXT_SIZE = 512;
+inline constexpr int PART_ARRAY_SLOTS = 16;
+inline constexpr int PART_TYPE_COUNT = 347;
+
+inline constexpr double NOVALUE = -1.7976e308;
+
+struct Part {
+  uint32_t magic;
+  int32_t type;
+  int32_t pointCount;
+  int32_t x[MAX_POINTS];
+  int32_t y[MAX_POINTS];
+  int32_t direction;
+  char name[PART_TEXT_SIZE];
+  char text2[PART_TEXT_SIZE];
+  double setting;
+  double setting2;
+  int32_t inputCount;
+  int32_t inputCount2;  // for the type's use (an IC keeps its output count here)
+  double multiplier;
+  int32_t colors[32];
+  int32_t choice;
+  int32_t choice2;
+  uint16_t stabilizer;
+  uint16_t invertOutput;
+  int32_t terminalCount;
+  uint16_t isInput[MAX_TERMINALS];
+  uint16_t isOutput[MAX_TERMINALS];
+  uint16_t driven[MAX_TERMINALS];
+  int32_t driverPart[MAX_TERMINALS];
+  int32_t driverPin[MAX_TERMINALS];
+  double doubles[16];
+  int16_t shorts[16];
+  uint32_t version;
+  double held[MAX_TERMINALS];
+  double value[MAX_TERMINALS];
+  uint32_t hash[MAX_TERMINALS];
+  RCT pinRect[MAX_TERMINALS];
+  unsigned char typeArea[64];
+  PIXMAP pixmap;
+  XVT_IMAGE image;
+  int32_t words[7];
+  RCT boundsRect;
+  RCT bodyRect;
+  double state[32];
+  Part* interior;
+  int32_t interiorCount;
+  int32_t interiorCapacity;
+  uint16_t selected;
+  uint16_t bandMark;
+  uint16_t innerPinsMapped;
+  int32_t innerPin[MAX_TERMINALS];
+  uint16_t shorted;
+  WINDOW window;
+  uint16_t startAnchored;
+  uint16_t endAnchored;
+  double arraySlots[PART_ARRAY_SLOTS];
+  int16_t slotFlags[PART_ARRAY_SLOTS];
+  uint16_t hasValue;
+  uint16_t needsPropagate;
+  uint16_t propagateThisPass;
+  FILE* file;
+};
+
+static_assert(std::is_trivially_copyable_v<Part>, "Part records are copied bitwise");
+
+// The connection point of terminal p: the centre of its rectangle.
+inline PNT TerminalCentre(const Part& part, int p) {
+  const RCT& r = part.pinRect[p];
+  return PNT{(r.top + r.bottom) / 2, (r.left + r.right) / 2};
+}

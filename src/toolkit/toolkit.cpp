@@ -1,0 +1,1 @@
+#include "toolkit/xvt_types.h"
