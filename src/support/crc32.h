@@ -1,0 +1,49 @@
+// CRC-32 of the reflected polynomial 0xEDB88320 with start value 0 and no
+// final inversion. Circuit file headers, value-change hashes, array checksums
+// and the CRC parts all depend on this exact variant.
+#pragma once
+
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstdio>
+
+namespace crc32_detail {
+constexpr std::array<uint32_t, 256> MakeTable() {
+  std::array<uint32_t, 256> t{};
+  for (uint32_t n = 0; n < 256; ++n) {
+    uint32_t c = n;
+    for (int k = 0; k < 8; ++k) c = (c & 1u) ? (c >> 1) ^ 0xEDB88320u : (c >> 1);
+    t[n] = c;
+  }
+  return t;
+}
+}  // namespace crc32_detail
+
+inline constexpr std::array<uint32_t, 256> Crc32Table = crc32_detail::MakeTable();
+static_assert(Crc32Table[1] == 0x77073096u && Crc32Table[255] == 0x2D02EF8Du);
+
+// One step: register = (register >> 8) ^ table[(register ^ b) & 255].
+inline uint32_t Crc32Byte(uint32_t crc, char c) {
+  return (crc >> 8) ^ Crc32Table[(crc ^ static_cast<unsigned char>(c)) & 0xFFu];
+}
+
+// Continues crc over n bytes; n < 1 returns crc unchanged.
+uint32_t Crc32Update(uint32_t crc, const uint8_t* bytes, int n);
+// Same, for sizes beyond int (whole files, large arrays).
+uint32_t Crc32UpdateSize(uint32_t crc, const uint8_t* bytes, size_t n);
+// CRC from 0 of a NUL-terminated text; the empty text and null give 0.
+uint32_t Crc32String(const char* text);
+// CRC from 0 of a whole file; 0 when it cannot be opened.
+uint32_t Crc32File(const char* path);
+// CRC from 0 of the bytes from the stream's position to its end; the stream
+// is left at its end and stays open.
+uint32_t Crc32Stream(FILE* f);
+// CRC from 0 of the 8 bytes of a double, lowest byte first: the hash of every
+// propagated value, so it stays inline and allocation-free.
+inline uint32_t DoubleCrc(double value) {
+  uint64_t bits = std::bit_cast<uint64_t>(value);
+  uint32_t crc = 0;
+  for (int i = 0; i < 8; ++i) crc = (crc >> 8) ^ Crc32Table[(crc ^ (bits >> (8 * i))) & 0xFFu];
+  return crc;
+}
