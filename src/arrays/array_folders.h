@@ -1,0 +1,20 @@
+// The folders that array files live in, and the rule that turns a name from
+// circuit data into a path inside one of them. The folder functions stand in
+// for the folder set of the circuit-files subsystem: until it provides them
+// they answer the current folder.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+// Array text files (.arr) and table files.
+inline std::filesystem::path ArrayFuncgenFolder() { return std::filesystem::path("."); }
+// Delimited text, raw array files, file CRC and file information.
+inline std::filesystem::path ArrayStartupFolder() { return std::filesystem::path("."); }
+
+// Resolves name against folder. "\" separators become "/". A name that
+// leaves the folder (absolute, a drive or "..") is refused when writing:
+// false, with the reason in *why. For reading any path is taken, and when
+// the exact name is missing a case-insensitive match in its folder is used.
+bool ArrayResolveFileName(const std::filesystem::path& folder, const std::string& name,
+                          bool forWriting, std::filesystem::path* out, std::string* why);

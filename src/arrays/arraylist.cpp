@@ -1,0 +1,433 @@
+#include "arrays/arraylist.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "arrays/array_messages.h"
+#include "support/crc32.h"
+
+const ArrayTypeInfo ArrayTypeTable[ARRAY_TYPE_COUNT] = {
+    {'D', "Double", "Double", 8},        {'F', "Single", "Single", 4},
+    {'L', "Long", "Long Integer", 4},    {'S', "Short", "Short Integer", 2},
+    {'C', "Char.", "Character", 1},      {'c', "U Char.", "Unsigned Char.", 1},
+    {'s', "Tx 16", "Text 16", 16},       {'t', "Tx 32", "Text 32", 32},
+    {'u', "Tx 64", "Text 64", 64},       {'v', "Tx 128", "Text 128", 128},
+    {'w', "Tx 256", "Text 256", 256},    {'x', "Tx 512", "Text 512", 512},
+    {'y', "Tx 1K", "Text 1024", 1024},   {'z', "Tx 2K", "Text 2048", 2048},
+};
+
+namespace arraylist_detail {
+std::vector<ArrayRecord> records;
+}  // namespace arraylist_detail
+
+using arraylist_detail::records;
+
+namespace {
+
+double g_nextId = ARRAY_FIRST_ID;
+int64_t g_sizeCap = int64_t{2} << 30;  // 2 GiB per array
+int g_operationDepth = 0;
+bool g_operationPosted = false;
+
+int TypeRow(char code) {
+  for (int i = 0; i < ARRAY_TYPE_COUNT; ++i)
+    if (ArrayTypeTable[i].code == code) return i;
+  return -1;
+}
+
+void PostCellError(const char* format, int n) {
+  if (g_operationDepth > 0) {
+    if (g_operationPosted) return;
+    g_operationPosted = true;
+  }
+  char text[96];
+  std::snprintf(text, sizeof text, format, n);
+  ArrayPostError(text);
+}
+
+// Builds the record's shape and zeroed buffers into r (id and counter are the
+// caller's). Nothing is left half-made: on failure r is untouched.
+bool BuildRecord(ArrayRecord& r, int np, int nd, const int32_t sizes[], const char codes[]) {
+  int64_t elements = 0;
+  if (!ArrayShapeFits(np, nd, sizes, codes, &elements, nullptr)) return false;
+  ArrayRecord built;
+  try {
+    built.sizes.assign(sizes, sizes + nd);
+    built.types.assign(codes, codes + np);
+    built.parameterLabels.assign(static_cast<size_t>(np), ArrayLabel{});
+    built.dimensionLabels.assign(static_cast<size_t>(nd), ArrayLabel{});
+    built.data.resize(static_cast<size_t>(np));
+    for (int p = 0; p < np; ++p)
+      built.data[static_cast<size_t>(p)].assign(
+          static_cast<size_t>(elements) * static_cast<size_t>(ArrayTypeSize(codes[p])), 0);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  built.parameters = static_cast<int16_t>(np);
+  built.dimensions = static_cast<int16_t>(nd);
+  built.elementCount = static_cast<int32_t>(elements);
+  built.checksum = 0;
+  built.id = r.id;
+  built.changeCount = r.changeCount;
+  r = std::move(built);
+  return true;
+}
+
+// Position of id v in the table (ids descend along it), or -1.
+int SearchId(double v) {
+  auto it = std::lower_bound(records.begin(), records.end(), v,
+                             [](const ArrayRecord& r, double id) { return r.id > id; });
+  if (it == records.end() || it->id != v) return -1;
+  return static_cast<int>(it - records.begin());
+}
+
+bool MayBeId(double v) {
+  // NaN fails every comparison, so it is refused explicitly.
+  return !std::isnan(v) && v <= ARRAY_FIRST_ID && v > g_nextId;
+}
+
+uint32_t ComputeChecksum(const ArrayRecord& r) {
+  uint8_t head[9];
+  const auto np = static_cast<uint16_t>(r.parameters);
+  const auto nd = static_cast<uint16_t>(r.dimensions);
+  const auto ne = static_cast<uint32_t>(r.elementCount);
+  head[0] = static_cast<uint8_t>(np);
+  head[1] = static_cast<uint8_t>(np >> 8);
+  head[2] = static_cast<uint8_t>(nd);
+  head[3] = static_cast<uint8_t>(nd >> 8);
+  for (int i = 0; i < 4; ++i) head[4 + i] = static_cast<uint8_t>(ne >> (8 * i));
+  size_t headLen = 8;
+  if (r.parameters > 0) head[headLen++] = static_cast<uint8_t>(r.types[0]);
+  uint32_t crc = Crc32UpdateSize(0, head, headLen);
+  for (int p = 0; p < r.parameters; ++p) {
+    const auto& buf = r.data[static_cast<size_t>(p)];
+    crc = Crc32UpdateSize(crc, buf.data(), buf.size());
+    const char* label = r.parameterLabels[static_cast<size_t>(p)].text;
+    crc = Crc32UpdateSize(crc, reinterpret_cast<const uint8_t*>(label),
+                          strnlen(label, ARRAY_LABEL_SIZE));
+  }
+  for (int d = 0; d < r.dimensions; ++d) {
+    const char* label = r.dimensionLabels[static_cast<size_t>(d)].text;
+    crc = Crc32UpdateSize(crc, reinterpret_cast<const uint8_t*>(label),
+                          strnlen(label, ARRAY_LABEL_SIZE));
+  }
+  return crc;
+}
+
+void SetIdentity(int t, int n) {
+  ArrayRecord& r = records[static_cast<size_t>(t)];
+  auto* cells = reinterpret_cast<double*>(r.data[0].data());
+  for (int i = 0; i < n * n; ++i) cells[i] = 0.0;
+  for (int i = 0; i < n; ++i) cells[i * n + i] = 1.0;
+}
+
+}  // namespace
+
+namespace arraylist_detail {
+bool CheckCellFailed(int t, int e, int p) {
+  if (t < 0) {
+    PostCellError("Memory Error: ArrayList of %d < 0", t);
+    return false;
+  }
+  if (t >= ArrayListCount()) {
+    PostCellError("Memory Error: ArrayList of %d > ArrayListCount", t);
+    return false;
+  }
+  const ArrayRecord& r = records[static_cast<size_t>(t)];
+  if (p < 0)
+    PostCellError("Memory Error: parameter of %d < 0", p);
+  else if (p >= r.parameters)
+    PostCellError("Memory Error: parameter of %d >= parameters", p);
+  else if (e < 0)
+    PostCellError("Memory Error: element of %d < 0", e);
+  else if (e >= r.elementCount)
+    PostCellError("Memory Error: element of %d >= elementCount", e);
+  else
+    return true;
+  return false;
+}
+}  // namespace arraylist_detail
+
+void ArrayOperationBegin() {
+  if (g_operationDepth++ == 0) g_operationPosted = false;
+}
+
+void ArrayOperationEnd() {
+  if (g_operationDepth > 0) --g_operationDepth;
+}
+
+// ---------------------------------------------------------------------------
+
+int ArrayTypeIndex(char code) {
+  int row = TypeRow(code);
+  return row < 0 ? 0 : row;
+}
+
+int ArrayTypeSize(char code) {
+  int row = TypeRow(code);
+  return row < 0 ? 0 : ArrayTypeTable[row].size;
+}
+
+bool ArrayIsTypeCode(char code) { return TypeRow(code) >= 0; }
+bool ArrayIsTextCode(char code) { return code >= 's' && code <= 'z'; }
+bool ArrayIsIntegerCode(char code) {
+  return code == 'C' || code == 'c' || code == 'S' || code == 'L';
+}
+bool ArrayIsNumericCode(char code) { return code == 'D' || code == 'F' || ArrayIsIntegerCode(code); }
+
+double ArrayNextId() { return g_nextId; }
+int64_t ArraySizeCap() { return g_sizeCap; }
+void ArraySetSizeCap(int64_t bytes) { g_sizeCap = bytes < 0 ? 0 : bytes; }
+
+bool ArrayShapeFits(int np, int nd, const int32_t sizes[], const char codes[], int64_t* elements,
+                    int64_t* bytes) {
+  if (np < 0 || nd < 0 || np > INT16_MAX || nd > INT16_MAX) return false;
+  if ((nd > 0 && !sizes) || (np > 0 && !codes)) return false;
+  int64_t count = nd > 0 ? 1 : 0;
+  for (int d = 0; d < nd; ++d) {
+    if (sizes[d] < 0) return false;
+    count *= sizes[d];
+    if (count > INT32_MAX) return false;
+  }
+  int64_t cellBytes = 0;
+  for (int p = 0; p < np; ++p) {
+    int size = ArrayTypeSize(codes[p]);
+    if (size == 0) return false;
+    cellBytes += size;
+  }
+  // count <= 2^31 and cellBytes <= 2^15 * 2048: the product fits 64 bits.
+  int64_t total = count * cellBytes;
+  if (total > g_sizeCap) return false;
+  if (elements) *elements = count;
+  if (bytes) *bytes = total;
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+
+bool ArrayFind(double value, uint32_t* index) {
+  if (!MayBeId(value)) return false;
+  const uint32_t cached = *index;
+  if (cached < records.size() && records[cached].id == value) return true;
+  int found = SearchId(value);
+  if (found < 0) return false;
+  *index = static_cast<uint32_t>(found);
+  return true;
+}
+
+bool ArrayFind(double value, int* index) {
+  uint32_t i = static_cast<uint32_t>(*index);
+  if (!ArrayFind(value, &i)) return false;
+  *index = static_cast<int>(i);
+  return true;
+}
+
+bool IsArray(double value) { return MayBeId(value) && SearchId(value) >= 0; }
+
+uint32_t ArrayChecksumOf(double value) {
+  if (!MayBeId(value)) return 0;
+  int t = SearchId(value);
+  return t < 0 ? 0 : records[static_cast<size_t>(t)].checksum;
+}
+
+// ---------------------------------------------------------------------------
+
+int ArrayNew(int np, int nd, const int32_t sizes[], const char codes[]) {
+  ArrayRecord r;
+  if (!BuildRecord(r, np, nd, sizes, codes)) return -1;
+  try {
+    if (records.size() == records.capacity()) records.reserve(records.size() + 10);
+    records.push_back(std::move(r));
+  } catch (const std::bad_alloc&) {
+    return -1;
+  }
+  ArrayRecord& added = records.back();
+  added.id = g_nextId;
+  g_nextId -= 1.0;
+  added.changeCount = 1;
+  return ArrayListCount() - 1;
+}
+
+bool ArrayNewPartArray(Part* parts, int partIndex, int slot, int np, int nd,
+                       const int32_t sizes[], const char codes[]) {
+  if (!parts || slot < 0 || slot >= PART_ARRAY_SLOTS) return false;
+  Part& part = parts[partIndex];
+  if (part.arraySlots[slot] != 0.0) ArrayFreePartArrays(parts, partIndex);
+  int t = ArrayNew(np, nd, sizes, codes);
+  if (t < 0) return false;
+  part.arraySlots[slot] = records[static_cast<size_t>(t)].id;
+  return true;
+}
+
+bool ArrayNewPartArray3(Part* parts, int partIndex, int slot, int np, int nd, int32_t size0,
+                        int32_t size1, int32_t size2, const char codes[]) {
+  const int32_t sizes[3] = {size0, size1, size2};
+  if (nd > 3) return false;  // only three sizes are given
+  return ArrayNewPartArray(parts, partIndex, slot, np, nd, sizes, codes);
+}
+
+bool ArrayResize(int t, int np, int nd, const int32_t sizes[], const char codes[]) {
+  if (t < 0 || t >= ArrayListCount()) return false;
+  ArrayRecord& r = records[static_cast<size_t>(t)];
+  bool keep = r.dimensions == nd && r.parameters == np && (nd == 0 || sizes) && (np == 0 || codes);
+  for (int d = 0; keep && d < nd - 1; ++d) keep = r.sizes[static_cast<size_t>(d)] == sizes[d];
+  for (int p = 0; keep && p < np; ++p) keep = r.types[static_cast<size_t>(p)] == codes[p];
+
+  if (!keep) {
+    if (!BuildRecord(r, np, nd, sizes, codes)) return false;
+    r.changeCount = static_cast<uint16_t>(r.changeCount + 1);
+    return true;
+  }
+  if (nd == 0) return true;
+  int64_t m = 0;
+  if (!ArrayShapeFits(np, nd, sizes, codes, &m, nullptr)) return false;
+  // Every new buffer is made before any is swapped in, so a failure leaves
+  // the record whole.
+  const int32_t old = r.elementCount;
+  std::vector<std::vector<unsigned char>> fresh;
+  try {
+    fresh.resize(static_cast<size_t>(np));
+    for (int p = 0; p < np; ++p) {
+      const size_t cell = static_cast<size_t>(ArrayTypeSize(codes[p]));
+      auto& buf = fresh[static_cast<size_t>(p)];
+      buf.assign(static_cast<size_t>(m) * cell, 0);
+      const size_t keepBytes = static_cast<size_t>(std::min<int64_t>(old, m)) * cell;
+      if (keepBytes) std::memcpy(buf.data(), r.data[static_cast<size_t>(p)].data(), keepBytes);
+    }
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  for (int p = 0; p < np; ++p) r.data[static_cast<size_t>(p)].swap(fresh[static_cast<size_t>(p)]);
+  r.elementCount = static_cast<int32_t>(m);
+  r.sizes[static_cast<size_t>(nd - 1)] = sizes[nd - 1];
+  for (int p = 0; p < np; ++p)
+    for (int32_t e = old; e < r.elementCount; ++e) ArraySetValue(t, e, p, 0.0);
+  return true;
+}
+
+bool ArrayResizePartArray(Part* parts, int partIndex, int slot, int np, int nd,
+                          const int32_t sizes[], const char codes[]) {
+  if (!parts || slot < 0 || slot >= PART_ARRAY_SLOTS) return false;
+  uint32_t t = 0;
+  if (!ArrayFind(parts[partIndex].arraySlots[slot], &t)) return false;
+  return ArrayResize(static_cast<int>(t), np, nd, sizes, codes);
+}
+
+void ArrayDelete(int t) {
+  if (t < 0 || t >= ArrayListCount()) return;
+  records.erase(records.begin() + t);
+}
+
+bool ArrayFreePartArrays(Part* parts, int partIndex) {
+  if (!parts) return true;
+  Part& part = parts[partIndex];
+  for (double& slot : part.arraySlots) {
+    uint32_t t = 0;
+    if (ArrayFind(slot, &t)) {
+      ArrayDelete(static_cast<int>(t));
+      slot = 0.0;
+    }
+  }
+  return true;
+}
+
+bool ArrayClear(double value) {
+  uint32_t t = 0;
+  if (!ArrayFind(value, &t)) return false;
+  ArrayRecord& r = records[t];
+  for (int p = 0; p < r.parameters; ++p) {
+    auto& buf = r.data[static_cast<size_t>(p)];
+    const char code = r.types[static_cast<size_t>(p)];
+    if (ArrayIsTextCode(code)) {
+      const size_t width = static_cast<size_t>(ArrayTypeSize(code));
+      for (size_t at = 0; at < buf.size(); at += width) buf[at] = 0;
+    } else if (!buf.empty()) {
+      std::memset(buf.data(), 0, buf.size());  // 0, 0.0 and 0.0f are all zero bytes
+    }
+  }
+  ArrayChanged(static_cast<int>(t));
+  return true;
+}
+
+uint32_t ArrayChanged(int t) {
+  if (t < 0 || t >= ArrayListCount()) return 0;
+  ArrayRecord& r = records[static_cast<size_t>(t)];
+  if (static_cast<int16_t>(r.changeCount) > 30000)
+    r.changeCount = 0;
+  else
+    r.changeCount = static_cast<uint16_t>(r.changeCount + 1);
+  r.checksum = ComputeChecksum(r);
+  return r.checksum;
+}
+
+bool ArrayChangedById(double value) {
+  uint32_t t = 0;
+  if (!ArrayFind(value, &t)) return false;
+  ArrayChanged(static_cast<int>(t));
+  return true;
+}
+
+bool ArrayListInit() {
+  const char codes[1] = {'D'};
+  const int32_t three[2] = {3, 3};
+  if (ArrayNew(1, 2, three, codes) != 0) return false;
+  SetIdentity(0, 3);
+  const int32_t four[2] = {4, 4};
+  if (ArrayNew(1, 2, four, codes) != 1) return false;
+  SetIdentity(1, 4);
+  ArrayInstallCoreHooks();
+  return true;
+}
+
+void ArrayListResetForTests() {
+  records.clear();
+  records.shrink_to_fit();
+  g_nextId = ARRAY_FIRST_ID;
+  g_operationDepth = 0;
+  g_operationPosted = false;
+}
+
+bool ArrayValidatePartSlots(Part* parts, int count, int level) {
+  if (!parts) return true;
+  for (int i = 0; i < count; ++i) {
+    Part& part = parts[i];
+    for (int s = 0; s < PART_ARRAY_SLOTS; ++s) {
+      const double v = part.arraySlots[s];
+      if (v != 0.0 && !IsArray(v)) {
+        char text[128];
+        std::snprintf(text, sizeof text, "level %d Part %d id %d has bad array %d", level, i, s,
+                      static_cast<int>(ArrayTruncToLong(v)));
+        ArrayPostError(text);
+        return false;
+      }
+    }
+    if (part.interior && part.interiorCount > 0 &&
+        !ArrayValidatePartSlots(part.interior, part.interiorCount, level + 1))
+      return false;
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+
+int ArrayElementSize(int t, int p) { return ArrayTypeSize(ArrayTypeCodeAt(t, p)); }
+bool ArrayIsTextParameter(int t, int p) { return ArrayIsTextCode(ArrayTypeCodeAt(t, p)); }
+bool ArrayIsIntegerParameter(int t, int p) { return ArrayIsIntegerCode(ArrayTypeCodeAt(t, p)); }
+int ArrayTextLength(int t, int p) {
+  const char code = ArrayTypeCodeAt(t, p);
+  return ArrayIsTextCode(code) ? ArrayTypeSize(code) : 0;
+}
+char* ArrayTextCell(int t, int e, int p) {
+  const char code = ArrayTypeCodeAt(t, p);
+  if (!ArrayIsTextCode(code)) return nullptr;
+  return reinterpret_cast<char*>(ArrayParameterData(t, p)) +
+         static_cast<size_t>(e) * static_cast<size_t>(ArrayTypeSize(code));
+}
+int ArrayParameterCountAt(int t) { return ArrayRecordAt(t).parameters; }
+int ArrayDimensionCountAt(int t) { return ArrayRecordAt(t).dimensions; }
+int ArrayDimensionSizeAt(int t, int d) { return ArrayRecordAt(t).sizes[static_cast<size_t>(d)]; }
+char ArrayTypeCodeAt(int t, int p) { return ArrayRecordAt(t).types[static_cast<size_t>(p)]; }
+int ArrayElementCountAt(int t) { return ArrayRecordAt(t).elementCount; }
