@@ -1,0 +1,52 @@
+// Numeric helpers shared by every subsystem: locale-independent number text,
+// the saturating double-to-integer conversion, the process-wide 15-bit random
+// generator, and the small numeric, calendar, hex and bit routines of the
+// part families.
+#pragma once
+
+#include <cstdint>
+
+#include "toolkit/xvt_types.h"
+
+struct Part;
+
+// ---- Conversions -----------------------------------------------------------
+// double -> int32 without undefined behaviour: truncates toward zero, clamps
+// to the int32 range, NaN gives 0.
+int32_t SaturateToInt32(double v);
+// The same, rounding half away from zero first.
+int32_t SaturateRoundToInt32(double v);
+// double -> int64 saturating, NaN gives 0.
+int64_t SaturateToInt64(double v);
+
+template <typename T>
+inline T SaturatingCast(double v);
+template <>
+inline int32_t SaturatingCast<int32_t>(double v) { return SaturateToInt32(v); }
+template <>
+inline int64_t SaturatingCast<int64_t>(double v) { return SaturateToInt64(v); }
+template <>
+inline int16_t SaturatingCast<int16_t>(double v) {
+  int32_t i = SaturateToInt32(v);
+  return static_cast<int16_t>(i > 32767 ? 32767 : (i < -32768 ? -32768 : i));
+}
+
+// ---- Number text (never depends on the locale) ---------------------------
+// atoi: leading white space, optional sign, digits; 0 without digits;
+// saturates instead of overflowing.
+int TextToInt(const char* s);
+// atof: leading white space, then the longest number prefix (decimal with
+// exponent, inf, nan); 0.0 when there is none.
+double TextToDouble(const char* s);
+// Like atof but tells whether a number was found and where it ended.
+bool TextToDoubleChecked(const char* s, double* out, const char** end = nullptr);
+// printf "%.<precision>g" in the C locale; returns the length written.
+int FormatDoubleG(double v, int precision, char* buf, int size);
+
+// ---- Random numbers --------------------------------------------------------
+// The process-wide generator: x = x * 214013 + 2531011, result (x >> 16) &
+// 0x7FFF (0..32767), seeded 1 at start.
+inline constexpr int VX_RAND_MAX = 0x7FFF;
+int VxRand();
+void VxSrand(uint32_t seed);
+void VxRandResetForTests();
