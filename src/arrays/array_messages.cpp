@@ -1,9 +1,10 @@
 #include "arrays/array_messages.h"
 
-#include <cstdio>
+#include "toolkit/xvt.h"
 
-void ArrayPostError(const char* text) { std::fprintf(stderr, "%s\n", text); }
+// Texts are shown literally, never taken as a format.
+void ArrayPostError(const char* text) { xvt_dm_post_error("%s", text); }
 
-void ArrayPostMessage(const char* text) { std::fprintf(stderr, "%s\n", text); }
+void ArrayPostMessage(const char* text) { xvt_dm_post_message("%s", text); }
 
 void ArrayInstallCoreHooks() {}

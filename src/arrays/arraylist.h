@@ -190,4 +190,6 @@ struct ArrayOperationScope {
 };
 
 // The rest of the store's interface lives in the headers below.
+#include "arrays/array_shape.h"     // IWYU pragma: export
 #include "arrays/element_access.h"  // IWYU pragma: export
+#include "arrays/multi_index.h"     // IWYU pragma: export
