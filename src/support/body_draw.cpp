@@ -2,6 +2,10 @@
 
 #include "support/body_draw.h"
 
+#include "core/workspace.h"
+#include "support/core_hooks.h"
+#include "toolkit/xvt.h"
+
 void UnionRect(RCT* dst, const RCT* src) {
   if (src->top < dst->top) dst->top = src->top;
   if (src->left < dst->left) dst->left = src->left;
@@ -23,9 +27,7 @@ void SmallButtonRect(int x, int y, RCT* r) {
   r->right = x + 12;
 }
 
-bool WrapRectHasPoint(const RCT* r, PNT p) {
-  return p.h >= r->left && p.h < r->right && p.v >= r->top && p.v < r->bottom;
-}
+bool WrapRectHasPoint(const RCT* r, PNT p) { return xvt_rect_has_point(r, p); }
 
 bool OutsideTriangle(int x, int y, PNT p) {
   const int half = (x + 30 - p.h) / 2;
@@ -193,3 +195,146 @@ void ArrowHeadPoints(int dh, int dv, PNT from, PNT to, PNT out[4]) {
   out[2] = PNT{TruncToInt(bv + ddh), TruncToInt(bh - ddv)};
   out[3] = tip;
 }
+
+namespace {
+bool PartPointInWindow(WINDOW win, int part, int i, PNT* p) {
+  const Workspace* ws = HookWorkspaceOfWindow(win);
+  if (ws == nullptr || ws->parts == nullptr || part < 0 || part >= ws->partCount || i < 0 ||
+      i >= MAX_POINTS)
+    return false;
+  const Part& pt = ws->parts[part];
+  p->h = pt.x[i] - ws->hScroll;
+  p->v = pt.y[i] - ws->vScroll;
+  return true;
+}
+
+void LineTo(WINDOW win, PNT from, PNT to) {
+  xvt_dwin_draw_set_pos(win, from);
+  xvt_dwin_draw_line(win, to);
+}
+}  // namespace
+
+void RectFromPartPoint(WINDOW win, int part, int i, RCT* r) {
+  PNT p;
+  if (!PartPointInWindow(win, part, i, &p)) return;
+  *r = RCT{p.v, p.h, p.v, p.h};
+}
+
+void GrowRectByPartPoint(WINDOW win, int part, int i, RCT* r) {
+  PNT p;
+  if (!PartPointInWindow(win, part, i, &p)) return;
+  const RCT point{p.v, p.h, p.v, p.h};
+  UnionRect(r, &point);
+}
+
+void DrawSideTriangle(WINDOW win, const RCT* r, int side) {
+  if (side < 0 || side > 3) return;
+  PNT pts[4];
+  SideTrianglePoints(r, side, pts);
+  xvt_dwin_draw_polygon(win, pts, 4);
+}
+
+void DrawBevelButton(WINDOW win, const RCT* r, bool thick, bool pressed) {
+  DRAW_CTOOLS ct;
+  xvt_app_get_default_ctools(&ct);
+  ct.pen.width = static_cast<int16_t>(thick ? 3 : 1);
+  if (!pressed)
+    ct.brush.color = COLOR_LTGRAY;
+  else
+    ct.pen.color = COLOR_WHITE;
+  xvt_dwin_set_draw_ctools(win, &ct);
+  xvt_dwin_draw_rect(win, r);
+
+  CPEN pen = ct.pen;
+  pen.width = 1;
+  const COLOR light = 0x00DDDDDD;
+  const PNT outer[3] = {{r->top, r->right - 2}, {r->top, r->left}, {r->bottom - 1, r->left}};
+  const PNT inner[3] = {
+      {r->top + 1, r->right - 3}, {r->top + 1, r->left + 1}, {r->bottom - 2, r->left + 1}};
+  const PNT shade[3] = {
+      {r->top + 1, r->right - 2}, {r->bottom - 2, r->right - 2}, {r->bottom - 2, r->left}};
+  pen.color = pressed ? COLOR_BLACK : COLOR_WHITE;
+  xvt_dwin_set_cpen(win, &pen);
+  xvt_dwin_draw_polyline(win, outer, 3);
+  pen.color = pressed ? COLOR_GRAY : light;
+  xvt_dwin_set_cpen(win, &pen);
+  xvt_dwin_draw_polyline(win, inner, 3);
+  pen.color = pressed ? light : COLOR_GRAY;
+  xvt_dwin_set_cpen(win, &pen);
+  xvt_dwin_draw_polyline(win, shade, 3);
+}
+
+void DrawSegmentBar(WINDOW win, const RCT* r, int level, int cells, int mode) {
+  DRAW_CTOOLS ct;
+  xvt_app_get_default_ctools(&ct);
+  ct.brush.color = COLOR_GRAY;
+  xvt_dwin_set_draw_ctools(win, &ct);
+  xvt_dwin_draw_rect(win, r);
+  RCT cell;
+  if (!SegmentBarCellRect(r, cells, 0, &cell)) return;
+  CBRUSH brush = ct.brush;
+  for (int k = 0; k < cells; ++k) {
+    SegmentBarCellRect(r, cells, k, &cell);
+    brush.color = SegmentBarCellLit(level, cells, mode, k) ? COLOR_GREEN : COLOR_GRAY;
+    xvt_dwin_set_cbrush(win, &brush);
+    xvt_dwin_draw_rect(win, &cell);
+  }
+}
+
+void DrawCheckBox(WINDOW win, int x, int y, const char* label, bool checked) {
+  RCT box;
+  SmallButtonRect(x, y, &box);
+  xvt_dwin_draw_rect(win, &box);
+  if (checked) {
+    LineTo(win, PNT{box.top, box.left}, PNT{box.bottom, box.right});
+    LineTo(win, PNT{box.top, box.right - 1}, PNT{box.bottom, box.left - 1});
+  }
+  if (label != nullptr) xvt_dwin_draw_text(win, x + 16, y, label, -1);
+}
+
+void DrawSlider(WINDOW win, Slider* s) {
+  xvt_dwin_draw_roundrect(win, &s->track, 9, 9);
+  RCT knob;
+  SliderKnobRect(s, &knob);
+  DRAW_CTOOLS saved;
+  xvt_dwin_get_draw_ctools(win, &saved);
+  DRAW_CTOOLS ct = saved;
+  ct.brush.pat = PAT_SOLID;
+  ct.brush.color = COLOR_WHITE;
+  xvt_dwin_set_draw_ctools(win, &ct);
+  xvt_dwin_draw_oval(win, &knob);
+  xvt_dwin_set_draw_ctools(win, &saved);
+}
+
+void DrawRotatedRoundRect(WINDOW win, const RCT* r, double angle, int ow, int oh) {
+  if (angle == 0.0) {
+    xvt_dwin_draw_roundrect(win, r, ow, oh);
+    return;
+  }
+  PNT pts[9];
+  RotatedRoundRectPoints(r, angle, ow, oh, pts);
+  xvt_dwin_draw_polygon(win, pts, 9);
+}
+
+void DrawRotatedRect(WINDOW win, const RCT* r, double angle) {
+  if (angle == 0.0) {
+    xvt_dwin_draw_rect(win, r);
+    return;
+  }
+  PNT pts[5];
+  RotatedRectPoints(r, angle, pts);
+  xvt_dwin_draw_polygon(win, pts, 5);
+}
+
+void DrawArrowHead(WINDOW win, int dh, int dv, PNT from, PNT to) {
+  PNT pts[4];
+  ArrowHeadPoints(dh, dv, from, to, pts);
+  xvt_dwin_draw_set_pos(win, pts[0]);
+  for (int i = 1; i < 4; ++i) xvt_dwin_draw_line(win, pts[i]);
+}
+
+void WrapDrawPolygon(WINDOW win, const PNT* points, int n) { xvt_dwin_draw_polygon(win, points, n); }
+void WrapDrawPolyline(WINDOW win, const PNT* points, int n) {
+  xvt_dwin_draw_polyline(win, points, n);
+}
+void WrapDrawOval(WINDOW win, const RCT* r) { xvt_dwin_draw_oval(win, r); }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "support/settings.h"
+#include "toolkit/xvt.h"
 
 COLOR BackgroundColor = COLOR_LTGRAY;
 COLOR VehicleBackgroundColor = COLOR_GRAY;
@@ -35,8 +36,6 @@ const ColorRow kColorRows[COLOR_ENTRY_COUNT] = {
     {"Note Background", "NOTE_PAPER_COLOR", COLOR_YELLOW, &NotePaperColor},
 };
 
-void Beep() {}
-
 bool UsableText(const char* s) {
   const size_t n = strnlen(s, 32);
   return n >= 2 && n < 32;
@@ -50,7 +49,7 @@ COLOR ColorDefault(int entry) {
 
 bool ColorEntrySet(ColorEntry* e, const char* name, const char* key, COLOR defaultColor) {
   if (!UsableText(name) || !UsableText(key)) {
-    Beep();
+    xvt_scr_beep();
     return false;
   }
   std::snprintf(e->name, sizeof e->name, "%s", name);
@@ -71,7 +70,7 @@ void ColorListApply(const ColorEntry* entries) {
 void ColorListStore(const ColorEntry* entries, int count) {
   for (int i = 0; i < count && i < COLOR_ENTRY_COUNT; ++i) {
     if (strnlen(entries[i].key, sizeof entries[i].key) < 2) {
-      Beep();
+      xvt_scr_beep();
       continue;
     }
     SettingsSetInt(entries[i].key, static_cast<int>(entries[i].color));

@@ -1,5 +1,7 @@
 #include "support/core_hooks.h"
 
+#include "toolkit/xvt.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -63,5 +65,6 @@ bool HookFolderPath(const char* kind, char* out, int size) {
 Workspace* HookWorkspaceOfWindow(WINDOW win) {
   const CoreHooks& h = CoreHooksGet();
   if (h.workspaceOfWindow != nullptr) return h.workspaceOfWindow(win);
-  return nullptr;
+  if (win == nullptr) return nullptr;
+  return static_cast<Workspace*>(xvt_vobj_get_data(win));
 }

@@ -1,5 +1,7 @@
 #include "support/seven_segment.h"
 
+#include "toolkit/xvt.h"
+
 namespace {
 constexpr int16_t kTop[] = {0, 0, 12, 0, 10, 2, 2, 2, 0, 0};
 constexpr int16_t kUpperLeft[] = {0, 0, 2, 2, 2, 9, 0, 10, 0, 0};
@@ -59,5 +61,45 @@ PNT StrokePoint(int x, int y, int a, int b, int orientation) {
     case 2: return PNT{y - b, x + a};
     case 3: return PNT{y + a, x - b};
     default: return PNT{0, 0};
+  }
+}
+
+namespace {
+void DrawShape(WINDOW win, SegmentShape shape, int x, int y, int scale) {
+  PNT pts[7];
+  SevenSegmentPlace(shape, x, y, scale, pts);
+  xvt_dwin_draw_polygon(win, pts, shape.count);
+}
+}  // namespace
+
+void DrawSevenSegmentDigit(WINDOW win, int x, int y, int scale, int digit) {
+  if (digit < 0 || digit > SEVEN_SEGMENT_MINUS) return;
+  for (int s = 0; s < 7; ++s)
+    if (SevenSegmentLit(digit, s)) DrawShape(win, SevenSegmentShape(s), x, y, scale);
+}
+
+void DrawSevenSegmentPoint(WINDOW win, int x, int y, int scale) {
+  DrawShape(win, SevenSegmentPointShape(), x, y, scale);
+}
+
+void DrawSevenSegmentSign(WINDOW win, int x, int y, int scale, int sign) {
+  if (sign == 0) return;
+  DrawShape(win, SevenSegmentMinusShape(), x, y, scale);
+  if (sign > 0) DrawShape(win, SevenSegmentBarShape(), x, y, scale);
+}
+
+void DrawSegmentMarks(WINDOW win, int x, int y, int scale) {
+  DrawShape(win, SevenSegmentMinusShape(), x, y - 5, scale);
+  DrawShape(win, SevenSegmentBarShape(), x, y, scale);
+}
+
+void DrawStrokeList(WINDOW win, int x, int y, const int16_t* strokes, int n, int orientation) {
+  for (int i = 0; i < n; ++i) {
+    const int16_t* t = strokes + 3 * i;
+    const PNT p = StrokePoint(x, y, t[1], t[2], orientation);
+    if (t[0] != 0)
+      xvt_dwin_draw_line(win, p);
+    else
+      xvt_dwin_draw_set_pos(win, p);
   }
 }

@@ -4,7 +4,9 @@
 #include <cstring>
 
 #include "core/workspace.h"
+#include "support/color_settings.h"
 #include "support/core_hooks.h"
+#include "toolkit/xvt.h"
 
 const char kElementTypeCodes[ELEMENT_TYPE_COUNT + 1] = "DFLSCcstuvwxyz";
 const char* const kElementTypeNames[ELEMENT_TYPE_COUNT] = {
@@ -285,4 +287,56 @@ int FitTextLengthWith(int width, const char* s, TextWidthFn measure, void* ctx) 
   int n = static_cast<int>(std::strlen(s));
   while (n > 0 && measure(ctx, s, n) > width) --n;
   return n;
+}
+
+namespace {
+void DrawTerminalShapes(WINDOW win, const RCT* pin, const RCT& round, bool lit) {
+  if (!lit) {
+    xvt_dwin_draw_roundrect(win, &round, 10, 10);
+    xvt_dwin_draw_oval(win, pin);
+    return;
+  }
+  DRAW_CTOOLS ct;
+  xvt_app_get_default_ctools(&ct);
+  ct.brush.color = COLOR_GREEN;
+  xvt_dwin_set_draw_ctools(win, &ct);
+  xvt_dwin_draw_roundrect(win, &round, 10, 10);
+  xvt_app_get_default_ctools(&ct);
+  ct.brush.color = TerminalColor;
+  xvt_dwin_set_draw_ctools(win, &ct);
+  xvt_dwin_draw_oval(win, pin);
+}
+
+int WindowTextWidth(void* ctx, const char* s, int n) {
+  return xvt_dwin_get_text_width(static_cast<WINDOW>(ctx), s, n);
+}
+}  // namespace
+
+void DrawOutputTerminal(WINDOW win, const RCT* pin, bool lit) {
+  RCT round = *pin;
+  round.left -= 5;
+  round.right += 5;
+  DrawTerminalShapes(win, pin, round, lit);
+}
+
+void DrawVerticalOutputTerminal(WINDOW win, const RCT* pin, bool lit) {
+  RCT round = *pin;
+  round.top -= 5;
+  round.bottom += 5;
+  DrawTerminalShapes(win, pin, round, lit);
+}
+
+void PreparePartNameLabel(WINDOW win, Part* part) {
+  PreparePartNameLabelWith(part, WindowTextWidth, win);
+}
+
+void DrawPartNameLabel(WINDOW win, Part* part) {
+  if (gPendingLabel.count <= 0) return;
+  xvt_dwin_draw_text(win, gPendingLabel.x, gPendingLabel.baseline, part->name,
+                     gPendingLabel.count);
+  gPendingLabel.count = 0;
+}
+
+int FitTextLength(WINDOW win, int width, const char* s) {
+  return FitTextLengthWith(width, s, WindowTextWidth, win);
 }
