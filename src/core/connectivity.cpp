@@ -1,0 +1,406 @@
+#include "core/connectivity.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/buss.h"
+#include "core/dispatch.h"
+#include "core/family_hooks.h"
+#include "core/parts_array.h"
+#include "core/parts_index.h"
+#include "core/parts_index_impl.h"
+#include "core/window_hooks.h"
+#include "core/workspace.h"
+#include "support/part_symbols.h"
+#include "toolkit/xvt.h"
+
+namespace {
+
+constexpr int kTypeWire2 = 29;
+constexpr int kMaxNoteLines = 20;
+
+int TerminalLimit(const Part& p) { return std::clamp(p.terminalCount, 0, MAX_TERMINALS); }
+
+// The toolkit's containment rule: right and bottom exclusive.
+inline bool RectHolds(const RCT& r, PNT p) {
+  return p.h >= r.left && p.h < r.right && p.v >= r.top && p.v < r.bottom;
+}
+
+inline int64_t FloorDiv(int64_t a, int shift) { return a >> shift; }  // arithmetic shift floors
+
+// Terminal keys order as (part, pin).
+inline uint32_t Key(int part, int pin) { return (static_cast<uint32_t>(part) << 6) | static_cast<uint32_t>(pin); }
+inline int KeyPart(uint32_t k) { return static_cast<int>(k >> 6); }
+inline int KeyPin(uint32_t k) { return static_cast<int>(k & 63u); }
+
+// A grid of square cells over the terminal rectangles. Each cell lists the
+// terminals whose rectangle meets it, in (part, pin) order; rectangles
+// spanning many cells sit in one list checked for every point.
+struct TerminalGrid {
+  int shift = 5;
+  int64_t cx0 = 0, cy0 = 0, nx = 0, ny = 0;
+  std::vector<uint32_t> cellStart;
+  std::vector<uint32_t> entries;
+  std::vector<uint32_t> oversized;
+
+  void Build(const Part* parts, int count);
+  // Candidates for a point: [begin, end) of entries (empty when outside).
+  void Cell(PNT p, uint32_t* begin, uint32_t* end) const {
+    const int64_t cx = FloorDiv(p.h, shift) - cx0, cy = FloorDiv(p.v, shift) - cy0;
+    if (cx < 0 || cy < 0 || cx >= nx || cy >= ny) {
+      *begin = *end = 0;
+      return;
+    }
+    const size_t c = static_cast<size_t>(cy * nx + cx);
+    *begin = cellStart[c];
+    *end = cellStart[c + 1];
+  }
+};
+
+constexpr int64_t kMaxCellsPerRect = 64;
+
+void TerminalGrid::Build(const Part* parts, int count) {
+  entries.clear();
+  oversized.clear();
+  // Cell size: the smallest power of two (from 32) whose grid over all
+  // rectangles stays within a budget proportional to the terminal count.
+  int64_t minX = INT64_MAX, minY = INT64_MAX, maxX = INT64_MIN, maxY = INT64_MIN, terminals = 0;
+  for (int k = 0; k < count; ++k) {
+    const Part& p = parts[k];
+    for (int q = 0, n = TerminalLimit(p); q < n; ++q) {
+      const RCT& r = p.pinRect[q];
+      if (r.right <= r.left || r.bottom <= r.top) continue;
+      minX = std::min<int64_t>(minX, r.left);
+      minY = std::min<int64_t>(minY, r.top);
+      maxX = std::max<int64_t>(maxX, r.right - 1);
+      maxY = std::max<int64_t>(maxY, r.bottom - 1);
+      ++terminals;
+    }
+  }
+  if (terminals == 0) {
+    nx = ny = 0;
+    cellStart.assign(1, 0);
+    return;
+  }
+  const int64_t budget = std::max<int64_t>(4 * terminals, 4096);
+  shift = 5;
+  while (shift < 31) {
+    const int64_t w = FloorDiv(maxX, shift) - FloorDiv(minX, shift) + 1;
+    const int64_t h = FloorDiv(maxY, shift) - FloorDiv(minY, shift) + 1;
+    if (w * h <= budget) break;
+    ++shift;
+  }
+  cx0 = FloorDiv(minX, shift);
+  cy0 = FloorDiv(minY, shift);
+  nx = FloorDiv(maxX, shift) - cx0 + 1;
+  ny = FloorDiv(maxY, shift) - cy0 + 1;
+  cellStart.assign(static_cast<size_t>(nx * ny) + 1, 0);
+
+  auto forCells = [&](const RCT& r, auto&& each) {
+    const int64_t x0 = FloorDiv(r.left, shift) - cx0, x1 = FloorDiv(int64_t{r.right} - 1, shift) - cx0;
+    const int64_t y0 = FloorDiv(r.top, shift) - cy0, y1 = FloorDiv(int64_t{r.bottom} - 1, shift) - cy0;
+    for (int64_t y = y0; y <= y1; ++y)
+      for (int64_t x = x0; x <= x1; ++x) each(static_cast<size_t>(y * nx + x));
+  };
+  auto isOversized = [&](const RCT& r) {
+    const int64_t w = FloorDiv(int64_t{r.right} - 1, shift) - FloorDiv(r.left, shift) + 1;
+    const int64_t h = FloorDiv(int64_t{r.bottom} - 1, shift) - FloorDiv(r.top, shift) + 1;
+    return w * h > kMaxCellsPerRect;
+  };
+  for (int pass = 0; pass < 2; ++pass) {
+    std::vector<uint32_t> fill;
+    if (pass == 1) {
+      for (size_t c = 1; c < cellStart.size(); ++c) cellStart[c] += cellStart[c - 1];
+      entries.resize(cellStart.back());
+      fill.assign(cellStart.begin(), cellStart.end() - 1);
+    }
+    for (int k = 0; k < count; ++k) {
+      const Part& p = parts[k];
+      for (int q = 0, n = TerminalLimit(p); q < n; ++q) {
+        const RCT& r = p.pinRect[q];
+        if (r.right <= r.left || r.bottom <= r.top) continue;
+        if (isOversized(r)) {
+          if (pass == 0) oversized.push_back(Key(k, q));
+          continue;
+        }
+        if (pass == 0)
+          forCells(r, [&](size_t c) { ++cellStart[c + 1]; });
+        else
+          forCells(r, [&](size_t c) { entries[fill[c]++] = Key(k, q); });
+      }
+    }
+  }
+}
+
+// One flood step in progress: the terminal whose connection point is being
+// searched, the cursors into its candidates, and a Buss In whose Buss Outs
+// are being handed the driver.
+struct FloodFrame {
+  int part;
+  int pin;
+  PNT point;
+  uint32_t cellPos, cellEnd;
+  uint32_t overPos;
+  int32_t bussPos, bussEnd;  // range in the bus-name order, -1 when idle
+};
+
+struct Flooder {
+  Part* parts = nullptr;
+  int count = 0;
+  TerminalGrid grid;
+  std::vector<FloodFrame> stack;
+  std::vector<int32_t> bussOuts;      // Buss Outs sorted by bus name, then index
+  std::vector<uint32_t> bussInStamp;  // root serial that last flooded each Buss In
+  uint32_t rootSerial = 0;
+
+  void Prepare(Part* p, int n) {
+    parts = p;
+    count = n;
+    grid.Build(parts, count);
+    bussOuts.clear();
+    for (int k = 0; k < count; ++k)
+      if (parts[k].type == BUSSOUT_TYPE) bussOuts.push_back(k);
+    std::stable_sort(bussOuts.begin(), bussOuts.end(), [&](int32_t a, int32_t b) {
+      return std::strncmp(parts[a].text2, parts[b].text2, PART_TEXT_SIZE) < 0;
+    });
+    bussInStamp.assign(static_cast<size_t>(count), 0);
+    rootSerial = 0;
+  }
+
+  void Push(int part, int pin) {
+    if (!PartTypeDrives(parts[part].type)) return;
+    FloodFrame f{};
+    f.part = part;
+    f.pin = pin;
+    f.point = TerminalCentre(parts[part], pin);
+    grid.Cell(f.point, &f.cellPos, &f.cellEnd);
+    f.overPos = 0;
+    f.bussPos = f.bussEnd = -1;
+    stack.push_back(f);
+  }
+
+  // Next terminal (in part and pin order) other than the frame's part whose
+  // rectangle holds the frame's point; false when none is left.
+  bool NextCandidate(FloodFrame& f, int* k, int* q) {
+    for (;;) {
+      const bool haveCell = f.cellPos < f.cellEnd;
+      const bool haveOver = f.overPos < grid.oversized.size();
+      if (!haveCell && !haveOver) return false;
+      uint32_t key;
+      if (haveCell && (!haveOver || grid.entries[f.cellPos] < grid.oversized[f.overPos]))
+        key = grid.entries[f.cellPos++];
+      else
+        key = grid.oversized[f.overPos++];
+      const int part = KeyPart(key), pin = KeyPin(key);
+      if (part == f.part) continue;
+      if (!RectHolds(parts[part].pinRect[pin], f.point)) continue;
+      *k = part;
+      *q = pin;
+      return true;
+    }
+  }
+
+  void Drive(Part& p, int q, int rootPart, int rootPin) {
+    p.driven[q] = 1;
+    p.driverPart[q] = rootPart;
+    p.driverPin[q] = rootPin;
+  }
+
+  void Short(int part) {
+    if (part >= 0 && part < count) parts[part].shorted = 1;
+  }
+
+  void FloodFrom(int rootPart, int rootPin) {
+    ++rootSerial;
+    stack.clear();
+    Push(rootPart, rootPin);
+    while (!stack.empty()) {
+      const size_t top = stack.size() - 1;
+      if (stack[top].bussPos >= 0) {
+        FloodFrame& f = stack[top];
+        if (f.bussPos >= f.bussEnd) {
+          f.bussPos = f.bussEnd = -1;
+          continue;
+        }
+        const int j = bussOuts[static_cast<size_t>(f.bussPos++)];
+        Drive(parts[j], 0, rootPart, rootPin);
+        Push(j, 0);
+        continue;
+      }
+      int k, q;
+      if (!NextCandidate(stack[top], &k, &q)) {
+        stack.pop_back();
+        continue;
+      }
+      Part& K = parts[k];
+      if (PartTypeNeverLinkedReader(K.type)) {
+        if (K.driven[q]) Short(K.driverPart[q]);
+      } else if (K.type == kTypeWire2) {
+        if (K.driven[q]) {
+          Short(K.driverPart[q]);
+          K.shorted = 1;
+        } else {
+          Drive(K, 0, rootPart, rootPin);
+          Drive(K, 1, rootPart, rootPin);
+          Push(k, q == 0 ? 1 : 0);
+        }
+      } else if (K.type == BUSSIN_TYPE) {
+        Drive(K, 0, rootPart, rootPin);
+        // Each Buss In hands on a driver once: a bus fed back into itself
+        // would otherwise re-enter without end.
+        if (bussInStamp[static_cast<size_t>(k)] != rootSerial) {
+          bussInStamp[static_cast<size_t>(k)] = rootSerial;
+          auto range = std::equal_range(bussOuts.begin(), bussOuts.end(), k, [&](int32_t a, int32_t b) {
+            return std::strncmp(parts[a].text2, parts[b].text2, PART_TEXT_SIZE) < 0;
+          });
+          FloodFrame& f = stack[top];
+          f.bussPos = static_cast<int32_t>(range.first - bussOuts.begin());
+          f.bussEnd = static_cast<int32_t>(range.second - bussOuts.begin());
+        }
+      } else if (!K.driven[q]) {
+        Drive(K, q, rootPart, rootPin);
+      } else {
+        const int first = K.driverPart[q];
+        const bool viaBus = parts[rootPart].type == BUSSOUT_TYPE ||
+                            (first >= 0 && first < count && parts[first].type == BUSSOUT_TYPE);
+        if (!viaBus) Short(first);
+      }
+    }
+  }
+
+  void FloodAll() {
+    for (int i = 0; i < count; ++i) {
+      const Part& p = parts[i];
+      for (int pin = 0, n = TerminalLimit(p); pin < n; ++pin)
+        if (p.isOutput[pin]) FloodFrom(i, pin);
+    }
+  }
+};
+
+Flooder& TheFlooder() {
+  static Flooder f;
+  return f;
+}
+
+void ClearLinks(Part* parts, int count) {
+  for (int i = 0; i < count; ++i) {
+    Part& p = parts[i];
+    for (int q = 0; q < MAX_TERMINALS; ++q) {
+      p.driven[q] = 0;
+      p.driverPart[q] = -1;
+      p.driverPin[q] = -1;
+    }
+    p.shorted = 0;
+    p.hasValue = 0;
+    std::memset(p.hash, 0, sizeof p.hash);
+    p.needsPropagate = 0;
+  }
+}
+
+void AddNoteLine(std::string& note, int& lines, int& more, const char* text) {
+  if (lines >= kMaxNoteLines) {
+    ++more;
+    return;
+  }
+  if (!note.empty()) note += '\n';
+  note += text;
+  ++lines;
+}
+
+// Dangling drivers and empty-symbol types, reported in one note per rebuild.
+void CheckConsistency(const Part* parts, int count) {
+  std::string note;
+  int lines = 0, more = 0;
+  char buf[160];
+  for (int i = 0; i < count; ++i) {
+    const Part& p = parts[i];
+    const bool wire = p.type == kTypeWire2;
+    for (int q = 0, n = TerminalLimit(p); q < n; ++q) {
+      if (!wire && !p.isInput[q]) continue;
+      if (p.driverPart[q] >= count) {
+        std::snprintf(buf, sizeof buf, "Part %d pin %d refrerences part %d; but there are only %d parts", i, q,
+                      p.driverPart[q], count);
+        AddNoteLine(note, lines, more, buf);
+      }
+    }
+    const char* symbol = p.type >= 0 ? PartTypeSymbol(p.type) : "";
+    if (!symbol || !*symbol) {
+      std::snprintf(buf, sizeof buf, "Part %d was empty, type was %d", i, p.type);
+      AddNoteLine(note, lines, more, buf);
+    }
+  }
+  if (note.empty()) return;
+  if (more > 0) {
+    std::snprintf(buf, sizeof buf, "\n... and %d more", more);
+    note += buf;
+  }
+  xvt_dm_post_note("%s", note.c_str());
+}
+
+bool IsZeroLengthWire(const Part& p) {
+  if (p.type != kTypeWire2) return false;
+  const int last = std::clamp(p.pointCount, 1, MAX_POINTS) - 1;
+  return std::abs(p.x[0] - p.x[last]) < 6 && std::abs(p.y[0] - p.y[last]) < 6;
+}
+
+// Deletes every degenerate wire of the workspace in one sweep, without
+// rebuilding; returns how many went.
+int RemoveZeroLengthWires(Workspace* ws) {
+  return RemovePartsWhere(ws, [](const Part& p) { return IsZeroLengthWire(p); });
+}
+
+}  // namespace
+
+void LinkAllTerminals(Part* parts, int count) {
+  if (!parts || count <= 0) return;
+  ClearLinks(parts, count);
+  Flooder& f = TheFlooder();
+  f.Prepare(parts, count);
+  f.FloodAll();
+  NotePartLinksChanged();
+}
+
+int ConnectTerminals(WINDOW win, Part* parts, int count) {
+  if (!parts || count < 0) count = 0;
+  Workspace* ws = win ? WorkspaceOfWindow(win) : nullptr;
+  ClearLinks(parts, count);
+  if (!(ws && !ws->autoCalculate) && count > 0) {
+    Flooder& f = TheFlooder();
+    f.Prepare(parts, count);
+    f.FloodAll();
+  }
+  NotePartLinksChanged();
+  ResetAllParts(win, parts, count, 1);
+  if (win) HookRedrawWorkspace(win, true, nullptr);
+  CheckConsistency(parts, count);
+  return 1;
+}
+
+void DeleteZeroLengthWires(WINDOW win, Part*, int) {
+  Workspace* ws = WorkspaceOfWindow(win);
+  if (!ws) return;
+  if (RemoveZeroLengthWires(ws) > 0) RebuildCircuit(win);
+}
+
+void RebuildCircuit(WINDOW win) {
+  Workspace* ws = WorkspaceOfWindow(win);
+  if (!ws || ws->suppressUpdates) return;
+  NewSettleWarnEpoch();
+  RemoveZeroLengthWires(ws);
+  ConnectTerminals(win, ws->parts, ws->partCount);
+  ws->rebuildPending = 0;
+  ws->simTime = 0.0;
+  ws->rebuildClock = xvt_process_clock();
+  EvaluateSources(win, ws->parts, ws->partCount);
+  const EngineServices& services = EngineServicesGet();
+  if (services.RedrawWholeWindow)
+    for (WINDOW view : ws->views2d)
+      if (view) services.RedrawWholeWindow(view);
+  if (services.Refresh3DView) services.Refresh3DView(win);
+  ws->shorted = 0;
+  for (const Part& p : WorkspaceParts(ws))
+    if (p.shorted) ws->shorted = 1;
+}

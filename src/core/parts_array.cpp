@@ -1,0 +1,232 @@
+#include "core/parts_array.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "arrays/arraylist.h"
+#include "core/connectivity.h"
+#include "core/parts_index.h"
+#include "core/window_hooks.h"
+#include "core/workspace.h"
+#include "toolkit/xvt.h"
+
+namespace {
+
+// Menu items of the edit and file menus.
+constexpr int kMenuClose = 112, kMenuSave = 113, kMenuSaveAs = 114, kMenuExportPackage = 116,
+              kMenuPrint = 130;
+constexpr int kMenuUndo = 201, kMenuRedo = 202, kMenuCut = 210, kMenuCopy = 211,
+              kMenuDuplicate = 213, kMenuDelete = 214, kMenuSelectAll = 220, kMenuUnselectAll = 221;
+constexpr int kPartMenus[] = {400, 500, 5340, 5341, 2000, 700, 5330};
+
+int FirstUnlockedPart(const Workspace& ws) {
+  return ws.lesson.instructionWindow ? std::max(0, ws.lesson.firstUnlockedPart) : 0;
+}
+
+void ShiftDown(Workspace& ws, int i) {
+  Part* parts = ws.parts;
+  const int count = ws.partCount;
+  if (i < count - 1)
+    std::memmove(static_cast<void*>(parts + i), parts + i + 1,
+                 sizeof(Part) * static_cast<size_t>(count - 1 - i));
+  --ws.partCount;
+}
+
+void ForgetIndexesPastCount(Workspace& ws) {
+  if (ws.heldPart >= ws.partCount) ws.heldPart = -1;
+  if (ws.statusPart >= ws.partCount) ws.statusPart = -1;
+}
+
+}  // namespace
+
+void SetPartsCapacity(Part** parts, int* capacity, int n) {
+  if (n < 0) n = 0;
+  Part* old = *parts;
+  const int oldCapacity = old ? std::max(0, *capacity) : 0;
+  if (n == 0) {
+    ForgetPartsIndex(old);
+    std::free(old);
+    *parts = nullptr;
+  } else if (!old) {
+    // Records are plain data; a zeroed block is a valid array of them.
+    void* block = std::calloc(static_cast<size_t>(n), sizeof(Part));
+    if (!block) xvt_dm_post_fatal_exit("Can't allocate Parts");
+    *parts = static_cast<Part*>(block);
+  } else {
+    void* block = std::realloc(static_cast<void*>(old), sizeof(Part) * static_cast<size_t>(n));
+    if (!block) xvt_dm_post_fatal_exit("Can't reallocate Parts");
+    if (block != old) ForgetPartsIndex(old);
+    *parts = static_cast<Part*>(block);
+    if (n > oldCapacity)
+      std::memset(static_cast<void*>(*parts + oldCapacity), 0,
+                  sizeof(Part) * static_cast<size_t>(n - oldCapacity));
+  }
+  *capacity = n;
+  NotePartLinksChanged();
+}
+
+void InitPart(Part* parts, int i) {
+  Part& p = parts[i];
+  p.magic = PART_MAGIC;
+  p.type = 0;
+  p.pointCount = 0;
+  std::fill(std::begin(p.x), std::end(p.x), 0);
+  std::fill(std::begin(p.y), std::end(p.y), 0);
+  p.name[0] = '\0';
+  p.setting = 0.0;
+  p.setting2 = 0.0;
+  p.inputCount = 0;
+  p.inputCount2 = 0;
+  p.multiplier = 0.0;
+  std::fill(std::begin(p.colors), std::end(p.colors), 0);
+  std::fill(std::begin(p.doubles), std::end(p.doubles), 0.0);
+  std::fill(std::begin(p.shorts), std::end(p.shorts), 0);
+  p.stabilizer = 0;
+  p.invertOutput = 0;
+  p.version = 0;
+  p.bodyRect = RCT{};
+  p.boundsRect = RCT{};
+  for (int k = 0; k < MAX_TERMINALS; ++k) {
+    p.isInput[k] = 0;
+    p.isOutput[k] = 0;
+    p.driven[k] = 0;
+    p.driverPart[k] = 0;
+    p.driverPin[k] = 0;
+    p.pinRect[k] = RCT{};
+  }
+  std::fill(std::begin(p.arraySlots), std::end(p.arraySlots), 0.0);
+  std::fill(std::begin(p.slotFlags), std::end(p.slotFlags), 0);
+  NotePartLinksChanged();
+}
+
+void FreePartResources(Part* parts, int i) {
+  Part& p = parts[i];
+  if (p.pixmap) xvt_pmap_destroy(p.pixmap);
+  if (p.image) xvt_image_destroy(p.image);
+  if (p.window) xvt_vobj_destroy(p.window);
+  if (p.file) std::fclose(p.file);
+  ArrayFreePartArrays(parts, i);
+  if (p.interior) {
+    if (p.type == INTEGCKT_TYPE)
+      for (int k = 0; k < p.interiorCount; ++k) FreePartResources(p.interior, k);
+    Part* interior = p.interior;
+    int capacity = p.interiorCapacity;
+    SetPartsCapacity(&interior, &capacity, 0);
+  }
+}
+
+std::span<Part> WorkspaceParts(Workspace* ws) {
+  if (!ws || !ws->parts || ws->partCount <= 0) return {};
+  return {ws->parts, static_cast<size_t>(ws->partCount)};
+}
+
+void RemovePartNoRebuild(Workspace* ws, int i) {
+  if (!ws || i < 0 || i >= ws->partCount) return;
+  FreePartResources(ws->parts, i);
+  ShiftDown(*ws, i);
+  ForgetIndexesPastCount(*ws);
+  SetPartsCapacity(&ws->parts, &ws->capacity, ws->partCount);
+}
+
+void DeletePart(WINDOW win, int i) {
+  Workspace* ws = WorkspaceOfWindow(win);
+  if (!ws || i < 0 || i >= ws->partCount) return;
+  RemovePartNoRebuild(ws, i);
+  RebuildCircuit(win);
+}
+
+int RemovePartsFlagged(Workspace* ws, const unsigned char* flagged) {
+  if (!ws || ws->partCount <= 0) return 0;
+  Part* parts = ws->parts;
+  const int count = ws->partCount;
+  int removed = 0;
+  for (int i = count - 1; i >= 0; --i)
+    if (flagged[i]) {
+      FreePartResources(parts, i);
+      ++removed;
+    }
+  if (removed == 0) return 0;
+  int kept = 0;
+  for (int i = 0; i < count; ++i) {
+    if (flagged[i]) continue;
+    if (kept != i) std::memcpy(static_cast<void*>(parts + kept), parts + i, sizeof(Part));
+    ++kept;
+  }
+  ws->partCount = kept;
+  ForgetIndexesPastCount(*ws);
+  SetPartsCapacity(&ws->parts, &ws->capacity, ws->partCount);
+  return removed;
+}
+
+bool DeleteSelectedParts(WINDOW win) {
+  Workspace* ws = WorkspaceOfWindow(win);
+  if (!ws) return false;
+  const bool deleted = RemovePartsWhere(ws, [](const Part& p) { return p.selected != 0; }) > 0;
+  ClearSelection(win);
+  if (ws->partCount == 0)
+    SetWorkspaceModified(win, 0, 1);
+  else if (deleted)
+    SetWorkspaceModified(win, 1, 1);
+  if (ws->rebuildPending) RebuildCircuit(win);
+  return deleted;
+}
+
+void SelectAllParts(WINDOW win) {
+  Workspace* ws = WorkspaceOfWindow(win);
+  if (!ws) return;
+  for (int i = FirstUnlockedPart(*ws); i < ws->partCount; ++i) ws->parts[i].selected = 1;
+}
+
+void ClearSelection(WINDOW win) {
+  Workspace* ws = WorkspaceOfWindow(win);
+  if (!ws) return;
+  for (Part& p : WorkspaceParts(ws)) {
+    p.selected = 0;
+    p.startAnchored = 0;
+    p.endAnchored = 0;
+  }
+}
+
+int CountSelectedParts(WINDOW win) {
+  Workspace* ws = WorkspaceOfWindow(win);
+  if (!ws) return 0;
+  int n = 0;
+  for (const Part& p : WorkspaceParts(ws)) n += p.selected ? 1 : 0;
+  return n;
+}
+
+void SetWorkspaceModified(WINDOW win, short modified, short rebuild) {
+  Workspace* ws = WorkspaceOfWindow(win);
+  if (!ws) return;
+  const bool hasParts = ws->partCount > 0;
+  ws->modified = hasParts ? (modified ? 1 : 0) : 0;
+  if (ws->modified && rebuild) ws->rebuildPending = 1;
+  xvt_menu_set_item_enabled(win, kMenuClose, hasParts);
+  xvt_menu_set_item_enabled(win, kMenuSaveAs, hasParts);
+  xvt_menu_set_item_enabled(win, kMenuExportPackage, hasParts);
+  xvt_menu_set_item_enabled(win, kMenuPrint, hasParts);
+  xvt_menu_set_item_enabled(win, kMenuSave, ws->modified != 0);
+  UpdateEditMenus(win);
+}
+
+void UpdateEditMenus(WINDOW win) {
+  Workspace* ws = WorkspaceOfWindow(win);
+  if (!ws) return;
+  const bool hasParts = ws->partCount > 0;
+  const bool selection = hasParts && CountSelectedParts(win) > 0;
+  xvt_menu_set_item_enabled(win, kMenuSelectAll, hasParts);
+  xvt_menu_set_item_enabled(win, kMenuUnselectAll, hasParts);
+  for (int item : {kMenuCut, kMenuCopy, kMenuDuplicate, kMenuDelete})
+    xvt_menu_set_item_enabled(win, item, selection);
+  // Undo history: something to go back to, and something above the position.
+  const bool canUndo = ws->undoCount != 0 && ws->undoPosition != 0;
+  const bool canRedo = ws->undoCount != 0 && ws->undoPosition < ws->undoCount - 1;
+  xvt_menu_set_item_enabled(win, kMenuUndo, canUndo);
+  xvt_menu_set_item_enabled(win, kMenuRedo, canRedo);
+}
+
+void EnableEditingMenus(WINDOW win, short on) {
+  for (int item : kPartMenus) xvt_menu_set_item_enabled(win, item, on != 0);
+  xvt_menu_update(win);
+}

@@ -1,0 +1,163 @@
+#include "core/parts_index.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "core/dispatch.h"
+#include "core/parts_index_impl.h"
+
+namespace {
+
+constexpr int kTypeWire2 = 29;
+constexpr int kTypeBussOut = 319;
+// A few arrays settle at once (a workspace and the circuits nested in it);
+// beyond that the least recently used index is dropped and rebuilt on need.
+constexpr size_t kMaxIndexes = 32;
+
+uint64_t g_generation = 1;
+uint64_t g_useClock = 0;
+uint64_t g_rebuildSerial = 0;
+uint32_t g_warnEpoch = 1;
+std::vector<std::unique_ptr<PartsIndex>> g_indexes;
+PartsIndex* g_last = nullptr;
+
+int TerminalLimit(const Part& p) {
+  return std::clamp(p.terminalCount, 0, MAX_TERMINALS);
+}
+
+void Rebuild(PartsIndex& idx, Part* parts, int count) {
+  idx.parts = parts;
+  idx.count = count;
+  idx.generation = g_generation;
+  idx.serial = ++g_rebuildSerial;
+  const size_t n = static_cast<size_t>(count);
+
+  // Reverse lists: count the distinct drivers of each reader, then fill in
+  // reader order so every list comes out ascending.
+  idx.readerStart.assign(n + 1, 0);
+  int32_t seen[MAX_TERMINALS];
+  auto driversOf = [&](int r, auto&& each) {
+    const Part& p = parts[r];
+    if (p.type == kTypeBussOut) return;
+    const bool wire = p.type == kTypeWire2;
+    int nseen = 0;
+    const int limit = TerminalLimit(p);
+    for (int pin = 0; pin < limit; ++pin) {
+      if (!p.driven[pin]) continue;
+      if (!wire && !p.isInput[pin]) continue;
+      const int32_t d = p.driverPart[pin];
+      if (d < 0 || d >= count) continue;
+      bool dup = false;
+      for (int k = 0; k < nseen; ++k) dup |= seen[k] == d;
+      if (dup) continue;
+      seen[nseen++] = d;
+      each(d);
+    }
+  };
+  for (int r = 0; r < count; ++r) driversOf(r, [&](int32_t d) { ++idx.readerStart[d + 1]; });
+  for (size_t d = 0; d < n; ++d) idx.readerStart[d + 1] += idx.readerStart[d];
+  idx.readers.resize(static_cast<size_t>(idx.readerStart[n]));
+  {
+    std::vector<int32_t> fill(idx.readerStart.begin(), idx.readerStart.end() - 1);
+    for (int r = 0; r < count; ++r) driversOf(r, [&](int32_t d) { idx.readers[fill[d]++] = r; });
+  }
+
+  // Per-type lists by counting sort.
+  idx.typeStart.assign(PART_TYPE_COUNT + 1, 0);
+  for (int i = 0; i < count; ++i) {
+    const int t = parts[i].type;
+    if (t >= 0 && t < PART_TYPE_COUNT) ++idx.typeStart[t + 1];
+  }
+  for (int t = 0; t < PART_TYPE_COUNT; ++t) idx.typeStart[t + 1] += idx.typeStart[t];
+  idx.typeParts.resize(static_cast<size_t>(idx.typeStart[PART_TYPE_COUNT]));
+  {
+    std::vector<int32_t> fill(idx.typeStart.begin(), idx.typeStart.end() - 1);
+    for (int i = 0; i < count; ++i) {
+      const int t = parts[i].type;
+      if (t >= 0 && t < PART_TYPE_COUNT) idx.typeParts[fill[t]++] = i;
+    }
+  }
+
+  idx.tickParts.clear();
+  idx.tickPropParts.clear();
+  idx.sourceParts.clear();
+  for (int i = 0; i < count; ++i) {
+    const int t = parts[i].type;
+    if (t <= 0 || t >= PART_TYPE_COUNT) continue;
+    const PartClass& c = PartClassOf(t);
+    if (c.Tick) idx.tickParts.push_back(i);
+    if (PartClassTickPropagateEval(c) != TickPropagateEval::None) idx.tickPropParts.push_back(i);
+    if (PartClassSourceEval(c) != SourceEval::None) idx.sourceParts.push_back(i);
+  }
+
+  // Pending marks follow the records' own flags.
+  idx.pending.assign((n + 63) / 64, 0);
+  idx.pendingTop.assign((idx.pending.size() + 63) / 64 + 1, 0);
+  for (int i = 0; i < count; ++i)
+    if (parts[i].needsPropagate) idx.SetPending(i);
+}
+
+}  // namespace
+
+void PartsIndex::ClearAllPending() {
+  std::fill(pending.begin(), pending.end(), 0);
+  std::fill(pendingTop.begin(), pendingTop.end(), 0);
+}
+
+void NotePartLinksChanged() { ++g_generation; }
+
+uint64_t PartsLinksGeneration() { return g_generation; }
+
+void ForgetPartsIndex(const Part* parts) {
+  if (!parts) return;
+  for (size_t k = 0; k < g_indexes.size(); ++k) {
+    if (g_indexes[k]->parts == parts) {
+      if (g_last == g_indexes[k].get()) g_last = nullptr;
+      g_indexes.erase(g_indexes.begin() + static_cast<std::ptrdiff_t>(k));
+      return;
+    }
+  }
+}
+
+bool IndexIsCurrent(const PartsIndex& idx, const Part* parts, int count) {
+  return idx.parts == parts && idx.count == count && idx.generation == g_generation;
+}
+
+PartsIndex& IndexFor(Part* parts, int count) {
+  if (count < 0) count = 0;
+  if (g_last && IndexIsCurrent(*g_last, parts, count)) return *g_last;
+  PartsIndex* found = nullptr;
+  for (auto& p : g_indexes)
+    if (p->parts == parts) {
+      found = p.get();
+      break;
+    }
+  if (!found) {
+    if (g_indexes.size() >= kMaxIndexes) {
+      auto oldest = std::min_element(g_indexes.begin(), g_indexes.end(),
+                                     [](const auto& a, const auto& b) { return a->lastUse < b->lastUse; });
+      if (g_last == oldest->get()) g_last = nullptr;
+      g_indexes.erase(oldest);
+    }
+    g_indexes.push_back(std::make_unique<PartsIndex>());
+    found = g_indexes.back().get();
+  }
+  found->lastUse = ++g_useClock;
+  if (!IndexIsCurrent(*found, parts, count)) Rebuild(*found, parts, count);
+  g_last = found;
+  return *found;
+}
+
+std::span<const int32_t> PartsOfType(Part* parts, int count, int type) {
+  if (type < 0 || type >= PART_TYPE_COUNT) return {};
+  return IndexFor(parts, count).OfType(type);
+}
+
+std::span<const int32_t> ReadersOf(Part* parts, int count, int driver) {
+  PartsIndex& idx = IndexFor(parts, count);
+  if (driver < 0 || driver >= idx.count) return {};
+  return idx.ReadersOf(driver);
+}
+
+uint32_t SettleWarnEpoch() { return g_warnEpoch; }
+void NewSettleWarnEpoch() { ++g_warnEpoch; }

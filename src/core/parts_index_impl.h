@@ -1,0 +1,57 @@
+// Engine-private view of the parts-array index (see parts_index.h).
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "core/part.h"
+
+struct PartsIndex {
+  Part* parts = nullptr;
+  int count = -1;
+  uint64_t generation = 0;
+  uint64_t lastUse = 0;
+  uint64_t serial = 0;  // changes at every rebuild; lists keep their positions until then
+  // Reverse lists in one block: readers of driver d are
+  // readers[readerStart[d] .. readerStart[d + 1]).
+  std::vector<int32_t> readerStart;
+  std::vector<int32_t> readers;
+  // Parts of type t: typeParts[typeStart[t] .. typeStart[t + 1]).
+  std::vector<int32_t> typeStart;
+  std::vector<int32_t> typeParts;
+  std::vector<int32_t> tickParts;       // types with a Tick slot
+  std::vector<int32_t> tickPropParts;   // visited by the tick-propagate pass
+  std::vector<int32_t> sourceParts;     // visited by the source evaluation
+  // Pending settle marks: bit i stands for parts[i].needsPropagate (a bit may
+  // outlive its mark; the pass checks the record). pendingTop has one bit per
+  // word of pending, so a pass finds its marks without scanning the array.
+  std::vector<uint64_t> pending;
+  std::vector<uint64_t> pendingTop;
+  // Unstable-loop message already posted in this warning epoch.
+  uint32_t warnedEpoch = 0;
+
+  std::span<const int32_t> ReadersOf(int d) const {
+    return {readers.data() + readerStart[d], readers.data() + readerStart[d + 1]};
+  }
+  std::span<const int32_t> OfType(int t) const {
+    return {typeParts.data() + typeStart[t], typeParts.data() + typeStart[t + 1]};
+  }
+  void SetPending(int i) {
+    pending[static_cast<size_t>(i) >> 6] |= uint64_t{1} << (i & 63);
+    pendingTop[static_cast<size_t>(i) >> 12] |= uint64_t{1} << ((i >> 6) & 63);
+  }
+  void ClearAllPending();
+};
+
+// The current index of an array, rebuilt when stale. The reference stays
+// valid until the next IndexFor call for another array or a rebuild.
+PartsIndex& IndexFor(Part* parts, int count);
+// True when idx still describes (parts, count) with the current links.
+bool IndexIsCurrent(const PartsIndex& idx, const Part* parts, int count);
+uint64_t PartsLinksGeneration();
+
+// Warning epoch: the unstable-loop message is posted once per epoch and
+// array; Run and every rebuild start a new epoch.
+uint32_t SettleWarnEpoch();
+void NewSettleWarnEpoch();

@@ -1,0 +1,298 @@
+#include <algorithm>
+#include <bit>
+#include <vector>
+
+#include "arrays/arraylist.h"
+#include "core/dispatch.h"
+#include "core/parts_index.h"
+#include "core/parts_index_impl.h"
+#include "core/propagate.h"
+#include "core/window_hooks.h"
+#include "core/workspace.h"
+#include "toolkit/xvt.h"
+
+namespace {
+
+const uint32_t kNoValueCrc = DoubleCrc(NOVALUE);
+
+// One parts array being settled. The pass bitset and its word list are kept
+// between calls so that a settle allocates nothing once warmed up.
+struct SettleEntry {
+  Part* parts = nullptr;
+  uint16_t busy = 0;
+  uint16_t rerun = 0;
+  WINDOW win = NULL_WIN;
+  Workspace* ws = nullptr;
+  std::vector<uint64_t> thisPass;
+  std::vector<uint32_t> passWords;
+};
+
+SettleEntry g_settle[SETTLE_TABLE_SIZE];
+
+bool OwnsArrays(const Part& p) {
+  for (double slot : p.arraySlots)
+    if (slot != 0.0) return true;
+  return false;
+}
+
+void FreeArraysIfAny(Part* parts, int i) {
+  if (OwnsArrays(parts[i])) ArrayFreePartArrays(parts, i);
+}
+
+bool Level(double v) { return v > 2.0; }
+
+// Takes the marks present now: clears them in the records and in the index
+// and leaves them in the entry's pass bitset, word by word in ascending order.
+void TakeMarks(SettleEntry& e, PartsIndex& idx, Part* parts, int count) {
+  e.passWords.clear();
+  if (e.thisPass.size() < idx.pending.size()) e.thisPass.resize(idx.pending.size());
+  for (size_t tw = 0; tw < idx.pendingTop.size(); ++tw) {
+    uint64_t top = idx.pendingTop[tw];
+    idx.pendingTop[tw] = 0;
+    while (top) {
+      const size_t w = tw * 64 + static_cast<size_t>(std::countr_zero(top));
+      top &= top - 1;
+      if (w >= idx.pending.size()) continue;
+      uint64_t bits = idx.pending[w];
+      idx.pending[w] = 0;
+      uint64_t taken = 0;
+      while (bits) {
+        const int b = std::countr_zero(bits);
+        bits &= bits - 1;
+        const int i = static_cast<int>(w * 64) + b;
+        if (i >= count) continue;
+        Part& p = parts[i];
+        if (!p.needsPropagate) continue;
+        p.needsPropagate = 0;
+        p.propagateThisPass = 1;
+        taken |= uint64_t{1} << b;
+      }
+      if (taken) {
+        e.thisPass[w] = taken;
+        e.passWords.push_back(static_cast<uint32_t>(w));
+      }
+    }
+  }
+}
+
+void RunPass(SettleEntry& e, WINDOW win, Part* parts, int count) {
+  for (size_t k = 0; k < e.passWords.size(); ++k) {
+    const uint32_t w = e.passWords[k];
+    uint64_t bits = e.thisPass[w];
+    e.thisPass[w] = 0;
+    while (bits) {
+      const int i = static_cast<int>(w) * 64 + std::countr_zero(bits);
+      bits &= bits - 1;
+      parts[i].propagateThisPass = 0;
+      PropagatePart(win, parts, count, i);
+    }
+  }
+}
+
+void FreeEntry(SettleEntry& e) {
+  e.parts = nullptr;
+  e.busy = 0;
+  e.rerun = 0;
+  e.win = NULL_WIN;
+  e.ws = nullptr;
+}
+
+}  // namespace
+
+uint32_t ValueHash(double v) {
+  if (IsArray(v)) return ArrayChecksumOf(v);
+  return DoubleCrc(v);
+}
+
+bool OutputChanged(Part* parts, int i, int pin) {
+  Part& p = parts[i];
+  const uint32_t previous = p.hasValue ? p.hash[pin] : kNoValueCrc;
+  const double v = p.value[pin];
+  uint32_t now;
+  if (IsArray(v)) {
+    now = ArrayChecksumOf(v);
+    p.hasValue = 1;
+  } else {
+    now = DoubleCrc(v);
+    FreeArraysIfAny(parts, i);
+    p.hasValue = v != NOVALUE;
+  }
+  p.hash[pin] = now;
+  return now != previous;
+}
+
+bool OutputsChanged(Part* parts, int i) {
+  Part& p = parts[i];
+  const bool hadValue = p.hasValue != 0;
+  bool changed = false, anyArray = false, anyValue = false;
+  const int limit = std::clamp(p.terminalCount, 0, MAX_TERMINALS);
+  for (int pin = 0; pin < limit; ++pin) {
+    if (!p.isOutput[pin]) continue;
+    const uint32_t previous = hadValue ? p.hash[pin] : kNoValueCrc;
+    const double v = p.value[pin];
+    uint32_t now;
+    if (IsArray(v)) {
+      now = ArrayChecksumOf(v);
+      anyArray = true;
+    } else {
+      now = DoubleCrc(v);
+      if (v != NOVALUE) anyValue = true;
+    }
+    p.hash[pin] = now;
+    changed |= now != previous;
+  }
+  if (!anyArray) FreeArraysIfAny(parts, i);
+  p.hasValue = anyArray || anyValue;
+  return changed;
+}
+
+bool InputLevelsChanged(Part* parts, int i, int n, const double old[]) {
+  Part& p = parts[i];
+  const bool hadValue = p.hasValue != 0;
+  bool changed = false, anyValid = false;
+  n = std::clamp(n, 0, MAX_TERMINALS);
+  for (int k = 0; k < n; ++k) {
+    const double cur = p.value[k];
+    const bool valid = cur != NOVALUE;
+    anyValid |= valid;
+    if (valid != hadValue)
+      changed = true;
+    else if (valid && Level(old[k]) != Level(cur))
+      changed = true;
+  }
+  p.hasValue = anyValid;
+  return changed;
+}
+
+bool InputValuesChanged(Part* parts, int i, int n, const double old[]) {
+  Part& p = parts[i];
+  const bool hadValue = p.hasValue != 0;
+  bool changed = false, anyValid = false;
+  n = std::clamp(n, 0, MAX_TERMINALS);
+  for (int k = 0; k < n; ++k) {
+    const double cur = p.value[k];
+    const bool valid = cur != NOVALUE;
+    anyValid |= valid;
+    if (valid != hadValue)
+      changed = true;
+    else if (valid && !(old[k] == cur))
+      changed = true;
+  }
+  p.hasValue = anyValid;
+  return changed;
+}
+
+bool ValueArrayChanged(Part* parts, int i, int n, const double old[], const double cur[]) {
+  Part& p = parts[i];
+  const bool hadValue = p.hasValue != 0;
+  bool changed = false, anyValid = false;
+  for (int k = 0; k < n; ++k) {
+    const bool valid = cur[k] != NOVALUE;
+    anyValid |= valid;
+    if (valid != hadValue)
+      changed = true;
+    else if (valid && !(old[k] == cur[k]))
+      changed = true;
+  }
+  p.hasValue = anyValid;
+  return changed;
+}
+
+bool PinsChangedInt(Part* parts, int i, int n, int /*ignored*/, const double vals[],
+                    const int oldCodes[], const int curCodes[]) {
+  Part& p = parts[i];
+  const bool hadValue = p.hasValue != 0;
+  bool changed = false, anyValid = false;
+  for (int k = 0; k < n; ++k) {
+    const bool valid = vals[k] != NOVALUE;
+    anyValid |= valid;
+    if (valid != hadValue)
+      changed = true;
+    else if (valid && oldCodes[k] != curCodes[k])
+      changed = true;
+  }
+  p.hasValue = anyValid;
+  return changed;
+}
+
+void MarkDependents(Part* parts, int driver, int count) {
+  PartsIndex& idx = IndexFor(parts, count);
+  if (driver < 0 || driver >= idx.count) return;
+  for (int32_t r : idx.ReadersOf(driver)) {
+    parts[r].needsPropagate = 1;
+    idx.SetPending(r);
+  }
+}
+
+void PropagateChanges(WINDOW win, Part* parts, int count) {
+  if (!parts || count <= 0) return;
+
+  SettleEntry* entry = nullptr;
+  for (SettleEntry& e : g_settle)
+    if (e.parts == parts) {
+      entry = &e;
+      break;
+    }
+
+  if (win) {
+    // A nested call for the settling array reuses the outer call's lookup.
+    Workspace* ws = entry && entry->win == win ? entry->ws : WorkspaceOfWindow(win);
+    if (ws && !ws->running && !ws->autoCalculate) return;
+    if (!entry) {
+      for (SettleEntry& e : g_settle)
+        if (!e.parts) {
+          entry = &e;
+          break;
+        }
+      if (entry) {
+        entry->win = win;
+        entry->ws = ws;
+      }
+    }
+  } else if (!entry) {
+    for (SettleEntry& e : g_settle)
+      if (!e.parts) {
+        entry = &e;
+        break;
+      }
+    if (entry) {
+      entry->win = NULL_WIN;
+      entry->ws = nullptr;
+    }
+  }
+  if (!entry) {
+    xvt_dm_post_error("Need more entries for CheckPropagates");
+    return;
+  }
+  if (entry->parts == parts && entry->busy) {
+    entry->rerun = 1;
+    return;
+  }
+  entry->parts = parts;
+  entry->busy = 1;
+  entry->rerun = 0;
+
+  int passes = 0;
+  for (;;) {
+    entry->rerun = 0;
+    TakeMarks(*entry, IndexFor(parts, count), parts, count);
+    RunPass(*entry, win, parts, count);
+    ++passes;
+    if (passes > count) {
+      PartsIndex& idx = IndexFor(parts, count);
+      const bool post = idx.warnedEpoch != SettleWarnEpoch();
+      idx.warnedEpoch = SettleWarnEpoch();
+      FreeEntry(*entry);
+      if (post) xvt_dm_post_message("There seems to be an unstable loop in this circuit.");
+      return;
+    }
+    if (!entry->rerun) break;
+  }
+  FreeEntry(*entry);
+}
+
+void SettleAfterChange(WINDOW win, Part* parts, int count, int i) {
+  if (win) xvt_dwin_invalidate_rect(win, &parts[i].boundsRect);
+  MarkDependents(parts, i, count);
+  PropagateChanges(win, parts, count);
+}
