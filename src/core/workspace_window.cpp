@@ -1,0 +1,462 @@
+#include "core/workspace_window.h"
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "core/app.h"
+#include "core/connectivity.h"
+#include "core/parts_array.h"
+#include "support/color_settings.h"
+#include "support/numeric_helpers.h"
+#include "support/settings.h"
+#include "toolkit/xvt.h"
+
+namespace {
+
+int g_untitledCounter = 0;
+int g_nextWindowHeight = 440;
+int g_nextWindowWidth = 750;
+bool g_demoPending = false;
+
+WorkspaceServices g_services;
+
+constexpr uint32_t kWorkspaceWindowFlags =
+    WSF_SIZE | WSF_CLOSE | WSF_HSCROLL | WSF_VSCROLL | WSF_ICONIZABLE;
+constexpr int32_t kMenuBar = 10;
+
+Workspace* WorkspaceOf(WINDOW win) { return static_cast<Workspace*>(xvt_vobj_get_data(win)); }
+
+void NextUntitledName(char* out, size_t size) {
+  std::snprintf(out, size, "Untitled %d", g_untitledCounter);
+  ++g_untitledCounter;
+}
+
+// The part of the file name before its first ".", as the title of a loaded
+// circuit.
+void TitleFromLoadedName(const char* name, char* out, size_t size) {
+  std::snprintf(out, size, "%s", name);
+  if (char* dot = std::strchr(out, '.')) *dot = '\0';
+}
+
+// The name cut at its last ".", as the title after a save.
+void CircuitBaseTitle(const char* name, char* out, size_t size) {
+  std::snprintf(out, size, "%s", name);
+  if (char* dot = std::strrchr(out, '.')) *dot = '\0';
+}
+
+Workspace* AllocateWorkspace(const RCT& rect, short stickyDefault) {
+  auto* ws = static_cast<Workspace*>(xvt_mem_zalloc(sizeof(Workspace)));
+  if (!ws) xvt_dm_post_fatal_exit("Can't allocate Workspace");
+  ws->clientHeight = rect.bottom - rect.top;
+  ws->clientWidth = rect.right - rect.left;
+  ws->vScroll = 0;
+  ws->hScroll = 0;
+  ws->canvasHeight = SettingsGetInt("CANVAS_HEIGHT", 10000);
+  ws->canvasWidth = SettingsGetInt("CANVAS_WIDTH", 10000);
+  InitWorkspaceData(ws);
+  ws->hidden = 0;
+  ws->timeStep = SettingsGetInt("TIME_STEP_MILLISECONDS", 0);
+  ws->timerPeriod = SettingsGetInt("TIME_DELAY_MILLISECONDS", 1);
+  ws->ticksPerTimerEvent = SettingsGetInt("TIME_DELAY_REPEAT", 1);
+  ws->partCount = 0;
+  ws->capacity = 0;
+  ws->parts = nullptr;
+  ws->paletteFlag = 1;
+  ws->autoCalculate = static_cast<uint16_t>(SettingsGetInt("AUTO_CALCULATE", 1) != 0);
+  ws->magnetics = static_cast<uint16_t>(SettingsGetInt("MAGNETICS", 1) != 0);
+  ws->neatWires = static_cast<uint16_t>(SettingsGetInt("NEAT_WIRES", 1) != 0);
+  ws->stickyWires = static_cast<uint16_t>(SettingsGetInt("STICKY_WIRES", stickyDefault) != 0);
+  ws->suppressUpdates = static_cast<uint16_t>(SettingsGetInt("SUPPRESS_UPDATES", 0) != 0);
+  ws->multipleSelection = static_cast<uint16_t>(SettingsGetInt("MULTIPLE_SELECTION", 0) != 0);
+  ws->mouseSounds = static_cast<uint16_t>(SettingsGetInt("MOUSE_SOUNDS", 0) != 0);
+  ws->clockSound = static_cast<uint16_t>(SettingsGetInt("CLOCK_SOUND", 0) != 0);
+  ws->clockUnits = static_cast<uint16_t>(SettingsGetInt("CLOCK_UNITS", 1));
+  ws->twoDViewCoordinates = static_cast<uint16_t>(SettingsGetInt("TWO_D_VIEW_COORDINATES", 1));
+  return ws;
+}
+
+RCT NextWindowRect() {
+  RCT r;
+  r.top = VxRand() / 1000 + 80;
+  r.left = VxRand() / 1000 + 40;
+  r.bottom = r.top + g_nextWindowHeight;
+  r.right = r.left + g_nextWindowWidth;
+  return r;
+}
+
+void ReleaseWorkspace(WINDOW win, Workspace* ws) {
+  if (!ws) return;
+  if (ws->pixmap) xvt_pmap_destroy(ws->pixmap);
+  ws->pixmap = nullptr;
+  xvt_vobj_set_data(win, nullptr);
+  xvt_mem_free(ws);
+}
+
+void SetOpenOptionChecks(WINDOW win, const Workspace* ws) {
+  xvt_menu_set_item_checked(win, 345, ws->openWorkspaceOption != 0);
+  xvt_menu_set_item_checked(win, 346, ws->runProgramOption != 0);
+  xvt_menu_set_item_checked(win, 347, ws->open2DViewOption != 0);
+  xvt_menu_set_item_checked(win, 348, ws->open3DViewOption != 0);
+}
+
+void CloseOwnedWindows(WINDOW win) {
+  if (g_services.CloseToolPalette) g_services.CloseToolPalette(win);
+  if (g_services.Close2DViews) g_services.Close2DViews(win);
+  if (g_services.Close3DViewOf) g_services.Close3DViewOf(win);
+}
+
+// A loaded workspace window, shared by the open dialog and the named open.
+void FinishLoadedWindow(WINDOW win, Workspace* ws, bool plain) {
+  char title[260];
+  TitleFromLoadedName(ws->fileSpec.name, title, sizeof title);
+  xvt_vobj_set_title(win, title);
+  if (ws->openWorkspaceOption || plain) {
+    xvt_vobj_set_visible(win, true);
+  } else {
+    ws->hidden = 1;
+  }
+  SetWorkspaceModified(win, 0, 1);
+  xvt_menu_set_item_checked(win, 302, ws->autoCalculate != 0);
+  xvt_menu_set_item_checked(win, 330, ws->magnetics != 0);
+  xvt_menu_set_item_checked(win, 331, ws->neatWires != 0);
+  xvt_menu_set_item_checked(win, 332, ws->stickyWires != 0);
+  xvt_menu_set_item_checked(win, 333, ws->suppressUpdates != 0);
+  xvt_menu_set_item_checked(win, 334, ws->mouseSounds != 0);
+  xvt_menu_set_item_checked(win, 335, ws->multipleSelection != 0);
+  xvt_menu_set_item_checked(win, 321, ws->clockSound != 0);
+  SetOpenOptionChecks(win, ws);
+  xvt_sbar_set_pos(win, HSCROLL, ws->hScroll);
+  xvt_sbar_set_pos(win, VSCROLL, ws->vScroll);
+}
+
+// The options saved with a loaded circuit: its 2D Views, a rebuild, Run and
+// its 3D View (which returns only when that view closes).
+void ApplyOpenOptions(WINDOW win, Workspace* ws, bool plain) {
+  if (!plain && ws->open2DViewOption && g_services.Open2DViews) g_services.Open2DViews(win);
+  RebuildCircuit(win);
+  if (!plain && ws->runProgramOption) {
+    EVENT run;
+    run.type = E_COMMAND;
+    run.v.cmd.tag = 932;
+    xvt_win_dispatch_event(win, &run);
+  }
+  if (!plain && ws->open3DViewOption && g_services.Open3DView) g_services.Open3DView(win);
+}
+
+}  // namespace
+
+WorkspaceServices& WorkspaceServicesGet() { return g_services; }
+
+int UntitledCounter() { return g_untitledCounter; }
+int NextWindowHeight() { return g_nextWindowHeight; }
+int NextWindowWidth() { return g_nextWindowWidth; }
+void SetNextWindowSize(int width, int height) {
+  g_nextWindowWidth = width;
+  g_nextWindowHeight = height;
+}
+bool DemoPending() { return g_demoPending; }
+void SetDemoPending(bool pending) { g_demoPending = pending; }
+
+void WorkspaceWindowsResetForTests() {
+  g_untitledCounter = 0;
+  g_nextWindowHeight = 440;
+  g_nextWindowWidth = 750;
+  g_demoPending = false;
+  g_services = WorkspaceServices{};
+}
+
+void InitWorkspaceData(Workspace* ws) {
+  ws->controlActive = 0;
+  ws->controlItem = 0;
+  ws->statusBar = nullptr;
+  ws->openWorkspaceOption = 1;
+  ws->runProgramOption = 0;
+  ws->open2DViewOption = 0;
+  ws->open3DViewOption = 0;
+  ws->rebuildPending = 0;
+  ws->mouseMode = MOUSE_IDLE;
+  ws->running = 0;
+  ws->smallSteps = 0;
+  ws->paused = 0;
+  ws->simTime = 0.0;
+  ws->previousTickClock = xvt_process_clock();
+  ws->rebuildClock = 0;
+  ws->smallStepCounter = 0;
+  ws->heldPart = -1;
+  ws->heldPoint = 0;
+  ws->dragReference = PNT{};
+  ws->timeStep = 0;
+  ws->clockTimer = 0;
+  ws->timerPeriod = 1;
+  ws->ticksPerTimerEvent = 1;
+  ws->buildAnimationActive = 0;
+  ws->buildAnimationPosition = 0.0;
+  ws->buildAnimationTimer = 0;
+  ws->buildAnimationPeriod = 50;
+  ws->runAfterAnimation = 0;
+  ws->clockStart = 0;
+  ws->modified = 0;
+  ws->mouseButtonDown = 0;
+  ws->lastMousePoint = PNT{};
+  ws->mouseDownPoint = PNT{};
+  ws->pixmap = nullptr;
+  ws->magnetics = 0;
+  ws->neatWires = 0;
+  ws->stickyWires = 0;
+  ws->multipleSelection = 0;
+  ws->suppressUpdates = 0;
+  ws->statusPart = -1;
+  ws->named = 0;
+  ws->rubberBand = RCT{};
+  ws->undoSnapshots = nullptr;
+  ws->undoCount = 0;
+  ws->undoPosition = 0;
+  ws->paletteControl = nullptr;
+  ws->paletteWindow = nullptr;
+  ws->toolButtons = nullptr;
+  ws->toolCount = 0;
+  ws->followedPart = -1;
+  ws->repeatWire = 0;
+  ws->ownerWindow = nullptr;
+  ws->mouseSounds = 0;
+  ws->clockSound = 0;
+  ws->clockUnits = 1;
+  ws->lesson = LessonState{};
+  ws->configGroupCount = 0;
+  ws->configGroups = nullptr;
+  ws->partUnderPointer = -1;
+  ws->pinUnderPointer = -1;
+  ws->placingShown = 0;
+  ws->scrolling = 0;
+  for (WINDOW& v : ws->views2d) v = nullptr;
+  ws->twoDViewCoordinates = 1;
+  ws->stateMachineGroupCount = 0;
+  ws->stateMachineGroups = nullptr;
+  ws->popupPart = -1;
+  ws->partPopupMenu = nullptr;
+  ws->shorted = 0;
+  ws->hidden = 0;
+}
+
+void NewWorkspaceWindow(short open, short lessonFolder) {
+  g_nextWindowHeight = SettingsGetInt("NEXT_WIN_HEIGHT", 440);
+  g_nextWindowWidth = SettingsGetInt("NEXT_WIN_WIDTH", 750);
+  g_demoPending = SettingsGetInt("SUPPRESS_DEMO", 0) == 0;
+  SettingsSetInt("SUPPRESS_DEMO", 1);
+  ColorSettingsLoad();
+
+  RCT rect = NextWindowRect();
+  Workspace* ws = AllocateWorkspace(rect, 1);
+
+  WINDOW win = nullptr;
+  if (!open) {
+    NextUntitledName(ws->fileSpec.name, sizeof ws->fileSpec.name);
+    win = xvt_win_create(W_DOC, &rect, ws->fileSpec.name, kMenuBar, xvt_app_task_window(),
+                         kWorkspaceWindowFlags, EM_ALL, WorkspaceEventHandler, ws);
+  } else {
+    win = xvt_win_create(W_DOC, &rect, "", kMenuBar, xvt_app_task_window(),
+                         kWorkspaceWindowFlags | WSF_INVISIBLE, EM_ALL, WorkspaceEventHandler, ws);
+    if (win) {
+      bool loaded = g_services.LoadCircuitDialog && g_services.LoadCircuitDialog(win, lessonFolder);
+      if (!loaded) {
+        if (g_services.CloseToolPalette) g_services.CloseToolPalette(win);
+        if (g_services.Close2DViews) g_services.Close2DViews(win);
+        xvt_vobj_destroy(win);
+        return;
+      }
+      FinishLoadedWindow(win, ws, false);
+      ApplyOpenOptions(win, ws, false);
+    }
+  }
+  if (!win) {
+    xvt_mem_free(ws);
+    xvt_scr_beep();
+    return;
+  }
+  AddWindowToList(win);
+}
+
+void OpenCircuitInNewWindow(const DIRECTORY* folder, const char* name, short plain) {
+  g_nextWindowHeight = SettingsGetInt("NEXT_WIN_HEIGHT", 440);
+  g_nextWindowWidth = SettingsGetInt("NEXT_WIN_WIDTH", 750);
+  ColorSettingsLoad();
+  RCT rect = NextWindowRect();
+  Workspace* ws = AllocateWorkspace(rect, 0);
+  if (folder) ws->fileSpec.dir = *folder;
+  std::snprintf(ws->fileSpec.type, sizeof ws->fileSpec.type, "cct");
+  ws->fileSpec.creator[0] = '\0';
+
+  WINDOW win = xvt_win_create(W_DOC, &rect, "", kMenuBar, xvt_app_task_window(),
+                              kWorkspaceWindowFlags | WSF_INVISIBLE, EM_ALL,
+                              WorkspaceEventHandler, ws);
+  if (!win) {
+    xvt_mem_free(ws);
+    xvt_scr_beep();
+    return;
+  }
+  bool loaded = g_services.LoadCircuitCommand && g_services.LoadCircuitCommand(win, folder, name, plain);
+  if (!loaded) {
+    CloseOwnedWindows(win);
+    xvt_vobj_destroy(win);
+    return;
+  }
+  FinishLoadedWindow(win, ws, plain != 0);
+  ApplyOpenOptions(win, ws, plain != 0);
+  AddWindowToList(win);
+}
+
+void SetWorkspaceTitle(WINDOW win) {
+  Workspace* ws = WorkspaceOf(win);
+  if (!ws) return;
+  char base[260];
+  CircuitBaseTitle(ws->fileSpec.name, base, sizeof base);
+  xvt_vobj_set_title(win, base);
+  for (int i = 0; i < ws->partCount; ++i) {
+    Part& p = ws->parts[i];
+    if (!p.window) continue;
+    char title[PART_TEXT_SIZE + 300];
+    std::snprintf(title, sizeof title, "%s from %s", p.name, base);
+    title[255] = '\0';  // window titles hold at most 255 characters
+    xvt_vobj_set_title(p.window, title);
+  }
+  for (int i = 0; i < MAX_2D_VIEWS; ++i) {
+    if (!ws->views2d[i]) continue;
+    char title[300];
+    std::snprintf(title, sizeof title, "2D view for %s (%d)", base, i);
+    xvt_vobj_set_title(ws->views2d[i], title);
+  }
+}
+
+bool AskSaveWorkspace(WINDOW win) {
+  Workspace* ws = WorkspaceOf(win);
+  if (!ws || !ws->modified) return true;
+  xvt_scr_set_focus_vobj(win);
+  char title[256];
+  xvt_vobj_get_title(win, title, sizeof title);
+  ASK_RESPONSE answer =
+      xvt_dm_post_ask("Save", "Cancel", "Discard", "Window %s has not been saved.", title);
+  switch (answer) {
+    case RESP_DEFAULT:
+      return g_services.SaveCircuit && g_services.SaveCircuit(win, 0);
+    case RESP_3:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool ClearWorkspace(WINDOW win, short close, short askSave, short allowLast) {
+  Workspace* ws = WorkspaceOf(win);
+  if (!ws) return false;
+  ws->mouseMode = MOUSE_IDLE;
+  ws->controlActive = 0;
+  ws->heldPart = -1;
+  if (askSave && !AskSaveWorkspace(win)) return false;
+  if (g_services.CloseInstructions) g_services.CloseInstructions(win);
+  if (g_services.ConfigGroupsFree) g_services.ConfigGroupsFree(win);
+
+  if (close && RemoveWindowFromList(win, allowLast)) {
+    CloseOwnedWindows(win);
+    xvt_vobj_destroy(win);
+    return true;
+  }
+  SelectAllParts(win);
+  DeleteSelectedParts(win);
+  if (g_services.ClearUndoHistory) g_services.ClearUndoHistory(win);
+  xvt_dwin_invalidate_rect(win, nullptr);
+  SetWorkspaceModified(win, 0, 1);
+  ws->named = 0;
+  NextUntitledName(ws->fileSpec.name, sizeof ws->fileSpec.name);
+  xvt_vobj_set_title(win, ws->fileSpec.name);
+  if (g_services.Close2DViews) g_services.Close2DViews(win);
+  if (g_services.Close3DViewOf) g_services.Close3DViewOf(win);
+  ws->openWorkspaceOption = 1;
+  ws->runProgramOption = 0;
+  ws->open2DViewOption = 0;
+  ws->open3DViewOption = 0;
+  SetOpenOptionChecks(win, ws);
+  return true;
+}
+
+void CloseWorkspaceWindow(WINDOW win) {
+  if (!AskSaveWorkspace(win)) return;
+  if (RemoveWindowFromList(win, 0)) {
+    CloseOwnedWindows(win);
+    if (Workspace* ws = WorkspaceOf(win)) {
+      for (int i = 0; i < ws->partCount; ++i) {
+        if (ws->parts[i].window) {
+          xvt_vobj_destroy(ws->parts[i].window);
+          ws->parts[i].window = nullptr;
+        }
+      }
+    }
+    xvt_vobj_destroy(win);
+    return;
+  }
+  if (g_services.Close3DViewOf) g_services.Close3DViewOf(win);
+  AppQuit();
+}
+
+// The window's events until the full editor takes them over: the canvas is
+// drawn in the background colour, and sizes, closes and quits are handled.
+int32_t WorkspaceEventHandler(WINDOW win, EVENT* ev) {
+  Workspace* ws = WorkspaceOf(win);
+  switch (ev->type) {
+    case E_CREATE: {
+      if (!ws) break;
+      ws->window = win;
+      RCT client;
+      xvt_vobj_get_client_rect(win, &client);
+      ws->clientWidth = client.right - client.left;
+      ws->clientHeight = client.bottom - client.top;
+      if (g_services.WorkspaceCreated) g_services.WorkspaceCreated(win);
+      RebuildCircuit(win);
+      break;
+    }
+    case E_DESTROY:
+      if (g_services.ClearUndoHistory) g_services.ClearUndoHistory(win);
+      if (ws) {
+        SetPartsCapacity(&ws->parts, &ws->capacity, 0);
+        ws->partCount = 0;
+      }
+      ReleaseWorkspace(win, ws);
+      break;
+    case E_SIZE:
+      if (!ws) break;
+      ws->clientWidth = ev->v.size.width;
+      ws->clientHeight = ev->v.size.height;
+      g_nextWindowWidth = ev->v.size.width;
+      g_nextWindowHeight = ev->v.size.height - 1;
+      SettingsSetInt("NEXT_WIN_WIDTH", g_nextWindowWidth);
+      SettingsSetInt("NEXT_WIN_HEIGHT", g_nextWindowHeight);
+      xvt_dwin_invalidate_rect(win, nullptr);
+      if (g_demoPending) {
+        if (g_services.MergeCircuitFile) g_services.MergeCircuitFile(win, "Analog Demo.cct");
+        g_demoPending = false;
+      }
+      break;
+    case E_UPDATE: {
+      xvt_dwin_clear(win, BackgroundColor);
+      break;
+    }
+    case E_CLOSE:
+      if (ws && ws->running) {
+        ASK_RESPONSE a = xvt_dm_post_ask("Cancel", "Close", nullptr,
+                                         "This program is running. Are you sure you want to close it?");
+        if (a != RESP_2) break;
+      }
+      CloseWorkspaceWindow(win);
+      break;
+    case E_COMMAND:
+      if (ev->v.cmd.tag == 140) {
+        if (AskStopRunning()) break;
+        if (!SaveAllWorkspaces()) break;
+        AppQuit();
+      }
+      break;
+    default:
+      break;
+  }
+  return 0;
+}
