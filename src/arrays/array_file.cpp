@@ -208,6 +208,13 @@ bool ArrayFileReadHeaderStream(FILE* f, int maxParameters, int maxDimensions, in
                                char (*parameterLabels)[20], char (*dimensionLabels)[20]) {
   ArrayTextLines in;
   ArrayTextLinesInit(in, f);
+  return ArrayFileReadHeaderLines(in, maxParameters, maxDimensions, parameters, dimensions, sizes,
+                                  codes, parameterLabels, dimensionLabels);
+}
+
+bool ArrayFileReadHeaderLines(ArrayTextLines& in, int maxParameters, int maxDimensions,
+                              int* parameters, int* dimensions, int32_t sizes[], char codes[],
+                              char (*parameterLabels)[20], char (*dimensionLabels)[20]) {
   std::string_view line;
   if (!ArrayTextReadLine(in, &line)) return false;
   int32_t np = LineNumber(line);

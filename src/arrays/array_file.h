@@ -55,6 +55,11 @@ void ArrayFileWriteArray(int tableIndex, ArrayTextOut& out);
 // called; on failure the array is unchanged and *message may hold the size
 // mismatch text.
 bool ArrayFileReadArray(FILE* f, int tableIndex, std::string* labels, std::string* message);
+// Reads a header from a line source with the given limits (labels
+// optional); the source then stands at the data stream.
+bool ArrayFileReadHeaderLines(ArrayTextLines& in, int maxParameters, int maxDimensions,
+                              int* parameters, int* dimensions, int32_t sizes[], char codes[],
+                              char (*parameterLabels)[20], char (*dimensionLabels)[20]);
 // Reads a header from a stream with the given limits (labels optional).
 bool ArrayFileReadHeaderStream(FILE* f, int maxParameters, int maxDimensions, int* parameters,
                                int* dimensions, int32_t sizes[], char codes[],

@@ -1,0 +1,300 @@
+#include "arrays/file_info_ops.h"
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+#include <system_error>
+
+#include "arrays/array_file.h"
+#include "arrays/array_file_text.h"
+#include "arrays/array_folders.h"
+#include "arrays/arraylist.h"
+#include "support/crc32.h"
+
+namespace fs = std::filesystem;
+
+const char* const FileInfoCodeNames[FILE_INFO_CODES] = {
+    "DEV = Drive number of disk",
+    "INO = Number of the info node",
+    "MODE = Bit mask for file-mode",
+    "NLINK = Always 1 on non-NTFS",
+    "GID = Generic identifier of group",
+    "RDEV = Drive number of disk",
+    "SIZE = File size in bytes",
+    "ATIME_CODE = Accessed Date Code",
+    "MTIME_CODE = Modified Date Code",
+    "CTIME_CODE = Created Date Code",
+    "ATIME_DATE = Accessed Date YYYYMMDD",
+    "MTIME_DATE = Modified Date YYYYMMDD",
+    "CTIME_DATE = Created Date YYYYMMDD",
+    "ATIME_TIME = Accessed Time (HHMMSS) GMT",
+    "MTIME_TIME = Modified Time (HHMMSS) GMT",
+    "CTIME_TIME = Created Time (HHMMSS) GMT",
+};
+
+namespace {
+
+int32_t Low32(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v))); }
+
+int32_t DateOf(int64_t time) {
+  struct tm tm {};
+  if (FileInfoGmtime(&tm, &time) != 0) return 0;
+  return (tm.tm_year + 1900) * 10000 + (tm.tm_mon + 1) * 100 + tm.tm_mday;
+}
+
+int32_t TimeOf(int64_t time) {
+  struct tm tm {};
+  if (FileInfoGmtime(&tm, &time) != 0) return 0;
+  return tm.tm_hour * 10000 + tm.tm_min * 100 + tm.tm_sec;
+}
+
+fs::path ResolveForReading(const std::string& name) {
+  fs::path path;
+  if (!ArrayResolveFileName(ArrayStartupFolder(), name, false, &path, nullptr)) return {};
+  return path;
+}
+
+uint32_t FileCrc(const fs::path& path) {
+  ArrayFilePtr f = ArrayOpenForReading(path);
+  if (!f) return 0;
+  uint32_t crc = 0;
+  uint8_t buf[2048];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f.get())) > 0) crc = Crc32Update(crc, buf, static_cast<int>(n));
+  return crc;
+}
+
+// Shared steps: a text array of names in, Long cells of its shape out.
+template <class F>
+bool NamesToLongs(Part* parts, int partIndex, double names, F valueOf) {
+  int it = 0;
+  if (!ArrayFind(names, &it)) return false;
+  const ArrayRecord& in = ArrayRecordAt(it);
+  if (in.parameters > 32) return false;
+  for (int p = 0; p < in.parameters; ++p) {
+    if (!ArrayIsTextCode(in.types[p])) return false;
+  }
+  const int np = in.parameters;
+  const int nd = in.dimensions;
+  std::vector<int32_t> sizes(in.sizes.begin(), in.sizes.end());
+  std::vector<char> codes(static_cast<size_t>(np), 'L');
+  int rt = 0;
+  Part& part = parts[partIndex];
+  if (ArrayFind(part.arraySlots[0], &rt)) {
+    const ArrayRecord& r = ArrayRecordAt(rt);
+    bool same = r.parameters == np && r.dimensions == nd;
+    for (int d = 0; same && d < nd; ++d) same = r.sizes[d] == sizes[d];
+    for (int p = 0; same && p < np; ++p) same = r.types[p] == 'L';
+    if (!same && !ArrayResizePartArray(parts, partIndex, 0, np, nd, sizes.data(), codes.data())) return false;
+  } else if (!ArrayNewPartArray(parts, partIndex, 0, np, nd, sizes.data(), codes.data())) {
+    return false;
+  }
+  if (!ArrayFind(part.arraySlots[0], &rt) || !ArrayFind(names, &it)) return false;
+  const int n = ArrayRecordAt(rt).elementCount;
+  for (int p = 0; p < np; ++p) {
+    const int w = ArrayTextLength(it, p);
+    for (int e = 0; e < n; ++e) {
+      const char* cell = ArrayTextCell(it, e, p);
+      std::string name(cell, strnlen(cell, static_cast<size_t>(w)));
+      ArraySetLong(rt, e, p, valueOf(name));
+    }
+  }
+  ArrayChanged(rt);
+  return true;
+}
+
+std::string Lower(std::string s) {
+  for (char& ch : s) {
+    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+  }
+  return s;
+}
+
+bool Glob(const char* n, const char* p) {
+  for (; *p; ++p, ++n) {
+    if (*p == '*') {
+      while (p[1] == '*') ++p;
+      for (const char* k = n;; ++k) {
+        if (Glob(k, p + 1)) return true;
+        if (!*k) return false;
+      }
+    }
+    if (!*n || (*p != '?' && *p != *n)) return false;
+  }
+  return !*n;
+}
+
+// Names of one folder in listing order: files, or folders when dirs.
+bool ListFolder(const fs::path& folder, const std::string& pattern, bool files, bool dirs,
+                std::vector<std::string>* names) {
+  std::error_code ec;
+  fs::directory_iterator it(folder, ec);
+  if (ec) return false;
+  std::vector<std::string> found;
+  for (fs::directory_iterator end; it != end; it.increment(ec)) {
+    if (ec) return false;
+    const bool isDir = it->is_directory(ec);
+    if ((isDir && !dirs) || (!isDir && !files)) continue;
+    std::string name = it->path().filename().string();
+    if (DirectoryNameMatches(name, pattern)) found.push_back(name);
+  }
+  std::sort(found.begin(), found.end());
+  names->insert(names->end(), found.begin(), found.end());
+  return true;
+}
+
+std::string Prefixed(const fs::path& folder, const std::string& name, short fullPath) {
+  if (!fullPath) return name;
+  return (folder / name).string();
+}
+
+bool ListRecursive(const fs::path& folder, std::vector<std::string>* list, const std::string& pattern,
+                   short fullPath, std::set<fs::path>* visited) {
+  std::error_code ec;
+  fs::path canonical = fs::canonical(folder, ec);
+  if (ec) return false;
+  if (!visited->insert(canonical).second) return true;  // a link back into the tree
+  std::vector<std::string> files;
+  if (!ListFolder(folder, pattern, true, false, &files)) return false;
+  for (const std::string& f : files) list->push_back(Prefixed(folder, f, fullPath));
+  std::vector<std::string> subfolders;
+  if (!ListFolder(folder, "", false, true, &subfolders)) return false;
+  for (const std::string& d : subfolders) {
+    if (!ListRecursive(folder / d, list, pattern, fullPath, visited)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int FileInfoStat(const char* name, struct stat* status) {
+  if (!name || !status) return -1;
+  fs::path path = ResolveForReading(name);
+  if (path.empty()) return -1;
+  return ::stat(path.c_str(), status);
+}
+
+int FileInfoGmtime(struct tm* out, const int64_t* time) {
+  if (!out || !time) return -1;
+  time_t t = static_cast<time_t>(*time);
+  return gmtime_r(&t, out) ? 0 : -1;
+}
+
+int32_t FileInfoValue(const struct stat& st, int code) {
+  switch (code) {
+    case 0: return Low32(static_cast<int64_t>(st.st_dev));
+    case 1: return static_cast<uint16_t>(st.st_ino);
+    case 2: return static_cast<uint16_t>(st.st_mode);
+    case 3: return static_cast<int16_t>(st.st_nlink);
+    case 4: return static_cast<int16_t>(st.st_gid);
+    case 5: return Low32(static_cast<int64_t>(st.st_rdev ? st.st_rdev : st.st_dev));
+    case 6: return Low32(st.st_size);
+    case 7: return Low32(st.st_atime);
+    case 8: return Low32(st.st_mtime);
+    case 9: return Low32(st.st_ctime);
+    case 10: return DateOf(st.st_atime);
+    case 11: return DateOf(st.st_mtime);
+    case 12: return DateOf(st.st_ctime);
+    case 13: return TimeOf(st.st_atime);
+    case 14: return TimeOf(st.st_mtime);
+    case 15: return TimeOf(st.st_ctime);
+    default: return 0;
+  }
+}
+
+bool ArrayFileCrcOp(Part* parts, int partIndex, double inputs[2]) {
+  return NamesToLongs(parts, partIndex, inputs[1], [](const std::string& name) {
+    fs::path path = ResolveForReading(name);
+    return path.empty() ? 0 : static_cast<int32_t>(FileCrc(path));
+  });
+}
+
+bool ArrayFileInfoOp(Part* parts, int partIndex, double inputs[2]) {
+  const int code = parts[partIndex].choice;
+  return NamesToLongs(parts, partIndex, inputs[1], [code](const std::string& name) {
+    struct stat st {};
+    if (FileInfoStat(name.c_str(), &st) != 0) return 0;
+    return FileInfoValue(st, code);
+  });
+}
+
+void DirectoryArraySplitName(const char* name, std::string* type, std::string* pattern) {
+  std::string s = name ? name : "";
+  size_t colon = s.find(':');
+  if (colon == std::string::npos) {
+    type->clear();
+    *pattern = "*.*";
+  } else {
+    *type = s.substr(0, colon);
+    *pattern = s.substr(colon + 1);
+  }
+}
+
+bool DirectoryNameMatches(const std::string& name, const std::string& pattern) {
+  if (pattern.empty() || pattern == "*.*" || pattern == "*") return true;
+  return Glob(Lower(name).c_str(), Lower(pattern).c_str());
+}
+
+bool DirectoryListRecursive(const fs::path& folder, std::vector<std::string>* list, const char* /*type*/,
+                            const char* pattern, short fullPath) {
+  std::set<fs::path> visited;
+  return ListRecursive(folder, list, pattern ? pattern : "", fullPath, &visited);
+}
+
+bool DirectoryArrayOp(Part* parts, int partIndex, double inputs[2], const char* type,
+                      const char* pattern, short includeDirs, short deep, short fullPath) {
+  const Part& part = parts[partIndex];
+  std::string folderText;
+  std::string suffix;
+  int t = 0;
+  if (part.driven[1] && ArrayFind(inputs[1], &t) &&
+      !(suffix = ArrayInputTextSuffix(parts, partIndex, 1, inputs[1])).empty()) {
+    folderText = suffix.substr(0, 511);
+  } else {
+    folderText.assign(part.text2, strnlen(part.text2, PART_TEXT_SIZE - 1));
+  }
+  std::replace(folderText.begin(), folderText.end(), '\\', '/');
+  fs::path folder(folderText.empty() ? "." : folderText);
+  if (folder.is_relative()) folder = ArrayStartupFolder() / folder;
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) return false;
+  const std::string pat = pattern ? pattern : "*.*";
+
+  std::vector<std::string> names;
+  if (deep) {
+    if (!DirectoryListRecursive(folder, &names, type, pat.c_str(), fullPath)) return false;
+  } else {
+    std::vector<std::string> plain;
+    if (!ListFolder(folder, pat, true, includeDirs != 0, &plain)) return false;
+    for (const std::string& n : plain) names.push_back(Prefixed(folder, n, fullPath));
+  }
+  if (names.empty()) return false;
+
+  size_t longest = 0;
+  for (std::string& n : names) {
+    if (n.size() > 2047) n.resize(2047);
+    longest = std::max(longest, n.size());
+  }
+  char code = 'z';
+  for (char c : {'s', 't', 'u', 'v', 'w', 'x', 'y'}) {
+    if (longest < static_cast<size_t>(ArrayTypeSize(c))) {
+      code = c;
+      break;
+    }
+  }
+  if (names.size() > static_cast<size_t>(INT32_MAX)) return false;
+  int32_t size = static_cast<int32_t>(names.size());
+  int rt = 0;
+  if (ArrayFind(part.arraySlots[0], &rt)) {
+    const ArrayRecord& r = ArrayRecordAt(rt);
+    bool same = r.parameters == 1 && r.dimensions == 1 && r.sizes[0] == size && r.types[0] == code;
+    if (!same && !ArrayResizePartArray(parts, partIndex, 0, 1, 1, &size, &code)) return false;
+  } else if (!ArrayNewPartArray(parts, partIndex, 0, 1, 1, &size, &code)) {
+    return false;
+  }
+  if (!ArrayFind(part.arraySlots[0], &rt)) return false;
+  const int w = ArrayTypeSize(code);
+  for (int e = 0; e < size; ++e) ArrayStoreText(ArrayTextCell(rt, e, 0), w, names[e].data(), names[e].size());
+  ArrayChanged(rt);
+  return true;
+}
