@@ -33,6 +33,8 @@ struct LessonState {
   uint16_t lessonBuilding;
   char userName[512];
   char password[512];
+  int32_t referenceCount;  // the lesson's complete parts, kept aside
+  Part* referenceParts;
 };
 
 struct Workspace {
