@@ -1,0 +1,84 @@
+// The circuit file readers. The element reader (descriptor parser) knows the
+// lesson elements and serves the Lessons menu, opening in a new window and
+// paste; the table reader walks fixed row tables, knows the configuration
+// groups and serves File Open, merging and every inner circuit.
+// `OpenCircuitFile` finds the file, checks its header and CRC, reads it into
+// a scratch array and appends the parts only when the whole file read
+// soundly: a missing, corrupted or damaged file changes nothing. Links read
+// from a file are checked before anything uses them.
+#pragma once
+
+#include <cstdint>
+
+#include "circuit/xml.h"
+
+struct Part;
+struct Workspace;
+struct View2DSettings;
+
+// Kinds of a table row.
+enum CircuitRowKind : uint8_t {
+  ROW_INT = 0,
+  ROW_LONG = 1,
+  ROW_BOOL = 2,
+  ROW_DOUBLE = 3,
+  ROW_FLOAT = 4,
+  ROW_TEXT = 5,
+  ROW_POINT = 6,
+  ROW_DOUBLES_LIST = 7,
+  ROW_SHORTS_LIST = 8,
+  ROW_TERMINAL = 9,
+  ROW_COLOR_LIST = 10,
+  ROW_TYPE_SYMBOL = 11,
+  ROW_IGNORED = 12,
+  ROW_END = 13,
+  ROW_SECTION = 14,
+};
+
+struct CircuitTableRow {
+  const char* name;
+  uint8_t kind;
+  uint32_t offset;  // of the field in the destination record
+  uint32_t size;    // of a text field
+};
+
+bool OpenCircuitFile(const char* name, Part** parts, int32_t* count, int32_t* capacity,
+                     Workspace* ws, int16_t search, int16_t noReference, View2DSettings* views,
+                     int16_t tableReader, int16_t keep3DView);
+bool CheckCircuitHeader(XmlSource* src);
+// Reads one top-level element; true at the end of the document (or of the
+// input, or at damage: src->damage tells). Parts are stored from index
+// count + *partsRead on, growing the array as needed (its capacity may then
+// exceed count + *partsRead; the caller sets the final size).
+bool ReadCircuitElements(XmlSource* src, Part** parts, int32_t* count, int32_t* capacity,
+                         int32_t* partsRead, Workspace* ws, const int32_t* skipTypes,
+                         int32_t skipCount, int32_t* latestPartVersion, View2DSettings* views);
+// Reads the whole body, appending parts at *count; true when it reached the
+// `workspace` end tag or a lesson element (which this reader leaves alone).
+bool ReadCircuitTables(XmlSource* src, Workspace* ws, View2DSettings* views, Part** parts,
+                       int32_t* count, int32_t* capacity, int16_t keep3DView);
+bool TableReadSection(XmlSource* src, const CircuitTableRow* rows, int32_t rowCount,
+                      uint8_t* destination);
+bool TableReadConfigure(XmlSource* src, Workspace* ws);
+void UnescapeXmlText(char* text);
+void TrimLineBreaks(char* text);
+
+// After a load: every driver reference of parts first .. count - 1 that does
+// not name an output pin of a part of the array is dropped.
+void ValidatePartLinks(Part* parts, int32_t count, int32_t first);
+// Frees the interior arrays of records that own nothing else (scratch
+// records of a load that was given up).
+void FreeLoadedInteriors(Part* parts, int32_t count);
+
+// How the last OpenCircuitFile ended, for callers and tests.
+enum CircuitLoadResult : int32_t {
+  LOAD_OK = 0,
+  LOAD_CANT_OPEN,
+  LOAD_NOT_XML,
+  LOAD_CORRUPTED,
+  LOAD_UNRECOGNIZED,
+  LOAD_DAMAGED,
+  LOAD_RECURSIVE,
+  LOAD_NO_MEMORY,
+};
+CircuitLoadResult LastCircuitLoadResult();

@@ -1,0 +1,181 @@
+#include "circuit/circuit_scan.h"
+
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "circuit/circuit_reader.h"
+#include "circuit/xml.h"
+#include "core/dispatch.h"
+#include "core/part.h"
+#include "core/parts_array.h"
+#include "support/part_symbols.h"
+#include "toolkit/xvt.h"
+
+namespace {
+
+constexpr int32_t kTypeIntegratedCircuit = 47;
+constexpr int32_t kTypeArraySequencer = 273;
+constexpr int32_t kTypeVehicle = 60;
+constexpr int32_t kTypeAnalogCarIcon = 66;
+constexpr int32_t kTypeTrafficIcon = 62;
+constexpr int32_t kTypeGateIcon = 78;
+constexpr int32_t kTypeInput = 45;
+constexpr int32_t kTypeOutput = 46;
+constexpr long kMaxScanSize = 1L << 30;
+
+bool CarriesCircuit(int32_t type) {
+  return type == kTypeIntegratedCircuit || type == kTypeArraySequencer || type == kTypeVehicle ||
+         type == kTypeAnalogCarIcon || type == kTypeTrafficIcon || type == kTypeGateIcon;
+}
+
+bool LoadInner(Part& p) {
+  char name[PART_TEXT_SIZE];
+  std::memcpy(name, p.name, sizeof name);
+  name[sizeof name - 1] = '\0';
+  return OpenCircuitFile(name, &p.interior, &p.interiorCount, &p.interiorCapacity, nullptr, 1, 0,
+                         nullptr, 1, 1);
+}
+
+bool ReadFileBounded(const char* path, std::string* data) {
+  FILE* f = std::fopen(path, "rb");
+  if (!f) return false;
+  bool ok = std::fseek(f, 0, SEEK_END) == 0;
+  long size = ok ? std::ftell(f) : -1;
+  ok = ok && size >= 0 && size <= kMaxScanSize && std::fseek(f, 0, SEEK_SET) == 0;
+  if (ok) {
+    data->resize(static_cast<size_t>(size));
+    ok = size == 0 || std::fread(data->data(), 1, data->size(), f) == data->size();
+  }
+  std::fclose(f);
+  return ok;
+}
+
+}  // namespace
+
+bool LoadPartSubcircuit(Part* parts, int32_t index, int16_t fresh) {
+  Part& p = parts[index];
+  if (fresh) {
+    constexpr size_t from = offsetof(Part, held);
+    std::memset(reinterpret_cast<unsigned char*>(&p) + from, 0, sizeof(Part) - from);
+  } else {
+    p.interior = nullptr;
+    p.interiorCount = 0;
+    p.interiorCapacity = 0;
+  }
+  if (!CarriesCircuit(p.type)) return true;
+  const bool loaded = LoadInner(p);
+  switch (p.type) {
+    case kTypeIntegratedCircuit:
+    case kTypeArraySequencer:
+      return true;
+    case kTypeVehicle:
+    case kTypeAnalogCarIcon:
+      if (!loaded) return false;
+      // The icon's simulated position starts at its anchor.
+      p.state[0] = p.x[0];
+      p.state[1] = p.y[0];
+      return true;
+    default:
+      return loaded;
+  }
+}
+
+void LoadAndPrimeSubcircuit(Part* parts, int32_t index) {
+  Part& p = parts[index];
+  if (p.interior) {
+    // The template chosen before is replaced, not leaked.
+    Part holder = p;
+    holder.pixmap = nullptr;
+    holder.image = nullptr;
+    holder.window = nullptr;
+    holder.file = nullptr;
+    std::memset(holder.arraySlots, 0, sizeof holder.arraySlots);
+    FreePartResources(&holder, 0);
+  }
+  p.interior = nullptr;
+  p.interiorCount = 0;
+  p.interiorCapacity = 0;
+  if (!CarriesCircuit(p.type)) return;
+  LoadInner(p);
+  if (p.interior && p.interiorCount > 0) ResetAllParts(nullptr, p.interior, p.interiorCount, 0);
+}
+
+bool ScanCircuitParts(const char* fileName, bool checkCrc,
+                      const std::function<bool(const char*, int32_t, int32_t)>& fn) {
+  std::string data;
+  if (!fileName || !ReadFileBounded(fileName, &data)) return false;
+  XmlSource src = XmlSourceOfBuffer(data.data(), static_cast<int32_t>(data.size()));
+  if (!XmlCheckDeclaration(&src)) return false;
+  if (checkCrc) {
+    if (!CheckCircuitHeader(&src)) {
+      xvt_dm_post_error("File '%s' is corrupted.", fileName);
+      return false;
+    }
+  }
+  if (!XmlFindElementLine(&src, "workspace")) return false;
+
+  char type[XML_TEXT_SIZE];
+  int32_t choice = 0;
+  int32_t version = 0;
+  ElementDescriptor dType;
+  dType.name = "type";
+  dType.kind = XML_TEXT;
+  dType.destination = type;
+  dType.capacity = XML_TEXT_SIZE;
+  ElementDescriptor dChoice;
+  dChoice.name = "choice";
+  dChoice.kind = XML_INT;
+  dChoice.destination = &choice;
+  ElementDescriptor dVersion;
+  dVersion.name = "version";
+  dVersion.kind = XML_INT;
+  dVersion.destination = &version;
+  dType.next = &dChoice;
+  dChoice.next = &dVersion;
+  ElementDescriptor dPart;
+  dPart.name = "part";
+  dPart.kind = XML_STRUCT;
+  dPart.destination = &dType;
+  ElementDescriptor dFrame;
+  dFrame.name = "frame";
+  dFrame.kind = XML_STRUCT;
+  dPart.next = &dFrame;
+
+  const char lookahead[2] = {' ', ' '};
+  for (;;) {
+    type[0] = '\0';
+    choice = 0;
+    version = 0;
+    dPart.count = 0;
+    if (XmlParseElement(&src, &dPart, lookahead) == 0) break;
+    if (!dPart.count) continue;
+    TrimLineBreaks(type);
+    UnescapeXmlText(type);
+    if (!fn(type, choice, version)) return true;
+  }
+  return src.damage == nullptr;
+}
+
+bool CircuitHasPins(const char* fileName) {
+  bool pins = false;
+  bool read = ScanCircuitParts(fileName, true, [&](const char* symbol, int32_t, int32_t) {
+    const int type = PartTypeFromSymbol(symbol);
+    if (type == kTypeInput || type == kTypeOutput) pins = true;
+    return !pins;
+  });
+  return read && pins;
+}
+
+bool CircuitHasOneTemplate(const char* fileName, int32_t typeA, int32_t typeB) {
+  int32_t countA = 0;
+  int32_t countB = 0;
+  bool read = ScanCircuitParts(fileName, true, [&](const char* symbol, int32_t, int32_t) {
+    const int type = PartTypeFromSymbol(symbol);
+    if (type == typeA) ++countA;
+    if (type == typeB) ++countB;
+    return true;
+  });
+  return read && countA == 1 && countB == 0;
+}
