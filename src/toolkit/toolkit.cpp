@@ -1,1 +1,0 @@
-#include "toolkit/xvt_types.h"
