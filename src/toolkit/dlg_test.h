@@ -105,10 +105,12 @@ const std::vector<XvtDlgSnapshot>& xvt_test_dialogs();
 // The live state of a control now.
 XvtCtlSnapshot xvt_test_ctl_state(WINDOW ctl);
 
-// Pickers: answers for the next file open, file save, folder and page-setup
-// pickers, in order. status: FL_OK with a path (folder + name), FL_CANCEL,
-// or FL_BAD.
-enum XVT_PICKER : int32_t { XVT_PICK_OPEN = 0, XVT_PICK_SAVE = 1, XVT_PICK_DIR = 2, XVT_PICK_PAGE = 3 };
+// Pickers: answers for the next file open, file save and folder pickers, in
+// order. status: FL_OK with a path (folder + name; for the folder picker the
+// folder), FL_CANCEL, or FL_BAD. A picker with nothing queued answers
+// FL_CANCEL and is recorded as unscripted. Page setup is a dialog
+// (XVT_RES_PAGE_SETUP) and takes dialog scripts.
+enum XVT_PICKER : int32_t { XVT_PICK_OPEN = 0, XVT_PICK_SAVE = 1, XVT_PICK_DIR = 2 };
 void xvt_test_push_file_answer(int32_t status, const std::string& path = {});
 struct XvtPickerRecord {
   XVT_PICKER kind = XVT_PICK_OPEN;

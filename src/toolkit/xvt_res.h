@@ -410,7 +410,9 @@ FL_STATUS xvt_dm_post_file_open(FILE_SPEC* fs, const char* prompt);
 FL_STATUS xvt_dm_post_file_save(FILE_SPEC* fs, const char* prompt);
 // Folder picker: the folder goes to fs->dir.
 FL_STATUS xvt_dm_post_dir_sel(FILE_SPEC* fs, const char* prompt);
-// Page setup on the record; true on OK.
+// Page setup on the record (paper, orientation, margins, resolution, PDF
+// file): the dialog resource XVT_RES_PAGE_SETUP; true on OK.
+inline constexpr int32_t XVT_RES_PAGE_SETUP = 30001;
 bool xvt_dm_post_page_setup(PRINT_RCD* rcd);
 
 // ---------------------------------------------------------------------------

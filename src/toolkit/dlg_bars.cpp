@@ -1,0 +1,336 @@
+// The status bar and toolbar controls, and the named pictures that toolbar
+// buttons and icon controls show.
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+#include <map>
+
+#include "toolkit/dlg_impl.h"
+
+// ---------------------------------------------------------------------------
+// Pictures
+
+namespace {
+
+struct Pictures {
+  std::map<std::string, QImage> images;
+  XVT_PICTURE_PROC proc = nullptr;
+};
+Pictures& Pics() {
+  static Pictures p;
+  return p;
+}
+
+}  // namespace
+
+void xvt_res_set_picture(const char* name, XVT_IMAGE image) {
+  if (!name || !image || image->magic != XVT_IMAGE_MAGIC) return;
+  Pics().images[name] = image->image.copy();
+}
+
+bool xvt_res_has_picture(const char* name) {
+  return name && Pics().images.count(name) != 0;
+}
+
+void xvt_res_set_picture_proc(XVT_PICTURE_PROC proc) { Pics().proc = proc; }
+
+QImage DlgPicture(const std::string& name) {
+  Pictures& p = Pics();
+  auto it = p.images.find(name);
+  if (it == p.images.end() && p.proc && !name.empty()) {
+    p.proc(name.c_str());
+    it = p.images.find(name);
+  }
+  return it == p.images.end() ? QImage() : it->second;
+}
+
+// ---------------------------------------------------------------------------
+// Status bar
+
+namespace {
+
+struct StatusBar : XvtControl {
+  QPointer<QWidget> box;
+  std::string text;
+  std::vector<std::string> fields;
+
+  void SetText(WINDOW, const char* t) override {
+    text = t ? t : "";
+    fields.clear();
+    size_t start = 0;
+    for (;;) {
+      size_t tab = text.find('\t', start);
+      fields.push_back(text.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+      if (tab == std::string::npos) break;
+      start = tab + 1;
+    }
+    if (!box) return;
+    auto* lay = static_cast<QHBoxLayout*>(box->layout());
+    // Reuse the labels; the first field takes the spare room.
+    while (lay->count() < static_cast<int>(fields.size())) {
+      auto* l = new QLabel;
+      l->setTextFormat(Qt::PlainText);
+      l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+      lay->addWidget(l, lay->count() == 0 ? 1 : 0);
+    }
+    for (int i = 0; i < lay->count(); ++i) {
+      auto* l = qobject_cast<QLabel*>(lay->itemAt(i)->widget());
+      if (!l) continue;
+      bool used = i < static_cast<int>(fields.size());
+      l->setText(used ? QString::fromUtf8(fields[static_cast<size_t>(i)].c_str()) : QString());
+      l->setVisible(used);
+    }
+  }
+  std::string GetText(WINDOW) override { return text; }
+};
+
+StatusBar* Status(WINDOW bar) {
+  XvtWindow* w = XvtWin(bar);
+  return w && w->type == WC_STATUSBAR ? dynamic_cast<StatusBar*>(w->control.get()) : nullptr;
+}
+
+}  // namespace
+
+WINDOW statbar_create(WINDOW parent, int32_t cid) {
+  XvtWindow* w = XvtWin(parent);
+  if (!w) return nullptr;
+  auto* box = new QWidget;
+  auto* lay = new QHBoxLayout(box);
+  lay->setContentsMargins(2, 1, 2, 1);
+  lay->setSpacing(4);
+  box->setFixedHeight(22);
+  auto ctl = std::make_unique<StatusBar>();
+  ctl->box = box;
+  RCT r{0, 0, 22, 100};
+  XvtWindow* c = XvtCtlNew(w, WC_STATUSBAR, cid, box, std::move(ctl), &r);
+  if (!c) return nullptr;
+  XvtWinSetStatusBar(w, box);
+  return c;
+}
+
+void statbar_set_title(WINDOW bar, const char* text) {
+  if (StatusBar* s = Status(bar)) s->SetText(bar, text);
+}
+
+std::string statbar_get_field(WINDOW bar, int index) {
+  StatusBar* s = Status(bar);
+  if (!s || index < 0 || index >= static_cast<int>(s->fields.size())) return {};
+  return s->fields[static_cast<size_t>(index)];
+}
+
+int statbar_field_count(WINDOW bar) {
+  StatusBar* s = Status(bar);
+  return s ? static_cast<int>(s->fields.size()) : 0;
+}
+
+// ---------------------------------------------------------------------------
+// Toolbar
+
+namespace {
+
+struct Tool {
+  TOOLBAR_CTL ctl;
+  std::string picture;
+  std::string help;
+  bool pressed = false;
+  QPointer<QWidget> widget;
+  WINDOW list = nullptr;  // the embedded list's control window
+};
+
+struct ToolBar : XvtControl {
+  QPointer<QWidget> box;
+  WINDOW self = nullptr;
+  std::vector<Tool> tools;
+};
+
+ToolBar* Bar(WINDOW bar) {
+  XvtWindow* w = XvtWin(bar);
+  return w && w->type == WC_TOOLBAR ? dynamic_cast<ToolBar*>(w->control.get()) : nullptr;
+}
+
+Tool* FindTool(ToolBar* tb, int32_t id) {
+  if (!tb) return nullptr;
+  for (Tool& t : tb->tools)
+    if (t.ctl.id == id && t.ctl.kind != TB_SEPARATOR) return &t;
+  return nullptr;
+}
+
+void ShowPicture(Tool& t) {
+  auto* b = qobject_cast<QToolButton*>(t.widget.data());
+  if (!b) return;
+  QImage img = DlgPicture(t.picture);
+  if (img.isNull()) {
+    b->setIcon(QIcon());
+    b->setText(QString::number(t.ctl.id));
+  } else {
+    b->setIcon(QIcon(QPixmap::fromImage(img)));
+    b->setIconSize(img.size());
+  }
+  DlgQuietScope quiet;
+  b->setChecked(t.pressed);
+}
+
+void SendTool(WINDOW bar, int32_t id) {
+  ToolBar* tb = Bar(bar);
+  Tool* t = FindTool(tb, id);
+  XvtWindow* w = XvtWin(bar);
+  if (!t || !w) return;
+  XvtWindow* parent = XvtWin(w->parent);
+  if (!parent) return;
+  EVENT ev;
+  ev.type = E_USER;
+  ev.v.user.id = w->ctlId;
+  ev.v.user.ptr = t->ctl.data;
+  XvtDispatch(parent, &ev);
+}
+
+}  // namespace
+
+WINDOW toolbar_create(WINDOW parent, int32_t cid, int32_t height) {
+  XvtWindow* w = XvtWin(parent);
+  if (!w) return nullptr;
+  auto* box = new QWidget;
+  auto* lay = new QHBoxLayout(box);
+  lay->setContentsMargins(2, 1, 2, 1);
+  lay->setSpacing(1);
+  lay->addStretch(1);
+  box->setFixedHeight(height > 0 ? height : 30);
+  auto ctl = std::make_unique<ToolBar>();
+  ToolBar* tb = ctl.get();
+  tb->box = box;
+  RCT r{0, 0, box->height(), 100};
+  XvtWindow* c = XvtCtlNew(w, WC_TOOLBAR, cid, box, std::move(ctl), &r);
+  if (!c) return nullptr;
+  tb->self = c;
+  XvtWinSetToolBar(w, box);
+  return c;
+}
+
+WINDOW toolbar_add_control(WINDOW bar, const TOOLBAR_CTL& ctl) {
+  ToolBar* tb = Bar(bar);
+  if (!tb || !tb->box) return nullptr;
+  auto* lay = static_cast<QHBoxLayout*>(tb->box->layout());
+  Tool t;
+  t.ctl = ctl;
+  t.picture = ctl.picture ? ctl.picture : "";
+  t.help = ctl.help ? ctl.help : "";
+  t.ctl.picture = nullptr;
+  t.ctl.help = nullptr;
+  WINDOW result = bar;
+  const int at = lay->count() - 1;  // before the closing stretch
+  switch (ctl.kind) {
+    case TB_SEPARATOR: {
+      auto* gap = new QWidget;
+      gap->setFixedWidth(ctl.width > 0 ? ctl.width : 10);
+      lay->insertWidget(at, gap);
+      t.widget = gap;
+      break;
+    }
+    case TB_LISTBUTTON: {
+      auto* combo = new QComboBox;
+      combo->setMaxVisibleItems(30);
+      if (ctl.width > 0) combo->setFixedWidth(ctl.width);
+      combo->setToolTip(QString::fromUtf8(t.help.c_str()));
+      auto dc = std::make_unique<DlgControl>();
+      dc->kind = XCTL_LISTBUTTON;
+      dc->widget = combo;
+      XvtWindow* owner = XvtWin(XvtWin(bar)->parent);
+      RCT r{0, 0, 24, ctl.width > 0 ? ctl.width : 120};
+      XvtWindow* lc = XvtCtlNew(owner, WC_LISTBUTTON, ctl.id, combo, std::move(dc), &r);
+      if (!lc) return nullptr;
+      lay->insertWidget(at, combo);
+      t.widget = combo;
+      t.list = lc;
+      result = lc;
+      int32_t id = ctl.id;
+      QObject::connect(combo, &QComboBox::activated, combo, [bar, id](int) {
+        if (!gDlgQuiet) SendTool(bar, id);
+      });
+      break;
+    }
+    default: {
+      auto* b = new QToolButton;
+      b->setAutoRaise(true);
+      b->setCheckable(ctl.kind == TB_TOGGLE);
+      b->setFixedWidth(ctl.width > 0 ? ctl.width : 24);
+      b->setToolTip(QString::fromUtf8(t.help.c_str()));
+      lay->insertWidget(at, b);
+      t.widget = b;
+      int32_t id = ctl.id;
+      QObject::connect(b, &QToolButton::clicked, b, [bar, id](bool) {
+        if (gDlgQuiet) return;
+        // The program decides the pressed state; undo Qt's own toggle.
+        if (Tool* tl = FindTool(Bar(bar), id)) ShowPicture(*tl);
+        SendTool(bar, id);
+      });
+      break;
+    }
+  }
+  tb->tools.push_back(std::move(t));
+  ShowPicture(tb->tools.back());
+  return result;
+}
+
+void toolbar_del_controls(WINDOW bar) {
+  ToolBar* tb = Bar(bar);
+  if (!tb) return;
+  for (Tool& t : tb->tools) {
+    if (t.list && XvtWin(t.list)) xvt_vobj_destroy(t.list);
+    else if (t.widget) t.widget->deleteLater();
+    if (t.widget) t.widget->hide();
+  }
+  tb->tools.clear();
+}
+
+int toolbar_count(WINDOW bar) {
+  ToolBar* tb = Bar(bar);
+  return tb ? static_cast<int>(tb->tools.size()) : 0;
+}
+
+void toolbar_set_pressed(WINDOW bar, int32_t id, bool pressed) {
+  if (Tool* t = FindTool(Bar(bar), id)) {
+    t->pressed = pressed;
+    ShowPicture(*t);
+  }
+}
+
+bool toolbar_is_pressed(WINDOW bar, int32_t id) {
+  Tool* t = FindTool(Bar(bar), id);
+  return t && t->pressed;
+}
+
+void toolbar_set_picture(WINDOW bar, int32_t id, const char* picture) {
+  if (Tool* t = FindTool(Bar(bar), id)) {
+    t->picture = picture ? picture : "";
+    ShowPicture(*t);
+  }
+}
+
+std::string toolbar_get_picture(WINDOW bar, int32_t id) {
+  Tool* t = FindTool(Bar(bar), id);
+  return t ? t->picture : std::string();
+}
+
+std::string toolbar_get_help(WINDOW bar, int32_t id) {
+  Tool* t = FindTool(Bar(bar), id);
+  return t ? t->help : std::string();
+}
+
+RCT toolbar_get_rect(WINDOW bar, int32_t id) {
+  Tool* t = FindTool(Bar(bar), id);
+  if (!t || !t->widget) return RCT{};
+  QRect g = t->widget->geometry();
+  return RCT{g.top(), g.left(), g.top() + g.height(), g.left() + g.width()};
+}
+
+bool xvt_test_press_tool(WINDOW toolbar, int32_t id, int32_t index) {
+  Tool* t = FindTool(Bar(toolbar), id);
+  if (!t || (t->widget && !t->widget->isEnabled())) return false;
+  if (t->ctl.kind == TB_LISTBUTTON) {
+    if (index < 0 || index >= xvt_list_count_all(t->list)) return false;
+    xvt_list_set_sel(t->list, index, true);
+  }
+  SendTool(toolbar, id);
+  return true;
+}
