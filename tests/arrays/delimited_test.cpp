@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "arrays/arraylist.h"
+#include "arrays/delimited_export.h"
+#include "arrays/delimited_reader.h"
+#include "testsupport/fresh_folder.h"
+
+namespace {
+
+class DelimitedTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ArrayListResetForTests();
+    ASSERT_TRUE(ArrayListInit());
+    parts_.assign(2, Part{});
+  }
+  int Make(std::vector<int32_t> sizes, const char* codes) {
+    EXPECT_TRUE(ArrayNewPartArray(parts_.data(), 0, 0, static_cast<int>(std::strlen(codes)),
+                                  static_cast<int>(sizes.size()), sizes.data(), codes));
+    return Slot(0);
+  }
+  int Slot(int k) {
+    int t = -1;
+    EXPECT_TRUE(ArrayFind(parts_[k].arraySlots[0], &t));
+    return t;
+  }
+  // Reads file into part 1 with the comma flag, the given mode and type row.
+  bool Read(const char* file, int mode, int typeRow = 0, double skip = 0, bool tab = false,
+            bool comma = true, int other = 0) {
+    Part& p = parts_[1];
+    std::snprintf(p.text2, PART_TEXT_SIZE, "%s", file);
+    p.choice = mode;
+    p.choice2 = typeRow;
+    p.setting = skip;
+    p.shorts[0] = tab;
+    p.shorts[1] = comma;
+    p.shorts[9] = static_cast<int16_t>(other);
+    double inputs[2] = {0, 0};
+    return ArrayTabbedReaderOp(parts_.data(), 1, inputs);
+  }
+  std::vector<double> Param(int p) {
+    int t = Slot(1);
+    std::vector<double> v;
+    for (int e = 0; e < ArrayRecordAt(t).elementCount; ++e) v.push_back(ArrayGetValue(t, e, p));
+    return v;
+  }
+  vxtest::FreshFolder folder_;
+  std::vector<Part> parts_;
+};
+
+TEST_F(DelimitedTest, ExportLayoutsWriteTheDocumentedLines) {
+  int t = Make({3}, "DD");
+  const double a[] = {1, 2, 3}, b[] = {10, 20, NOVALUE};
+  for (int e = 0; e < 3; ++e) {
+    ArraySetValue(t, e, 0, a[e]);
+    ArraySetValue(t, e, 1, b[e]);
+  }
+  std::strcpy(ArrayRecordAt(t).parameterLabels[0].text, "a");
+  std::strcpy(ArrayRecordAt(t).parameterLabels[1].text, "b");
+  std::strcpy(ArrayRecordAt(t).dimensionLabels[0].text, "t");
+  std::strcpy(parts_[0].name, "out.txt");
+  ArrayTabbedWrite(parts_.data(), 0, -1, 0, 0);
+  EXPECT_EQ("2\tParameters:\na\tb\t\n1\tDimensions:\n3\t\nt\t\n\ta\tb\n0\t1\t10 \n1\t2\t20 \n2\t3\t \n",
+            folder_.ReadFile("out.txt"));
+  ArrayTabbedWrite(parts_.data(), 0, -1, 7, 0);
+  EXPECT_EQ("1,10 \n2,20 \n3, \n", folder_.ReadFile("out.txt"));
+  ArrayTabbedWrite(parts_.data(), 0, -1, 99, 1);  // unknown layouts write as 7; appended
+  EXPECT_EQ("1,10 \n2,20 \n3, \n1,10 \n2,20 \n3, \n", folder_.ReadFile("out.txt"));
+  ArrayTabbedWrite(parts_.data(), 0, -1, 1, 0);
+  EXPECT_NE(std::string::npos, folder_.ReadFile("out.txt").find("\n\ta\tb\n1\t10 \n"));
+}
+
+TEST_F(DelimitedTest, TwoDimensionsWriteRowsOverTheFirst) {
+  int t = Make({2, 3}, "L");
+  for (int e = 0; e < 6; ++e) ArraySetValue(t, e, 0, e);
+  std::strcpy(parts_[0].name, "m.csv");
+  ArrayTabbedWrite(parts_.data(), 0, -1, 6, 0);
+  EXPECT_EQ(",0,1,2,\n0,0,2,4,\n1,1,3,5,\n", folder_.ReadFile("m.csv"));
+
+  folder_.WriteFile("cube.csv", "keep");
+  Make({2, 2, 2}, "D");
+  std::strcpy(parts_[0].name, "cube.csv");
+  ArrayTabbedWrite(parts_.data(), 0, -1, 7, 0);
+  EXPECT_EQ("keep", folder_.ReadFile("cube.csv"));
+}
+
+TEST_F(DelimitedTest, ReaderShapesColumnsOrTwoDimensions) {
+  folder_.WriteFile("n.csv", "1,2,3\n4,5\n");
+  ASSERT_TRUE(Read("n.csv", 0));
+  EXPECT_EQ(3, ArrayRecordAt(Slot(1)).parameters);
+  EXPECT_EQ((std::vector<double>{1, 4}), Param(0));
+  EXPECT_EQ((std::vector<double>{2, 5}), Param(1));
+  EXPECT_EQ((std::vector<double>{3, 0}), Param(2));
+  const double id = parts_[1].arraySlots[0];
+  ASSERT_TRUE(Read("n.csv", 1));
+  EXPECT_EQ(id, parts_[1].arraySlots[0]);  // reshaped in place
+  EXPECT_EQ(2, ArrayRecordAt(Slot(1)).sizes[0]);
+  EXPECT_EQ(3, ArrayRecordAt(Slot(1)).sizes[1]);
+  EXPECT_EQ((std::vector<double>{1, 4, 2, 5, 3, 0}), Param(0));
+}
+
+TEST_F(DelimitedTest, ReaderFieldAndRowEdges) {
+  struct Case {
+    const char* text;
+    int mode;
+    int params;
+    int rows;
+    std::vector<double> first;
+  } cases[] = {
+      {"1,,3\n", 0, 3, 1, {1}},
+      {"1,2,\n", 0, 2, 1, {1}},
+      {"7\n8\n9", 0, 1, 3, {7, 8, 9}},
+      {"7\r\n8\r\n\r\n9\r\n", 0, 1, 4, {7, 8, 0, 9}},
+      {"1 2 3\n", 0, 1, 1, {1}},
+      {"", 0, 0, 0, {}},
+  };
+  for (const Case& c : cases) {
+    folder_.WriteFile("e.csv", c.text);
+    ASSERT_TRUE(Read("e.csv", c.mode)) << c.text;
+    EXPECT_EQ(c.params, ArrayRecordAt(Slot(1)).parameters) << c.text;
+    EXPECT_EQ(c.rows, ArrayRecordAt(Slot(1)).elementCount) << c.text;
+    if (c.params > 0) {
+      EXPECT_EQ(c.first, Param(0)) << c.text;
+    }
+  }
+  folder_.WriteFile("b.txt", "1 2 3\n");
+  ASSERT_TRUE(Read("b.txt", 0, 0, 0, false, false, ' '));
+  EXPECT_EQ(3, ArrayRecordAt(Slot(1)).parameters);
+}
+
+TEST_F(DelimitedTest, ReaderSkipsHeadersCutsTextsAndRefusesWideTables) {
+  folder_.WriteFile("h.csv", "title\nunits\n5,6\n");
+  ASSERT_TRUE(Read("h.csv", 0, 0, 2.9));
+  EXPECT_EQ((std::vector<double>{5}), Param(0));
+  folder_.WriteFile("t.csv", std::string(30, 'x') + ",1.5e2\n");
+  ASSERT_TRUE(Read("t.csv", 0, 6));  // Text 16
+  EXPECT_EQ(std::string(15, 'x'), ArrayTextCell(Slot(1), 0, 0));
+  ASSERT_TRUE(Read("t.csv", 0, 0));
+  EXPECT_EQ((std::vector<double>{150}), Param(1));
+  ASSERT_TRUE(Read("t.csv", 0, 2));  // Long
+  EXPECT_EQ((std::vector<double>{1}), Param(1));
+
+  std::string wide;
+  for (int i = 0; i < 101; ++i) wide += "1,";
+  wide += "\n";
+  folder_.WriteFile("w.csv", wide);
+  const double before = parts_[1].arraySlots[0];
+  EXPECT_FALSE(Read("w.csv", 0));
+  EXPECT_EQ(before, parts_[1].arraySlots[0]);
+  ASSERT_TRUE(Read("w.csv", 1));
+  EXPECT_EQ(101, ArrayRecordAt(Slot(1)).sizes[1]);
+  EXPECT_FALSE(Read("missing.csv", 0));
+}
+
+TEST_F(DelimitedTest, ATableBeyondTheCapFailsBeforeAllocating) {
+  const int64_t cap = ArraySizeCap();
+  ArraySetSizeCap(1 << 20);
+  std::string commas(200000, ',');
+  folder_.WriteFile("huge.csv", "1\n" + commas + "\n" + std::string(1000, '\n'));
+  EXPECT_FALSE(Read("huge.csv", 1));  // 1002 x 200000 doubles
+  EXPECT_EQ(0.0, parts_[1].arraySlots[0]);
+  ArraySetSizeCap(cap);
+}
+
+TEST_F(DelimitedTest, ExportedFilesReadBack) {
+  int t = Make({2, 3}, "D");
+  for (int e = 0; e < 6; ++e) ArraySetValue(t, e, 0, e * 1.25);
+  std::strcpy(parts_[0].name, "back.csv");
+  ArrayTabbedWrite(parts_.data(), 0, -1, 7, 0);
+  ASSERT_TRUE(Read("back.csv", 1));
+  const ArrayRecord& r = ArrayRecordAt(Slot(1));
+  EXPECT_EQ(2, r.sizes[0]);
+  EXPECT_EQ(3, r.sizes[1]);
+  for (int e = 0; e < 6; ++e) EXPECT_EQ(e * 1.25, ArrayGetValue(Slot(1), e, 0));
+}
+
+}  // namespace
