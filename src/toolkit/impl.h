@@ -31,6 +31,7 @@
 
 #include "toolkit/xvt.h"
 
+class QEventLoop;
 class QPainter;
 class QPaintDevice;
 class QScrollBar;
@@ -93,7 +94,13 @@ struct XvtWindow {
   uint32_t flags = 0;
   int32_t menuRid = 0;
   int32_t ctlId = 0;  // controls: the resource id
+  bool created = false;     // E_CREATE has returned; E_SIZE may follow
   bool destroying = false;
+  bool visible = false;
+  bool enabled = true;
+  QEventLoop* modalLoop = nullptr;  // while W_MODAL runs
+  int32_t clientW = 0;      // client area size
+  int32_t clientH = 0;
   bool modalRunning = false;
   CURSOR cursor = CURSOR_ARROW;
 
@@ -106,6 +113,10 @@ struct XvtWindow {
   QPointer<QWidget> menuBar;
   QPointer<QWidget> toolBar;
   QPointer<QWidget> statusBar;
+  int32_t sbMin[2] = {0, 0};  // own scroll bars [HSCROLL], [VSCROLL]
+  int32_t sbMax[2] = {100, 100};
+  int32_t sbProp[2] = {1, 1};
+  int32_t sbPos[2] = {0, 0};
   int32_t sizeSentW = -1;  // client size of the last E_SIZE
   int32_t sizeSentH = -1;
 

@@ -1,0 +1,42 @@
+// Private widgets of the window core: the top-level frame and the client
+// area that shows a window's picture and turns Qt input into toolkit events.
+#pragma once
+
+#include <QWidget>
+
+#include "toolkit/impl.h"
+
+class XvtFrame : public QWidget {
+ public:
+  XvtFrame(XvtWindow* w, QWidget* parent, Qt::WindowFlags f);
+  XvtWindow* win;
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+};
+
+class XvtCanvas : public QWidget {
+ public:
+  XvtCanvas(XvtWindow* w, QWidget* parent);
+  XvtWindow* win;
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void focusInEvent(QFocusEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
+  bool focusNextPrevChild(bool) override { return false; }
+};
+
+// Window core internals shared by the toolkit's own files.
+void XvtWinDoUpdate(XvtWindow* w);       // runs the pending E_UPDATE
+void XvtWinClientResized(XvtWindow* w);  // client size changed: buffers, E_SIZE
+void XvtTimersDestroyFor(WINDOW win);    // the window's timers die with it
+void XvtRecordBeep();
+QImage XvtComposeWindow(XvtWindow* w);   // back buffer with the overlay applied
+void XvtTestEnsureApp();                 // a QApplication for tests and tools
