@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "support/color_panels.h"
 #include "support/settings.h"
 #include "toolkit/xvt.h"
 
@@ -87,4 +88,112 @@ void ColorSettingsLoad() {
   ColorEntry entries[COLOR_ENTRY_COUNT];
   ColorListFill(entries, COLOR_ENTRY_COUNT);
   ColorListApply(entries);
+}
+
+XVT_RES_WINDOW(COLOR_SETTINGS_RESOURCE, "Color Settings", DefButton(10, "OK"), Button(12, "Cancel"),
+               Text(13, "Choose Color:"), Group(14, "").Size(300, 240), NewColumn(),
+               Text(16, "Choose Element:"), Group(15, "").Size(220, 240),
+               Button(18, "Use Defaults").Inline(), Radio(20, "Patches").NewGroup(),
+               Radio(21, "Sliders").SameRow());
+
+namespace {
+void ShowSelectedColor(ColorSettingsInfo* info) {
+  const int sel = ColorSwatchListGetSelection(info->swatchList);
+  if (sel < 0 || sel >= info->count) return;
+  const COLOR c = info->entries[sel].color;
+  if (info->usePatches)
+    ColorGridSelectNearest(info->chooser, c);
+  else
+    RgbSliderPanelSetColor(info->chooser, c);
+}
+
+void MakeChooser(WINDOW win, ColorSettingsInfo* info) {
+  if (info->chooser != nullptr) xvt_vobj_destroy(info->chooser);
+  info->chooser = info->usePatches ? ColorGridCreate(win, 14) : RgbSliderPanelCreate(win, 14);
+  WINDOW radios[2] = {info->patchesRadio, info->slidersRadio};
+  xvt_ctl_check_radio_button(info->usePatches ? radios[0] : radios[1], radios, 2);
+  ShowSelectedColor(info);
+}
+
+int32_t ColorSettingsHandler(WINDOW win, EVENT* ev) {
+  auto* info = static_cast<ColorSettingsInfo*>(xvt_vobj_get_data(win));
+  if (info == nullptr) xvt_dm_post_fatal_exit("event_3_handler colorInfo zero");
+  switch (ev->type) {
+    case E_CREATE:
+      info->patchesRadio = xvt_win_get_ctl(win, 20);
+      info->slidersRadio = xvt_win_get_ctl(win, 21);
+      info->swatchList = ColorSwatchListCreate(win, info->entries, info->count, 0, 15);
+      MakeChooser(win, info);
+      break;
+    case E_CONTROL:
+      switch (ev->v.ctl.id) {
+        case 14: {
+          const int sel = ColorSwatchListGetSelection(info->swatchList);
+          if (sel >= 0 && sel < info->count) {
+            info->entries[sel].color = info->usePatches ? ColorGridGetColor(info->chooser)
+                                                        : RgbSliderPanelGetColor(info->chooser);
+            ColorSwatchListDraw(info->swatchList);
+          }
+          break;
+        }
+        case 15:
+          ShowSelectedColor(info);
+          break;
+        case 18:
+          ColorListDefaults(info);
+          ColorSwatchListDraw(info->swatchList);
+          ShowSelectedColor(info);
+          break;
+        case 20:
+        case 21:
+          info->usePatches = ev->v.ctl.id == 20 ? 1 : 0;
+          MakeChooser(win, info);
+          break;
+        case 10:
+          info->result = 1;
+          xvt_vobj_destroy(win);
+          break;
+        case 12:
+          xvt_vobj_destroy(win);
+          break;
+        default:
+          break;
+      }
+      break;
+    case E_CHAR:
+      if (ev->v.chr.ch == K_ENTER) info->result = 1;
+      if (ev->v.chr.ch == K_ENTER || ev->v.chr.ch == K_ESC) xvt_vobj_destroy(win);
+      break;
+    case E_CLOSE:
+      xvt_vobj_destroy(win);
+      break;
+    case E_UPDATE:
+      xvt_dwin_clear(win, static_cast<COLOR>(xvt_vobj_get_attr(win, ATTR_BACK_COLOR)));
+      break;
+    default:
+      break;
+  }
+  return 0;
+}
+}  // namespace
+
+bool ColorSettingsDialog() {
+  ColorEntry entries[COLOR_ENTRY_COUNT];
+  ColorListFill(entries, COLOR_ENTRY_COUNT);
+  ColorSettingsInfo info{};
+  info.entries = entries;
+  info.count = COLOR_ENTRY_COUNT;
+  info.usePatches = SettingsGetInt("COLOR_LIST_PICKER", 1) != 0 ? 1 : 0;
+  const WINDOW w = xvt_win_create_res(COLOR_SETTINGS_RESOURCE, xvt_app_task_window(), EM_ALL,
+                                      ColorSettingsHandler, &info);
+  if (w == nullptr) {
+    xvt_dm_post_error("Could not create a window.");
+    return false;
+  }
+  if (info.result != 1) return false;
+  ColorListStore(entries, COLOR_ENTRY_COUNT);
+  SettingsSetInt("COLOR_LIST_PICKER", info.usePatches);
+  SettingsSave();
+  ColorListApply(entries);
+  return true;
 }
