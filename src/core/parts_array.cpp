@@ -54,9 +54,9 @@ void SetPartsCapacity(Part** parts, int* capacity, int n) {
     if (!block) xvt_dm_post_fatal_exit("Can't allocate Parts");
     *parts = static_cast<Part*>(block);
   } else {
+    ForgetPartsIndex(old);
     void* block = std::realloc(static_cast<void*>(old), sizeof(Part) * static_cast<size_t>(n));
     if (!block) xvt_dm_post_fatal_exit("Can't reallocate Parts");
-    if (block != old) ForgetPartsIndex(old);
     *parts = static_cast<Part*>(block);
     if (n > oldCapacity)
       std::memset(static_cast<void*>(*parts + oldCapacity), 0,
