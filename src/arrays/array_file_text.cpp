@@ -431,7 +431,7 @@ bool ArrayResolveFileName(const fs::path& folder, const std::string& name, bool 
 void ArrayStoreText(char* cell, int width, const char* text, size_t length) {
   size_t room = width > 0 ? static_cast<size_t>(width - 1) : 0;
   size_t n = std::min(length, room);
-  std::memcpy(cell, text, n);
+  if (n > 0) std::memcpy(cell, text, n);
   std::memset(cell + n, 0, static_cast<size_t>(width) - n);
 }
 
