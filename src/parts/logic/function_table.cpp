@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "core/part.h"
+#include "support/numeric_helpers.h"
 
 const FunctionTableEntry FunctionTable[FUNCTION_TABLE_ROWS] = {
     {0, "Absolute Value", "Abs", 1, 0},
@@ -68,14 +69,10 @@ constexpr double kFalse = 0.0;
 inline double Logic(bool b) { return b ? kTrue : kFalse; }
 inline bool High(double v) { return v > 2.0; }  // NaN is never high
 
-// Truncation toward zero to 32 bits; NaN and values beyond the range give
-// the integer minimum, as every other double-to-integer conversion does.
-inline int32_t FunctionTrunc(double v) {
-  if (!(v > -2147483649.0 && v < 2147483648.0)) return INT32_MIN;
-  return static_cast<int32_t>(v);
-}
+// Truncation toward zero to 32 bits, saturating beyond the range.
+inline int32_t FunctionTrunc(double v) { return SaturateToInt32(v); }
 
-inline int FunctionRandom() { return 0; }
+inline int FunctionRandom() { return VxRand(); }
 
 }  // namespace
 

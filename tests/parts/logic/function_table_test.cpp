@@ -8,6 +8,7 @@
 #include <set>
 
 #include "core/part.h"
+#include "support/numeric_helpers.h"
 
 namespace {
 
@@ -197,9 +198,10 @@ TEST(FunctionTable, HugeFactorialQuotientsEndQuickly) {
   EXPECT_EQ(-6.0, FactorialQuotient(-1, -4));
 }
 
-TEST(FunctionTable, OutOfRangeIntegersTruncateToTheMinimum) {
-  EXPECT_EQ(-2147483648.0, EvaluateFunction2(31, 1e12, -1, 1));
-  EXPECT_EQ(2147483647.0, EvaluateFunction(34, kNaN, 1));
+TEST(FunctionTable, OutOfRangeIntegersSaturate) {
+  EXPECT_EQ(2147483647.0, EvaluateFunction2(31, 1e12, -1, 1));
+  EXPECT_EQ(-2147483648.0, EvaluateFunction2(31, -1e12, -1, 1));
+  EXPECT_EQ(-1.0, EvaluateFunction(34, kNaN, 1));
   EXPECT_EQ(0.25, EvaluateFunction(38, 1e15 + 0.25, 1));  // fraction of a big number
   EXPECT_EQ(1e15, EvaluateFunction(37, 1e15, 1));
 }
@@ -215,6 +217,12 @@ TEST(FunctionTable, ThreeInputLogic) {
 }
 
 TEST(FunctionTable, RandomFunctionsStayInTheirRanges) {
+  VxRandResetForTests();
+  const double first = EvaluateFunction(11, 32768.0, 1.0);
+  VxRandResetForTests();
+  EXPECT_EQ(first, EvaluateFunction(11, 32768.0, 1.0));  // the program's one stream
+  VxRandResetForTests();
+  EXPECT_EQ(static_cast<double>(VxRand()), first);
   for (int i = 0; i < 200; ++i) {
     double r = EvaluateFunction(11, 10.0, 1.0);
     EXPECT_GE(r, 0.0);
