@@ -686,6 +686,8 @@ int32_t ParseElementAt(XmlSource* src, ElementDescriptor* chain, const char look
     if (src->damage) return 0;
     d->textLength = total;
     XmlStoreValue(d, text, src);
+    // Single values count their readings (lists use count as their index).
+    if (d->kind < XML_STRUCT) ++d->count;
     return src->damage ? 0 : 1;
   }
 

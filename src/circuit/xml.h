@@ -68,7 +68,8 @@ struct ElementDescriptor {
   // Entries the destination holds (bytes for a text); nothing is stored at
   // or past it.
   int32_t capacity = 0;
-  // Times read (structures), or the index the next value goes to (lists).
+  // Times read (structures and single values), or the index the next value
+  // goes to (lists).
   int32_t count = 0;
   ElementDescriptor* next = nullptr;
   // The text's full length when it was longer than the stored part.
