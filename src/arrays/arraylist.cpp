@@ -28,7 +28,8 @@ using arraylist_detail::records;
 namespace {
 
 double g_nextId = ARRAY_FIRST_ID;
-int64_t g_sizeCap = int64_t{2} << 30;  // 2 GiB per array
+constexpr int64_t kDefaultSizeCap = int64_t{2} << 30;  // 2 GiB per array
+int64_t g_sizeCap = kDefaultSizeCap;
 int g_operationDepth = 0;
 bool g_operationPosted = false;
 
@@ -386,6 +387,7 @@ void ArrayListResetForTests() {
   records.clear();
   records.shrink_to_fit();
   g_nextId = ARRAY_FIRST_ID;
+  g_sizeCap = kDefaultSizeCap;
   g_operationDepth = 0;
   g_operationPosted = false;
 }

@@ -138,7 +138,8 @@ uint32_t ArrayChanged(int tableIndex);
 bool ArrayChangedById(double value);
 // Start-up: the 3x3 identity (-999000000) and the 4x4 identity (-999000001).
 bool ArrayListInit();
-// Empties the store and restarts ids at -999000000 (state before ArrayListInit).
+// Empties the store, restarts ids at -999000000 and restores the default
+// size cap (the state before ArrayListInit).
 void ArrayListResetForTests();
 // Walks every part's slots (and the interior parts of parts that carry a
 // circuit); posts a message for the first slot that names no live array.
