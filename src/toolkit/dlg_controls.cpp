@@ -326,7 +326,10 @@ XvtWindow* DlgMakeControl(XvtWindow* w, XvtCtlKind kind, int32_t id, const char*
     case XCTL_COMBO: {
       auto* c = new QComboBox;
       c->setEditable(kind == XCTL_COMBO);
-      if (kind == XCTL_COMBO) c->setInsertPolicy(QComboBox::NoInsert);
+      if (kind == XCTL_COMBO) {
+        c->setInsertPolicy(QComboBox::NoInsert);
+        c->setCompleter(nullptr);
+      }
       c->setMaxVisibleItems(20);
       widget = c;
       if (kind == XCTL_COMBO && *text) c->setEditText(t);

@@ -151,8 +151,8 @@ const XvtWinRes* XvtResFindWindow(int32_t id);
 #define XVT_RES_WINDOW_F(rid, title, wflags, ...)                                      \
   [[maybe_unused]] static const bool XVT_RES_CAT(vxWinRes_, __LINE__) = [] {         \
     using namespace xres;                                                            \
-    static const Ctl ctls[] = {__VA_ARGS__};                                         \
-    return XvtResAddWindow((rid), (title), std::span<const Ctl>(ctls), (wflags));    \
+    static const xres::Ctl ctls[] = {__VA_ARGS__};                                   \
+    return XvtResAddWindow((rid), (title), std::span<const xres::Ctl>(ctls), (wflags)); \
   }()
 #define XVT_RES_WINDOW(rid, title, ...) XVT_RES_WINDOW_F(rid, title, 0, __VA_ARGS__)
 
@@ -209,8 +209,8 @@ MENU_TREE xvt_res_get_menu(int32_t rid);
 #define XVT_RES_MENU(rid, ...)                                                   \
   [[maybe_unused]] static const bool XVT_RES_CAT(vxMenuRes_, __LINE__) = [] {  \
     using namespace xres;                                                      \
-    static const Menu items[] = {__VA_ARGS__};                                 \
-    return XvtResAddMenu((rid), std::span<const Menu>(items));                 \
+    static const xres::Menu items[] = {__VA_ARGS__};                           \
+    return XvtResAddMenu((rid), std::span<const xres::Menu>(items));           \
   }()
 
 // Finds an item anywhere in a tree by tag (nullptr when absent).
