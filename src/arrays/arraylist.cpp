@@ -33,11 +33,22 @@ int64_t g_sizeCap = kDefaultSizeCap;
 int g_operationDepth = 0;
 bool g_operationPosted = false;
 
-int TypeRow(char code) {
+// Row of every byte value in the type table, -1 for no type code: cell
+// accesses look their cell size up through it.
+struct TypeRows {
+  int8_t row[256];
+};
+constexpr TypeRows MakeTypeRows() {
+  TypeRows r{};
+  for (int c = 0; c < 256; ++c) r.row[c] = -1;
+  const char codes[] = "DFLSCcstuvwxyz";
   for (int i = 0; i < ARRAY_TYPE_COUNT; ++i)
-    if (ArrayTypeTable[i].code == code) return i;
-  return -1;
+    r.row[static_cast<unsigned char>(codes[i])] = static_cast<int8_t>(i);
+  return r;
 }
+constexpr TypeRows kTypeRows = MakeTypeRows();
+
+inline int TypeRow(char code) { return kTypeRows.row[static_cast<unsigned char>(code)]; }
 
 void PostCellError(const char* format, int n) {
   if (g_operationDepth > 0) {
