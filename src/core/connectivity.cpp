@@ -32,9 +32,31 @@ inline bool RectHolds(const RCT& r, PNT p) {
 inline int64_t FloorDiv(int64_t a, int shift) { return a >> shift; }  // arithmetic shift floors
 
 // Terminal keys order as (part, pin).
+void ClearLinksOf(Part& p) {
+  std::memset(p.driven, 0, sizeof p.driven);
+  std::memset(p.driverPart, 0xFF, sizeof p.driverPart);  // -1
+  std::memset(p.driverPin, 0xFF, sizeof p.driverPin);
+  p.shorted = 0;
+  p.hasValue = 0;
+  std::memset(p.hash, 0, sizeof p.hash);
+  p.needsPropagate = 0;
+}
+
 inline uint32_t Key(int part, int pin) { return (static_cast<uint32_t>(part) << 6) | static_cast<uint32_t>(pin); }
 inline int KeyPart(uint32_t k) { return static_cast<int>(k >> 6); }
 inline int KeyPin(uint32_t k) { return static_cast<int>(k & 63u); }
+
+std::vector<uint32_t>& fillScratch() {
+  static std::vector<uint32_t> v;
+  return v;
+}
+
+// One terminal as the grid keeps it: its (part, pin) key and rectangle, so
+// that testing a candidate touches no part record.
+struct GridTerminal {
+  uint32_t key;
+  RCT rect;
+};
 
 // A grid of square cells over the terminal rectangles. Each cell lists the
 // terminals whose rectangle meets it, in (part, pin) order; rectangles
@@ -42,11 +64,13 @@ inline int KeyPin(uint32_t k) { return static_cast<int>(k & 63u); }
 struct TerminalGrid {
   int shift = 5;
   int64_t cx0 = 0, cy0 = 0, nx = 0, ny = 0;
+  std::vector<GridTerminal> terminals;  // every non-empty rectangle, in key order
   std::vector<uint32_t> cellStart;
-  std::vector<uint32_t> entries;
-  std::vector<uint32_t> oversized;
+  std::vector<GridTerminal> entries;
+  std::vector<GridTerminal> oversized;
 
-  void Build(const Part* parts, int count);
+  // Builds the cells from `terminals`.
+  void Build();
   // Candidates for a point: [begin, end) of entries (empty when outside).
   void Cell(PNT p, uint32_t* begin, uint32_t* end) const {
     const int64_t cx = FloorDiv(p.h, shift) - cx0, cy = FloorDiv(p.v, shift) - cy0;
@@ -62,30 +86,24 @@ struct TerminalGrid {
 
 constexpr int64_t kMaxCellsPerRect = 64;
 
-void TerminalGrid::Build(const Part* parts, int count) {
+void TerminalGrid::Build() {
   entries.clear();
   oversized.clear();
-  // Cell size: the smallest power of two (from 32) whose grid over all
-  // rectangles stays within a budget proportional to the terminal count.
-  int64_t minX = INT64_MAX, minY = INT64_MAX, maxX = INT64_MIN, maxY = INT64_MIN, terminals = 0;
-  for (int k = 0; k < count; ++k) {
-    const Part& p = parts[k];
-    for (int q = 0, n = TerminalLimit(p); q < n; ++q) {
-      const RCT& r = p.pinRect[q];
-      if (r.right <= r.left || r.bottom <= r.top) continue;
-      minX = std::min<int64_t>(minX, r.left);
-      minY = std::min<int64_t>(minY, r.top);
-      maxX = std::max<int64_t>(maxX, r.right - 1);
-      maxY = std::max<int64_t>(maxY, r.bottom - 1);
-      ++terminals;
-    }
-  }
-  if (terminals == 0) {
+  if (terminals.empty()) {
     nx = ny = 0;
     cellStart.assign(1, 0);
     return;
   }
-  const int64_t budget = std::max<int64_t>(4 * terminals, 4096);
+  int64_t minX = INT64_MAX, minY = INT64_MAX, maxX = INT64_MIN, maxY = INT64_MIN;
+  for (const GridTerminal& t : terminals) {
+    minX = std::min<int64_t>(minX, t.rect.left);
+    minY = std::min<int64_t>(minY, t.rect.top);
+    maxX = std::max<int64_t>(maxX, int64_t{t.rect.right} - 1);
+    maxY = std::max<int64_t>(maxY, int64_t{t.rect.bottom} - 1);
+  }
+  // Cell size: the smallest power of two (from 32) whose grid over all
+  // rectangles stays within a budget proportional to the terminal count.
+  const int64_t budget = std::max<int64_t>(4 * static_cast<int64_t>(terminals.size()), 4096);
   shift = 5;
   while (shift < 31) {
     const int64_t w = FloorDiv(maxX, shift) - FloorDiv(minX, shift) + 1;
@@ -99,39 +117,31 @@ void TerminalGrid::Build(const Part* parts, int count) {
   ny = FloorDiv(maxY, shift) - cy0 + 1;
   cellStart.assign(static_cast<size_t>(nx * ny) + 1, 0);
 
-  auto forCells = [&](const RCT& r, auto&& each) {
-    const int64_t x0 = FloorDiv(r.left, shift) - cx0, x1 = FloorDiv(int64_t{r.right} - 1, shift) - cx0;
-    const int64_t y0 = FloorDiv(r.top, shift) - cy0, y1 = FloorDiv(int64_t{r.bottom} - 1, shift) - cy0;
-    for (int64_t y = y0; y <= y1; ++y)
-      for (int64_t x = x0; x <= x1; ++x) each(static_cast<size_t>(y * nx + x));
+  struct Span {
+    int64_t x0, x1, y0, y1;
   };
-  auto isOversized = [&](const RCT& r) {
-    const int64_t w = FloorDiv(int64_t{r.right} - 1, shift) - FloorDiv(r.left, shift) + 1;
-    const int64_t h = FloorDiv(int64_t{r.bottom} - 1, shift) - FloorDiv(r.top, shift) + 1;
-    return w * h > kMaxCellsPerRect;
+  auto spanOf = [&](const RCT& r) {
+    return Span{FloorDiv(r.left, shift) - cx0, FloorDiv(int64_t{r.right} - 1, shift) - cx0,
+                FloorDiv(r.top, shift) - cy0, FloorDiv(int64_t{r.bottom} - 1, shift) - cy0};
   };
-  for (int pass = 0; pass < 2; ++pass) {
-    std::vector<uint32_t> fill;
-    if (pass == 1) {
-      for (size_t c = 1; c < cellStart.size(); ++c) cellStart[c] += cellStart[c - 1];
-      entries.resize(cellStart.back());
-      fill.assign(cellStart.begin(), cellStart.end() - 1);
+  for (const GridTerminal& t : terminals) {
+    const Span sp = spanOf(t.rect);
+    if ((sp.x1 - sp.x0 + 1) * (sp.y1 - sp.y0 + 1) > kMaxCellsPerRect) {
+      oversized.push_back(t);
+      continue;
     }
-    for (int k = 0; k < count; ++k) {
-      const Part& p = parts[k];
-      for (int q = 0, n = TerminalLimit(p); q < n; ++q) {
-        const RCT& r = p.pinRect[q];
-        if (r.right <= r.left || r.bottom <= r.top) continue;
-        if (isOversized(r)) {
-          if (pass == 0) oversized.push_back(Key(k, q));
-          continue;
-        }
-        if (pass == 0)
-          forCells(r, [&](size_t c) { ++cellStart[c + 1]; });
-        else
-          forCells(r, [&](size_t c) { entries[fill[c]++] = Key(k, q); });
-      }
-    }
+    for (int64_t y = sp.y0; y <= sp.y1; ++y)
+      for (int64_t x = sp.x0; x <= sp.x1; ++x) ++cellStart[static_cast<size_t>(y * nx + x) + 1];
+  }
+  for (size_t c = 1; c < cellStart.size(); ++c) cellStart[c] += cellStart[c - 1];
+  entries.resize(cellStart.back());
+  std::vector<uint32_t>& fill = fillScratch();
+  fill.assign(cellStart.begin(), cellStart.end() - 1);
+  for (const GridTerminal& t : terminals) {
+    const Span sp = spanOf(t.rect);
+    if ((sp.x1 - sp.x0 + 1) * (sp.y1 - sp.y0 + 1) > kMaxCellsPerRect) continue;
+    for (int64_t y = sp.y0; y <= sp.y1; ++y)
+      for (int64_t x = sp.x0; x <= sp.x1; ++x) entries[fill[static_cast<size_t>(y * nx + x)]++] = t;
   }
 }
 
@@ -156,13 +166,27 @@ struct Flooder {
   std::vector<uint32_t> bussInStamp;  // root serial that last flooded each Buss In
   uint32_t rootSerial = 0;
 
+  std::vector<uint32_t> outputs;  // every output terminal, in key order
+
+  // One pass over the records: clears their links and gathers terminals,
+  // outputs and Buss Outs.
   void Prepare(Part* p, int n) {
     parts = p;
     count = n;
-    grid.Build(parts, count);
+    grid.terminals.clear();
+    outputs.clear();
     bussOuts.clear();
-    for (int k = 0; k < count; ++k)
-      if (parts[k].type == BUSSOUT_TYPE) bussOuts.push_back(k);
+    for (int k = 0; k < count; ++k) {
+      Part& part = parts[k];
+      ClearLinksOf(part);
+      if (part.type == BUSSOUT_TYPE) bussOuts.push_back(k);
+      for (int q = 0, m = TerminalLimit(part); q < m; ++q) {
+        const RCT& r = part.pinRect[q];
+        if (r.right > r.left && r.bottom > r.top) grid.terminals.push_back(GridTerminal{Key(k, q), r});
+        if (part.isOutput[q]) outputs.push_back(Key(k, q));
+      }
+    }
+    grid.Build();
     std::stable_sort(bussOuts.begin(), bussOuts.end(), [&](int32_t a, int32_t b) {
       return std::strncmp(parts[a].text2, parts[b].text2, PART_TEXT_SIZE) < 0;
     });
@@ -189,14 +213,14 @@ struct Flooder {
       const bool haveCell = f.cellPos < f.cellEnd;
       const bool haveOver = f.overPos < grid.oversized.size();
       if (!haveCell && !haveOver) return false;
-      uint32_t key;
-      if (haveCell && (!haveOver || grid.entries[f.cellPos] < grid.oversized[f.overPos]))
-        key = grid.entries[f.cellPos++];
+      const GridTerminal* t;
+      if (haveCell && (!haveOver || grid.entries[f.cellPos].key < grid.oversized[f.overPos].key))
+        t = &grid.entries[f.cellPos++];
       else
-        key = grid.oversized[f.overPos++];
-      const int part = KeyPart(key), pin = KeyPin(key);
+        t = &grid.oversized[f.overPos++];
+      if (!RectHolds(t->rect, f.point)) continue;
+      const int part = KeyPart(t->key), pin = KeyPin(t->key);
       if (part == f.part) continue;
-      if (!RectHolds(parts[part].pinRect[pin], f.point)) continue;
       *k = part;
       *q = pin;
       return true;
@@ -272,11 +296,7 @@ struct Flooder {
   }
 
   void FloodAll() {
-    for (int i = 0; i < count; ++i) {
-      const Part& p = parts[i];
-      for (int pin = 0, n = TerminalLimit(p); pin < n; ++pin)
-        if (p.isOutput[pin]) FloodFrom(i, pin);
-    }
+    for (uint32_t key : outputs) FloodFrom(KeyPart(key), KeyPin(key));
   }
 };
 
@@ -286,18 +306,7 @@ Flooder& TheFlooder() {
 }
 
 void ClearLinks(Part* parts, int count) {
-  for (int i = 0; i < count; ++i) {
-    Part& p = parts[i];
-    for (int q = 0; q < MAX_TERMINALS; ++q) {
-      p.driven[q] = 0;
-      p.driverPart[q] = -1;
-      p.driverPin[q] = -1;
-    }
-    p.shorted = 0;
-    p.hasValue = 0;
-    std::memset(p.hash, 0, sizeof p.hash);
-    p.needsPropagate = 0;
-  }
+  for (int i = 0; i < count; ++i) ClearLinksOf(parts[i]);
 }
 
 void AddNoteLine(std::string& note, int& lines, int& more, const char* text) {
@@ -356,7 +365,6 @@ int RemoveZeroLengthWires(Workspace* ws) {
 
 void LinkAllTerminals(Part* parts, int count) {
   if (!parts || count <= 0) return;
-  ClearLinks(parts, count);
   Flooder& f = TheFlooder();
   f.Prepare(parts, count);
   f.FloodAll();
@@ -366,11 +374,12 @@ void LinkAllTerminals(Part* parts, int count) {
 int ConnectTerminals(WINDOW win, Part* parts, int count) {
   if (!parts || count < 0) count = 0;
   Workspace* ws = win ? WorkspaceOfWindow(win) : nullptr;
-  ClearLinks(parts, count);
   if (!(ws && !ws->autoCalculate) && count > 0) {
     Flooder& f = TheFlooder();
     f.Prepare(parts, count);
     f.FloodAll();
+  } else {
+    ClearLinks(parts, count);
   }
   NotePartLinksChanged();
   ResetAllParts(win, parts, count, 1);

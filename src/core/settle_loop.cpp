@@ -13,7 +13,31 @@
 
 namespace {
 
-const uint32_t kNoValueCrc = DoubleCrc(NOVALUE);
+// Slicing tables for the 8-byte CRC of a value: eight independent lookups
+// instead of a chain of eight, since every reported output is hashed.
+struct ValueCrcTables {
+  uint32_t t[8][256];
+};
+constexpr ValueCrcTables MakeValueCrcTables() {
+  ValueCrcTables s{};
+  for (int n = 0; n < 256; ++n) s.t[0][n] = Crc32Table[static_cast<size_t>(n)];
+  for (int k = 1; k < 8; ++k)
+    for (int n = 0; n < 256; ++n) {
+      const uint32_t c = s.t[k - 1][n];
+      s.t[k][n] = (c >> 8) ^ Crc32Table[c & 0xFFu];
+    }
+  return s;
+}
+constexpr ValueCrcTables kValueCrc = MakeValueCrcTables();
+
+inline uint32_t FastDoubleCrc(double v) {
+  const uint64_t b = std::bit_cast<uint64_t>(v);
+  const auto& t = kValueCrc.t;
+  return t[7][b & 0xFF] ^ t[6][(b >> 8) & 0xFF] ^ t[5][(b >> 16) & 0xFF] ^ t[4][(b >> 24) & 0xFF] ^
+         t[3][(b >> 32) & 0xFF] ^ t[2][(b >> 40) & 0xFF] ^ t[1][(b >> 48) & 0xFF] ^ t[0][b >> 56];
+}
+
+const uint32_t kNoValueCrc = FastDoubleCrc(NOVALUE);
 
 // One parts array being settled. The pass bitset and its word list are kept
 // between calls so that a settle allocates nothing once warmed up.
@@ -30,9 +54,10 @@ struct SettleEntry {
 SettleEntry g_settle[SETTLE_TABLE_SIZE];
 
 bool OwnsArrays(const Part& p) {
-  for (double slot : p.arraySlots)
-    if (slot != 0.0) return true;
-  return false;
+  // A slot holds 0.0 when empty; -0.0 counts as empty too, as it compares equal.
+  uint64_t any = 0;
+  for (double slot : p.arraySlots) any |= std::bit_cast<uint64_t>(slot) << 1;
+  return any != 0;
 }
 
 void FreeArraysIfAny(Part* parts, int i) {
@@ -101,7 +126,7 @@ void FreeEntry(SettleEntry& e) {
 
 uint32_t ValueHash(double v) {
   if (IsArray(v)) return ArrayChecksumOf(v);
-  return DoubleCrc(v);
+  return FastDoubleCrc(v);
 }
 
 bool OutputChanged(Part* parts, int i, int pin) {
@@ -113,7 +138,7 @@ bool OutputChanged(Part* parts, int i, int pin) {
     now = ArrayChecksumOf(v);
     p.hasValue = 1;
   } else {
-    now = DoubleCrc(v);
+    now = FastDoubleCrc(v);
     FreeArraysIfAny(parts, i);
     p.hasValue = v != NOVALUE;
   }
@@ -135,7 +160,7 @@ bool OutputsChanged(Part* parts, int i) {
       now = ArrayChecksumOf(v);
       anyArray = true;
     } else {
-      now = DoubleCrc(v);
+      now = FastDoubleCrc(v);
       if (v != NOVALUE) anyValue = true;
     }
     p.hash[pin] = now;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 
 #include "arrays/arraylist.h"
@@ -40,6 +41,15 @@ TEST(DoubleCrc, KnownValues) {
   EXPECT_EQ(DoubleCrc(1.0), 0xA2DACC80u);
   EXPECT_EQ(DoubleCrc(5.0), 0x587296C5u);
   EXPECT_EQ(ValueHash(5.0), 0x587296C5u);
+  uint64_t x = 88172645463325252ull;
+  for (int k = 0; k < 1000; ++k) {  // the engine's sliced hash equals the plain CRC
+    x ^= x << 13;
+    x ^= x >> 7;
+    x ^= x << 17;
+    const double v = std::bit_cast<double>(x);
+    ASSERT_EQ(ValueHash(v), DoubleCrc(v)) << k;
+  }
+  EXPECT_EQ(ValueHash(NOVALUE), DoubleCrc(NOVALUE));
 }
 
 TEST_F(Settle, OutputChangedAgainstNoValue) {
