@@ -50,3 +50,44 @@ inline constexpr int VX_RAND_MAX = 0x7FFF;
 int VxRand();
 void VxSrand(uint32_t seed);
 void VxRandResetForTests();
+
+// ---- Chart axes, calendar, screen range, primes ---------------------------
+// Round 1-2-5 minor and major tick steps for an axis of range span.
+void AxisTickSteps(double span, double* minorStep, double* majorStep);
+// Calendar date of a Julian day number (Gregorian from day 2299161 on,
+// Julian before); day carries the fraction.
+void JulianDayToDate(double jd, int* year, int* month, double* day);
+// Into -32760..32760, truncated toward zero (NaN gives 0).
+int ClampToShort(double v);
+// True for a prime from 2 up to 1e8 (the value truncated).
+bool IsPrime(double v);
+
+// ---- Hex text ----------------------------------------------------------------
+int HexDigitValue(char c);
+// 0..15 to '0'..'F'; '-' for negative, '+' for 16 and above.
+char HexDigitChar(int n);
+bool IsHexDigit(char c);
+// Bytes of a hex text; non-hex characters separate, a lone digit is a byte
+// of its own. out gets a 0 byte after the count bytes (room for
+// strlen(s) + 1 bytes always suffices).
+int HexStringToBytes(const char* s, unsigned char* out);
+// Two upper-case digits per byte, one blank between pairs when spaced.
+void BytesToHexString(const unsigned char* in, int n, char* out, bool spaced);
+
+// ---- Three 4-bit fields in one integer --------------------------------------
+inline int Pack4BitFields(int a, int b, int c) {
+  return ((c & 15) << 16) | ((b & 15) << 8) | (a & 15);
+}
+inline int Unpack4BitLow(int v) { return v & 15; }
+inline int Unpack4BitMid(int v) { return (v >> 8) & 15; }
+inline int Unpack4BitHigh(int v) { return (v >> 16) & 15; }
+
+// ---- Workspace counts and part checks ---------------------------------------
+// Parts of the simulation template types in the workspace of ws.
+int CountTemplateParts(WINDOW ws);
+int CountIntegratedCircuits(WINDOW ws);
+// Truncates toward zero to fewer decimals the larger v is.
+double RoundForDisplay(double v);
+int ValueToPixelOffset(Part* parts, int part, double v);
+// Posts a note for every inconsistency of the record.
+void CheckPartRecord(const Part* part);

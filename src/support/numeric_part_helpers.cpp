@@ -1,0 +1,82 @@
+// The numeric helpers that look at parts and workspaces.
+#include <cmath>
+
+#include "core/part.h"
+#include "core/workspace.h"
+#include "support/core_hooks.h"
+#include "support/numeric_helpers.h"
+#include "toolkit/xvt.h"
+
+namespace {
+
+constexpr int kTransformer = 59;
+constexpr int kTrafficTemplate = 61;
+constexpr int kAnalogCarTemplate = 65;
+constexpr int kGateTemplate = 77;
+constexpr int kIntegratedCircuit = 47;
+
+template <class Pred>
+int CountParts(WINDOW win, Pred pred) {
+  Workspace* ws = HookWorkspaceOfWindow(win);
+  if (!ws || !ws->parts) return 0;
+  int n = 0;
+  for (int i = 0; i < ws->partCount; ++i) n += pred(ws->parts[i].type) ? 1 : 0;
+  return n;
+}
+
+double TruncateDecimals(double v, double scale) { return std::trunc(v * scale) / scale; }
+
+}  // namespace
+
+int CountTemplateParts(WINDOW win) {
+  return CountParts(win, [](int t) {
+    return t == kTransformer || t == kTrafficTemplate || t == kAnalogCarTemplate ||
+           t == kGateTemplate;
+  });
+}
+
+int CountIntegratedCircuits(WINDOW win) {
+  return CountParts(win, [](int t) { return t == kIntegratedCircuit; });
+}
+
+double RoundForDisplay(double v) {
+  if (v >= 0) {
+    if (v < 10) return TruncateDecimals(v, 1e4);
+    if (v < 100) return TruncateDecimals(v, 1e3);
+    if (v < 1000) return TruncateDecimals(v, 1e2);
+    if (v < 10000) return TruncateDecimals(v, 1e1);
+    return std::trunc(v);
+  }
+  if (v > -10) return TruncateDecimals(v, 1e3);
+  if (v > -100) return TruncateDecimals(v, 1e2);
+  if (v > -1000) return TruncateDecimals(v, 1e1);
+  return std::trunc(v);
+}
+
+int ValueToPixelOffset(Part* parts, int part, double v) {
+  if (!parts || part < 0) return 0;
+  const Part& p = parts[part];
+  double lo = p.setting2, hi = p.setting;
+  if (hi == lo) return 0;
+  double span = p.choice * 2.0;
+  return ClampToShort(span - (v - lo) * span / (hi - lo));
+}
+
+void CheckPartRecord(const Part* part) {
+  if (!part) return;
+  if (part->pointCount < 1) xvt_dm_post_note("No points");
+  if (part->pointCount >= 10) xvt_dm_post_note("Too many points");
+  if (part->terminalCount < 1) xvt_dm_post_note("No terminals");
+  if (part->terminalCount >= 33) xvt_dm_post_note("Too many terminals");
+  int n = part->terminalCount < 0 ? 0 : (part->terminalCount > MAX_TERMINALS ? MAX_TERMINALS
+                                                                             : part->terminalCount);
+  int inputs = 0, outputs = 0;
+  for (int k = 0; k < n; ++k) {
+    if (part->isInput[k] == part->isOutput[k])
+      xvt_dm_post_note("Terminal %d input/output confused.", k);
+    inputs += part->isInput[k] ? 1 : 0;
+    outputs += part->isOutput[k] ? 1 : 0;
+  }
+  if (part->inputCount != inputs) xvt_dm_post_note("Terminal input count wrong.");
+  if (part->inputCount2 != outputs) xvt_dm_post_note("Terminal output count wrong.");
+}
