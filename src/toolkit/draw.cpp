@@ -107,6 +107,7 @@ QBrush BrushOf(const DRAW_CTOOLS& t) {
 
 void RebuildFont(XvtWindow* w) {
   w->qfont = XvtQFont(w->font);
+  w->fontBuilt = true;
   if (w->back.device) w->qfont.setPointSize(std::max(1, w->font.size));
   w->metrics.reset();
   w->back.stateDirty = w->overlay.stateDirty = true;
@@ -114,7 +115,7 @@ void RebuildFont(XvtWindow* w) {
 
 const QFontMetrics& Metrics(XvtWindow* w) {
   if (!w->metrics) {
-    if (w->qfont.family().isEmpty()) RebuildFont(w);
+    if (!w->fontBuilt) RebuildFont(w);
     w->metrics = w->back.device ? std::make_unique<QFontMetrics>(w->qfont, w->back.device)
                                 : std::make_unique<QFontMetrics>(w->qfont);
   }
@@ -139,7 +140,7 @@ QPainter* Begin(XvtWindow* w, XvtSurface* s) {
   QPainter* p = s->painter.get();
   if (s->stateDirty) {
     s->stateDirty = false;
-    if (w->qfont.family().isEmpty()) RebuildFont(w);
+    if (!w->fontBuilt) RebuildFont(w);
     p->setFont(w->qfont);
     p->setRenderHint(QPainter::Antialiasing, false);
     const bool update = w->inUpdate && IsWindowSurface(w);

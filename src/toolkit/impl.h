@@ -132,6 +132,7 @@ struct XvtWindow {
   RCT clip;
   XvtFont font;  // what xvt_dwin_get_font hands out
   QFont qfont;
+  bool fontBuilt = false;  // qfont follows font
   std::unique_ptr<QFontMetrics> metrics;  // of qfont, made when first needed
 
   // Pictures: back buffer (windows, pixmaps) or printer, and the overlay of

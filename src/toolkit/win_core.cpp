@@ -275,20 +275,10 @@ void xvt_test_start(EVENT_HANDLER task_handler) {
   XvtTestEnsureApp();
   MakeTaskWindow(task_handler, "");
   StartSigterm();
-  std::atexit([] {
-    AppState& s = App();
-    if (!s.destroyed) {
-      s.destroyed = true;
-      DestroyAll();
-    }
-    StopSigterm();
-    s.graveyard.clear();
-    if (s.ownApp && s.app) {
-      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-      delete s.app;
-      s.app = nullptr;
-    }
-  });
+  // The application and its windows stay to the end of the process: Qt's own
+  // globals may already be gone when exit handlers run, so nothing is torn
+  // down then (all of it stays reachable).
+  std::atexit([] { StopSigterm(); });
   EVENT ev;
   ev.type = E_CREATE;
   XvtDispatch(a.task, &ev);
