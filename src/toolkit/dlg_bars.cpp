@@ -318,8 +318,11 @@ std::string toolbar_get_help(WINDOW bar, int32_t id) {
 }
 
 RCT toolbar_get_rect(WINDOW bar, int32_t id) {
-  Tool* t = FindTool(Bar(bar), id);
+  ToolBar* tb = Bar(bar);
+  Tool* t = FindTool(tb, id);
   if (!t || !t->widget) return RCT{};
+  // Places the buttons also while the window is not shown.
+  if (tb->box && tb->box->layout()) tb->box->layout()->activate();
   QRect g = t->widget->geometry();
   return RCT{g.top(), g.left(), g.top() + g.height(), g.left() + g.width()};
 }

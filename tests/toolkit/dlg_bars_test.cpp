@@ -1,0 +1,134 @@
+// The status bar's tab-separated fields and the toolbar's picture buttons,
+// toggles, tooltips and embedded list.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "toolkit/dlg_test.h"
+#include "toolkit/xvt_test.h"
+
+namespace {
+
+struct Tool {
+  int32_t id;
+};
+std::vector<int32_t> g_pressed;
+std::vector<int32_t> g_userIds;
+
+int32_t Handler(WINDOW, EVENT* ev) {
+  if (ev->type == E_USER) {
+    g_userIds.push_back(ev->v.user.id);
+    g_pressed.push_back(static_cast<Tool*>(ev->v.user.ptr)->id);
+  }
+  return 0;
+}
+
+class DlgBars : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    xvt_test_start();
+    g_pressed.clear();
+    g_userIds.clear();
+    RCT r{0, 0, 300, 600};
+    win = xvt_win_create(W_DOC, &r, "Untitled", 0, NULL_WIN, 0, EM_ALL, Handler, nullptr);
+    ASSERT_NE(win, NULL_WIN);
+  }
+  WINDOW win = NULL_WIN;
+};
+
+TEST_F(DlgBars, StatusBarSplitsItsTextIntoFields) {
+  RCT before;
+  xvt_vobj_get_client_rect(win, &before);
+  WINDOW bar = statbar_create(win, 231);
+  ASSERT_NE(bar, NULL_WIN);
+  EXPECT_EQ(xvt_win_get_ctl(win, 231), bar);
+  RCT after;
+  xvt_vobj_get_client_rect(win, &after);
+  EXPECT_LT(after.bottom, before.bottom);  // the bar takes room from the client area
+
+  statbar_set_title(bar, "time = 1.50000 Minutes\tMagnetic\tRunning");
+  EXPECT_EQ(statbar_field_count(bar), 3);
+  EXPECT_EQ(statbar_get_field(bar, 0), "time = 1.50000 Minutes");
+  EXPECT_EQ(statbar_get_field(bar, 2), "Running");
+  EXPECT_EQ(statbar_get_field(bar, 3), "");
+  char buf[64];
+  xvt_vobj_get_title(bar, buf, sizeof buf);
+  EXPECT_STREQ(buf, "time = 1.50000 Minutes\tMagnetic\tRunning");
+  xvt_vobj_set_title(bar, "Clock Hidden");
+  EXPECT_EQ(statbar_field_count(bar), 1);
+}
+
+TEST_F(DlgBars, ToolbarButtonsSendTheirDataAndShowTheProgramsState) {
+  WINDOW tb = toolbar_create(win, 232, 30);
+  ASSERT_NE(tb, NULL_WIN);
+  Tool reset{435}, run{932}, sep{0}, list{1234};
+  TOOLBAR_CTL c;
+  c.kind = TB_BUTTON;
+  c.id = 435;
+  c.picture = "#435";
+  c.help = "Click Reset (F2) to return all components to their initial condition.";
+  c.data = &reset;
+  EXPECT_EQ(toolbar_add_control(tb, c), tb);
+  c.kind = TB_TOGGLE;
+  c.id = 932;
+  c.picture = "#932";
+  c.help = "Click Run (F4) to start a circuit running.";
+  c.data = &run;
+  toolbar_add_control(tb, c);
+  c.kind = TB_SEPARATOR;
+  c.id = 0;
+  c.width = 10;
+  c.data = &sep;
+  toolbar_add_control(tb, c);
+  c.kind = TB_LISTBUTTON;
+  c.id = 1234;
+  c.width = 120;
+  c.data = &list;
+  WINDOW lb = toolbar_add_control(tb, c);
+  ASSERT_NE(lb, tb);
+  for (const char* s : {"Analog", "Digital Logic", "Bitwise Logic"}) xvt_list_add(lb, -1, s);
+  xvt_list_set_sel(lb, 1, true);
+  EXPECT_EQ(xvt_win_get_ctl(win, 1234), lb);
+  EXPECT_EQ(toolbar_count(tb), 4);
+
+  EXPECT_TRUE(xvt_test_press_tool(tb, 435));
+  EXPECT_TRUE(xvt_test_press_tool(tb, 932));
+  EXPECT_FALSE(toolbar_is_pressed(tb, 932));  // the program decides
+  EXPECT_TRUE(xvt_test_press_tool(tb, 1234, 2));
+  EXPECT_FALSE(xvt_test_press_tool(tb, 999));
+  EXPECT_EQ(g_pressed, (std::vector<int32_t>{435, 932, 1234}));
+  EXPECT_EQ(g_userIds, (std::vector<int32_t>{232, 232, 232}));
+  EXPECT_EQ(xvt_list_get_sel_index(lb), 2);
+
+  toolbar_set_pressed(tb, 932, true);
+  toolbar_set_picture(tb, 932, "#432");
+  EXPECT_TRUE(toolbar_is_pressed(tb, 932));
+  EXPECT_EQ(toolbar_get_picture(tb, 932), "#432");
+  EXPECT_EQ(toolbar_get_help(tb, 932), "Click Run (F4) to start a circuit running.");
+  RCT r1 = toolbar_get_rect(tb, 435), r2 = toolbar_get_rect(tb, 932);
+  EXPECT_EQ(r1.right - r1.left, 24);
+  EXPECT_LE(r1.right, r2.left);
+
+  toolbar_del_controls(tb);
+  EXPECT_EQ(toolbar_count(tb), 0);
+  EXPECT_EQ(xvt_win_get_ctl(win, 1234), NULL_WIN);
+  EXPECT_FALSE(xvt_test_press_tool(tb, 435));
+}
+
+TEST_F(DlgBars, PicturesComeFromImagesOrTheProgramsProvider) {
+  EXPECT_FALSE(xvt_res_has_picture("#403"));
+  xvt_res_set_picture_proc([](const char* name) {
+    XVT_IMAGE img = xvt_image_create(XVT_IMAGE_RGB, 24, 24, nullptr);
+    xvt_image_fill_rect(img, COLOR_RED, nullptr);
+    xvt_res_set_picture(name, img);
+    xvt_image_destroy(img);
+  });
+  WINDOW tb = toolbar_create(win, 232, 30);
+  TOOLBAR_CTL c;
+  c.id = 403;
+  c.picture = "#403";
+  toolbar_add_control(tb, c);
+  EXPECT_TRUE(xvt_res_has_picture("#403"));
+}
+
+}  // namespace
