@@ -89,7 +89,8 @@ std::string ArrayFileNameString(Part* parts, int partIndex, int inputPin) {
     if (!IsArray(v)) {
       if (v >= 0.0) {  // NaN and negative numbers add nothing
         int64_t n = v < 2147483647.0 ? static_cast<int64_t>(v) : 2147483647;
-        std::string suffix = " " + std::to_string(n);
+        std::string suffix(1, ' ');
+        suffix += std::to_string(n);
         if (out.size() + suffix.size() < ARRAY_FILE_NAME_MAX) out += suffix;
       }
     } else if (FirstTextCell(v, &text)) {

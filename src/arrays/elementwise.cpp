@@ -1,5 +1,7 @@
 #include "arrays/elementwise.h"
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 #include <utility>
@@ -133,26 +135,35 @@ inline const double* DoubleColumn(const Operand& o, int p) {
   return ArrayParameterDataAs<const double>(o.t, p);
 }
 
+// NOVALUE tests on the bit pattern: integer compares keep the loops
+// vectorisable (a double compare must honour NaN).
+inline bool IsNoValueBits(uint64_t bits) { return bits == std::bit_cast<uint64_t>(NOVALUE); }
+
 template <class F>
 void BinaryColumn(double* out, int n, const Operand& a, const Operand& b, int p, F f) {
   const double* pa = DoubleColumn(a, p);
   const double* pb = DoubleColumn(b, p);
+  const uint64_t noBits = std::bit_cast<uint64_t>(NOVALUE);
   if (pa && pb) {
     for (int e = 0; e < n; ++e) {
-      double x = pa[e], y = pb[e];
-      out[e] = (x == NOVALUE || y == NOVALUE) ? NOVALUE : f(x, y);
+      const double x = pa[e], y = pb[e];
+      const bool none = IsNoValueBits(std::bit_cast<uint64_t>(x)) | IsNoValueBits(std::bit_cast<uint64_t>(y));
+      const uint64_t r = std::bit_cast<uint64_t>(f(x, y));
+      out[e] = std::bit_cast<double>(none ? noBits : r);
     }
   } else if (pa && !b.array) {
     const double y = b.number;
     for (int e = 0; e < n; ++e) {
-      double x = pa[e];
-      out[e] = x == NOVALUE ? NOVALUE : f(x, y);
+      const double x = pa[e];
+      const uint64_t r = std::bit_cast<uint64_t>(f(x, y));
+      out[e] = std::bit_cast<double>(IsNoValueBits(std::bit_cast<uint64_t>(x)) ? noBits : r);
     }
   } else if (pb && !a.array) {
     const double x = a.number;
     for (int e = 0; e < n; ++e) {
-      double y = pb[e];
-      out[e] = y == NOVALUE ? NOVALUE : f(x, y);
+      const double y = pb[e];
+      const uint64_t r = std::bit_cast<uint64_t>(f(x, y));
+      out[e] = std::bit_cast<double>(IsNoValueBits(std::bit_cast<uint64_t>(y)) ? noBits : r);
     }
   } else {
     for (int e = 0; e < n; ++e) {
