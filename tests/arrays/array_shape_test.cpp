@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "arrays/arraylist.h"
+#include "support/core_hooks.h"
 #include "support/value_colors.h"
 #include "toolkit/xvt_test.h"
 
@@ -175,6 +176,26 @@ TEST_F(ArrayShapeTest, ParameterToDoubles) {
   EXPECT_EQ(out[1], NOVALUE);
   ASSERT_TRUE(ArrayParameterToDoubles(id, 7, out));  // the nearest parameter
   EXPECT_EQ(out[2], 9);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ArrayHooksTest, StartUpLetsTheSupportLibrarySeeArrays) {
+  ArrayListResetForTests();
+  ASSERT_TRUE(ArrayListInit());
+  EXPECT_TRUE(HookIsArray(-999000001.0));
+  EXPECT_FALSE(HookIsArray(-999000002.0));
+  EXPECT_EQ(HookArrayIndexOf(-999000001.0), 1);
+  uint16_t np = 0, nd = 0, count = 0;
+  uint32_t sizes[2] = {0, 0};
+  char codes[1] = {0};
+  ASSERT_TRUE(HookArrayGetShapeAndTypes(-999000000.0, &np, &nd, sizes, 2, codes, 1));
+  EXPECT_EQ(sizes[1], 3u);
+  EXPECT_EQ(codes[0], 'D');
+  ASSERT_TRUE(HookArrayGetChangeCount(-999000000.0, &count));
+  EXPECT_EQ(count, 1);
 }
 
 }  // namespace
