@@ -197,3 +197,58 @@ void FakeWindow::Adopt(Circuit& c) {
 }
 
 }  // namespace vxtest
+
+#include "core/run_control.h"
+#include "toolkit/xvt.h"
+#include "toolkit/xvt_test.h"
+
+namespace vxtest {
+namespace {
+
+XVT_RES_MENU(kTestMenuBar, Popup(1, "File"), Item(112, "Close"), Item(113, "Save"), Item(114, "Save As"),
+             Item(116, "Export Package"), Item(130, "Print"), PopupEnd(), Popup(2, "Edit"),
+             Item(201, "Undo"), Item(202, "Redo"), Item(210, "Cut"), Item(211, "Copy"),
+             Item(213, "Duplicate"), Item(214, "Delete"), Item(220, "Select All"), Item(221, "Unselect All"),
+             PopupEnd(), Popup(3, "Options"), Item(302, "Automatic Calculation").Checkable(),
+             Item(321, "Clock Sound").Checkable(), Item(351, "Hide").Checkable(),
+             Item(352, "Seconds").Checkable(), Item(353, "Minutes").Checkable(),
+             Item(354, "Hours").Checkable(), Item(355, "Days").Checkable(), PopupEnd(),
+             Popup(400, "Analog"), Item(401, "Constant"), PopupEnd(), Popup(500, "Digital"),
+             Item(501, "Geometry"), PopupEnd());
+
+int32_t TestWindowHandler(WINDOW win, EVENT* ev) {
+  if (ev->type == E_TIMER) HandleRunTimer(win, ev->v.timer.id);
+  return 0;
+}
+
+}  // namespace
+
+TestWindow::TestWindow() {
+  xvt_test_start();
+  ws.autoCalculate = 1;
+  ws.heldPart = ws.statusPart = ws.followedPart = -1;
+  ws.timerPeriod = 1;
+  ws.ticksPerTimerEvent = 1;
+  ws.clockUnits = 1;
+  ws.buildAnimationPeriod = 50;
+  ws.clientWidth = 400;
+  ws.clientHeight = 300;
+  ws.canvasWidth = ws.canvasHeight = 10000;
+  RCT r{40, 40, 340, 440};
+  win = xvt_win_create(W_DOC, &r, "Test", kTestMenuBar, NULL_WIN, 0x8F, EM_ALL, TestWindowHandler, &ws);
+}
+
+TestWindow::~TestWindow() {
+  if (ws.clockTimer) xvt_timer_destroy(ws.clockTimer);
+  if (win) xvt_vobj_destroy(win);
+  SetPartsCapacity(&ws.parts, &ws.capacity, 0);
+}
+
+void TestWindow::Adopt(Circuit& c) {
+  SetPartsCapacity(&ws.parts, &ws.capacity, c.count());
+  if (c.count() > 0) std::memcpy(static_cast<void*>(ws.parts), c.data(), sizeof(Part) * c.parts.size());
+  ws.partCount = c.count();
+  NotePartLinksChanged();
+}
+
+}  // namespace vxtest

@@ -52,3 +52,20 @@ struct FakeWindow {
 };
 
 }  // namespace vxtest
+
+namespace vxtest {
+
+// A real toolkit window (test mode) with a small menu bar carrying the items
+// the engine enables and checks; its handler passes timer events to the
+// run control. The Workspace is the window's data.
+struct TestWindow {
+  Workspace ws{};
+  WINDOW win = NULL_WIN;
+  TestWindow();
+  ~TestWindow();
+  void Adopt(Circuit& c);
+};
+
+inline constexpr int kTestMenuBar = 9901;
+
+}  // namespace vxtest

@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include "core/connectivity.h"
+#include "core/parts_array.h"
+#include "engine_fixture.h"
+#include "toolkit/xvt.h"
+#include "toolkit/xvt_test.h"
+
+using namespace vxtest;
+
+namespace {
+
+class PartsArray : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InitPartClasses();
+    RegisterTestTypes();
+  }
+};
+
+TEST_F(PartsArray, GrowingZeroFillsAndInitPartSetsOnlyTheMagic) {
+  Part* parts = nullptr;
+  int capacity = 0;
+  SetPartsCapacity(&parts, &capacity, 2);
+  ASSERT_NE(parts, nullptr);
+  parts[1].type = 5;
+  SetPartsCapacity(&parts, &capacity, 3);
+  EXPECT_EQ(capacity, 3);
+  EXPECT_EQ(parts[1].type, 5);
+  const unsigned char* bytes = reinterpret_cast<const unsigned char*>(&parts[2]);
+  bool allZero = true;
+  for (size_t k = 0; k < sizeof(Part); ++k) allZero &= bytes[k] == 0;
+  EXPECT_TRUE(allZero);
+  InitPart(parts, 2);
+  EXPECT_EQ(parts[2].magic, PART_MAGIC);
+  EXPECT_EQ(parts[2].type, 0);
+  SetPartsCapacity(&parts, &capacity, 0);
+  EXPECT_EQ(parts, nullptr);
+  EXPECT_EQ(capacity, 0);
+}
+
+TEST_F(PartsArray, DeletingPartZeroRelinksTheMovedParts) {
+  TestWindow tw;
+  Circuit c;
+  c.Gate(500, 500);                 // 0: goes
+  const int w = c.Wire(0, 0, 50, 0);
+  const int s = c.Source(0, 0, 2.0);
+  (void)w;
+  (void)s;
+  tw.Adopt(c);
+  RebuildCircuit(tw.win);
+  ASSERT_EQ(tw.ws.parts[1].driverPart[0], 2);
+  tw.ws.heldPart = 2;
+  tw.ws.statusPart = 1;
+  DeletePart(tw.win, 0);
+  ASSERT_EQ(tw.ws.partCount, 2);
+  EXPECT_EQ(tw.ws.capacity, 2);
+  EXPECT_EQ(tw.ws.parts[0].type, kWire);
+  EXPECT_EQ(tw.ws.parts[0].driverPart[0], 1);  // the source moved to index 1
+  EXPECT_EQ(tw.ws.heldPart, -1);
+  EXPECT_EQ(tw.ws.statusPart, 1);  // below the count: kept, though it names another part
+}
+
+TEST_F(PartsArray, DeletingTheOnlyPartEmptiesTheWorkspaceAndItsMenus) {
+  TestWindow tw;
+  Circuit c;
+  c.Gate(0, 0);
+  tw.Adopt(c);
+  SetWorkspaceModified(tw.win, 1, 1);
+  EXPECT_EQ(tw.ws.modified, 1);
+  EXPECT_TRUE(xvt_menu_is_item_enabled(tw.win, 114));
+  SelectAllParts(tw.win);
+  EXPECT_EQ(CountSelectedParts(tw.win), 1);
+  EXPECT_TRUE(DeleteSelectedParts(tw.win));
+  EXPECT_EQ(tw.ws.parts, nullptr);
+  EXPECT_EQ(tw.ws.partCount, 0);
+  EXPECT_EQ(tw.ws.capacity, 0);
+  EXPECT_EQ(tw.ws.modified, 0);
+  SetWorkspaceModified(tw.win, 1, 1);
+  EXPECT_EQ(tw.ws.modified, 0);  // an empty workspace is never modified
+  for (int item : {112, 114, 116, 130, 113, 220, 214})
+    EXPECT_FALSE(xvt_menu_is_item_enabled(tw.win, item)) << item;
+}
+
+TEST_F(PartsArray, SelectionRespectsLessonPartsAndEditMenus) {
+  TestWindow tw;
+  Circuit c;
+  for (int k = 0; k < 4; ++k) c.Gate(100 * k, 0);
+  tw.Adopt(c);
+  tw.ws.lesson.instructionWindow = tw.win;  // any open window
+  tw.ws.lesson.firstUnlockedPart = 2;
+  SelectAllParts(tw.win);
+  EXPECT_EQ(tw.ws.parts[1].selected, 0);
+  EXPECT_EQ(tw.ws.parts[2].selected, 1);
+  EXPECT_EQ(CountSelectedParts(tw.win), 2);
+  UpdateEditMenus(tw.win);
+  EXPECT_TRUE(xvt_menu_is_item_enabled(tw.win, 214));
+  tw.ws.lesson.instructionWindow = NULL_WIN;
+  tw.ws.parts[2].startAnchored = 1;
+  ClearSelection(tw.win);
+  EXPECT_EQ(CountSelectedParts(tw.win), 0);
+  EXPECT_EQ(tw.ws.parts[2].startAnchored, 0);
+  UpdateEditMenus(tw.win);
+  EXPECT_FALSE(xvt_menu_is_item_enabled(tw.win, 214));
+  EXPECT_TRUE(xvt_menu_is_item_enabled(tw.win, 220));
+  EnableEditingMenus(tw.win, 0);
+  EXPECT_FALSE(xvt_menu_is_item_enabled(tw.win, 400));
+  EnableEditingMenus(tw.win, 1);
+  EXPECT_TRUE(xvt_menu_is_item_enabled(tw.win, 500));
+}
+
+}  // namespace
