@@ -1,0 +1,235 @@
+#include "circuit/circuit_commands.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "circuit/circuit_hooks.h"
+#include "circuit/circuit_reader.h"
+#include "circuit/circuit_records.h"
+#include "circuit/circuit_writer.h"
+#include "circuit/folders.h"
+#include "core/part.h"
+#include "core/parts_array.h"
+#include "core/window_hooks.h"
+#include "core/workspace.h"
+#include "support/circuit_names.h"
+#include "support/part_symbols.h"
+#include "toolkit/xvt.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int32_t kTypeInput = 45;
+constexpr int32_t kTypeOutput = 46;
+
+void SetFolder(DIRECTORY* dir, FolderKind kind) {
+  std::snprintf(dir->path, sizeof dir->path, "%s", FolderPath(kind).string().c_str());
+}
+
+std::string PathOf(const FILE_SPEC& spec) {
+  if (!spec.dir.path[0]) return spec.name;
+  return (fs::path(spec.dir.path) / spec.name).string();
+}
+
+bool HoldsPins(const Workspace& ws) {
+  for (int32_t i = 0; i < ws.partCount && ws.parts; ++i)
+    if (ws.parts[i].type == kTypeInput || ws.parts[i].type == kTypeOutput) return true;
+  return false;
+}
+
+void StopClockFor(WINDOW win, const Workspace& ws) {
+  if (ws.running && !ws.paused && CircuitHooksGet().stopClock) CircuitHooksGet().stopClock(win);
+}
+
+void StartClockFor(WINDOW win, const Workspace& ws) {
+  if (ws.running && !ws.paused && CircuitHooksGet().startClock) CircuitHooksGet().startClock(win);
+}
+
+void RebuildPictures(WINDOW win, int32_t first) {
+  if (win && CircuitHooksGet().rebuildPartPictures) CircuitHooksGet().rebuildPartPictures(win, first);
+}
+
+}  // namespace
+
+bool SaveCircuit(WINDOW win, int16_t saveAs) {
+  Workspace* ws = WorkspaceOfWindow(win);
+  if (!ws) return false;
+  FILE_SPEC spec = ws->fileSpec;
+  const bool lesson = ws->lesson.stepCount > 0;
+  if (!ws->named || lesson) {
+    SetFolder(&spec.dir, lesson ? FOLDER_LESSONS : FOLDER_CIRCUITS);
+    std::snprintf(spec.type, sizeof spec.type, "%s", "cct");
+    if (!ws->named) std::snprintf(spec.name, sizeof spec.name, "%s", "circuit");
+  }
+  // A lesson is never written over "circuit.cct" unasked: its file is chosen.
+  if (!ws->named || saveAs || lesson) {
+    StopClockFor(win, *ws);
+    FL_STATUS status = xvt_dm_post_file_save(&spec, "Save the circuit.");
+    StartClockFor(win, *ws);
+    if (status == FL_BAD) {
+      xvt_dm_post_message("Bad file - not saved.");
+      return false;
+    }
+    if (status != FL_OK) return false;
+  }
+  EnsureExtension(spec.name, sizeof spec.name, "cct");
+  const std::string path = PathOf(spec);
+  if (!WriteCircuitFile(path.c_str(), ws)) {
+    xvt_dm_post_error("File '%s' could not be saved; the file on disk was left as it was.",
+                      path.c_str());
+    return false;
+  }
+  ws->fileSpec = spec;
+  ws->named = 1;
+
+  CircuitHooks& hooks = CircuitHooksGet();
+  if (HoldsPins(*ws) && hooks.invalidateIntegratedCircuitList)
+    hooks.invalidateIntegratedCircuitList(ws->parts, ws->partCount);
+  if (hooks.purgeIntegratedCircuit) {
+    char relative[300];
+    CircuitRelativeName(spec.name, &spec.dir, relative, sizeof relative);
+    hooks.purgeIntegratedCircuit(relative);
+  }
+  if (hooks.setWorkspaceTitle) hooks.setWorkspaceTitle(win);
+  return true;
+}
+
+bool LoadCircuitDialog(WINDOW win, Part** parts, int32_t* count, int32_t* capacity,
+                       int16_t lessonFolder, View2DSettings* views) {
+  Workspace* ws = WorkspaceOfWindow(win);
+  FILE_SPEC spec{};
+  SetFolder(&spec.dir, lessonFolder ? FOLDER_LESSONS : FOLDER_CIRCUITS);
+  std::snprintf(spec.type, sizeof spec.type, "%s", "cct");
+  FL_STATUS status = xvt_dm_post_file_open(&spec, "Load a circuit.");
+  if (status == FL_BAD) {
+    xvt_dm_post_error("Bad file - not loaded.");
+    return false;
+  }
+  if (status != FL_OK) return false;
+  const int32_t first = *count;
+  const std::string path = PathOf(spec);
+  // A lesson is read with its steps, user name and password value.
+  if (!OpenCircuitFile(path.c_str(), parts, count, capacity, ws, 0, lessonFolder, views,
+                       lessonFolder ? 0 : 1, 0))
+    return false;
+  if (ws) {
+    ws->fileSpec = spec;
+    ws->named = 1;
+  }
+  RebuildPictures(win, first);
+  return true;
+}
+
+bool LoadCircuitCommand(WINDOW win, Part** parts, int32_t* count, int32_t* capacity,
+                        int16_t plain, const char* fileName, View2DSettings* views) {
+  Workspace* ws = WorkspaceOfWindow(win);
+  if (!fileName) return false;
+  fs::path folder = ws ? fs::path(ws->fileSpec.dir.path) : fs::path();
+  fs::path path;
+  if (!ResolveNameInFolder(folder, fileName, &path)) path = folder / fileName;
+  const int32_t first = *count;
+  if (!OpenCircuitFile(path.string().c_str(), parts, count, capacity, ws, 0, plain, views,
+                       plain ? 1 : 0, 0))
+    return false;
+  if (ws) {
+    std::snprintf(ws->fileSpec.name, sizeof ws->fileSpec.name, "%s", fileName);
+    ws->named = 1;
+  }
+  RebuildPictures(win, first);
+  return true;
+}
+
+void DeleteCircuitDialog() {
+  FILE_SPEC spec{};
+  SetFolder(&spec.dir, FOLDER_CIRCUITS);
+  std::snprintf(spec.type, sizeof spec.type, "%s", "cct");
+  FL_STATUS status = xvt_dm_post_file_open(&spec, "Delete a circuit.");
+  if (status == FL_BAD) {
+    xvt_dm_post_error("Bad file - not deleted.");
+    return;
+  }
+  if (status != FL_OK) return;
+  const char* dot = std::strrchr(spec.name, '.');
+  if (!dot) {
+    xvt_dm_post_error("Bad file name - not deleted.");
+    return;
+  }
+  if (std::strcmp(dot, ".cct") != 0) {
+    xvt_dm_post_error("Bad file extension - not deleted.");
+    return;
+  }
+  ASK_RESPONSE answer =
+      xvt_dm_post_ask("Cancel", "Delete", nullptr,
+                      "Are you sure you want to permanently delete Circuit named \"%s\"", spec.name);
+  if (answer != RESP_2) return;
+  std::error_code ec;
+  if (!fs::remove(PathOf(spec), ec)) xvt_dm_post_error("Error - file not deleted.");
+}
+
+void MergeCircuitFile(WINDOW win, const char* fileName) {
+  Workspace* ws = WorkspaceOfWindow(win);
+  if (!ws || !fileName) return;
+
+  // The file is read aside first: a missing or bad file changes nothing.
+  Part* loaded = nullptr;
+  int32_t loadedCount = 0;
+  int32_t loadedCapacity = 0;
+  if (!OpenCircuitFile(fileName, &loaded, &loadedCount, &loadedCapacity, ws, 1, 0, nullptr, 1, 0)) {
+    if (loaded) std::free(loaded);
+    return;
+  }
+
+  // What the old parts were, to animate only from the first changed one.
+  struct Shape {
+    int32_t type;
+    int32_t points;
+    int32_t x[MAX_POINTS];
+    int32_t y[MAX_POINTS];
+  };
+  std::vector<Shape> old;
+  for (int32_t i = 0; i < ws->partCount && ws->parts; ++i) {
+    const Part& p = ws->parts[i];
+    Shape s{p.type, p.pointCount, {}, {}};
+    std::memcpy(s.x, p.x, sizeof s.x);
+    std::memcpy(s.y, p.y, sizeof s.y);
+    old.push_back(s);
+  }
+  if (ws->partCount > 0) {
+    SelectAllParts(win);
+    DeleteSelectedParts(win);
+  }
+
+  const int32_t base = ws->partCount;
+  if (loadedCount > 0) {
+    int cap = ws->capacity;
+    SetPartsCapacity(&ws->parts, &cap, base + loadedCount);
+    ws->capacity = cap;
+    std::memcpy(static_cast<void*>(ws->parts + base), loaded,
+                sizeof(Part) * static_cast<size_t>(loadedCount));
+    ws->partCount = base + loadedCount;
+  }
+  std::free(loaded);
+
+  int32_t firstChanged = 0;
+  while (firstChanged < static_cast<int32_t>(old.size()) && firstChanged < ws->partCount) {
+    const Shape& s = old[static_cast<size_t>(firstChanged)];
+    const Part& p = ws->parts[firstChanged];
+    bool same = s.type == p.type && s.points == p.pointCount;
+    for (int32_t k = 0; same && k < s.points && k < MAX_POINTS; ++k)
+      same = s.x[k] == p.x[k] && s.y[k] == p.y[k];
+    if (!same) break;
+    ++firstChanged;
+  }
+
+  std::snprintf(ws->fileSpec.name, sizeof ws->fileSpec.name, "%s", fileName);
+  CircuitHooks& hooks = CircuitHooksGet();
+  if (hooks.setWorkspaceTitle) hooks.setWorkspaceTitle(win);
+  RebuildPictures(win, 0);
+  if (hooks.startBuildAnimation) hooks.startBuildAnimation(win, firstChanged, 1);
+}
