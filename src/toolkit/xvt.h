@@ -42,7 +42,8 @@ enum EVENT_TYPE : int32_t {
   E_USER = 19,
 };
 
-// Event masks for xvt_win_create / xvt_win_set_event_mask.
+// Event masks for xvt_win_create / xvt_win_set_event_mask: bit (1 << type)
+// lets events of that type through.
 using EVENT_MASK = int32_t;
 inline constexpr EVENT_MASK EM_NONE = 0;
 inline constexpr EVENT_MASK EM_ALL = -1;
