@@ -15,6 +15,7 @@
 namespace {
 
 struct MenuState {
+  QPointer<QWidget> owner;  // the window's frame when the state was made
   MENU_TREE tree;
   QPointer<QMenuBar> bar;
   std::map<int32_t, QPointer<QAction>> actions;
@@ -34,15 +35,28 @@ PopupTest& Popups() {
   return p;
 }
 
+void Rebuild(WINDOW win, MenuState& st);
+
+// The menu state of a window, made from the window's menu bar resource the
+// first time it is needed.
 MenuState* State(WINDOW win) {
   auto& map = Menus();
   auto it = map.find(win);
-  if (it == map.end()) return nullptr;
-  if (!XvtWin(win)) {  // a window that went away
-    map.erase(it);
-    return nullptr;
+  XvtWindow* w = XvtWin(win);
+  if (it != map.end() && (!w || !it->second.owner || it->second.owner != w->frame)) {
+    map.erase(it);  // a window that went away (or another one at its address)
+    it = map.end();
   }
-  return &it->second;
+  if (!w) return nullptr;
+  if (it != map.end()) return &it->second;
+  if (w->menuRid == 0 || !w->frame) return nullptr;
+  MENU_TREE tree = xvt_res_get_menu(w->menuRid);
+  if (tree.empty()) return nullptr;
+  MenuState& st = map[win];
+  st.owner = w->frame.data();
+  st.tree = std::move(tree);
+  Rebuild(win, st);
+  return &st;
 }
 
 // True when the item tag is in items and it and every popup above it are
@@ -144,17 +158,19 @@ void WithItem(WINDOW win, int32_t tag, F f) {
 }  // namespace
 
 void xvt_menu_set_bar_res(WINDOW win, int32_t rid) {
-  if (!XvtWin(win)) return;
+  XvtWindow* w = XvtWin(win);
+  if (!w) return;
   if (rid == 0) {
     if (MenuState* st = State(win)) {
       if (st->bar) st->bar->clear();
       st->tree.clear();
       st->actions.clear();
     }
+    w->menuRid = 0;
     return;
   }
+  w->menuRid = rid;
   xvt_menu_set_tree(win, xvt_res_get_menu(rid));
-  if (XvtWindow* w = XvtWin(win)) w->menuRid = rid;
 }
 
 MENU_TREE xvt_menu_get_tree(WINDOW win) {
@@ -163,8 +179,11 @@ MENU_TREE xvt_menu_get_tree(WINDOW win) {
 }
 
 void xvt_menu_set_tree(WINDOW win, const MENU_TREE& tree) {
-  if (!XvtWin(win)) return;
-  MenuState& st = Menus()[win];
+  XvtWindow* w = XvtWin(win);
+  if (!w || !w->frame) return;
+  MenuState* cur = State(win);
+  MenuState& st = cur ? *cur : Menus()[win];
+  st.owner = w->frame.data();
   st.tree = tree;
   Rebuild(win, st);
 }

@@ -110,13 +110,19 @@ TEST_F(DlgMenu, PopupMenusTakeScriptedChoices) {
   EXPECT_EQ(xvt_test_popups()[2][0].tag, 6034);
 }
 
-TEST_F(DlgMenu, ResourceWindowsAndOtherWindowsHaveNoMenuUntilGivenOne) {
+TEST_F(DlgMenu, AWindowMadeWithAMenuBarResourceHasItsOwnCopy) {
   RCT r{0, 0, 100, 100};
+  WINDOW other = xvt_win_create(W_DOC, &r, "Other", 9010, NULL_WIN, 0, EM_ALL, Handler, nullptr);
+  xvt_menu_set_item_checked(win, 330, true);
+  EXPECT_FALSE(xvt_menu_is_item_checked(other, 330));
+  EXPECT_TRUE(xvt_test_choose_menu(other, 110));
   WINDOW plain = xvt_win_create(W_DOC, &r, "Plain", 0, NULL_WIN, 0, EM_ALL, Handler, nullptr);
   EXPECT_TRUE(xvt_menu_get_tree(plain).empty());
   EXPECT_FALSE(xvt_test_choose_menu(plain, 110));
   xvt_menu_set_bar_res(win, 0);
   EXPECT_FALSE(xvt_test_choose_menu(win, 110));
+  xvt_vobj_destroy(other);
+  EXPECT_FALSE(xvt_test_choose_menu(other, 110));
 }
 
 }  // namespace
