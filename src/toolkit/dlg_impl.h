@@ -17,6 +17,7 @@
 struct XvtTextEdit {
   WINDOW ctl = nullptr;
   QPointer<QPlainTextEdit> edit;
+  bool emptyPar = false;  // an empty document holding one empty paragraph
 };
 
 // One control: its kind decides how text, lists and scroll bars map to the

@@ -17,7 +17,10 @@ QPlainTextEdit* Edit(TXEDIT tx) {
   return tx->edit.data();
 }
 
-bool Empty(QPlainTextEdit* e) { return e->document()->isEmpty(); }
+bool Empty(QPlainTextEdit* e) {
+  QTextDocument* d = e->document();
+  return d->blockCount() == 1 && d->firstBlock().length() <= 1;
+}
 
 // Position in the document of (par, ch), clamped to the text.
 int Position(QPlainTextEdit* e, int par, int ch) {
@@ -54,11 +57,12 @@ bool xvt_tx_add_par(TXEDIT tx, int par, const char* text) {
   QString t = QString::fromUtf8(text ? text : "");
   t.replace('\n', ' ');
   QTextDocument* d = e->document();
-  int n = Empty(e) && d->blockCount() == 1 && d->firstBlock().length() <= 1 ? 0 : d->blockCount();
+  int n = xvt_tx_get_num_pars(tx);
   QTextCursor cur(d);
   if (n == 0) {
     // The empty document's one block becomes the first paragraph.
     cur.insertText(t);
+    tx->emptyPar = t.isEmpty();
   } else if (par < 0 || par >= n) {
     cur.movePosition(QTextCursor::End);
     cur.insertBlock();
@@ -82,6 +86,7 @@ bool xvt_tx_rem_par(TXEDIT tx, int par) {
   if (n == 1) {
     cur.select(QTextCursor::Document);
     cur.removeSelectedText();
+    tx->emptyPar = false;
     return true;
   }
   if (par == n - 1) {
@@ -99,9 +104,11 @@ bool xvt_tx_rem_par(TXEDIT tx, int par) {
 int xvt_tx_get_num_pars(TXEDIT tx) {
   QPlainTextEdit* e = Edit(tx);
   if (!e) return 0;
-  QTextDocument* d = e->document();
-  if (d->blockCount() == 1 && d->firstBlock().length() <= 1) return 0;
-  return d->blockCount();
+  if (!Empty(e)) {
+    tx->emptyPar = false;
+    return e->document()->blockCount();
+  }
+  return tx->emptyPar ? 1 : 0;
 }
 
 int xvt_tx_get_num_par_lines(TXEDIT tx, int par) {
@@ -129,6 +136,7 @@ void xvt_tx_clear(TXEDIT tx) {
   if (QPlainTextEdit* e = Edit(tx)) {
     DlgQuietScope quiet;
     e->clear();
+    tx->emptyPar = false;
   }
 }
 
@@ -136,6 +144,7 @@ void xvt_tx_set_text(TXEDIT tx, const char* text) {
   if (QPlainTextEdit* e = Edit(tx)) {
     DlgQuietScope quiet;
     e->setPlainText(QString::fromUtf8(text ? text : ""));
+    tx->emptyPar = false;
   }
 }
 

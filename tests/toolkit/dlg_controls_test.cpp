@@ -153,6 +153,13 @@ TEST_F(DlgControls, TextEditParagraphs) {
   EXPECT_EQ(Title(14), "a\nb");
   xvt_tx_clear(tx);
   EXPECT_EQ(xvt_tx_get_num_pars(tx), 0);
+  // An empty paragraph counts, also as the first one.
+  xvt_tx_add_par(tx, -1, "");
+  EXPECT_EQ(xvt_tx_get_num_pars(tx), 1);
+  xvt_tx_add_par(tx, -1, "");
+  xvt_tx_add_par(tx, -1, "text");
+  EXPECT_EQ(xvt_tx_get_num_pars(tx), 3);
+  EXPECT_EQ(xvt_tx_get_par(tx, 2), "text");
 }
 
 TEST_F(DlgControls, ListBoxEntriesAndSelection) {
