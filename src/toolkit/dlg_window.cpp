@@ -35,9 +35,12 @@ Scripts& Test() {
   return s;
 }
 
+// The metrics of the dialog font while a layout runs (none outlives Qt).
+const QFontMetrics* g_metrics = nullptr;
+
 int MeasureText(const char* text) {
-  static QFontMetrics fm(QApplication::font());
-  return fm.horizontalAdvance(QString::fromUtf8(text ? text : ""));
+  QString t = QString::fromUtf8(text ? text : "");
+  return g_metrics ? g_metrics->horizontalAdvance(t) : static_cast<int>(t.size()) * 7;
 }
 
 XvtDlgSnapshot Snapshot(WINDOW win, const DlgInfo& info) {
@@ -132,7 +135,10 @@ WINDOW CreateRes(WIN_TYPE type, int32_t rid, WINDOW parent, EVENT_MASK mask, EVE
   for (auto it = Dialogs().begin(); it != Dialogs().end();)
     it = XvtWin(it->first) ? std::next(it) : Dialogs().erase(it);
 
+  QFontMetrics fm(QApplication::font());
+  g_metrics = &fm;
   XvtResLayoutResult lay = XvtResLayout(res->ctls, MeasureText);
+  g_metrics = nullptr;
   RCT rct{0, 0, lay.height, lay.width};
   if (QScreen* sc = QGuiApplication::primaryScreen()) {
     QRect g = sc->availableGeometry();
