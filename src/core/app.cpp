@@ -4,12 +4,14 @@
 #include <cstring>
 
 #include "arrays/arraylist.h"
+#include "circuit/folders.h"
 #include "core/dispatch.h"
 #include "core/family_hooks.h"
 #include "core/connectivity.h"
 #include "core/run_control.h"
 #include "core/window_hooks.h"
 #include "core/workspace_window.h"
+#include "support/hints.h"
 #include "support/settings.h"
 #include "toolkit/xvt.h"
 
@@ -19,7 +21,11 @@ SLIST g_windowList = nullptr;
 
 Workspace* WorkspaceOf(WINDOW win) { return static_cast<Workspace*>(xvt_vobj_get_data(win)); }
 
-void StartHints() {}
+void StartHints() {
+  HintTable* hints = HintsCreate(101);
+  InstallCursorHook(true);
+  HintsSetLevel(hints, 1);
+}
 void StartPartClasses() {
   InitPartClasses();
   BuildButtonIndex();
@@ -27,7 +33,7 @@ void StartPartClasses() {
 }
 void StartArrayList() { ArrayListInit(); }
 void StartSettings() { SettingsLoad(); }
-void StartDirectories() {}
+void StartDirectories() { InitDirectories(); }
 void StartTransmitterChannels() {
   if (auto fn = EngineServicesGet().ResetTransmitterChannels) fn(1);
 }
