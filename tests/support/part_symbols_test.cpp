@@ -1,5 +1,7 @@
 #include "support/part_symbols.h"
 
+#include "toolkit/xvt_test.h"
+
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -146,6 +148,27 @@ TEST(PartSymbols, VersionWarnings) {
       EXPECT_EQ(parts[i].selected != 0,
                 static_cast<int32_t>(parts[i].version) != PartTypeVersion(parts[i].type));
   }
+}
+
+TEST(PartSymbols, WarnPartVersionsPostsOneMessage) {
+  std::vector<Part> parts(2);
+  parts[0].type = PartTypeFromSymbol("DATALOGGER");
+  parts[0].version = 0;
+  parts[1].type = PartTypeFromSymbol("ARRAYSYNTH");
+  parts[1].version = 4;
+  // A long file name is never cut.
+  std::string name(400, 'n');
+  xvt_test_clear_messages();
+  WarnPartVersions(name.c_str(), parts.data(), 2);
+  ASSERT_EQ(xvt_test_messages().size(), 1u);
+  std::string msg = xvt_test_last_message(XVT_MSG_MESSAGE);
+  EXPECT_NE(msg.find(name), std::string::npos);
+  EXPECT_NE(msg.find("1 components (ARRAYSYNTH) that are too new."), std::string::npos);
+  EXPECT_TRUE(parts[0].selected && parts[1].selected);
+  xvt_test_clear_messages();
+  WarnPartVersions("ok.cct", parts.data(), 0);
+  WarnNewerComponents(0, "ok.cct");
+  EXPECT_TRUE(xvt_test_messages().empty());
 }
 
 TEST(TextHelpers, Extensions) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "testsupport/fresh_folder.h"
+#include "toolkit/xvt_test.h"
 
 namespace {
 
@@ -31,7 +32,9 @@ TEST(Settings, NoFileGivesDefaultsAndFirstSaveWritesOnePair) {
 TEST(Settings, NotLoadedRefusesEverything) {
   vxtest::FreshFolder folder;
   SettingsResetForTests();
+  int beeps = xvt_test_beep_count();
   EXPECT_EQ(SettingsGetInt("SUPPRESS_DEMO", 9), 0);
+  EXPECT_EQ(xvt_test_beep_count(), beeps + 1);
   EXPECT_EQ(SettingsGetFloat("SUPPRESS_DEMO", 9.0), 0.0);
   EXPECT_EQ(SettingsSetInt("X", 1), SETTINGS_NOT_LOADED);
   char buf[8] = "junk";
@@ -238,6 +241,8 @@ TEST(Settings, FailedSaveIsReportedAndStaysChanged) {
   std::filesystem::create_directory(folder.path() / "userset.dat" / "x");
   EXPECT_EQ(SettingsSave(), SETTINGS_WRITE_FAILED);
   EXPECT_TRUE(SettingsIsChanged());
+  EXPECT_NE(xvt_test_last_message(XVT_MSG_ERROR).find("Could not save the settings file"),
+            std::string::npos);
   std::filesystem::remove_all(folder.path() / "userset.dat");
   EXPECT_EQ(SettingsSave(), SETTINGS_OK);
   EXPECT_EQ(folder.ReadFile("userset.dat"), "A = 1\nSUPPRESS_DEMO = 1\nB = 2\n");
