@@ -393,9 +393,13 @@ bool ArrayFileReadHeader(const char* fileName, ArrayFileHeader* h) {
   if (!f) return false;
   int np = 0;
   int nd = 0;
-  return ArrayFileReadHeaderStream(f.get(), 10, 8, &np, &nd, h->sizes, h->types,
-                                   h->parameterLabels, h->dimensionLabels) &&
-         ((h->parameters = np), (h->dimensions = nd), true);
+  if (!ArrayFileReadHeaderStream(f.get(), 10, 8, &np, &nd, h->sizes, h->types, h->parameterLabels,
+                                 h->dimensionLabels)) {
+    return false;
+  }
+  h->parameters = np;
+  h->dimensions = nd;
+  return true;
 }
 
 bool ArrayFileReadHeaderForPart(Part* parts, int partIndex, int* parameters, int* dimensions,

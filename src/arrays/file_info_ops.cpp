@@ -244,13 +244,8 @@ bool DirectoryListRecursive(const fs::path& folder, std::vector<std::string>* li
 bool DirectoryArrayOp(Part* parts, int partIndex, double inputs[2], const char* type,
                       const char* pattern, short includeDirs, short deep, short fullPath) {
   const Part& part = parts[partIndex];
-  std::string folderText;
-  std::string suffix;
-  int t = 0;
-  if (part.driven[1] && ArrayFind(inputs[1], &t) &&
-      !(suffix = ArrayInputTextSuffix(parts, partIndex, 1, inputs[1])).empty()) {
-    folderText = suffix.substr(0, 511);
-  } else {
+  std::string folderText = ArrayInputTextSuffix(parts, partIndex, 1, inputs[1]).substr(0, 511);
+  if (folderText.empty()) {
     folderText.assign(part.text2, strnlen(part.text2, PART_TEXT_SIZE - 1));
   }
   std::replace(folderText.begin(), folderText.end(), '\\', '/');
