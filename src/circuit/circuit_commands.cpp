@@ -15,6 +15,7 @@
 #include "circuit/folders.h"
 #include "core/part.h"
 #include "core/parts_array.h"
+#include "core/run_control.h"
 #include "core/window_hooks.h"
 #include "core/workspace.h"
 #include "support/circuit_names.h"
@@ -44,11 +45,11 @@ bool HoldsPins(const Workspace& ws) {
 }
 
 void StopClockFor(WINDOW win, const Workspace& ws) {
-  if (ws.running && !ws.paused && CircuitHooksGet().stopClock) CircuitHooksGet().stopClock(win);
+  if (ws.running && !ws.paused) StopClock(win);
 }
 
 void StartClockFor(WINDOW win, const Workspace& ws) {
-  if (ws.running && !ws.paused && CircuitHooksGet().startClock) CircuitHooksGet().startClock(win);
+  if (ws.running && !ws.paused) StartClock(win);
 }
 
 void RebuildPictures(WINDOW win, int32_t first) {
@@ -231,5 +232,5 @@ void MergeCircuitFile(WINDOW win, const char* fileName) {
   CircuitHooks& hooks = CircuitHooksGet();
   if (hooks.setWorkspaceTitle) hooks.setWorkspaceTitle(win);
   RebuildPictures(win, 0);
-  if (hooks.startBuildAnimation) hooks.startBuildAnimation(win, firstChanged, 1);
+  StartBuildAnimation(win, firstChanged, 1);
 }

@@ -26,8 +26,6 @@ namespace {
 
 int32_t Ignore(WINDOW, EVENT*) { return 0; }
 
-double g_animatedFrom = -1;
-
 class CircuitCommands : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -37,11 +35,11 @@ class CircuitCommands : public ::testing::Test {
     RCT r{40, 40, 340, 440};
     win_ = xvt_win_create(W_DOC, &r, "Test", 0, NULL_WIN, 0x8F, EM_ALL, Ignore, &t_.ws);
     ASSERT_NE(win_, nullptr);
-    CircuitHooksGet().startBuildAnimation = [](WINDOW, double first, int16_t) {
-      g_animatedFrom = first;
-    };
   }
-  void TearDown() override { xvt_vobj_destroy(win_); }
+  void TearDown() override {
+    if (t_.ws.buildAnimationTimer) xvt_timer_destroy(t_.ws.buildAnimationTimer);
+    xvt_vobj_destroy(win_);
+  }
   std::string Circuits(const std::string& name) {
     return (FolderPath(FOLDER_CIRCUITS) / name).string();
   }
@@ -68,7 +66,7 @@ TEST_F(CircuitCommands, MergeOfAMissingOrBadFileLeavesTheWorkspaceAlone) {
     EXPECT_EQ(t_.ws.parts[0].type, PartTypeFromSymbol("ANDGATE"));
     EXPECT_EQ(t_.ws.parts[1].x[0], 3);
     EXPECT_EQ(t_.ws.configGroupCount, 1);
-    EXPECT_EQ(g_animatedFrom, -1);
+    EXPECT_FALSE(t_.ws.buildAnimationActive);
   }
 }
 
@@ -83,7 +81,8 @@ TEST_F(CircuitCommands, MergeReplacesThePartsAndAnimatesFromTheFirstChange) {
   MergeCircuitFile(win_, "Analog Demo.cct");
   ASSERT_EQ(t_.ws.partCount, 3);
   EXPECT_EQ(t_.ws.parts[1].type, PartTypeFromSymbol("ORGATE"));
-  EXPECT_EQ(g_animatedFrom, 1.0);
+  EXPECT_TRUE(t_.ws.buildAnimationActive);
+  EXPECT_EQ(t_.ws.buildAnimationPosition, 1.0);
   EXPECT_STREQ(t_.ws.fileSpec.name, "Analog Demo.cct");
 }
 
