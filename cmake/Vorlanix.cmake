@@ -5,6 +5,9 @@ function(vx_library name)
   cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  if(NOT srcs)
+    return()  # the folder's first module has not come yet
+  endif()
   add_library(vx_${name} STATIC ${srcs})
   target_include_directories(vx_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(vx_${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
