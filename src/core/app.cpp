@@ -7,6 +7,7 @@
 #include "circuit/folders.h"
 #include "core/dispatch.h"
 #include "core/family_hooks.h"
+#include "core/app_services.h"
 #include "core/connectivity.h"
 #include "core/run_control.h"
 #include "core/window_hooks.h"
@@ -69,6 +70,7 @@ int AppMain(int argc, char** argv) {
 int32_t TaskEventHandler(WINDOW, EVENT* ev) {
   switch (ev->type) {
     case E_CREATE:
+      InstallSubsystemServices();
       for (const StartupStep& step : kStartupChain) step.run();
       break;
     case E_QUIT:

@@ -1,0 +1,50 @@
+#include "core/app_services.h"
+
+#include "circuit/circuit_commands.h"
+#include "circuit/circuit_hooks.h"
+#include "circuit/circuit_records.h"
+#include "circuit/circuit_writer.h"
+#include "core/app.h"
+#include "core/workspace_window.h"
+#include "toolkit/xvt.h"
+
+namespace {
+
+Workspace* WorkspaceOf(WINDOW win) { return static_cast<Workspace*>(xvt_vobj_get_data(win)); }
+
+bool SaveWorkspaceCircuit(WINDOW win, short forceAsk) { return SaveCircuit(win, forceAsk); }
+
+bool LoadWorkspaceFromDialog(WINDOW win, short lessonFolder) {
+  Workspace* ws = WorkspaceOf(win);
+  if (!ws) return false;
+  View2DSettings views{};
+  return LoadCircuitDialog(win, &ws->parts, &ws->partCount, &ws->capacity, lessonFolder, &views);
+}
+
+bool LoadWorkspaceFromFile(WINDOW win, const DIRECTORY*, const char* name, short plain) {
+  Workspace* ws = WorkspaceOf(win);
+  if (!ws) return false;
+  View2DSettings views{};
+  return LoadCircuitCommand(win, &ws->parts, &ws->partCount, &ws->capacity, plain, name, &views);
+}
+
+void MergeIntoWorkspace(WINDOW win, const char* name) { MergeCircuitFile(win, name); }
+
+void OpenInNewWindow(const DIRECTORY* folder, const char* name, int16_t plain) {
+  OpenCircuitInNewWindow(folder, name, plain);
+}
+
+}  // namespace
+
+void InstallSubsystemServices() {
+  WorkspaceServices& ws = WorkspaceServicesGet();
+  if (!ws.SaveCircuit) ws.SaveCircuit = SaveWorkspaceCircuit;
+  if (!ws.LoadCircuitDialog) ws.LoadCircuitDialog = LoadWorkspaceFromDialog;
+  if (!ws.LoadCircuitCommand) ws.LoadCircuitCommand = LoadWorkspaceFromFile;
+  if (!ws.MergeCircuitFile) ws.MergeCircuitFile = MergeIntoWorkspace;
+
+  CircuitHooks& ch = CircuitHooksGet();
+  if (!ch.purgeIntegratedCircuit) ch.purgeIntegratedCircuit = PurgeIntegratedCircuit;
+  if (!ch.setWorkspaceTitle) ch.setWorkspaceTitle = SetWorkspaceTitle;
+  if (!ch.openCircuitInNewWindow) ch.openCircuitInNewWindow = OpenInNewWindow;
+}
