@@ -1,0 +1,14 @@
+// Printing one part (charts, plotters, images) on one page: the part draws
+// itself into a pixmap the size of its body, which goes onto the page
+// scaled to the printer's resolution (shrunk to fit when larger) and centred.
+// One part print at a time.
+#pragma once
+
+#include "toolkit/xvt_types.h"
+
+// Remembers the part and starts the print procedure.
+void PrintPart(WINDOW ws, int part);
+// The print procedure; true when a page was printed.
+bool PrintPartProc(WINDOW ws);
+// Draws the remembered part for one band of the page.
+void DrawPartToPage(WINDOW printWin, double scale, RCT* body);
