@@ -21,6 +21,11 @@
 // GroupBegin()/GroupEnd() frame the controls between them; Group() alone is
 // an empty frame (for child windows the dialog places inside it).
 //
+// Dialog handlers get E_CREATE, E_CONTROL (v.ctl.id, v.ctl.ci), E_CHAR for
+// Enter (13), Escape (27) and Tab (9), E_CLOSE from the close box, E_UPDATE
+// and E_DESTROY; what Enter and Escape do is the handler's choice. A builder
+// name hidden by one of the caller's own can be written xres::Button etc.
+//
 // Qt never appears here.
 #pragma once
 
