@@ -1,0 +1,145 @@
+#include "parts/logic/arithmetic_shared.h"
+
+#include "arrays/arraylist.h"
+#include "arrays/elementwise.h"
+#include "core/propagate.h"
+#include "parts/logic/part_common.h"
+#include "support/body_draw.h"
+#include "support/terminals.h"
+#include "support/value_colors.h"
+
+namespace {
+
+struct ButtonDialogRecord {
+  bool keys;
+  int enterId;
+  int escId;
+  int closeId;
+  int result;
+};
+
+int32_t ButtonDialogHandler(WINDOW win, EVENT* ev) {
+  auto* r = static_cast<ButtonDialogRecord*>(xvt_vobj_get_data(win));
+  if (!r) return 0;
+  switch (ev->type) {
+    case E_UPDATE:
+      xvt_dwin_clear(win, COLOR_LTGRAY);
+      break;
+    case E_CLOSE:
+      r->result = r->closeId;
+      xvt_vobj_destroy(win);
+      break;
+    case E_CHAR:
+      if (!r->keys) break;
+      if (ev->v.chr.ch == 13 || ev->v.chr.ch == 27) {
+        r->result = ev->v.chr.ch == 13 ? r->enterId : r->escId;
+        xvt_vobj_destroy(win);
+      }
+      break;
+    case E_CONTROL:
+      r->result = ev->v.ctl.id;
+      xvt_vobj_destroy(win);
+      break;
+    default:
+      break;
+  }
+  return 0;
+}
+
+void Triangle(WINDOW win, int x, int y) {
+  const PNT pts[] = {{y - 30, x - 30}, {y + 30, x - 30}, {y, x + 30}, {y - 30, x - 30}};
+  xvt_dwin_draw_polygon(win, pts, 4);
+}
+
+}  // namespace
+
+int ArithmeticRunDialog(int resource, bool keys, int enterId, int escId, int closeId) {
+  ButtonDialogRecord r{keys, enterId, escId, closeId, closeId};
+  PartRunDialog(resource, ButtonDialogHandler, &r);
+  return r.result;
+}
+
+void ArithmeticCreate(const ArithmeticKind& k, WINDOW win) {
+  const int n = PartAppend(win, k.type, k.nameText);
+  if (n < 0) return;
+  Part& p = PartWorkspaceOf(win)->parts[n];
+  p.terminalCount = 3;
+  p.isInput[0] = p.isInput[1] = 1;
+  p.isOutput[2] = 1;
+  p.held[2] = 0.0;
+  PartFinishCreate(win);
+}
+
+void ArithmeticLayout(WINDOW win, int i) {
+  Part* p = PartOfWindow(win, i);
+  if (!p) return;
+  int x = 0, y = 0;
+  PartWindowPoint(win, *p, 0, &x, &y);
+  SetInputTerminalRect(0, 2, false, x, y, &p->pinRect[0]);
+  SetInputTerminalRect(1, 2, false, x, y, &p->pinRect[1]);
+  SetOutputTerminalRect(x, y, &p->pinRect[2]);
+  p->bodyRect = RCT{y - 30, x - 30, y + 30, x + 30};
+}
+
+void ArithmeticDraw(const ArithmeticKind& k, WINDOW win, int i, const RCT* clip) {
+  Part* p = PartOfWindow(win, i);
+  if (!p) return;
+  int x = 0, y = 0;
+  PartWindowPoint(win, *p, 0, &x, &y);
+  p->bodyRect = RCT{y - 30, x - 30, y + 30, x + 30};
+  p->boundsRect = RCT{y - 31, x - 41, y + 32, x + 41};
+  PreparePartNameLabel(win, p);
+  if (!PartClipMeets(clip, p->boundsRect)) return;
+  DrawPartNameLabel(win, p);
+  const int pen = PartPenWidth(*p);
+  PartSetTools(win, pen, PartFillColor(*p, ValueToColor(p->value[2])));
+  Triangle(win, x, y);
+  k.sign(win, x, y);
+  ArithmeticLayout(win, i);
+  if (k.afterLayout) k.afterLayout(win, x, y);
+  PartDrawTerminals(win, *p, 3, pen);
+  PartRestoreTools(win);
+}
+
+void ArithmeticOutline(WINDOW win, int i) {
+  Part* p = PartOfWindow(win, i);
+  if (!p) return;
+  int x = 0, y = 0;
+  PartWindowPoint(win, *p, 0, &x, &y);
+  Triangle(win, x, y);
+  ArithmeticLayout(win, i);
+  for (int pin = 0; pin < 3; ++pin) xvt_dwin_draw_oval(win, &p->pinRect[pin]);
+}
+
+int ArithmeticHitTest(WINDOW win, int i, PNT pt) {
+  Part* p = PartOfWindow(win, i);
+  if (!p) return 0;
+  int x = 0, y = 0;
+  PartWindowPoint(win, *p, 0, &x, &y);
+  const RCT body{y - 30, x - 30, y + 30, x + 30};
+  return xvt_rect_has_point(&body, pt) && !OutsideTriangle(x, y, pt) ? 1 : 0;
+}
+
+void ArithmeticPropagate(const ArithmeticKind& k, WINDOW win, Part* parts, int count, int i) {
+  const bool a = GetInputValue(parts, i, 0);
+  const bool b = GetInputValue(parts, i, 1);
+  const double x = parts[i].value[0], y = parts[i].value[1];
+  double result = NOVALUE;
+  if (a && b) {
+    if (!IsArray(x) && !IsArray(y))
+      result = k.scalar(x, y);
+    else
+      result = ArrayBinaryOp(x, y, parts, i, k.arrayOp, 1.0) ? parts[i].arraySlots[0] : NOVALUE;
+  }
+  parts[i].value[2] = result;
+  if (!OutputChanged(parts, i, 2)) return;
+  PartInvalidate(win, parts[i]);
+  MarkDependents(parts, i, count);
+  PropagateChanges(win, parts, count);
+}
+
+void ArithmeticDescribe(const ArithmeticKind& k, WINDOW win, int i, char* text, int size) {
+  Part* p = PartOfWindow(win, i);
+  if (!p || size <= 0) return;
+  PartFormat(text, size, "%d) %s value = %g", i, PartDisplayName(k.type, k.displayName), p->value[2]);
+}

@@ -1,0 +1,148 @@
+// The Exclusive OR Gate: true when exactly one of its two inputs is true.
+#include "arrays/arraylist.h"
+#include "arrays/elementwise.h"
+#include "core/parts_array.h"
+#include "core/propagate.h"
+#include "parts/logic/gate_shared.h"
+#include "parts/logic/logic_gates.h"
+#include "parts/logic/part_common.h"
+#include "support/terminals.h"
+#include "support/value_colors.h"
+
+namespace {
+
+constexpr PNT kXorBody[] = {{13, -16}, {13, 0},   {11, 8},    {6, 16},   {0, 22},  {-6, 16},
+                            {-11, 8},  {-13, 0},  {-13, -16}, {-8, -13}, {0, -11}, {8, -13}};
+constexpr PNT kXorArc[] = {{-13, -21}, {-8, -18}, {0, -16}, {8, -18}, {13, -21}};
+
+constexpr int kXorCancel = 1, kXorDelete = 2;
+XVT_RES_WINDOW(5543, "Exclusive Or Gate", DefButton(1, "Cancel"), Button(2, "Delete"));
+
+struct XorDialogRecord {
+  int result;
+};
+
+void XorShape(WINDOW win, int x, int y) {
+  PartDrawOffsets(win, x, y, kXorBody, 12, true);
+  PartDrawOffsets(win, x, y, kXorArc, 5, false);
+}
+
+}  // namespace
+
+void ExclusiveOrGateCreate(WINDOW win) { ExclusiveOrGateAddPart(win, "Exclusive OR Gate "); }
+
+void ExclusiveOrGateAddPart(WINDOW win, const char* name) {
+  const int n = PartAppend(win, XORGATE_TYPE, name);
+  if (n < 0) return;
+  Part& p = PartWorkspaceOf(win)->parts[n];
+  p.terminalCount = 3;
+  p.isInput[0] = p.isInput[1] = 1;
+  p.isOutput[2] = 1;
+  PartFinishCreate(win);
+}
+
+void ExclusiveOrGateLayout(WINDOW win, int i) {
+  Part* p = PartOfWindow(win, i);
+  if (!p) return;
+  int x = 0, y = 0;
+  PartWindowPoint(win, *p, 0, &x, &y);
+  for (int pin = 0; pin < 2; ++pin) {
+    const int top = y + GateInputTop(pin, 2);
+    p->pinRect[pin] = RCT{top, x - 28, top + 10, x - 18};
+  }
+  p->pinRect[2] = RCT{y - 5, x + 22, y + 5, x + 32};
+  p->bodyRect = RCT{y - 13, x - 18, y + 14, x + 22};
+}
+
+void ExclusiveOrGateDraw(WINDOW win, int i, const RCT* clip) {
+  Part* p = PartOfWindow(win, i);
+  if (!p) return;
+  int x = 0, y = 0;
+  PartWindowPoint(win, *p, 0, &x, &y);
+  p->bodyRect = RCT{y - 13, x - 18, y + 14, x + 22};
+  const RCT& b = p->bodyRect;
+  p->boundsRect = RCT{b.top - 1, b.left - 11, b.bottom + 1, b.right + 11};
+  PreparePartNameLabel(win, p);
+  if (!PartClipMeets(clip, p->boundsRect)) return;
+  DrawPartNameLabel(win, p);
+  const int pen = PartPenWidth(*p);
+  PartSetTools(win, pen, PartFillColor(*p, LogicColor(false, p->value[2])));
+  XorShape(win, x, y);
+  ExclusiveOrGateLayout(win, i);
+  PartDrawTerminals(win, *p, 3, pen);
+  PartRestoreTools(win);
+}
+
+void ExclusiveOrGateOutline(WINDOW win, int i) {
+  Part* p = PartOfWindow(win, i);
+  if (!p) return;
+  int x = 0, y = 0;
+  PartWindowPoint(win, *p, 0, &x, &y);
+  XorShape(win, x, y);
+  ExclusiveOrGateLayout(win, i);
+  for (int pin = 0; pin < 3; ++pin) xvt_dwin_draw_oval(win, &p->pinRect[pin]);
+}
+
+int ExclusiveOrGateHitTest(WINDOW win, int i, PNT p) { return GateHitTest(win, i, p); }
+
+void ExclusiveOrGatePropagate(WINDOW win, Part* parts, int count, int i) {
+  const bool a = GetInputValue(parts, i, 0);
+  const bool b = GetInputValue(parts, i, 1);
+  const double x = parts[i].value[0], y = parts[i].value[1];
+  double result = NOVALUE;
+  if (a && b) {
+    if (IsArray(x) || IsArray(y))
+      result = ArrayBinaryOp(x, y, parts, i, 59, 0.0) ? parts[i].arraySlots[0] : NOVALUE;
+    else
+      result = XorLogicValue(x > 2.0, y > 2.0);
+  }
+  parts[i].value[2] = result;
+  if (OutputChanged(parts, i, 2)) {
+    PartInvalidate(win, parts[i]);
+    MarkDependents(parts, i, count);
+    PropagateChanges(win, parts, count);
+  }
+}
+
+int32_t ExclusiveOrGateDialogHandler(WINDOW win, EVENT* ev) {
+  auto* r = static_cast<XorDialogRecord*>(xvt_vobj_get_data(win));
+  if (!r) return 0;
+  switch (ev->type) {
+    case E_UPDATE:
+      xvt_dwin_clear(win, COLOR_LTGRAY);
+      break;
+    case E_CLOSE:
+      r->result = kXorCancel;
+      xvt_vobj_destroy(win);
+      break;
+    case E_CONTROL:
+      if (ev->v.ctl.id == kXorCancel || ev->v.ctl.id == kXorDelete) {
+        r->result = ev->v.ctl.id;
+        xvt_vobj_destroy(win);
+      }
+      break;
+    default:
+      break;
+  }
+  return 0;
+}
+
+int ExclusiveOrGateDialog(WINDOW win, int i) {
+  XorDialogRecord r{kXorCancel};
+  PartRunDialog(5543, ExclusiveOrGateDialogHandler, &r);
+  if (r.result != kXorDelete) return 0;
+  DeletePart(win, i);
+  return 1;
+}
+
+void GateDescribe(WINDOW win, int i, int, PNT, char* text, int size) {
+  Part* p = PartOfWindow(win, i);
+  if (!p || size <= 0) return;
+  const int out = p->type == XORGATE_TYPE ? 2 : GateOutputPin(*p);
+  const double v = p->value[out];
+  const char* level = v > 2.0 ? "TRUE" : (v == 2.0 ? "UNKNOWN" : "FALSE");
+  const char* fallback = p->type == ANDGATE_TYPE ? "AND Gate"
+                         : p->type == ORGATE_TYPE ? "OR Gate"
+                                                  : "Exclusive OR Gate";
+  PartFormat(text, size, "%d) %s output = %.1f (%s)", i, PartDisplayName(p->type, fallback), v, level);
+}

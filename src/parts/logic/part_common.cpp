@@ -1,0 +1,136 @@
+#include "parts/logic/part_common.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "core/parts_array.h"
+#include "core/window_hooks.h"
+#include "core/workspace.h"
+#include "support/color_settings.h"
+#include "support/core_hooks.h"
+#include "support/part_symbols.h"
+
+// Placing mode belongs to the workspace window; until it is linked in, a new
+// part simply stays where the common create put it.
+void BeginPlacingPart(WINDOW win) __attribute__((weak));
+
+Workspace* PartWorkspaceOf(WINDOW win) { return win ? WorkspaceOfWindow(win) : nullptr; }
+
+Part* PartOfWindow(WINDOW win, int i) {
+  Workspace* ws = PartWorkspaceOf(win);
+  if (!ws || !ws->parts || i < 0 || i >= ws->partCount) return nullptr;
+  return &ws->parts[i];
+}
+
+void PartWindowPoint(WINDOW win, const Part& p, int k, int* x, int* y) {
+  const Workspace* ws = PartWorkspaceOf(win);
+  *x = p.x[k] - (ws ? ws->hScroll : 0);
+  *y = p.y[k] - (ws ? ws->vScroll : 0);
+}
+
+int PartAppend(WINDOW win, int type, const char* name) {
+  Workspace* ws = PartWorkspaceOf(win);
+  if (!ws) return -1;
+  const int n = ws->partCount;
+  SetPartsCapacity(&ws->parts, &ws->capacity, n + 1);
+  InitPart(ws->parts, n);
+  Part& p = ws->parts[n];
+  p.type = type;
+  p.version = static_cast<uint32_t>(PartTypeVersion(type));
+  std::snprintf(p.name, sizeof p.name, "%s", name ? name : "");
+  p.pointCount = 1;
+  p.x[0] = ws->hScroll + 50;
+  p.y[0] = ws->vScroll + 100;
+  return n;
+}
+
+void PartFinishCreate(WINDOW win) {
+  Workspace* ws = PartWorkspaceOf(win);
+  if (!ws) return;
+  if (BeginPlacingPart) BeginPlacingPart(win);
+  ws->partCount += 1;
+}
+
+void PartInvalidate(WINDOW win, const Part& p) {
+  if (win && !xvt_rect_is_empty(&p.boundsRect)) xvt_dwin_invalidate_rect(win, &p.boundsRect);
+}
+
+void PartRedraw(WINDOW win, int i) {
+  if (Part* p = PartOfWindow(win, i)) PartInvalidate(win, *p);
+}
+
+void PartErase(WINDOW win, int i) { PartRedraw(win, i); }
+
+COLOR PartFillColor(const Part& p, COLOR valueColour) {
+  if (!p.hasValue) return UnusedPartColor;
+  return p.shorted ? ShortCircuitColor : valueColour;
+}
+
+int PartPenWidth(const Part& p) { return p.selected != p.bandMark ? 3 : 1; }
+
+void PartSetTools(WINDOW win, int penWidth, COLOR brush) {
+  DRAW_CTOOLS t;
+  xvt_app_get_default_ctools(&t);
+  t.pen.width = static_cast<int16_t>(penWidth);
+  t.brush.pat = PAT_SOLID;
+  t.brush.color = brush;
+  xvt_dwin_set_draw_ctools(win, &t);
+}
+
+void PartSetPenWidth(WINDOW win, int penWidth) {
+  DRAW_CTOOLS t;
+  xvt_dwin_get_draw_ctools(win, &t);
+  t.pen.width = static_cast<int16_t>(penWidth);
+  xvt_dwin_set_cpen(win, &t.pen);
+}
+
+void PartRestoreTools(WINDOW win) {
+  DRAW_CTOOLS t;
+  xvt_app_get_default_ctools(&t);
+  xvt_dwin_set_draw_ctools(win, &t);
+}
+
+void PartDrawTerminals(WINDOW win, const Part& p, int n, int penWidth) {
+  PartSetTools(win, penWidth, TerminalColor);
+  if (n > MAX_TERMINALS) n = MAX_TERMINALS;
+  for (int k = 0; k < n; ++k) xvt_dwin_draw_oval(win, &p.pinRect[k]);
+}
+
+bool PartClipMeets(const RCT* clip, const RCT& r) {
+  if (!clip) return true;
+  return !(r.right <= clip->left || r.left >= clip->right || r.bottom <= clip->top ||
+           r.top >= clip->bottom);
+}
+
+void PartDrawOffsets(WINDOW win, int x, int y, const PNT* offsets, int n, bool closed) {
+  PNT pts[32];
+  if (n > 32) n = 32;
+  for (int k = 0; k < n; ++k) pts[k] = PNT{offsets[k].v + y, offsets[k].h + x};
+  if (closed)
+    xvt_dwin_draw_polygon(win, pts, n);
+  else
+    xvt_dwin_draw_polyline(win, pts, n);
+}
+
+int PartFormat(char* buf, int size, const char* fmt, ...) {
+  va_list ap;
+  va_start(ap, fmt);
+  const int n = std::vsnprintf(buf, static_cast<size_t>(size), fmt, ap);
+  va_end(ap);
+  return n;
+}
+
+WINDOW PartRunDialog(int32_t resource, EVENT_HANDLER handler, void* record) {
+  return xvt_win_create_res(resource, xvt_app_task_window(), EM_ALL, handler, record);
+}
+
+const char* PartDisplayName(int type, const char* fallback) {
+  const int rows = HookCatalogRowCount();
+  for (int r = 0; r < rows; ++r) {
+    int t = -1, choice = -1;
+    const char* name = nullptr;
+    if (HookCatalogRow(r, &t, &choice, &name) && t == type && name) return name;
+  }
+  return fallback;
+}

@@ -1,0 +1,62 @@
+// What the logic and control part modules share: the common create that
+// appends a part and puts the workspace into placing mode, window
+// coordinates of a part, the drawing tools of a part body (fill colour,
+// highlighted pen), terminal circles, and repainting one part in place.
+#pragma once
+
+#include <cstdint>
+
+#include "core/part.h"
+#include "core/workspace.h"
+#include "toolkit/xvt.h"
+
+// The workspace of a window and one part of it; null when out of range.
+Workspace* PartWorkspaceOf(WINDOW win);
+Part* PartOfWindow(WINDOW win, int i);
+
+// Point k of a part in window coordinates (canvas point minus scroll).
+void PartWindowPoint(WINDOW win, const Part& p, int k, int* x, int* y);
+
+// The common create: grows the window's parts array by one record, clears
+// it and fills type, version, name text and one point at the scroll origin
+// plus (50, 100). Returns the new index (the part count is not raised yet),
+// -1 without a workspace.
+int PartAppend(WINDOW win, int type, const char* name);
+// Placing mode for the record just appended, then the part count + 1.
+void PartFinishCreate(WINDOW win);
+
+// Repaints one part where it stands (the workspace draws through its
+// off-screen picture, so the part's area is invalidated).
+void PartRedraw(WINDOW win, int i);
+// Clears the part's area before its geometry changes.
+void PartErase(WINDOW win, int i);
+// Invalidates the part's bounding rectangle (no-op without a window).
+void PartInvalidate(WINDOW win, const Part& p);
+
+// Fill colour of a computing part: short-circuit colour while shorted,
+// else `valueColour`; the unused-part colour while it has no value.
+COLOR PartFillColor(const Part& p, COLOR valueColour);
+// 3 while the part is shown highlighted (selected differs from the band mark).
+int PartPenWidth(const Part& p);
+// Default tools with this pen width and a solid brush of this colour.
+void PartSetTools(WINDOW win, int penWidth, COLOR brush);
+void PartSetPenWidth(WINDOW win, int penWidth);
+void PartRestoreTools(WINDOW win);
+// Terminal circles 0 .. n-1 filled with the terminal colour.
+void PartDrawTerminals(WINDOW win, const Part& p, int n, int penWidth);
+// True when the update rectangle is missing or meets r.
+bool PartClipMeets(const RCT* clip, const RCT& r);
+
+// Draws a polygon of offsets from (x, y).
+void PartDrawOffsets(WINDOW win, int x, int y, const PNT* offsets, int n, bool closed);
+
+// Formats into buf with the C locale's number forms.
+int PartFormat(char* buf, int size, const char* fmt, ...) __attribute__((format(printf, 3, 4)));
+
+// Hands the window's Dialog result to a modal resource window; the
+// handler's record pointer is the window data.
+WINDOW PartRunDialog(int32_t resource, EVENT_HANDLER handler, void* record);
+
+// The display name of a type: the first catalog row naming it, else the
+// given name (the catalog arrives with the workspace window).
+const char* PartDisplayName(int type, const char* fallback);
