@@ -1,8 +1,12 @@
 #include "core/part_families.h"
 
+#include "circuit/integrated_circuit.h"
 #include "core/buss.h"
+#include "parts/logic/logic_family.h"
 
 // One line per family, in any order: each registers its rows and hooks.
 void RegisterAllPartFamilies() {
   RegisterBussParts();
+  RegisterLogicParts();
+  RegisterIntegratedCircuitParts();
 }
