@@ -2,11 +2,13 @@
 
 #include "circuit/integrated_circuit.h"
 #include "core/buss.h"
+#include "parts/display/display_parts.h"
 #include "parts/logic/logic_family.h"
 
 // One line per family, in any order: each registers its rows and hooks.
 void RegisterAllPartFamilies() {
   RegisterBussParts();
+  RegisterDisplayParts();
   RegisterLogicParts();
   RegisterIntegratedCircuitParts();
 }

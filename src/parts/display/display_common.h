@@ -1,0 +1,53 @@
+// What the display part modules share: finding a part of a window's
+// workspace, appending and placing a new part, repainting one part in
+// place, the selection pen, rectangle tests and colour swatches in dialogs.
+#pragma once
+
+#include "core/part.h"
+#include "core/workspace.h"
+#include "toolkit/xvt.h"
+
+namespace display {
+
+// The Workspace of a window (or of a pixmap whose data is one) and part i of
+// it; null when either is missing.
+Workspace* WorkspaceOf(WINDOW win);
+Part* PartOf(WINDOW win, int i);
+// The window origin of the canvas (scroll position), 0 without a workspace.
+int ScrollX(WINDOW win);
+int ScrollY(WINDOW win);
+
+// Grows the workspace's parts array by one initialised record and returns
+// its index (the part count, not raised yet); -1 without a workspace.
+int AppendPart(WINDOW win);
+// Makes the new record at index partCount the part being placed, then
+// raises the part count.
+void BeginPlacingAndCount(WINDOW win);
+
+// The part shows as selected while its selected flag differs from its
+// rubber-band mark.
+inline bool ShowsSelected(const Part& p) { return p.selected != p.bandMark; }
+inline int SelectionPenWidth(const Part& p) { return ShowsSelected(p) ? 3 : 0; }
+
+bool RectsMeet(const RCT& a, const RCT& b);
+
+// Sets the window's default drawing tools with the given pen width, pen
+// colour and brush colour.
+void SetTools(WINDOW win, int penWidth, COLOR pen, COLOR brush);
+void SetDefaultTools(WINDOW win);
+
+// Asks the window to repaint the part's area (its old bounds, its label).
+void InvalidatePart(WINDOW win, const Part& p);
+
+// The display name of a type for status lines: the catalog's, else ours.
+const char* TypeName(int type, const char* fallback);
+
+// Creates a colour swatch child window over the group-box control gid of a
+// dialog (its outer rectangle less 20 pixels at the top and 10 elsewhere),
+// showing and editing *color.
+WINDOW MakeSwatch(WINDOW dialog, int gid, COLOR* color);
+
+// Fills a list button with the texts and selects one.
+void FillList(WINDOW dialog, int id, const char* const* texts, int count, int sel);
+
+}  // namespace display

@@ -1,0 +1,826 @@
+// Strip chart Recorder (STRIPCHART, type 31): up to sixteen pens write
+// their inputs at a fixed pen column of a paper strip that scrolls one
+// pixel column at a time with simulated time. The paper lives only in the
+// part's pixmap; each tick adds at most one column, so a tick costs the same
+// however long the history is.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/dispatch.h"
+#include "core/parts_array.h"
+#include "core/propagate.h"
+#include "core/workspace.h"
+#include "media/jpeg_files.h"
+#include "parts/display/display_common.h"
+#include "parts/display/display_parts.h"
+#include "support/color_settings.h"
+#include "support/label_edit.h"
+#include "support/numeric_helpers.h"
+#include "support/settings.h"
+#include "support/small_dialogs.h"
+
+namespace {
+
+constexpr int kMaxPens = 16;
+constexpr int kMinHalf = 61;
+constexpr int kMaxHalf = 4000;  // the size combo's limit; larger sizes come only from damaged files
+
+// Field roles of the part record.
+constexpr int kLabelFlags = 2;     // shorts: 1 value labels, 2 time labels
+constexpr int kUnits = 3;          // shorts: 0 seconds, 1 minutes, 2 hours
+constexpr int kReverse = 6;        // shorts
+constexpr int kLinesPerMajor = 0;  // shorts
+constexpr int kLinesToMajor = 1;   // shorts
+constexpr int kSinceLabel = 4;     // shorts
+constexpr int kLastLabel = 5;      // shorts
+constexpr int kStepSpeed = 0;      // doubles: speed the grid step was chosen for
+constexpr int kGridStep = 1;       // doubles
+constexpr int kNextGrid = 2;       // doubles
+constexpr int kLastScroll = 0;     // per-type doubles (state)
+constexpr int kChartClock = 1;     // per-type doubles (state)
+
+int32_t g_defaultColors[kMaxPens] = {
+    0x07000000, 0x00DB0000, 0x00DB6E37, 0x00B7B700, 0x0000B300, 0x004040FF,
+    0x00BA00D2, 0x00C08420, 0x00FF6666, 0x00FFB28C, 0x06FFFF00, 0x0033D933,
+    0x008C8CFF, 0x00E766F9, 0x00D5AD5C, 0x00CCCCCC};
+
+int RowOf(const Part& p, double v);
+int PenCount(const Part& p) { return std::clamp(p.inputCount, 1, kMaxPens); }
+int HalfW(const Part& p) { return std::clamp(p.choice, kMinHalf, kMaxHalf); }
+int HalfH(const Part& p) { return std::clamp(p.choice2, kMinHalf, kMaxHalf); }
+int LabelStripL(const Part& p) { return p.text2[0] != '\0' ? 90 : 0; }
+int StripR(const Part& p) { return (p.shorts[kLabelFlags] & 1) ? 50 : 0; }
+int StripG(const Part& p) { return (p.shorts[kLabelFlags] & 2) ? 20 : 0; }
+bool Reversed(const Part& p) { return p.shorts[kReverse] != 0; }
+int EntryColumn(const Part& p) { return Reversed(p) ? StripR(p) + 2 * HalfW(p) - 1 : 1; }
+int PenColumn(const Part& p) { return Reversed(p) ? StripR(p) + 2 * HalfW(p) - 2 : 2; }
+
+void SetPenRow(Part& p, int k, int row) {
+  const int16_t r = static_cast<int16_t>(row);
+  std::memcpy(p.typeArea + 2 * k, &r, sizeof r);
+}
+
+bool PenDriven(const Part* parts, int i, int k) {
+  const Part& p = parts[i];
+  return p.driven[k] && p.driverPart[k] >= 0 && parts[p.driverPart[k]].hasValue;
+}
+
+void ComputeRects(WINDOW win, Part& p) {
+  const int x = p.x[0] - display::ScrollX(win), y = p.y[0] - display::ScrollY(win);
+  const int X = HalfW(p), Y = HalfH(p);
+  p.bodyRect = RCT{y - Y - 26, x - X - 26 - LabelStripL(p), y + Y + 14 + StripG(p), x + X + 14 + StripR(p)};
+  p.boundsRect = RCT{p.bodyRect.top - 1, p.bodyRect.left - 11, p.bodyRect.bottom + 1, p.bodyRect.right + 1};
+}
+
+void LayoutPins(WINDOW win, Part& p) {
+  const int x = p.x[0] - display::ScrollX(win), y = p.y[0] - display::ScrollY(win);
+  const int X = HalfW(p), n = PenCount(p);
+  for (int k = 0; k < n; ++k) {
+    const int top = y - 8 * (n - 1) + 16 * k - 5;
+    p.pinRect[k] = RCT{top, x - X - 36 - LabelStripL(p), top + 10, x - X - 26 - LabelStripL(p)};
+  }
+}
+
+void Line(WINDOW w, int h0, int v0, int h1, int v1) {
+  xvt_dwin_draw_set_pos(w, PNT{v0, h0});
+  xvt_dwin_draw_line(w, PNT{v1, h1});
+}
+
+void PenTools(WINDOW w, COLOR c) {
+  DRAW_CTOOLS ct;
+  xvt_app_get_default_ctools(&ct);
+  ct.pen.width = 1;
+  ct.pen.color = c;
+  ct.brush.color = c;
+  ct.fore_color = c;
+  xvt_dwin_set_draw_ctools(w, &ct);
+}
+
+// A pen's trace from its old row to its new one at the pen column; a steady
+// value still leaves a dot. Returns true when something was drawn.
+bool DrawPenSegment(Part& p, int k, int oldRow, int row) {
+  if (!p.pixmap || row >= 2 * HalfH(p)) return false;
+  PenTools(p.pixmap, static_cast<COLOR>(p.colors[k]));
+  const int P = PenColumn(p);
+  if (row != oldRow)
+    Line(p.pixmap, P, oldRow, P, row);
+  else
+    Line(p.pixmap, P, oldRow, Reversed(p) ? P + 1 : P - 1, oldRow);
+  return true;
+}
+
+// Reads the connected, driven pens: their values and new rows; old rows
+// go to oldRows. Returns a bit per pen read.
+uint32_t ReadPens(Part* parts, int i, int oldRows[kMaxPens]) {
+  Part& p = parts[i];
+  uint32_t read = 0;
+  for (int k = 0; k < PenCount(p); ++k) {
+    if (!PenDriven(parts, i, k)) continue;
+    oldRows[k] = StripChartPenRow(p, k);
+    p.value[k] = parts[p.driverPart[k]].value[p.driverPin[k]];
+    SetPenRow(p, k, RowOf(p, p.value[k]));
+    read |= 1u << k;
+  }
+  return read;
+}
+
+// The pen labels: "V1".. or the runs of the second text between tabs.
+void PenLabel(const Part& p, int k, char out[32]) {
+  std::snprintf(out, 32, "V%d", k + 1);
+  if (p.text2[0] == '\0') return;
+  const char* s = p.text2;
+  if (*s == '\t') ++s;
+  for (int run = 0; run < k && s; ++run) {
+    s = std::strchr(s, '\t');
+    if (s) ++s;
+  }
+  if (!s || *s == '\0' || *s == '\t') return;
+  size_t n = 0;
+  while (s[n] && s[n] != '\t' && n < 29) ++n;
+  std::memcpy(out, s, n);
+  out[n] = '\0';
+}
+
+// ---- The settings dialog ----------------------------------------------------
+
+enum : int {
+  kOk = 1,
+  kCancel = 2,
+  kDelete = 3,
+  kTitleLabel = 4,
+  kTitle = 5,
+  kEditLabels = 6,
+  kVerticalGroup = 7,
+  kTopLabel = 8,
+  kTopLimit = 9,
+  kBottomLabel = 10,
+  kBottomLimit = 11,
+  kHeightLabel = 12,
+  kHeight = 13,
+  kValueLabels = 14,
+  kHorizontalGroup = 15,
+  kSpeedLabel = 16,
+  kSpeed = 17,
+  kUnitsLabel = 18,
+  kUnitsList = 19,
+  kWidthLabel = 20,
+  kWidth = 21,
+  kTimeLabels = 22,
+  kReverseBox = 23,
+  kPensGroup = 24,
+  kPensList = 25,
+  kSaveImage = 26,
+  kPrintImage = 27,
+  kSwatchFirst = 30,  // 30 .. 45, group boxes the swatches sit in
+};
+
+XVT_RES_WINDOW(STRIPCHART_SETTINGS_RESOURCE, "Strip Chart Settings",
+               Text(kTitleLabel, "Title:"), Edit(kTitle).W(260), Button(kEditLabels, "Edit Labels...").Inline(),
+               GroupBegin(kVerticalGroup, "Vertical Axis"), Text(kTopLabel, "Top Limit:"), Edit(kTopLimit),
+               Text(kBottomLabel, "Bottom Limit:"), Edit(kBottomLimit), Text(kHeightLabel, "Height:"),
+               Combo(kHeight), Check(kValueLabels, "Label Grid Lines"), GroupEnd(),
+               GroupBegin(kHorizontalGroup, "Horizontal Axis"), Text(kSpeedLabel, "Speed:"), Edit(kSpeed),
+               Text(kUnitsLabel, "Units:"), ListButton(kUnitsList), Text(kWidthLabel, "Width:"), Combo(kWidth),
+               Check(kTimeLabels, "Label Grid Lines"), Check(kReverseBox, "Reverse"), GroupEnd(),
+               GroupBegin(kPensGroup, "Pens"), ListButton(kPensList).W(60), GroupEnd(),
+               Group(kSwatchFirst + 0, "").Size(34, 40), Group(kSwatchFirst + 1, "").Size(34, 40).SameRow(),
+               Group(kSwatchFirst + 2, "").Size(34, 40).SameRow(), Group(kSwatchFirst + 3, "").Size(34, 40).SameRow(),
+               Group(kSwatchFirst + 4, "").Size(34, 40).SameRow(), Group(kSwatchFirst + 5, "").Size(34, 40).SameRow(),
+               Group(kSwatchFirst + 6, "").Size(34, 40).SameRow(), Group(kSwatchFirst + 7, "").Size(34, 40).SameRow(),
+               Group(kSwatchFirst + 8, "").Size(34, 40), Group(kSwatchFirst + 9, "").Size(34, 40).SameRow(),
+               Group(kSwatchFirst + 10, "").Size(34, 40).SameRow(), Group(kSwatchFirst + 11, "").Size(34, 40).SameRow(),
+               Group(kSwatchFirst + 12, "").Size(34, 40).SameRow(), Group(kSwatchFirst + 13, "").Size(34, 40).SameRow(),
+               Group(kSwatchFirst + 14, "").Size(34, 40).SameRow(), Group(kSwatchFirst + 15, "").Size(34, 40).SameRow(),
+               Button(kSaveImage, "Save Image...").InButtonRow(), Button(kPrintImage, "Print Image").InButtonRow(),
+               DefButton(kOk, "OK"), Button(kCancel, "Cancel"), Button(kDelete, "Delete"));
+
+struct ChartDialogInfo {
+  char name[PART_TEXT_SIZE];
+  char text2[PART_TEXT_SIZE];
+  double top;
+  double bottom;
+  double speed;
+  int halfW;
+  int halfH;
+  int labels;
+  int units;
+  int reverse;
+  int pens;
+  COLOR colors[kMaxPens];
+  int result;
+};
+
+double FieldNumber(WINDOW dlg, int id) {
+  char text[128] = "";
+  xvt_vobj_get_title(xvt_win_get_ctl(dlg, id), text, sizeof text);
+  return std::strtod(text, nullptr);
+}
+
+void SetFieldNumber(WINDOW dlg, int id, const char* format, double v) {
+  char text[64];
+  std::snprintf(text, sizeof text, format, v);
+  xvt_vobj_set_title(xvt_win_get_ctl(dlg, id), text);
+}
+
+bool LimitsAndSpeedValid(const ChartDialogInfo& d) {
+  return d.top != d.bottom && d.speed >= 0.001 && d.speed <= 300.0;
+}
+
+void UpdateOkButton(WINDOW dlg, const ChartDialogInfo& d) {
+  const bool ok = LimitsAndSpeedValid(d) && !(d.pens > 8 && d.halfH < 70);
+  xvt_vobj_set_enabled(xvt_win_get_ctl(dlg, kOk), ok);
+}
+
+void ReadFields(WINDOW dlg, ChartDialogInfo* d) {
+  d->top = FieldNumber(dlg, kTopLimit);
+  d->bottom = FieldNumber(dlg, kBottomLimit);
+  d->speed = FieldNumber(dlg, kSpeed);
+  d->halfH = ReadSizeCombo(xvt_win_get_ctl(dlg, kHeight));
+  d->halfW = ReadSizeCombo(xvt_win_get_ctl(dlg, kWidth));
+  xvt_vobj_get_title(xvt_win_get_ctl(dlg, kTitle), d->name, sizeof d->name);
+  d->labels = (xvt_ctl_is_checked(xvt_win_get_ctl(dlg, kValueLabels)) ? 1 : 0) |
+              (xvt_ctl_is_checked(xvt_win_get_ctl(dlg, kTimeLabels)) ? 2 : 0);
+  d->reverse = xvt_ctl_is_checked(xvt_win_get_ctl(dlg, kReverseBox)) ? 1 : 0;
+}
+
+int32_t ChartDialogHandler(WINDOW dlg, EVENT* ev) {
+  auto* d = static_cast<ChartDialogInfo*>(xvt_vobj_get_data(dlg));
+  if (!d) return 0;
+  auto end = [&](int result) {
+    if (result == 1) ReadFields(dlg, d);
+    d->result = result;
+    xvt_vobj_destroy(dlg);
+  };
+  switch (ev->type) {
+    case E_CREATE: {
+      xvt_vobj_set_title(xvt_win_get_ctl(dlg, kTitle), d->name);
+      SetFieldNumber(dlg, kTopLimit, "%g", d->top);
+      SetFieldNumber(dlg, kBottomLimit, "%g", d->bottom);
+      SetFieldNumber(dlg, kSpeed, "%.8f", d->speed);
+      FillSizeCombo(xvt_win_get_ctl(dlg, kHeight), d->halfH);
+      FillSizeCombo(xvt_win_get_ctl(dlg, kWidth), d->halfW);
+      xvt_ctl_set_checked(xvt_win_get_ctl(dlg, kValueLabels), (d->labels & 1) != 0);
+      xvt_ctl_set_checked(xvt_win_get_ctl(dlg, kTimeLabels), (d->labels & 2) != 0);
+      xvt_ctl_set_checked(xvt_win_get_ctl(dlg, kReverseBox), d->reverse != 0);
+      static const char* const kUnitNames[3] = {"Seconds", "Minutes", "Hours"};
+      display::FillList(dlg, kUnitsList, kUnitNames, 3, d->units);
+      char texts[kMaxPens][12];
+      const char* ptrs[kMaxPens];
+      for (int k = 0; k < kMaxPens; ++k) {
+        std::snprintf(texts[k], sizeof texts[k], "%d", k + 1);
+        ptrs[k] = texts[k];
+      }
+      display::FillList(dlg, kPensList, ptrs, kMaxPens, d->pens - 1);
+      for (int k = 0; k < kMaxPens; ++k) display::MakeSwatch(dlg, kSwatchFirst + k, &d->colors[k]);
+      WINDOW top = xvt_win_get_ctl(dlg, kTopLimit);
+      xvt_scr_set_focus_vobj(top);
+      xvt_ctl_set_text_sel(top, 0, 1000);
+      UpdateOkButton(dlg, *d);
+      break;
+    }
+    case E_CONTROL:
+      switch (ev->v.ctl.id) {
+        case kOk: end(1); break;
+        case kCancel: end(2); break;
+        case kDelete: end(3); break;
+        case kSaveImage: end(4); break;
+        case kPrintImage: end(5); break;
+        case kEditLabels: {
+          char labels[PART_TEXT_SIZE];
+          std::snprintf(labels, sizeof labels, "%s", d->text2);
+          if (EditLabelsDialog(d->pens, labels, sizeof labels)) std::snprintf(d->text2, sizeof d->text2, "%s", labels);
+          break;
+        }
+        case kTopLimit:
+        case kBottomLimit:
+        case kHeight:
+        case kSpeed:
+          ReadFields(dlg, d);
+          UpdateOkButton(dlg, *d);
+          break;
+        case kUnitsList: {
+          const int sel = xvt_list_get_sel_index(xvt_win_get_ctl(dlg, kUnitsList));
+          if (sel >= 0) d->units = sel;
+          break;
+        }
+        case kPensList: {
+          const int sel = xvt_list_get_sel_index(xvt_win_get_ctl(dlg, kPensList));
+          if (sel >= 0) d->pens = sel + 1;
+          UpdateOkButton(dlg, *d);
+          break;
+        }
+        default: break;
+      }
+      break;
+    case E_CHAR:
+      if (ev->v.chr.ch == K_ENTER) {
+        ReadFields(dlg, d);
+        if (LimitsAndSpeedValid(*d)) end(1);
+      } else if (ev->v.chr.ch == K_ESC) {
+        end(2);
+      } else if (ev->v.chr.ch == K_TAB) {
+        d->pens = d->pens >= 8 ? 1 : d->pens + 1;
+        xvt_list_set_sel(xvt_win_get_ctl(dlg, kPensList), d->pens - 1, true);
+        UpdateOkButton(dlg, *d);
+      }
+      break;
+    case E_CLOSE: end(2); break;
+    default: break;
+  }
+  return 0;
+}
+
+// Prints the paper on one page, scaled to fit.
+bool PrintChartPicture(WINDOW pmap) {
+  int32_t size = 0;
+  PRINT_RCD* rcd = xvt_print_create(&size);
+  if (!rcd) return false;
+  bool ok = xvt_print_open();
+  WINDOW page = ok ? xvt_print_create_win(rcd, "Stripchart") : NULL_WIN;
+  if (page && xvt_print_open_page(rcd)) {
+    RCT src, area;
+    xvt_vobj_get_client_rect(pmap, &src);
+    xvt_vobj_get_client_rect(page, &area);
+    const double sw = src.right > 0 ? static_cast<double>(area.right) / src.right : 1.0;
+    const double sh = src.bottom > 0 ? static_cast<double>(area.bottom) / src.bottom : 1.0;
+    const double s = std::min(sw, sh);
+    const RCT dest{0, 0, static_cast<int>(src.bottom * s), static_cast<int>(src.right * s)};
+    while (xvt_print_get_next_band()) xvt_dwin_draw_pmap(page, pmap, &dest, &src);
+    xvt_print_close_page(rcd);
+  } else {
+    ok = false;
+  }
+  if (page) xvt_vobj_destroy(page);
+  xvt_print_close();
+  xvt_print_destroy(rcd);
+  return ok;
+}
+
+}  // namespace
+
+int32_t* StripChartDefaultColors() { return g_defaultColors; }
+
+int StripChartPenRow(const Part& p, int k) {
+  int16_t r;
+  std::memcpy(&r, p.typeArea + 2 * k, sizeof r);
+  return r;
+}
+
+void StripChartPixmapSize(const Part& p, int* width, int* height) {
+  *width = 2 * HalfW(p) + 1 + StripR(p);
+  *height = 2 * HalfH(p) + 1 + StripG(p);
+}
+
+int StripChartRecorderValueToRow(const Part* parts, int i, double v) { return RowOf(parts[i], v); }
+
+namespace {
+int RowOf(const Part& p, double v) {
+  const double T = p.setting, B = p.setting2;
+  if (T == B) return 0;
+  const double Y2 = 2.0 * HalfH(p);
+  return ClampToShort(Y2 - (v - B) * Y2 / (T - B));
+}
+}  // namespace
+
+void StripChartRecorderCreate(WINDOW win, int pens) { StripChartRecorderCreateNamed(win, "Stripchart ", pens); }
+
+void StripChartRecorderCreateNamed(WINDOW win, const char* name, int pens) {
+  const int n = display::AppendPart(win);
+  if (n < 0) return;
+  Workspace* ws = display::WorkspaceOf(win);
+  Part& p = ws->parts[n];
+  p.type = STRIPCHART_TYPE;
+  p.version = 0;
+  std::snprintf(p.name, sizeof p.name, "%s", name ? name : "");
+  p.x[0] = display::ScrollX(win) + 100;
+  p.y[0] = display::ScrollY(win) + 150;
+  p.pointCount = 1;
+  p.setting = SettingsGetFloat("STRIPCHART_TOP_LIMIT", 10.0);
+  p.setting2 = SettingsGetFloat("STRIPCHART_BOTTOM_LIMIT", -10.0);
+  const int count = pens != 0 ? pens : SettingsGetInt("STRIPCHART_PENS", 1);
+  // A count from a damaged settings file is limited to what the part has.
+  p.inputCount = std::clamp(count, 1, kMaxPens);
+  p.terminalCount = p.inputCount;
+  p.multiplier = SettingsGetFloat("STRIPCHART_SPEED", 10.0);
+  p.choice = SettingsGetInt("STRIPCHART_X_SIZE", 61);
+  p.choice2 = SettingsGetInt("STRIPCHART_Y_SIZE", 61);
+  p.shorts[kLabelFlags] = static_cast<int16_t>(SettingsGetInt("STRIPCHART_LABELS", 3) & 3);
+  p.shorts[kUnits] = static_cast<int16_t>(std::clamp(SettingsGetInt("STRIPCHART_UNITS", 0), 0, 2));
+  p.shorts[kReverse] = static_cast<int16_t>(SettingsGetInt("STRIPCHART_REVERSE", 0) != 0);
+  p.state[0] = p.state[1] = p.state[2] = 0.0;
+  for (int k = 0; k < kMaxPens; ++k) {
+    p.colors[k] = g_defaultColors[k];
+    SetPenRow(p, k, 0);
+    p.value[k] = 0.0;
+    p.isInput[k] = k < p.inputCount ? 1 : 0;
+    p.isOutput[k] = 0;
+  }
+  StripChartRecorderRebuildPixmap(win, n);
+  display::BeginPlacingAndCount(win);
+}
+
+void StripChartRecorderRebuildPixmap(WINDOW win, int i) {
+  Part* p = display::PartOf(win, i);
+  if (!p) return;
+  p->choice = HalfW(*p);
+  p->choice2 = HalfH(*p);
+  int w = 0, h = 0;
+  StripChartPixmapSize(*p, &w, &h);
+  p->pixmap = xvt_pmap_create(win, XVT_PIXMAP_DEFAULT, w, h, nullptr);
+  StripChartRecorderClear(win, i);
+}
+
+void StripChartRecorderClear(WINDOW win, int i) {
+  Part* p = display::PartOf(win, i);
+  if (!p) return;
+  if (p->pixmap) xvt_dwin_clear(p->pixmap, PaperColor);
+  p->state[0] = p->state[1] = p->state[2] = 0.0;
+  p->doubles[kStepSpeed] = 0.0;
+  p->shorts[kSinceLabel] = 10000;
+  p->shorts[kLastLabel] = 10000;
+}
+
+void StripChartRecorderLayout(WINDOW win, int i) {
+  if (Part* p = display::PartOf(win, i)) LayoutPins(win, *p);
+}
+
+void StripChartRecorderDrawBody(WINDOW win, const Part& p) {
+  display::SetTools(win, display::SelectionPenWidth(p), COLOR_BLACK, p.hasValue ? COLOR_WHITE : UnusedPartColor);
+  xvt_dwin_draw_roundrect(win, &p.bodyRect, 21, 21);
+}
+
+void StripChartRecorderDraw(WINDOW win, int i, const RCT* clip) {
+  Workspace* ws = display::WorkspaceOf(win);
+  Part* pp = display::PartOf(win, i);
+  if (!pp) return;
+  Part& p = *pp;
+  ComputeRects(win, p);
+  if (clip && !display::RectsMeet(p.boundsRect, *clip)) return;
+  LayoutPins(win, p);
+  StripChartRecorderDrawBody(win, p);
+  const int n = PenCount(p);
+  display::SetTools(win, display::SelectionPenWidth(p), COLOR_BLACK, TerminalColor);
+  for (int k = 0; k < n; ++k) xvt_dwin_draw_oval(win, &p.pinRect[k]);
+  display::SetDefaultTools(win);
+
+  const int x = p.x[0] - display::ScrollX(win), y = p.y[0] - display::ScrollY(win);
+  const int X = HalfW(p), Y = HalfH(p);
+  char title[PART_TEXT_SIZE];
+  std::snprintf(title, sizeof title, "%s", p.name);
+  for (size_t len = std::strlen(title); len > 0 && xvt_dwin_get_text_width(win, title, -1) > 2 * X; --len)
+    title[len - 1] = '\0';
+  xvt_dwin_draw_text(win, p.pinRect[0].right + 10, y - Y - 8, title, -1);
+  for (int k = 0; k < n; ++k) {
+    char label[32];
+    PenLabel(p, k, label);
+    xvt_dwin_set_fore_color(win, static_cast<COLOR>(p.colors[k]));
+    xvt_dwin_draw_text(win, p.pinRect[k].right + 3, p.pinRect[k].bottom, label, -1);
+  }
+  display::SetDefaultTools(win);
+  if (!p.hasValue) return;
+  if (p.pixmap) {
+    if (p.shorts[kLabelFlags] & 1) StripChartRecorderDrawValueLabels(p);
+    int w = 0, h = 0;
+    StripChartPixmapSize(p, &w, &h);
+    const RCT src{0, 0, h, w};
+    const RCT dest{y - Y, x - X, y - Y + h, x - X + w};
+    xvt_dwin_draw_pmap(win, p.pixmap, &dest, &src);
+  }
+  if (ws) StripChartRecorderDrawMarkers(win, ws->parts, i);
+  display::SetDefaultTools(win);
+}
+
+void StripChartRecorderDrawMarkers(WINDOW win, Part* parts, int i) {
+  Part& p = parts[i];
+  const int x = p.x[0] - display::ScrollX(win), y = p.y[0] - display::ScrollY(win);
+  const int X = HalfW(p), Y = HalfH(p), R = StripR(p);
+  for (int k = 0; k < PenCount(p); ++k) {
+    if (!PenDriven(parts, i, k)) continue;
+    const int r = StripChartPenRow(p, k);
+    if (r < 0 || r > 2 * Y) continue;
+    display::SetTools(win, 0, COLOR_BLACK, static_cast<COLOR>(p.colors[k]));
+    const int tip = Reversed(p) ? x + X + R : x - X;
+    const int base = Reversed(p) ? tip + 5 : tip - 5;
+    const PNT pts[4] = {{y - Y + r, tip}, {y - Y + r - 5, base}, {y - Y + r + 5, base}, {y - Y + r, tip}};
+    xvt_dwin_draw_polygon(win, pts, 4);
+  }
+}
+
+void StripChartRecorderDrawValueLabels(Part& p) {
+  if (!p.pixmap) return;
+  const double T = p.setting, B = p.setting2;
+  const double span = std::fabs(B - T);
+  if (!(span > 0) || !std::isfinite(span)) return;
+  double minor = 0, step = 0;
+  AxisTickSteps(span, &minor, &step);
+  const double lo = std::min(T, B), hi = std::max(T, B);
+  const int X = HalfW(p), Y = HalfH(p);
+  const bool noTimeStrip = StripG(p) == 0;
+  double v = std::trunc(lo / step) * step;
+  for (int guard = 0; v <= hi && guard < 1000; ++guard, v += step) {
+    const int r = RowOf(p, v);
+    if (r < 0 || r > 2 * Y || r - 8 <= 0) continue;
+    if (noTimeStrip && r + 8 >= 2 * Y) continue;
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", v);
+    PenTools(p.pixmap, MajorGridColor);
+    if (Reversed(p)) {
+      Line(p.pixmap, 50, r, 46, r);
+      display::SetDefaultTools(p.pixmap);
+      xvt_dwin_draw_text(p.pixmap, 44 - xvt_dwin_get_text_width(p.pixmap, text, -1), r + 6, text, -1);
+    } else {
+      Line(p.pixmap, 2 * X, r, 2 * X + 4, r);
+      display::SetDefaultTools(p.pixmap);
+      xvt_dwin_draw_text(p.pixmap, 2 * X + 6, r + 6, text, -1);
+    }
+  }
+}
+
+void StripChartRecorderNewColumn(Part& p) {
+  if (!p.pixmap) return;
+  const double T = p.setting, B = p.setting2;
+  const double span = std::fabs(B - T);
+  if (!(span > 0) || !std::isfinite(span)) return;
+  double m = 0, M = 0;
+  AxisTickSteps(span, &m, &M);
+  const double lo = std::min(T, B), hi = std::max(T, B);
+  const int E = EntryColumn(p);
+  auto dot = [&](double v) {
+    const int r = RowOf(p, v);
+    Line(p.pixmap, E, r, E - 1, r);
+  };
+  PenTools(p.pixmap, MinorGridColor);
+  const double firstMinor = std::trunc(lo / m) * m;
+  double v = firstMinor;
+  for (int guard = 0; v <= hi && guard < 1000; ++guard, v += m) dot(v);
+  PenTools(p.pixmap, MajorGridColor);
+  v = std::trunc(firstMinor / M) * M;
+  if (lo > v) v += M;
+  for (int guard = 0; v <= hi && guard < 1000; ++guard, v += M) dot(v);
+}
+
+int StripChartRecorderGrid(Part& p, double t) {
+  if (!p.pixmap) return 0;
+  const double S = p.multiplier;
+  if (S != p.doubles[kStepSpeed]) {
+    p.doubles[kNextGrid] = 0.0;
+    p.shorts[kLinesToMajor] = 0;
+    double step = 0.5;
+    p.shorts[kLinesPerMajor] = 2;
+    double l = 1000.0, q = 0.01;
+    if (p.shorts[kUnits] == 1) {
+      l = 833.3333333333334;
+      q = 0.012;
+    } else if (p.shorts[kUnits] == 2) {
+      l = 1388.888888888889;
+      q = 0.0072;
+    }
+    for (int k = 0; k < 10; ++k) {
+      if (l >= S) {
+        step = q;
+        p.shorts[kLinesPerMajor] = 5;
+        if (l / 3 >= S) step = 5 * q;
+      }
+      l /= 10;
+      q *= 10;
+    }
+    p.doubles[kGridStep] = step;
+    p.doubles[kStepSpeed] = S;
+  }
+  if (p.doubles[kNextGrid] > t) return 0;
+  const bool major = p.shorts[kLinesToMajor] <= 0;
+  if (major)
+    p.shorts[kLinesToMajor] = static_cast<int16_t>(p.shorts[kLinesPerMajor] - 1);
+  else
+    --p.shorts[kLinesToMajor];
+  p.doubles[kNextGrid] += p.doubles[kGridStep];
+  const int E = EntryColumn(p), Y = HalfH(p);
+  PenTools(p.pixmap, major ? MajorGridColor : MinorGridColor);
+  Line(p.pixmap, E, 1, E, 2 * Y);
+  if (major && (p.shorts[kLabelFlags] & 2)) {
+    const double period = p.doubles[kGridStep] * p.shorts[kLinesPerMajor];
+    const double q = period > 0 ? std::trunc(t / period) * period : 0.0;
+    if (q != static_cast<double>(p.shorts[kLastLabel])) {
+      p.shorts[kLastLabel] = static_cast<int16_t>(ClampToShort(q));
+      const double shown = p.shorts[kUnits] == 1 ? q / 60 : p.shorts[kUnits] == 2 ? q / 3600 : q;
+      char text[32];
+      std::snprintf(text, sizeof text, "%g", shown);
+      text[9] = '\0';  // at most 9 characters
+      const int w = xvt_dwin_get_text_width(p.pixmap, text, -1);
+      if (p.shorts[kSinceLabel] > w + 8) {
+        const int end = Reversed(p) ? E - 2 : E + 2;
+        Line(p.pixmap, E, 2 * Y, E, 2 * Y + 8);
+        Line(p.pixmap, E, 2 * Y + 8, end, 2 * Y + 8);
+        display::SetDefaultTools(p.pixmap);
+        xvt_dwin_draw_text(p.pixmap, Reversed(p) ? end - 1 - w : end + 1, 2 * Y + 13, text, -1);
+        p.shorts[kSinceLabel] = 0;
+      }
+    }
+  }
+  return 1;
+}
+
+void StripChartRecorderScroll(Part& p) {
+  if (!p.pixmap) return;
+  const int X = HalfW(p), Y = HalfH(p), R = StripR(p);
+  const int left = Reversed(p) ? R : 0;
+  const RCT area{0, left, 2 * Y + 1 + StripG(p), left + 2 * X + 1};
+  xvt_dwin_scroll_rect(p.pixmap, &area, Reversed(p) ? -1 : 1, 0);
+}
+
+void StripChartRecorderPropagate(WINDOW win, Part* parts, int, int i) {
+  Part& p = parts[i];
+  int oldRows[kMaxPens] = {};
+  const uint32_t read = ReadPens(parts, i, oldRows);
+  if (!p.pixmap) return;
+  for (int k = 0; k < PenCount(p); ++k) {
+    if (!(read & (1u << k))) continue;
+    const int row = StripChartPenRow(p, k);
+    DrawPenSegment(p, k, oldRows[k], row);
+    const bool had = p.hasValue != 0;
+    p.hasValue = 1;
+    if (win && (row != oldRows[k] || !had)) xvt_dwin_invalidate_rect(win, &p.boundsRect);
+  }
+}
+
+void StripChartRecorderTick(WINDOW win, Workspace*, Part* parts, int, int i, double dt) {
+  Part& p = parts[i];
+  if (!p.hasValue) return;
+  int oldRows[kMaxPens] = {};
+  const uint32_t read = ReadPens(parts, i, oldRows);
+  const double column = 0.5 / p.multiplier * 3.278688524590164;
+  double& clock = p.state[kChartClock];
+  if (clock > 100000.0) {
+    clock -= 100000.0;
+    p.state[kLastScroll] -= 100000.0;
+    p.doubles[kNextGrid] -= 100000.0;
+  }
+  clock += dt;
+  const bool scrolls = p.state[kLastScroll] + column <= clock;
+  if (scrolls) {
+    if (p.shorts[kSinceLabel] < 32767) ++p.shorts[kSinceLabel];
+    p.state[kLastScroll] += column;
+  }
+  bool invalidate = StripChartRecorderGrid(p, clock) != 0;
+  if (scrolls) StripChartRecorderNewColumn(p);
+  if (p.pixmap) {
+    for (int k = 0; k < PenCount(p); ++k) {
+      if (!(read & (1u << k))) continue;
+      const int row = StripChartPenRow(p, k);
+      if (DrawPenSegment(p, k, oldRows[k], row) && row != oldRows[k]) invalidate = true;
+    }
+    if (scrolls) StripChartRecorderScroll(p);
+  }
+  if (win && (scrolls || invalidate)) xvt_dwin_invalidate_rect(win, &p.boundsRect);
+}
+
+void StripChartRecorderResetAll(WINDOW win) {
+  Workspace* ws = display::WorkspaceOf(win);
+  if (!ws || !ws->parts) return;
+  for (int i = 0; i < ws->partCount; ++i) {
+    Part& p = ws->parts[i];
+    if (p.type != STRIPCHART_TYPE) continue;
+    StripChartRecorderClear(win, i);
+    StripChartRecorderNewColumn(p);
+    StripChartRecorderGrid(p, 0.0);
+    StripChartRecorderScroll(p);
+    const int zero = StripChartRecorderValueToRow(ws->parts, i, 0.0);
+    for (int k = 0; k < kMaxPens; ++k) SetPenRow(p, k, zero);
+    display::InvalidatePart(win, p);
+  }
+}
+
+void StripChartRecorderOutline(WINDOW win, int i) {
+  Part* p = display::PartOf(win, i);
+  if (!p) return;
+  ComputeRects(win, *p);
+  xvt_dwin_draw_roundrect(win, &p->bodyRect, 21, 21);
+  LayoutPins(win, *p);
+  for (int k = 0; k < PenCount(*p); ++k) xvt_dwin_draw_oval(win, &p->pinRect[k]);
+}
+
+int StripChartRecorderHitTest(WINDOW win, int i, PNT pt) {
+  Part* p = display::PartOf(win, i);
+  return p && xvt_rect_has_point(&p->bodyRect, pt) ? 1 : 0;
+}
+
+void StripChartRecorderDescribe(WINDOW win, int i, int, PNT pt, char* buf, int size) {
+  Workspace* ws = display::WorkspaceOf(win);
+  Part* p = display::PartOf(win, i);
+  if (!p || !buf || size <= 0) return;
+  const int x = p->x[0] - display::ScrollX(win), y = p->y[0] - display::ScrollY(win);
+  const int X = HalfW(*p), Y = HalfH(*p);
+  double time = (ws ? ws->simTime : 0.0) + (x - X + 2 - pt.h) * 100.0 / p->multiplier / 61.0;
+  const char* unit = "Seconds";
+  if (p->shorts[kUnits] == 1) {
+    time /= 60.0;
+    unit = "Minutes";
+  } else if (p->shorts[kUnits] == 2) {
+    time /= 3600.0;
+    unit = "Hours";
+  }
+  const double value = p->setting2 + (Y + y - pt.v) * (p->setting - p->setting2) / (2.0 * Y);
+  if (pt.h >= x - X + 2 && time >= 0)
+    std::snprintf(buf, static_cast<size_t>(size), "%d) %s  %s = %g, Value = %g", i, p->name, unit, time, value);
+  else
+    std::snprintf(buf, static_cast<size_t>(size), "%d) %s", i, p->name);
+}
+
+int StripChartRecorderDialog(WINDOW win, int i) {
+  Part* p = display::PartOf(win, i);
+  if (!p) return 0;
+  ChartDialogInfo d{};
+  std::snprintf(d.name, sizeof d.name, "%s", p->name);
+  std::snprintf(d.text2, sizeof d.text2, "%s", p->text2);
+  d.top = p->setting;
+  d.bottom = p->setting2;
+  d.speed = p->multiplier;
+  d.halfW = HalfW(*p);
+  d.halfH = HalfH(*p);
+  d.labels = p->shorts[kLabelFlags] & 3;
+  d.units = std::clamp<int>(p->shorts[kUnits], 0, 2);
+  d.reverse = p->shorts[kReverse] != 0;
+  d.pens = PenCount(*p);
+  for (int k = 0; k < kMaxPens; ++k) d.colors[k] = static_cast<COLOR>(p->colors[k]);
+  d.result = 2;
+  xvt_win_create_res(STRIPCHART_SETTINGS_RESOURCE, xvt_app_task_window(), EM_ALL, ChartDialogHandler, &d);
+  switch (d.result) {
+    case 3:
+      DeletePart(win, i);
+      return 1;
+    case 4:
+      SaveImageDialog(win, i);
+      return 0;
+    case 5:
+      if (p->pixmap && !PrintChartPicture(p->pixmap)) xvt_dm_post_error("The picture could not be printed.");
+      return 0;
+    case 1: break;
+    default: return 0;
+  }
+  for (int k = 0; k < kMaxPens; ++k) g_defaultColors[k] = static_cast<int32_t>(d.colors[k]);
+  SettingsSetFloat("STRIPCHART_TOP_LIMIT", d.top);
+  SettingsSetFloat("STRIPCHART_BOTTOM_LIMIT", d.bottom);
+  SettingsSetInt("STRIPCHART_PENS", d.pens);
+  SettingsSetFloat("STRIPCHART_SPEED", d.speed);
+  SettingsSetInt("STRIPCHART_X_SIZE", d.halfW);
+  SettingsSetInt("STRIPCHART_Y_SIZE", d.halfH);
+  SettingsSetInt("STRIPCHART_LABELS", d.labels);
+  SettingsSetInt("STRIPCHART_UNITS", d.units);
+  SettingsSetInt("STRIPCHART_REVERSE", d.reverse);
+  SettingsSave();
+
+  const RCT before = p->pinRect[0];
+  display::InvalidatePart(win, *p);
+  std::snprintf(p->name, sizeof p->name, "%s", d.name);
+  std::snprintf(p->text2, sizeof p->text2, "%s", d.text2);
+  p->setting = d.top;
+  p->setting2 = d.bottom;
+  for (int k = 0; k < kMaxPens; ++k) p->colors[k] = static_cast<int32_t>(d.colors[k]);
+  p->multiplier = d.speed;
+  p->inputCount = d.pens;
+  p->terminalCount = d.pens;
+  p->shorts[kUnits] = static_cast<int16_t>(d.units);
+  for (int k = 0; k < kMaxPens; ++k) p->isInput[k] = k < d.pens ? 1 : 0;
+  if (d.halfW != p->choice || d.halfH != p->choice2 || d.labels != (p->shorts[kLabelFlags] & 3)) {
+    p->choice = d.halfW;
+    p->choice2 = d.halfH;
+    p->shorts[kLabelFlags] = static_cast<int16_t>(d.labels);
+    if (p->pixmap) xvt_pmap_destroy(p->pixmap);
+    p->pixmap = nullptr;
+    StripChartRecorderRebuildPixmap(win, i);
+  }
+  p->shorts[kReverse] = static_cast<int16_t>(d.reverse);
+  if (p->hasValue) {
+    LayoutPins(win, *p);
+    p->x[0] += before.left - p->pinRect[0].left;
+    p->y[0] += before.top - p->pinRect[0].top;
+  }
+  LayoutPins(win, *p);
+  ComputeRects(win, *p);
+  display::InvalidatePart(win, *p);
+  return 1;
+}
+
+const PartClass* StripChartRecorderClassInit() {
+  static const PartClass cls = [] {
+    PartClass c;
+    c.Draw = StripChartRecorderDraw;
+    c.Layout = StripChartRecorderLayout;
+    c.Dialog = StripChartRecorderDialog;
+    c.Outline = StripChartRecorderOutline;
+    c.Create = StripChartRecorderCreate;
+    c.HitTest = StripChartRecorderHitTest;
+    c.Propagate = StripChartRecorderPropagate;
+    c.Describe = StripChartRecorderDescribe;
+    c.Tick = StripChartRecorderTick;
+    c.button = 411;
+    const uint32_t commands[9] = {408, 426, 427, 428, 429, 430, 431, 432, 433};
+    std::copy(std::begin(commands), std::end(commands), std::begin(c.commands));
+    c.ClassRecord = 1;
+    return c;
+  }();
+  return &cls;
+}
