@@ -29,6 +29,12 @@ struct UndoSnapshot {
 
 // Called by every editing command before it changes the parts; returns 1.
 int RecordUndo(WINDOW win);
+// As RecordUndo, except that a step of the same nonzero tag directly after
+// another (no other step, undo or redo between) records nothing: a run of
+// arrow-key nudges is one step.
+int RecordUndoTagged(WINDOW win, int tag);
+// Takes back the step just recorded (a dialog that was cancelled).
+void CancelUndoRecord(WINDOW win);
 // Appends a snapshot of the live parts (the oldest goes beyond 25).
 void PushUndoSnapshot(WINDOW win);
 // False when there is nothing to undo / redo (nothing changes then).
