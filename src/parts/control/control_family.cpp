@@ -1,0 +1,11 @@
+#include "parts/control/control_family.h"
+
+#include "core/dispatch.h"
+#include "parts/control/constant.h"
+#include "parts/control/switch_part.h"
+
+void RegisterControlParts() {
+  static const PartFamilyEntry rows[] = {{CONSTANT_TYPE, ConstantClassInit()}};
+  RegisterPartFamily(rows);
+  RegisterSwitchPart();
+}
