@@ -3,6 +3,7 @@
 #include "circuit/integrated_circuit.h"
 #include "core/buss.h"
 #include "parts/display/display_parts.h"
+#include "parts/control/control_family.h"
 #include "parts/logic/logic_family.h"
 
 // One line per family, in any order: each registers its rows and hooks.
@@ -10,5 +11,6 @@ void RegisterAllPartFamilies() {
   RegisterBussParts();
   RegisterDisplayParts();
   RegisterLogicParts();
+  RegisterControlParts();
   RegisterIntegratedCircuitParts();
 }
