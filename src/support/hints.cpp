@@ -1,6 +1,8 @@
 #include "support/hints.h"
 
 #include <cstring>
+#include <iterator>
+#include <list>
 #include <memory>
 
 #include "support/error_report.h"
@@ -75,9 +77,16 @@ void TrackPointer(WINDOW win, PNT where) {
   }
 }
 
-void RemoveEntryAt(HintTable* h, uint32_t bucket, size_t index) {
-  std::vector<HintEntry>& list = h->buckets[bucket];
-  list.erase(list.begin() + static_cast<std::ptrdiff_t>(index));
+// Removes an entry; a hint shown for its window goes first, since it shows
+// the entry's text.
+void RemoveEntry(HintTable* h, std::list<HintEntry>& list, std::list<HintEntry>::iterator it) {
+  const WINDOW win = it->window;
+  if (h->currentWindow == win) StopHint(h);
+  if (h->hintWindow != nullptr) {
+    const auto* d = static_cast<const HintWindowData*>(xvt_vobj_get_data(h->hintWindow));
+    if (d != nullptr && d->target == win) HintWindowDestroy(h, nullptr);
+  }
+  list.erase(it);
   --h->entryCount;
 }
 }  // namespace
@@ -155,12 +164,10 @@ int HintAdd(HintTable* h, WINDOW parent, WINDOW win, uint32_t flags, uint8_t lev
 int HintRemove(HintTable* h, WINDOW win) {
   if (h == nullptr) ErrorReport(30003, "NULL hint handle");
   if (win == nullptr) return -1;
-  const uint32_t b = HintBucketOf(win, h->bucketCount);
-  std::vector<HintEntry>& list = h->buckets[b];
-  for (size_t i = 0; i < list.size(); ++i) {
-    if (list[i].window != win) continue;
-    if (h->currentWindow == win) StopHint(h);
-    RemoveEntryAt(h, b, i);
+  std::list<HintEntry>& list = h->buckets[HintBucketOf(win, h->bucketCount)];
+  for (auto it = list.begin(); it != list.end(); ++it) {
+    if (it->window != win) continue;
+    RemoveEntry(h, list, it);
     return 0;
   }
   return -1;
@@ -169,12 +176,11 @@ int HintRemove(HintTable* h, WINDOW win) {
 void HintRemoveChildren(HintTable* h, WINDOW parent) {
   if (h == nullptr) ErrorReport(30004, "NULL hint handle");
   if (parent == nullptr) ErrorReport(30005, "NULL parent");
-  for (uint32_t b = 0; b < h->bucketCount; ++b) {
-    std::vector<HintEntry>& list = h->buckets[b];
-    for (size_t i = list.size(); i-- > 0;) {
-      if (list[i].parent != parent) continue;
-      if (h->currentWindow == list[i].window) StopHint(h);
-      RemoveEntryAt(h, b, i);
+  for (std::list<HintEntry>& list : h->buckets) {
+    for (auto it = list.begin(); it != list.end();) {
+      const auto next = std::next(it);
+      if (it->parent == parent) RemoveEntry(h, list, it);
+      it = next;
     }
   }
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <list>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,8 @@ struct HintTable {
   uint32_t bucketCount = 0;
   uint32_t entryCount = 0;
   uint32_t capacity = 0;
-  std::vector<std::vector<HintEntry>> buckets;
+  // Lists keep entries in place: a shown hint points at its entry's text.
+  std::vector<std::list<HintEntry>> buckets;
   WINDOW currentWindow = nullptr;
   RCT currentRect;
   uint8_t level = 1;

@@ -289,6 +289,33 @@ TEST(Hints, KeptInsideTheScreen) {
   EXPECT_EQ(p.Shown()->hintRect.bottom, nearBottom.top - 8);
 }
 
+TEST(Hints, ShownTextSurvivesChangesToItsBucket) {
+  Palette p;
+  p.MoveTo(p.button, 5, 5);
+  p.FireDelay();
+  ASSERT_NE(p.Shown(), nullptr);
+  // Other windows of the same bucket come and go while the hint is up.
+  const uint32_t bucket = HintBucketOf(p.button, p.h->bucketCount);
+  std::vector<WINDOW> same;
+  for (int i = 0; same.size() < 40 && i < 200000; ++i)
+    if (HintBucketOf(FakeWindow(i), p.h->bucketCount) == bucket) same.push_back(FakeWindow(i));
+  ASSERT_EQ(same.size(), 40u);
+  for (WINDOW w : same) ASSERT_EQ(HintAdd(p.h, p.win, w, 0, 1, "neighbour"), 0);
+  for (size_t i = 0; i < same.size(); i += 2) ASSERT_EQ(HintRemove(p.h, same[i]), 0);
+  ASSERT_NE(p.Shown(), nullptr);
+  EXPECT_STREQ(p.Shown()->text, "And Gate");
+  XVT_IMAGE img = xvt_test_render_window(p.h->hintWindow);
+  xvt_image_destroy(img);
+
+  // Removing the shown window's own hint takes the hint window with it.
+  HintRemove(p.h, p.button);
+  EXPECT_EQ(p.h->hintWindow, nullptr);
+  const RCT target{100, 100, 120, 180};
+  ASSERT_NE(HintShow(p.h, p.other, &target), nullptr);
+  HintRemove(p.h, p.other);  // shown directly: the other window is not the current one
+  EXPECT_EQ(p.h->hintWindow, nullptr);
+}
+
 TEST(Hints, DestroyingTheOwnerRemovesItsHints) {
   Palette p;
   p.MoveTo(p.button, 5, 5);
