@@ -6,6 +6,7 @@
 #include <string>
 
 #include "toolkit/dlg_test.h"
+#include "toolkit/xvt_res.h"
 #include "toolkit/xvt_test.h"
 
 namespace {
@@ -43,6 +44,39 @@ TEST(ArrayRangeFromText, DecimalDigitsOnly) {
                {"abc", 0},          {"", 0},         {"-5", 0},   {"4294967295", 4294967295u},
                {"99999999999", 4294967295u}};
   for (const auto& c : cases) EXPECT_EQ(ArrayRangeFromText(c.text), c.value) << c.text;
+}
+
+int MeasureText(const char* text) { return 7 * static_cast<int>(std::strlen(text)); }
+
+// Rectangle of control id in the laid-out resource.
+RCT LaidOut(const XvtWinRes* res, const XvtResLayoutResult& layout, int id) {
+  for (size_t i = 0; i < res->ctls.size(); ++i)
+    if (res->ctls[i].id == id && res->ctls[i].kind != XCTL_NEW_COLUMN) return layout.rects[i];
+  ADD_FAILURE() << "no control " << id;
+  return RCT{};
+}
+
+TEST(ArrayLabelEditor, ColumnsOfSixteenRows) {
+  const struct {
+    int rid;
+    int firstParam;
+    int firstDim;
+  } cases[] = {{ARRAY_LABEL_EDITOR_RESOURCE, ALE_PARAM_FIELD, ALE_DIM_FIELD},
+               {ARRAY_RANGE_TYPE_RESOURCE, ART_PARAM_LIST, ART_DIM_FIELD}};
+  for (const auto& c : cases) {
+    const XvtWinRes* res = XvtResFindWindow(c.rid);
+    ASSERT_NE(res, nullptr);
+    const XvtResLayoutResult layout = XvtResLayout(res->ctls, MeasureText);
+    const RCT p0 = LaidOut(res, layout, c.firstParam);
+    const RCT p15 = LaidOut(res, layout, c.firstParam + 15);
+    const RCT p16 = LaidOut(res, layout, c.firstParam + 16);
+    const RCT d0 = LaidOut(res, layout, c.firstDim);
+    EXPECT_GT(p15.top, p0.top);
+    EXPECT_EQ(p16.top, p0.top);
+    EXPECT_GT(p16.left, p0.right);
+    EXPECT_EQ(d0.top, p0.top);
+    EXPECT_GT(d0.left, p16.right);
+  }
 }
 
 TEST(ArrayLabelEditor, OneStringOkEditCancel) {
