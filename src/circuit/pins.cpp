@@ -120,6 +120,13 @@ struct PinDialogInfo {
   int result;  // 1 OK, 2 Cancel, 3 Delete
 };
 
+// Pin names hold at most IC_PIN_NAME_MAX characters.
+void CopyName(char (&out)[IC_PIN_NAME_MAX + 1], const char* in) {
+  const size_t n = std::min(std::strlen(in), static_cast<size_t>(IC_PIN_NAME_MAX));
+  std::memcpy(out, in, n);
+  out[n] = '\0';
+}
+
 void SelectAll(WINDOW win, int id) {
   if (WINDOW e = xvt_win_get_ctl(win, id)) {
     xvt_scr_set_focus_vobj(e);
@@ -151,7 +158,7 @@ int32_t PinDialogHandler(WINDOW win, EVENT* ev) {
         case 5: {
           char text[PART_TEXT_SIZE];
           xvt_vobj_get_title(xvt_win_get_ctl(win, 5), text, sizeof text);
-          std::snprintf(info->name, sizeof info->name, "%s", text);
+          CopyName(info->name, text);
           break;
         }
         case 7: {
@@ -197,7 +204,7 @@ int PinDialog(WINDOW win, int i, bool input) {
   PinDialogInfo info{};
   info.input = input;
   // A longer name from an old file is shown, and kept, cut to the field.
-  std::snprintf(info.name, sizeof info.name, "%s", p->name);
+  CopyName(info.name, p->name);
   info.testValue = p->held[0];
   info.result = 2;
   xvt_win_create_res(input ? IC_INPUT_RESOURCE : IC_OUTPUT_RESOURCE, xvt_app_task_window(), EM_ALL,

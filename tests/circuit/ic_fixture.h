@@ -77,9 +77,10 @@ inline void WriteWrapperCircuit(const std::string& name, const std::string& inne
   AddPin(t, IC_INPUT_TYPE, 100, 100, "in");
   Part& ic = t.Add("INTEGCKT", 200, 100);
   ASSERT_TRUE(LoadIntegratedCircuitRecord(&ic, inner.c_str(), IC_NORMAL));
+  const int out = t.ws.parts[1].inputCount;
   AddPin(t, IC_OUTPUT_TYPE, 300, 100, "out");
   Link(t.ws.parts, 1, 0, 0, 0);
-  Link(t.ws.parts, 2, 0, 1, 1);
+  Link(t.ws.parts, 2, 0, 1, out);
   ASSERT_TRUE(WriteCircuitFile(CircuitPath(name).c_str(), &t.ws));
 }
 

@@ -1,0 +1,231 @@
+// Requirements and packages: a circuit's required files are collected by
+// category (interiors of integrated circuits too), packed with the circuit
+// and unpacked into their folders; hostile entry names are refused and
+// damaged packages write nothing.
+#include "circuit/packages.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "circuit/folders.h"
+#include "circuit/integrated_circuit.h"
+#include "circuit_fixture.h"
+#include "ic_fixture.h"
+#include "support/settings.h"
+#include "testsupport/fresh_folder.h"
+#include "toolkit/xvt_test.h"
+
+namespace fs = std::filesystem;
+using circuit_test::ReadAll;
+using circuit_test::TestWorkspace;
+using circuit_test::WriteAll;
+
+namespace {
+
+class Packages : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    xvt_test_start();
+    SettingsLoad();
+    ASSERT_TRUE(InitDirectories());
+    InitPartClasses();
+  }
+  fs::path In(FolderKind kind, const std::string& name) { return FolderPath(kind) / name; }
+
+  // main.cct: two 2D Shapes of one file, a sound, a logic table and an IC
+  // whose interior needs a 3D shape.
+  void MakeCircuit(TestWorkspace& t) {
+    WriteAll(In(FOLDER_SHAPES, "box.shp"), "box shape");
+    WriteAll(In(FOLDER_SHAPES, "cube.sh3"), std::string("cube\0\x01\x02", 7));
+    WriteAll(In(FOLDER_SOUNDS, "beep.wav"), "RIFF....WAVE");
+    WriteAll(In(FOLDER_TABLES, "tab.tbl"), "1 0\n0 1\n");
+    {
+      TestWorkspace inner;
+      ic_test::AddPin(inner, IC_INPUT_TYPE, 10, 10, "in");
+      Part& s = inner.Add(PartTypeSymbol(99), 50, 50);
+      std::snprintf(s.name, sizeof s.name, "cube.sh3");
+      ASSERT_TRUE(WriteCircuitFile(ic_test::CircuitPath("inner.cct").c_str(), &inner.ws));
+    }
+    for (int k = 0; k < 2; ++k) {
+      Part& p = t.Add(PartTypeSymbol(13), 10 + k, 10);
+      std::snprintf(p.name, sizeof p.name, "box.shp");
+    }
+    std::snprintf(t.Add(PartTypeSymbol(67), 30, 30).name, PART_TEXT_SIZE, "beep.wav");
+    std::snprintf(t.Add(PartTypeSymbol(48), 40, 40).name, PART_TEXT_SIZE, "TAB.tbl");
+    Part& ic = t.Add("INTEGCKT", 60, 60);
+    ASSERT_TRUE(LoadIntegratedCircuitRecord(&ic, "inner.cct", IC_NORMAL));
+    std::snprintf(t.Add(PartTypeSymbol(67), 70, 70).name, PART_TEXT_SIZE, "missing.wav");
+    ASSERT_TRUE(WriteCircuitFile(ic_test::CircuitPath("main.cct").c_str(), &t.ws));
+  }
+
+  vxtest::FreshFolder folder_;
+};
+
+std::string Entry(uint8_t category, const std::string& name, const std::string& data) {
+  std::string s(1, static_cast<char>(category));
+  auto i32 = [&](uint32_t v) {
+    for (int k = 0; k < 4; ++k) s.push_back(static_cast<char>((v >> (8 * k)) & 0xFF));
+  };
+  i32(static_cast<uint32_t>(name.size()));
+  s += name;
+  i32(static_cast<uint32_t>(data.size()));
+  s += data;
+  return s;
+}
+
+std::vector<std::string> Listing(const fs::path& folder) {
+  std::vector<std::string> out;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec))
+    out.push_back(fs::relative(it->path(), folder).generic_string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+TEST_F(Packages, RequirementsAreCollectedByCategoryOnceEach) {
+  TestWorkspace t;
+  MakeCircuit(t);
+  RequirementLists lists;
+  CollectRequirements(&lists, t.ws.parts, t.ws.partCount);
+  ASSERT_EQ(lists[0].size(), 1u);
+  EXPECT_EQ(lists[0][0].name, "box.shp");
+  EXPECT_EQ(lists[0][0].size, 9);
+  ASSERT_EQ(lists[2].size(), 1u);  // from inside the integrated circuit
+  EXPECT_EQ(lists[2][0].size, 7);
+  EXPECT_EQ(lists[4][0].name, "TAB.tbl");  // found ignoring case
+  EXPECT_EQ(lists[10].size(), 1u);         // the missing sound is left out
+  EXPECT_EQ(lists[15][0].name, "inner.cct");
+  std::vector<std::string> lines;
+  EXPECT_TRUE(ListRequirements(lists, &lines));
+  EXPECT_EQ(lines[0], "---------- 1 2D Shape(s) ----------");
+  EXPECT_EQ(lines[1], "box.shp");
+  EXPECT_EQ(lines[2], "     9 bytes");
+  EXPECT_EQ(lines[3], "");
+  RequirementLists none;
+  lines.clear();
+  EXPECT_FALSE(ListRequirements(none, &lines));
+  EXPECT_EQ(lines, std::vector<std::string>{"No other files are required."});
+}
+
+TEST_F(Packages, RoundTripRestoresEveryFileInItsFolder) {
+  TestWorkspace t;
+  MakeCircuit(t);
+  RequirementLists lists;
+  CollectRequirements(&lists, t.ws.parts, t.ws.partCount);
+  const fs::path pkg = folder_.path() / "main.pkg";
+  int total = 0;
+  EXPECT_EQ(WritePackageFile(pkg, ic_test::CircuitPath("main.cct"), "main.cct", lists, &total), 6);
+  EXPECT_EQ(total, 6);
+
+  const std::vector<std::pair<fs::path, std::string>> files = {
+      {ic_test::CircuitPath("main.cct"), ReadAll(ic_test::CircuitPath("main.cct"))},
+      {ic_test::CircuitPath("inner.cct"), ReadAll(ic_test::CircuitPath("inner.cct"))},
+      {In(FOLDER_SHAPES, "box.shp"), "box shape"},
+      {In(FOLDER_SHAPES, "cube.sh3"), std::string("cube\0\x01\x02", 7)},
+      {In(FOLDER_SOUNDS, "beep.wav"), "RIFF....WAVE"},
+      {In(FOLDER_TABLES, "tab.tbl"), "1 0\n0 1\n"}};
+  for (const auto& f : files) fs::remove(f.first);
+  std::string circuit;
+  xvt_test_clear_messages();
+  EXPECT_EQ(ImportPackageFile(pkg, IMPORT_ALL, &circuit), 6);
+  EXPECT_EQ(circuit, "main.cct");
+  for (const auto& f : files) {
+    if (f.first.filename() != "tab.tbl") EXPECT_EQ(ReadAll(f.first), f.second) << f.first;
+  }
+  // Restored under the name its part gives.
+  EXPECT_EQ(ReadAll(In(FOLDER_TABLES, "TAB.tbl")), "1 0\n0 1\n");
+  EXPECT_EQ(xvt_test_last_message(XVT_MSG_ERROR), "");
+
+  // All present now: skipping writes nothing, asking writes what is allowed.
+  EXPECT_EQ(ImportPackageFile(pkg, IMPORT_SKIP_EXISTING, &circuit), 0);
+  xvt_test_push_ask_button("Overwrite it");
+  for (int k = 0; k < 5; ++k) xvt_test_push_ask_button("Skip it");
+  EXPECT_EQ(ImportPackageFile(pkg, IMPORT_ASK, &circuit), 1);
+}
+
+TEST_F(Packages, HostileEntriesAreRefusedAndTheRestIsWritten) {
+  const std::string settingsBefore = ReadAll("userset.dat");
+  const struct { uint8_t category; const char* name; } hostile[] = {
+      {0, "/tmp/vx_evil_abs"},   {0, "../evil1"},       {4, "sub\\..\\..\\evil2"},
+      {12, "userset.dat"},       {13, "USERSET.DAT"},   {12, "default.dat"},
+      {1, "print.set"},          {0, "C:\\evil3"},      {99, "odd.bin"},
+      {17, "odd2.bin"},          {22, ""}};
+  std::string bytes;
+  for (const auto& h : hostile) bytes += Entry(h.category, h.name, "EVIL");
+  bytes += Entry(0, std::string("nul\0name", 8), "EVIL");
+  bytes += Entry(10, "good.wav", "GOOD");
+  bytes += Entry(15, "Sub\\deep.cct", "DEEP");
+  bytes += Entry(22, "main.cct", "MAIN");
+  bytes += '!';
+  const fs::path pkg = folder_.path() / "bad.pkg";
+  WriteAll(pkg, bytes);
+  const std::vector<std::string> before = Listing(folder_.path());
+  xvt_test_clear_messages();
+  std::string circuit;
+  EXPECT_EQ(ImportPackageFile(pkg, IMPORT_ALL, &circuit), 3);
+  EXPECT_EQ(circuit, "main.cct");
+  EXPECT_EQ(ReadAll(In(FOLDER_SOUNDS, "good.wav")), "GOOD");
+  EXPECT_EQ(ReadAll(FolderPath(FOLDER_CIRCUITS) / "Sub" / "deep.cct"), "DEEP");
+  EXPECT_EQ(ReadAll("userset.dat"), settingsBefore);
+  EXPECT_FALSE(fs::exists("/tmp/vx_evil_abs"));
+  EXPECT_FALSE(fs::exists(folder_.path().parent_path() / "evil1"));
+  const std::string refused = xvt_test_last_message(XVT_MSG_ERROR);
+  EXPECT_NE(refused.find("refused"), std::string::npos);
+  EXPECT_NE(refused.find("settings file"), std::string::npos);
+  std::vector<std::string> after = Listing(folder_.path());
+  for (const std::string& name : after)
+    EXPECT_TRUE(std::find(before.begin(), before.end(), name) != before.end() ||
+                name == "Sounds/good.wav" || name == "Circuits/Sub" || name == "Circuits/Sub/deep.cct" ||
+                name == "Circuits/main.cct")
+        << name;
+}
+
+TEST_F(Packages, DamagedPackagesWriteNothing) {
+  const std::string good = Entry(10, "one.wav", "DATA");
+  std::string negativeName = good;
+  negativeName[1] = negativeName[2] = negativeName[3] = negativeName[4] = '\xFF';
+  std::string hugeData = Entry(10, "two.wav", "DATA");
+  hugeData[1 + 4 + 7] = '\x40';  // data length 0x40 + ... runs past the end
+  const struct { const char* what; std::string bytes; } cases[] = {
+      {"empty", ""},
+      {"no end mark", good},
+      {"data cut short", good + Entry(10, "two.wav", "0123456789").substr(0, 20)},
+      {"name length cut", good + std::string("\x0a\x03\x00", 3)},
+      {"negative name length", negativeName + "!"},
+      {"name too long", Entry(10, std::string(300, 'n'), "x") + "!"},
+      {"data past the end", good + hugeData + "!"},
+      {"bytes after the end", good + "!" + "junk"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path pkg = folder_.path() / "damaged.pkg";
+    WriteAll(pkg, c.bytes);
+    const std::vector<std::string> before = Listing(folder_.path());
+    xvt_test_clear_messages();
+    std::string circuit = "x";
+    EXPECT_EQ(ImportPackageFile(pkg, IMPORT_ALL, &circuit), -1);
+    EXPECT_NE(xvt_test_last_message(XVT_MSG_ERROR).find("is damaged"), std::string::npos);
+    EXPECT_EQ(Listing(folder_.path()), before);
+    EXPECT_EQ(circuit, "");
+  }
+}
+
+TEST_F(Packages, CopyIntoFoldersMakesTheCategoryFolders) {
+  TestWorkspace t;
+  MakeCircuit(t);
+  RequirementLists lists;
+  CollectRequirements(&lists, t.ws.parts, t.ws.partCount);
+  const fs::path dest = folder_.path() / "dest";
+  fs::create_directories(dest);
+  int required = 0;
+  EXPECT_EQ(CopyRequiredFilesTo(dest, true, ic_test::CircuitPath("main.cct"), lists, &required), 6);
+  EXPECT_EQ(required, 6);
+  EXPECT_EQ(Listing(dest), (std::vector<std::string>{"Circuits", "Circuits/inner.cct", "Circuits/main.cct",
+                                                      "Shapes", "Shapes/box.shp", "Shapes/cube.sh3", "Sounds",
+                                                      "Sounds/beep.wav", "Tables", "Tables/TAB.tbl"}));
+}
+
+}  // namespace
