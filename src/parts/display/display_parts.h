@@ -94,5 +94,7 @@ void StripChartRecorderScroll(Part& p);
 int32_t* StripChartDefaultColors();
 // Current row of pen k (kept in the part's per-type bytes).
 int StripChartPenRow(const Part& p, int k);
+// The label of pen k: "V%d", or the pen's run of the second text.
+void StripChartPenLabel(const Part& p, int k, char out[32]);
 // Size of the paper pixmap of a part: (2X + 1 + R) x (2Y + 1 + G).
 void StripChartPixmapSize(const Part& p, int* width, int* height);

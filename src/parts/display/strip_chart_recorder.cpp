@@ -128,7 +128,9 @@ uint32_t ReadPens(Part* parts, int i, int oldRows[kMaxPens]) {
 }
 
 // The pen labels: "V1".. or the runs of the second text between tabs.
-void PenLabel(const Part& p, int k, char out[32]) {
+}  // namespace
+
+void StripChartPenLabel(const Part& p, int k, char out[32]) {
   std::snprintf(out, 32, "V%d", k + 1);
   if (p.text2[0] == '\0') return;
   const char* s = p.text2;
@@ -143,6 +145,8 @@ void PenLabel(const Part& p, int k, char out[32]) {
   std::memcpy(out, s, n);
   out[n] = '\0';
 }
+
+namespace {
 
 // ---- The settings dialog ----------------------------------------------------
 
@@ -475,7 +479,7 @@ void StripChartRecorderDraw(WINDOW win, int i, const RCT* clip) {
   xvt_dwin_draw_text(win, p.pinRect[0].right + 10, y - Y - 8, title, -1);
   for (int k = 0; k < n; ++k) {
     char label[32];
-    PenLabel(p, k, label);
+    StripChartPenLabel(p, k, label);
     xvt_dwin_set_fore_color(win, static_cast<COLOR>(p.colors[k]));
     xvt_dwin_draw_text(win, p.pinRect[k].right + 3, p.pinRect[k].bottom, label, -1);
   }

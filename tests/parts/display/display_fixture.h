@@ -1,0 +1,87 @@
+// A workspace for the display part tests: its record is the data of an
+// off-screen pixmap that the parts draw into, in a fresh start-up folder
+// with the settings loaded. A source part at index 0 drives the inputs.
+#pragma once
+
+#include <cstdio>
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/dispatch.h"
+#include "core/parts_array.h"
+#include "core/workspace.h"
+#include "support/settings.h"
+#include "testsupport/fresh_folder.h"
+#include "toolkit/xvt.h"
+#include "toolkit/xvt_test.h"
+
+namespace vxtest {
+
+struct DisplayDesk {
+  FreshFolder folder;
+  Workspace ws{};
+  PIXMAP canvas = nullptr;
+
+  using Settings = std::initializer_list<std::pair<std::string, std::string>>;
+  explicit DisplayDesk(Settings settings = {}) : folder(std::vector<std::pair<std::string, std::string>>(settings)) {
+    xvt_test_start();
+    SettingsResetForTests();
+    SettingsLoad();
+    InitPartClasses();
+    canvas = xvt_pmap_create(NULL_WIN, XVT_PIXMAP_DEFAULT, 900, 600, nullptr);
+    xvt_vobj_set_data(canvas, &ws);
+    ws.autoCalculate = 1;
+  }
+  ~DisplayDesk() {
+    for (int i = 0; i < ws.partCount; ++i)
+      if (ws.parts[i].pixmap) xvt_pmap_destroy(ws.parts[i].pixmap);
+    SetPartsCapacity(&ws.parts, &ws.capacity, 0);
+    xvt_pmap_destroy(canvas);
+  }
+  WINDOW win() const { return canvas; }
+  Part& operator[](int i) { return ws.parts[i]; }
+
+  // A driver with one output holding v (hasValue as given).
+  int AddSource(double v, bool hasValue = true) {
+    const int n = ws.partCount;
+    SetPartsCapacity(&ws.parts, &ws.capacity, n + 1);
+    InitPart(ws.parts, n);
+    Part& p = ws.parts[n];
+    p.type = 200;
+    p.terminalCount = 1;
+    p.isOutput[0] = 1;
+    p.value[0] = v;
+    p.hasValue = hasValue ? 1 : 0;
+    ws.partCount = n + 1;
+    return n;
+  }
+  // Drops the part being placed at (x, y) as a click would.
+  void Drop(int i, int x, int y) {
+    ws.parts[i].x[0] = x;
+    ws.parts[i].y[0] = y;
+    ws.parts[i].selected = 0;
+    ws.mouseMode = MOUSE_IDLE;
+  }
+  void Wire(int reader, int pin, int driver, int driverPin = 0) {
+    ws.parts[reader].driven[pin] = 1;
+    ws.parts[reader].driverPart[pin] = driver;
+    ws.parts[reader].driverPin[pin] = driverPin;
+  }
+  // The canvas cleared white, part i drawn, and its picture.
+  XVT_IMAGE Render(int i) {
+    xvt_dwin_clear(canvas, COLOR_WHITE);
+    PartClassOf(ws.parts[i].type).Draw(canvas, i, nullptr);
+    return xvt_test_render_pixmap(canvas);
+  }
+  std::string SavedSettings() const { return folder.ReadFile("userset.dat"); }
+};
+
+inline COLOR Rgb(COLOR c) { return c & 0x00FFFFFFu; }
+
+inline bool HasLine(const std::string& text, const std::string& line) {
+  return text.find(line + "\n") != std::string::npos;
+}
+
+}  // namespace vxtest

@@ -1,0 +1,296 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "media/jpeg_codec.h"
+#include "media/jpeg_files.h"
+#include "parts/display/display_fixture.h"
+#include "parts/display/display_parts.h"
+#include "support/color_settings.h"
+#include "toolkit/dlg_test.h"
+
+using vxtest::DisplayDesk;
+using vxtest::Rgb;
+
+namespace {
+
+constexpr int kX = 300, kY = 250;
+
+int PlacedChart(DisplayDesk& d, int pens = 0) {
+  StripChartRecorderCreate(d.win(), pens);
+  const int i = d.ws.partCount - 1;
+  d.Drop(i, kX, kY);
+  return i;
+}
+
+void Tick(DisplayDesk& d, int i, double dt, int times = 1) {
+  for (int k = 0; k < times; ++k) StripChartRecorderTick(d.win(), &d.ws, d.ws.parts, d.ws.partCount, i, dt);
+}
+
+std::string Identify(const std::filesystem::path& file) {
+  const std::string cmd = "identify -format '%w %h' '" + file.string() + "' 2>/dev/null";
+  std::string out;
+  if (FILE* p = popen(cmd.c_str(), "r")) {
+    char buf[64];
+    while (std::fgets(buf, sizeof buf, p)) out += buf;
+    pclose(p);
+  }
+  return out;
+}
+
+// A chart of one pen driven by a source holding v, reset and propagated.
+struct Running {
+  DisplayDesk d;
+  int src = 0;
+  int chart = 0;
+  explicit Running(double v, DisplayDesk::Settings settings = {}) : d(settings) {
+    src = d.AddSource(v);
+    chart = PlacedChart(d);
+    d.Wire(chart, 0, src);
+    StripChartRecorderResetAll(d.win());
+    StripChartRecorderPropagate(d.win(), d.ws.parts, d.ws.partCount, chart);
+  }
+  Part& p() { return d[chart]; }
+  XVT_IMAGE Paper() { return xvt_test_render_pixmap(p().pixmap); }
+};
+
+}  // namespace
+
+TEST(StripChart, ValueToRow) {
+  DisplayDesk d;
+  const int c = PlacedChart(d);
+  struct Case {
+    double top, bottom, v;
+    int row;
+  } cases[] = {{10, -10, 10, 0},   {10, -10, 0, 61},      {10, -10, 5, 30},  {10, -10, -10, 122},
+               {10, -10, 20, -61}, {10, -10, NOVALUE, 32760}, {5, 5, 3, 0},  {-10, 10, 10, 122}};
+  for (const Case& k : cases) {
+    d[c].setting = k.top;
+    d[c].setting2 = k.bottom;
+    EXPECT_EQ(StripChartRecorderValueToRow(d.ws.parts, c, k.v), k.row) << k.v;
+  }
+}
+
+TEST(StripChart, CreateDefaultsAndMenuPenCounts) {
+  DisplayDesk d({{"STRIPCHART_PENS", "3"}});
+  const int c = PlacedChart(d);
+  EXPECT_STREQ(d[c].name, "Stripchart ");
+  EXPECT_EQ(d[c].inputCount, 3);
+  EXPECT_EQ(d[c].setting, 10.0);
+  EXPECT_EQ(d[c].setting2, -10.0);
+  EXPECT_EQ(d[c].multiplier, 10.0);
+  int w = 0, h = 0;
+  StripChartPixmapSize(d[c], &w, &h);
+  EXPECT_EQ(w, 173);
+  EXPECT_EQ(h, 143);
+  ASSERT_NE(d[c].pixmap, nullptr);
+  RCT r;
+  xvt_vobj_get_client_rect(d[c].pixmap, &r);
+  EXPECT_EQ(r.right, 173);
+  EXPECT_EQ(r.bottom, 143);
+  EXPECT_EQ(static_cast<COLOR>(d[c].colors[1]), 0x00DB0000u);
+  // "4-pens" from the menu: four pens, the setting unchanged.
+  const int four = PlacedChart(d, 4);
+  EXPECT_EQ(d[four].inputCount, 4);
+  EXPECT_EQ(SettingsGetInt("STRIPCHART_PENS", 0), 3);
+  BuildCommandIndex();
+  int variant = -1;
+  EXPECT_EQ(CommandToType(433, &variant), STRIPCHART_TYPE);
+  EXPECT_EQ(variant, 8);
+}
+
+TEST(StripChart, TimeGridStepBySpeedAndUnits) {
+  DisplayDesk d;
+  const int c = PlacedChart(d);
+  struct Case {
+    double speed;
+    int units;
+    double step;
+    int perMajor;
+  } cases[] = {{10, 0, 1.0, 5}, {10, 1, 0.6, 5}, {10, 2, 0.72, 5}, {3, 0, 5.0, 5}, {2000, 0, 0.5, 2}};
+  for (const Case& k : cases) {
+    d[c].multiplier = k.speed;
+    d[c].shorts[3] = static_cast<int16_t>(k.units);
+    d[c].doubles[0] = 0;
+    EXPECT_EQ(StripChartRecorderGrid(d[c], 0.0), 1);
+    EXPECT_NEAR(d[c].doubles[1], k.step, 1e-9) << k.speed << "/" << k.units;
+    EXPECT_EQ(d[c].shorts[0], k.perMajor);
+    // The next line waits for its time.
+    EXPECT_EQ(StripChartRecorderGrid(d[c], k.step / 2), 0);
+  }
+}
+
+TEST(StripChart, RecordsOverTicks) {
+  Running r(5.0);
+  Part& p = r.p();
+  EXPECT_EQ(p.hasValue, 1);
+  EXPECT_EQ(StripChartPenRow(p, 0), 30);
+  // Ten seconds at speed 10: one column every 100/610 s, at most one a tick.
+  Tick(r.d, r.chart, 0.1, 100);
+  EXPECT_NEAR(p.state[1], 10.0, 1e-9);
+  const double column = 100.0 / 610.0;
+  // A hundred steps of 0.1 add up to just under 10 s: 60 columns.
+  EXPECT_NEAR(p.state[0], 60 * column, 1e-9);
+  XVT_IMAGE img = r.Paper();
+  // A steady 5.0 leaves a horizontal trace on row 30 behind the pen column.
+  for (int x = 3; x < 55; ++x) ASSERT_EQ(Rgb(xvt_image_get_pixel(img, x, 30)), 0u) << x;
+  // The 0.0 row is a major grid row drawn as the paper moved.
+  EXPECT_EQ(Rgb(xvt_image_get_pixel(img, 40, 61) ), Rgb(MajorGridColor));
+  // Time grid lines cross the paper: a major one every 5 s (about 30.5 columns).
+  int major = 0;
+  for (int x = 2; x < 120; ++x) major += Rgb(xvt_image_get_pixel(img, x, 100)) == Rgb(MajorGridColor);
+  EXPECT_GE(major, 2);
+  EXPECT_EQ(Rgb(xvt_image_get_pixel(img, 150, 100)), Rgb(PaperColor));  // not reached yet
+  xvt_image_destroy(img);
+
+  // The part's picture on the workspace: white body, the paper at (x - X, y - Y).
+  img = r.d.Render(r.chart);
+  EXPECT_EQ(Rgb(xvt_image_get_pixel(img, kX - 61 + 20, kY - 61 + 30)), 0u);
+  // The marker points at row 30 left of the paper.
+  EXPECT_EQ(Rgb(xvt_image_get_pixel(img, kX - 61 - 3, kY - 61 + 30)), 0u);
+  xvt_image_destroy(img);
+}
+
+TEST(StripChart, OneColumnPerTickAtMostAndIdleWithoutInput) {
+  Running r(0.0);
+  Tick(r.d, r.chart, 1.0, 3);
+  EXPECT_NEAR(r.p().state[0], 3 * 100.0 / 610.0, 1e-9);
+  EXPECT_NEAR(r.p().state[1], 3.0, 1e-9);
+
+  DisplayDesk d;
+  const int c = PlacedChart(d);
+  StripChartRecorderResetAll(d.win());
+  StripChartRecorderPropagate(d.win(), d.ws.parts, d.ws.partCount, c);
+  EXPECT_EQ(d[c].hasValue, 0);
+  Tick(d, c, 1.0, 3);
+  EXPECT_EQ(d[c].state[1], 0.0);
+  XVT_IMAGE img = d.Render(c);
+  // No paper: the body shows the unused colour where the paper would be.
+  EXPECT_EQ(Rgb(xvt_image_get_pixel(img, kX, kY)), Rgb(UnusedPartColor));
+  xvt_image_destroy(img);
+}
+
+TEST(StripChart, ReverseWritesAtTheRightEdge) {
+  Running r(5.0, {{"STRIPCHART_REVERSE", "1"}});
+  Tick(r.d, r.chart, 0.1, 60);
+  XVT_IMAGE img = r.Paper();
+  // Pen column R + 2X - 2 = 170; the trace runs left from it; the value strip stays clear of it.
+  EXPECT_EQ(Rgb(xvt_image_get_pixel(img, 150, 30)), 0u);
+  EXPECT_NE(Rgb(xvt_image_get_pixel(img, 60, 30)), 0u);
+  xvt_image_destroy(img);
+}
+
+TEST(StripChart, PictureSavedAsJpeg) {
+  Running r(5.0);
+  Tick(r.d, r.chart, 0.1, 40);
+  std::string error;
+  ASSERT_TRUE(SavePixmapJpeg(r.p().pixmap, "chart.jpg", &error)) << error;
+  EXPECT_EQ(Identify(r.d.folder.path() / "chart.jpg"), "173 143");
+  JpegPicture pic;
+  ASSERT_TRUE(JpegDecodeFile("chart.jpg", &pic, &error));
+  // The trace is dark in the file too.
+  EXPECT_LT(pic.samples[(30 * 173 + 20) * 3], 60);
+
+  // The dialog's "Save Image..." closes it and asks for a file.
+  const std::string target = (r.d.folder.path() / "from dialog.jpg").string();
+  xvt_test_push_file_answer(FL_OK, target);
+  xvt_test_script_dialog(STRIPCHART_SETTINGS_RESOURCE, XvtDlgScript().Text(9, "99").Press(26));
+  EXPECT_EQ(StripChartRecorderDialog(r.d.win(), r.chart), 0);
+  EXPECT_EQ(r.p().setting, 10.0);  // edits discarded
+  EXPECT_EQ(Identify(target), "173 143");
+}
+
+TEST(StripChart, DialogOkWritesSettings) {
+  DisplayDesk d;
+  const int c = PlacedChart(d);
+  xvt_test_script_dialog(STRIPCHART_SETTINGS_RESOURCE,
+                         XvtDlgScript().Text(5, "Levels").Text(9, "20").Text(17, "2.5").Choose(19, 1)
+                             .Check(23, true).Choose(25, 3).Press(1));
+  EXPECT_NE(StripChartRecorderDialog(d.win(), c), 0);
+  EXPECT_STREQ(d[c].name, "Levels");
+  EXPECT_EQ(d[c].setting, 20.0);
+  EXPECT_EQ(d[c].multiplier, 2.5);
+  EXPECT_EQ(d[c].inputCount, 4);
+  EXPECT_EQ(d[c].terminalCount, 4);
+  EXPECT_EQ(d[c].shorts[3], 1);
+  EXPECT_EQ(d[c].shorts[6], 1);
+  const std::string saved = d.SavedSettings();
+  for (const char* line : {"STRIPCHART_TOP_LIMIT = 20", "STRIPCHART_BOTTOM_LIMIT = -10", "STRIPCHART_PENS = 4",
+                           "STRIPCHART_SPEED = 2.5", "STRIPCHART_X_SIZE = 61", "STRIPCHART_Y_SIZE = 61",
+                           "STRIPCHART_LABELS = 3", "STRIPCHART_UNITS = 1", "STRIPCHART_REVERSE = 1"})
+    EXPECT_TRUE(vxtest::HasLine(saved, line)) << line << "\n" << saved;
+  const XvtDlgSnapshot& snap = xvt_test_dialogs().back();
+  EXPECT_EQ(snap.title, "Strip Chart Settings");
+  EXPECT_EQ(snap.Find(17)->text, "2.5");
+  EXPECT_EQ(snap.Find(19)->items.size(), 3u);
+  EXPECT_EQ(snap.Find(25)->items.size(), 16u);
+}
+
+TEST(StripChart, DialogRefusesEqualLimitsAndBadSpeed) {
+  DisplayDesk d;
+  const int c = PlacedChart(d);
+  // Equal limits: OK is disabled, Enter does nothing; the dialog ends as cancelled.
+  xvt_test_script_dialog(STRIPCHART_SETTINGS_RESOURCE, XvtDlgScript().Text(11, "10").Press(1).Key(K_ENTER));
+  EXPECT_EQ(StripChartRecorderDialog(d.win(), c), 0);
+  EXPECT_EQ(xvt_test_dialogs().back().refused_steps, 1);
+  EXPECT_EQ(xvt_test_dialogs().back().Find(17)->text, "10.00000000");
+  EXPECT_FALSE(xvt_test_dialogs().back().Find(1)->enabled);
+  EXPECT_EQ(d[c].setting2, -10.0);
+  xvt_test_script_dialog(STRIPCHART_SETTINGS_RESOURCE, XvtDlgScript().Text(17, "500").Key(K_ENTER));
+  EXPECT_EQ(StripChartRecorderDialog(d.win(), c), 0);
+  // Ten pens on a short chart: OK is disabled, but Enter accepts.
+  xvt_test_script_dialog(STRIPCHART_SETTINGS_RESOURCE, XvtDlgScript().Choose(25, 9).Key(K_ENTER));
+  EXPECT_NE(StripChartRecorderDialog(d.win(), c), 0);
+  EXPECT_EQ(d[c].inputCount, 10);
+  EXPECT_FALSE(xvt_test_dialogs().back().Find(1)->enabled);
+  // Tab steps the pens 1..8 and round.
+  xvt_test_script_dialog(STRIPCHART_SETTINGS_RESOURCE, XvtDlgScript().Choose(25, 7).Key(K_TAB).Press(1));
+  EXPECT_NE(StripChartRecorderDialog(d.win(), c), 0);
+  EXPECT_EQ(d[c].inputCount, 1);
+}
+
+TEST(StripChart, SizeChangeKeepsInputZeroAndClearsHistory) {
+  Running r(5.0);
+  Tick(r.d, r.chart, 0.1, 30);
+  StripChartRecorderLayout(r.d.win(), r.chart);
+  const RCT before = r.p().pinRect[0];
+  const PIXMAP old = r.p().pixmap;
+  xvt_test_script_dialog(STRIPCHART_SETTINGS_RESOURCE, XvtDlgScript().Text(21, "100").Press(1));
+  EXPECT_NE(StripChartRecorderDialog(r.d.win(), r.chart), 0);
+  EXPECT_EQ(r.p().choice, 100);
+  EXPECT_NE(r.p().pixmap, old);
+  StripChartRecorderLayout(r.d.win(), r.chart);
+  EXPECT_EQ(r.p().pinRect[0].left, before.left);
+  EXPECT_EQ(r.p().pinRect[0].top, before.top);
+  XVT_IMAGE img = r.Paper();
+  EXPECT_EQ(Rgb(xvt_image_get_pixel(img, 10, 30)), Rgb(PaperColor));
+  xvt_image_destroy(img);
+}
+
+TEST(StripChart, PenLabelsAndStatusLine) {
+  DisplayDesk d;
+  const int c = PlacedChart(d, 4);
+  const char* expected[4] = {"A", "V2", "C", "V4"};
+  std::snprintf(d[c].text2, sizeof d[c].text2, "\tA\t\tC");
+  for (int k = 0; k < 4; ++k) {
+    char label[32];
+    StripChartPenLabel(d[c], k, label);
+    EXPECT_STREQ(label, expected[k]);
+  }
+  StripChartRecorderDraw(d.win(), c, nullptr);
+  EXPECT_EQ(d[c].bodyRect.left, kX - 61 - 26 - 90);
+  EXPECT_EQ(d[c].pinRect[0].left, kX - 61 - 36 - 90);
+
+  d.ws.simTime = 10.0;
+  char status[128];
+  // At the pen's edge of the paper the time is now; the middle row reads 0.
+  StripChartRecorderDescribe(d.win(), c, 0, PNT{kY, kX - 61 + 2}, status, sizeof status);
+  EXPECT_STREQ(status, "0) Stripchart   Seconds = 10, Value = 0");
+  StripChartRecorderDescribe(d.win(), c, 0, PNT{kY - 61, kX - 61 + 63}, status, sizeof status);
+  EXPECT_STREQ(status, "0) Stripchart   Seconds = 0, Value = 10");
+  StripChartRecorderDescribe(d.win(), c, 0, PNT{kY, kX - 100}, status, sizeof status);
+  EXPECT_STREQ(status, "0) Stripchart ");
+}
