@@ -1,0 +1,220 @@
+#include "core/print_workspace.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/window_hooks.h"
+#include "engine_fixture.h"
+#include "support/print_part.h"
+#include "testsupport/fresh_folder.h"
+#include "toolkit/dlg_test.h"
+#include "toolkit/xvt.h"
+#include "toolkit/xvt_test.h"
+
+using namespace vxtest;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kBlockType = 71;
+
+// A part that draws its body black: a 200 x 100 block centred on point 0.
+RCT BlockRect(const Workspace* ws, const Part& p) {
+  const int x = p.x[0] - ws->hScroll, y = p.y[0] - ws->vScroll;
+  return RCT{static_cast<short>(y - 50), static_cast<short>(x - 100), static_cast<short>(y + 50),
+             static_cast<short>(x + 100)};
+}
+
+void BlockLayout(WINDOW win, int i) {
+  Workspace* ws = WorkspaceOfWindow(win);
+  Part& p = ws->parts[i];
+  p.bodyRect = p.boundsRect = BlockRect(ws, p);
+}
+
+void BlockDraw(WINDOW d, int i, const RCT*) {
+  Workspace* ws = WorkspaceOfWindow(d);
+  const RCT r = BlockRect(ws, ws->parts[i]);
+  DRAW_CTOOLS ct;
+  xvt_app_get_default_ctools(&ct);
+  ct.brush.color = COLOR_BLACK;
+  xvt_dwin_set_draw_ctools(d, &ct);
+  xvt_dwin_draw_rect(d, &r);
+}
+
+struct Gray {
+  int w = 0, h = 0;
+  std::vector<unsigned char> px;
+  int At(int x, int y) const { return px[static_cast<size_t>(y) * w + x]; }
+  // Bounding box of the dark pixels.
+  bool Dark(int* left, int* top, int* right, int* bottom) const {
+    *left = w, *top = h, *right = -1, *bottom = -1;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        if (At(x, y) < 100) {
+          *left = std::min(*left, x), *right = std::max(*right, x);
+          *top = std::min(*top, y), *bottom = std::max(*bottom, y);
+        }
+    return *right >= 0;
+  }
+};
+
+// The first page of a PDF at 30 dots per inch, grey.
+bool RenderPage(const fs::path& pdf, Gray* g) {
+  const fs::path stem = pdf.parent_path() / "page";
+  const std::string cmd =
+      "pdftoppm -gray -r 30 -f 1 -l 1 '" + pdf.string() + "' '" + stem.string() + "'";
+  if (std::system(cmd.c_str()) != 0) return false;
+  for (const auto& e : fs::directory_iterator(pdf.parent_path())) {
+    if (e.path().extension() != ".pgm") continue;
+    std::ifstream in(e.path(), std::ios::binary);
+    std::string magic;
+    int maxv = 0;
+    in >> magic >> g->w >> g->h >> maxv;
+    in.get();
+    g->px.resize(static_cast<size_t>(g->w) * g->h);
+    in.read(reinterpret_cast<char*>(g->px.data()), static_cast<std::streamsize>(g->px.size()));
+    return magic == "P5" && static_cast<bool>(in);
+  }
+  return false;
+}
+
+class Print : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InitPartClasses();
+    RegisterTestTypes();
+    static const PartClass block = [] {
+      PartClass c;
+      c.Layout = BlockLayout;
+      c.Draw = BlockDraw;
+      return c;
+    }();
+    static const PartFamilyEntry rows[] = {{kBlockType, &block}};
+    RegisterPartFamily(rows);
+    pdf = folder.path() / "out.pdf";
+    xvt_test_set_print_output(pdf.string());
+  }
+  void AddBlock(int x, int y) {
+    Circuit c;
+    for (int i = 0; i < w.ws.partCount; ++i) c.parts.push_back(w.ws.parts[i]);
+    const int i = c.Add(kBlockType);
+    c[i].x[0] = x;
+    c[i].y[0] = y;
+    w.Adopt(c);
+    BlockLayout(w.win, i);
+  }
+  FreshFolder folder;
+  fs::path pdf;
+  TestWindow w;
+};
+
+TEST_F(Print, ASmallCircuitPrintsAtTheResolutionRatioCentredOnThePage) {
+  AddBlock(1000, 1000);
+  ASSERT_TRUE(PrintWorkspace(w.win));
+  EXPECT_EQ(xvt_test_printed_pages(), 1);
+  Gray g;
+  ASSERT_TRUE(RenderPage(pdf, &g));
+  int l, t, r, b;
+  ASSERT_TRUE(g.Dark(&l, &t, &r, &b));
+  // 200 x 100 screen pixels are 200 x 100 / 96 inches: 62 x 31 pixels at 30 dpi.
+  const double perPixel = 30.0 / static_cast<double>(xvt_vobj_get_attr(w.win, ATTR_SCREEN_HRES));
+  EXPECT_NEAR(r - l + 1, 200 * perPixel, 3);
+  EXPECT_NEAR(b - t + 1, 100 * perPixel, 3);
+  EXPECT_NEAR((l + r) / 2.0, g.w / 2.0, 3);
+  EXPECT_NEAR((t + b) / 2.0, g.h / 2.0, 3);
+  // The settings of the print are kept for the next run.
+  EXPECT_EQ(fs::file_size(folder.path() / "print.set"), 4u + XVT_PRINT_RECORD_SIZE);
+}
+
+TEST_F(Print, AnEmptyWorkspacePrintsOnlyItsName) {
+  ASSERT_TRUE(PrintWorkspace(w.win));
+  EXPECT_EQ(xvt_test_printed_pages(), 1);
+  Gray g;
+  ASSERT_TRUE(RenderPage(pdf, &g));
+  int l, t, r, b;
+  if (g.Dark(&l, &t, &r, &b)) {
+    EXPECT_LT(b, g.h / 4);  // nothing but the name near the top corner
+    EXPECT_LT(r, g.w / 2);
+  }
+}
+
+TEST_F(Print, OnePartPrintsCentredAtItsScreenSize) {
+  AddBlock(300, 300);
+  AddBlock(900, 300);
+  PrintPart(w.win, 1);
+  EXPECT_EQ(xvt_test_printed_pages(), 1);
+  Gray g;
+  ASSERT_TRUE(RenderPage(pdf, &g));
+  int l, t, r, b;
+  ASSERT_TRUE(g.Dark(&l, &t, &r, &b));
+  const double perPixel = 30.0 / static_cast<double>(xvt_vobj_get_attr(w.win, ATTR_SCREEN_HRES));
+  EXPECT_NEAR(r - l + 1, 200 * perPixel, 3);
+  EXPECT_NEAR((l + r) / 2.0, g.w / 2.0, 3);
+  EXPECT_NEAR((t + b) / 2.0, g.h / 2.0, 3);
+  EXPECT_EQ(w.ws.hScroll, 0);  // the origin is back
+  EXPECT_EQ(w.ws.parts[1].bodyRect.left, 800);
+}
+
+TEST_F(Print, ScaleShrinksToThePageAndNeverEnlarges) {
+  struct Case {
+    double ratio;
+    int w, h, pageW, pageH;
+    double scale;
+  };
+  const Case cases[] = {
+      {3.125, 200, 100, 2244, 3272, 3.125},             // fits: the resolution ratio
+      {3.125, 2 * 2244, 100, 2244, 3272, 0.5},          // twice the page's width: as wide as the page
+      {3.125, 100, 3272 * 4, 2244, 3272, 0.25},         // four times as high
+      {3.125, -60000, -60000, 2244, 3272, 3.125},       // the empty extent
+  };
+  for (const Case& c : cases)
+    EXPECT_DOUBLE_EQ(FitPrintScale(c.ratio, c.w, c.h, c.pageW, c.pageH), c.scale) << c.w << "x" << c.h;
+  // Centring: a 100 x 50 picture at scale 2 in a 1000 x 800 client area.
+  const RCT d = CentredPrintRect(RCT{0, 0, 50, 100}, 2.0, RCT{0, 0, 800, 1000});
+  EXPECT_EQ(d.left, 400);
+  EXPECT_EQ(d.top, 350);
+  EXPECT_EQ(d.right, 600);
+  EXPECT_EQ(d.bottom, 450);
+}
+
+TEST_F(Print, ADamagedOrForeignPrintSetGivesDefaultsQuietlyAndIsRewritten) {
+  struct Case {
+    std::string bytes;
+  };
+  std::string foreign(4 + 100, '\x07');
+  foreign[0] = 100, foreign[1] = foreign[2] = foreign[3] = 0;  // another toolkit's record size
+  std::string damaged(4 + XVT_PRINT_RECORD_SIZE, '\xFF');
+  damaged[0] = static_cast<char>(XVT_PRINT_RECORD_SIZE), damaged[1] = damaged[2] = damaged[3] = 0;
+  const Case cases[] = {{foreign}, {damaged}, {"ab"}, {""}};
+  for (const Case& c : cases) {
+    PrintRecordReset();
+    folder.WriteFile("print.set", c.bytes);
+    xvt_test_clear_messages();
+    int32_t size = 0;
+    PRINT_RCD* record = PrintRecordObtain(&size);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(size, XVT_PRINT_RECORD_SIZE);
+    EXPECT_TRUE(xvt_print_is_valid(record));
+    EXPECT_EQ(record->dpi, PRINT_RCD{}.dpi);
+    EXPECT_TRUE(xvt_test_messages().empty());
+    PrinterSetup();  // the page setup is closed unchanged; the file is written again
+    EXPECT_EQ(fs::file_size(folder.path() / "print.set"), 4u + XVT_PRINT_RECORD_SIZE);
+  }
+}
+
+TEST_F(Print, TheRecordChosenInSetupIsReadAtTheNextStart) {
+  PRINT_RCD chosen;
+  chosen.orientation = 1;
+  chosen.dpi = 150;
+  ASSERT_TRUE(XvtPrintSaveSettings(chosen, (folder.path() / "print.set").string().c_str()));
+  PRINT_RCD* record = PrintRecordObtain(nullptr);
+  EXPECT_EQ(record->orientation, 1);
+  EXPECT_EQ(record->dpi, 150u);
+}
+
+}  // namespace
