@@ -16,6 +16,9 @@
 // any sample buffer is allocated.
 inline constexpr int32_t JPEG_MAX_SIDE = 32767;
 inline constexpr int64_t JPEG_MAX_PIXELS = int64_t{64} * 1024 * 1024;
+// The pixel cap of the decoder (JPEG_MAX_PIXELS by default); tests and the
+// fuzzer lower it.
+void JpegSetPixelCap(int64_t pixels);
 // Files larger than this are not read.
 inline constexpr int64_t JPEG_MAX_FILE_BYTES = int64_t{512} * 1024 * 1024;
 
