@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string>
 
+#include "core/family_hooks.h"
+#include "core/propagate.h"
 #include "media/jpeg_codec.h"
 #include "media/jpeg_files.h"
 #include "parts/display/display_fixture.h"
@@ -293,4 +295,59 @@ TEST(StripChart, PenLabelsAndStatusLine) {
   EXPECT_STREQ(status, "0) Stripchart   Seconds = 0, Value = 10");
   StripChartRecorderDescribe(d.win(), c, 0, PNT{kY, kX - 100}, status, sizeof status);
   EXPECT_STREQ(status, "0) Stripchart ");
+}
+
+namespace {
+
+// A source part of the engine: output 0 holds its setting.
+void TestSourcePropagate(WINDOW win, Part* parts, int count, int i) {
+  parts[i].value[0] = parts[i].setting;
+  if (OutputChanged(parts, i, 0)) {
+    MarkDependents(parts, i, count);
+    PropagateChanges(win, parts, count);
+  }
+}
+
+}  // namespace
+
+TEST(StripChart, RunsUnderTheEngine) {
+  DisplayDesk d;
+  static const PartClass source = [] {
+    PartClass c;
+    c.Propagate = TestSourcePropagate;
+    c.ClassRecord = 1;
+    c.Source = 1;
+    c.Connects = 1;
+    return c;
+  }();
+  const PartFamilyEntry row[] = {{200, &source}};
+  RegisterPartFamily(row);
+  const int src = d.AddSource(0.0, false);
+  d[src].setting = -5.0;
+  const int chart = PlacedChart(d);
+  d.Wire(chart, 0, src);
+  // A reset evaluates the source, settles the chart and runs the family's hook.
+  ResetAllParts(d.win(), d.ws.parts, d.ws.partCount, 1);
+  EXPECT_EQ(d[chart].hasValue, 1);
+  EXPECT_EQ(d[chart].value[0], -5.0);
+  // The reset drew the major line of time 0 with its label "0".
+  EXPECT_EQ(d[chart].shorts[4], 0);
+  EXPECT_EQ(d[chart].shorts[5], 0);
+  for (int k = 0; k < 50; ++k) AdvanceParts(d.win(), &d.ws, d.ws.parts, d.ws.partCount, 0.1);
+  EXPECT_NEAR(d[chart].state[1], 5.0, 1e-9);
+  XVT_IMAGE img = xvt_test_render_pixmap(d[chart].pixmap);
+  // -5 is row 91: a trace of about 30 columns from the pen column.
+  for (int x = 3; x < 28; ++x) ASSERT_EQ(Rgb(xvt_image_get_pixel(img, x, 91)), 0u) << x;
+  EXPECT_NE(Rgb(xvt_image_get_pixel(img, 40, 91)), 0u);
+  xvt_image_destroy(img);
+}
+
+TEST(StripChart, PrintImage) {
+  Running r(5.0);
+  const std::string pdf = (r.d.folder.path() / "chart.pdf").string();
+  xvt_test_set_print_output(pdf);
+  xvt_test_script_dialog(STRIPCHART_SETTINGS_RESOURCE, XvtDlgScript().Press(27));
+  EXPECT_EQ(StripChartRecorderDialog(r.d.win(), r.chart), 0);
+  EXPECT_EQ(xvt_test_printed_pages(), 1);
+  EXPECT_TRUE(std::filesystem::exists(pdf));
 }
