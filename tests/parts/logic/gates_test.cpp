@@ -152,7 +152,9 @@ TEST_F(Gates, StartModesAtReset) {
     if (c.connected) b.Link(gate, 1, s1);
     AndGateResetAll(NULL_WIN, b.data(), b.count());
     EXPECT_EQ(b[gate].hasValue != 0, c.touched) << c.start << " " << c.invert;
-    if (c.touched) EXPECT_EQ(b[gate].value[2], c.out);
+    if (c.touched) {
+      EXPECT_EQ(b[gate].value[2], c.out);
+    }
   }
 }
 
@@ -181,9 +183,10 @@ TEST_F(Gates, DialogCancelAndDelete) {
   xvt_test_script_dialog(5225, XvtDlgScript().Check(4, true).Key(27));
   EXPECT_EQ(OrGateDialog(win, g), 0);
   EXPECT_EQ(P(g).invertOutput, 0);
-  xvt_test_script_dialog(5225, XvtDlgScript().Check(4, true).Key(13));
+  xvt_test_script_dialog(5225, XvtDlgScript().Key(9).Key(13));  // Tab toggles the inversion
   EXPECT_EQ(OrGateDialog(win, g), 1);
   EXPECT_EQ(P(g).invertOutput, 1);
+  EXPECT_TRUE(xvt_test_dialogs().back().Find(4)->checked);
   EXPECT_EQ(SettingsGetInt("ORGATE_INVERT_OUTPUT", 0), 1);
 
   const int x = Place(XORGATE_TYPE, 300, 200);

@@ -136,6 +136,8 @@ TEST_F(Integrator, RecordAndTerminals) {
   EXPECT_EQ(c.Holds, 1);
   EXPECT_EQ(ButtonToType(408), INTEGRATOR_TYPE);
   const int in = Place(INTEGRATOR_TYPE, 250, 150);
+  EXPECT_EQ(P(in).version, 1u);
+  EXPECT_STREQ(P(in).name, "Integrator ");
   const PNT expected[] = {{130, 200}, {170, 200}, {115, 213}, {170, 250}, {150, 285}};
   for (int pin = 0; pin < 5; ++pin) {
     EXPECT_EQ(TerminalCentre(P(in), pin).v, expected[pin].v) << pin;
