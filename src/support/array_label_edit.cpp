@@ -13,7 +13,7 @@
 namespace {
 // "0)" .. "31)": row numbers of the dialogs (resource texts need static storage).
 const char* RowNumber(int i) {
-  static char numbers[ARRAY_EDIT_MAX_PARAMS][12];
+  static char numbers[ARRAY_EDIT_MAX_PARAMS][16];
   static const bool filled = [] {
     for (int k = 0; k < ARRAY_EDIT_MAX_PARAMS; ++k) std::snprintf(numbers[k], sizeof numbers[k], "%d)", k);
     return true;
