@@ -2,6 +2,8 @@
 
 #include "circuit/integrated_circuit.h"
 #include "core/buss.h"
+#include "core/buss_part.h"
+#include "core/wire.h"
 #include "parts/display/display_parts.h"
 #include "parts/control/control_family.h"
 #include "parts/logic/logic_family.h"
@@ -9,6 +11,8 @@
 // One line per family, in any order: each registers its rows and hooks.
 void RegisterAllPartFamilies() {
   RegisterBussParts();
+  RegisterBussPartWindows();
+  RegisterWireParts();
   RegisterDisplayParts();
   RegisterLogicParts();
   RegisterControlParts();

@@ -7,6 +7,20 @@
 #include "core/app.h"
 #include "core/connectivity.h"
 #include "core/parts_array.h"
+#include "core/buss_part.h"
+#include "core/catalog.h"
+#include "core/run_control.h"
+#include "core/window_hooks.h"
+#include "core/workspace_commands.h"
+#include "core/workspace_draw.h"
+#include "core/workspace_layout.h"
+#include "core/workspace_menus.h"
+#include "core/workspace_palette.h"
+#include "core/workspace_status.h"
+#include "circuit/circuit_hooks.h"
+#include "circuit/pins.h"
+#include "core/part_dialog.h"
+#include "core/undo.h"
 #include "support/color_settings.h"
 #include "support/numeric_helpers.h"
 #include "support/settings.h"
@@ -85,13 +99,22 @@ RCT NextWindowRect() {
   return r;
 }
 
-void ReleaseWorkspace(WINDOW win, Workspace* ws) {
+}  // namespace
+
+void ReleaseWorkspaceRecord(WINDOW win) {
+  Workspace* ws = WorkspaceOf(win);
   if (!ws) return;
+  SetPartsCapacity(&ws->parts, &ws->capacity, 0);
+  ws->partCount = 0;
+  FreeToolPalette(win);
+  ForgetRedrawIndex(ws);
   if (ws->pixmap) xvt_pmap_destroy(ws->pixmap);
   ws->pixmap = nullptr;
   xvt_vobj_set_data(win, nullptr);
   xvt_mem_free(ws);
 }
+
+namespace {
 
 void SetOpenOptionChecks(WINDOW win, const Workspace* ws) {
   xvt_menu_set_item_checked(win, 345, ws->openWorkspaceOption != 0);
@@ -101,7 +124,7 @@ void SetOpenOptionChecks(WINDOW win, const Workspace* ws) {
 }
 
 void CloseOwnedWindows(WINDOW win) {
-  if (g_services.CloseToolPalette) g_services.CloseToolPalette(win);
+  DestroyToolPalette(win);
   if (g_services.Close2DViews) g_services.Close2DViews(win);
   if (g_services.Close3DViewOf) g_services.Close3DViewOf(win);
 }
@@ -117,6 +140,7 @@ void FinishLoadedWindow(WINDOW win, Workspace* ws, bool plain) {
     ws->hidden = 1;
   }
   SetWorkspaceModified(win, 0, 1);
+  ResetScrollAndPixmap(win);
   xvt_menu_set_item_checked(win, 302, ws->autoCalculate != 0);
   xvt_menu_set_item_checked(win, 330, ws->magnetics != 0);
   xvt_menu_set_item_checked(win, 331, ws->neatWires != 0);
@@ -125,6 +149,7 @@ void FinishLoadedWindow(WINDOW win, Workspace* ws, bool plain) {
   xvt_menu_set_item_checked(win, 334, ws->mouseSounds != 0);
   xvt_menu_set_item_checked(win, 335, ws->multipleSelection != 0);
   xvt_menu_set_item_checked(win, 321, ws->clockSound != 0);
+  SetClockUnits(win, static_cast<short>(ws->clockUnits));
   SetOpenOptionChecks(win, ws);
   xvt_sbar_set_pos(win, HSCROLL, ws->hScroll);
   xvt_sbar_set_pos(win, VSCROLL, ws->vScroll);
@@ -135,12 +160,7 @@ void FinishLoadedWindow(WINDOW win, Workspace* ws, bool plain) {
 void ApplyOpenOptions(WINDOW win, Workspace* ws, bool plain) {
   if (!plain && ws->open2DViewOption && g_services.Open2DViews) g_services.Open2DViews(win);
   RebuildCircuit(win);
-  if (!plain && ws->runProgramOption) {
-    EVENT run;
-    run.type = E_COMMAND;
-    run.v.cmd.tag = 932;
-    xvt_win_dispatch_event(win, &run);
-  }
+  if (!plain && ws->runProgramOption) DoCommand(win, CMD_RUN, 0);
   if (!plain && ws->open3DViewOption && g_services.Open3DView) g_services.Open3DView(win);
 }
 
@@ -240,6 +260,7 @@ void InitWorkspaceData(Workspace* ws) {
 }
 
 void NewWorkspaceWindow(short open, short lessonFolder) {
+  InstallWorkspaceHooks();
   g_nextWindowHeight = SettingsGetInt("NEXT_WIN_HEIGHT", 440);
   g_nextWindowWidth = SettingsGetInt("NEXT_WIN_WIDTH", 750);
   g_demoPending = SettingsGetInt("SUPPRESS_DEMO", 0) == 0;
@@ -260,7 +281,7 @@ void NewWorkspaceWindow(short open, short lessonFolder) {
     if (win) {
       bool loaded = g_services.LoadCircuitDialog && g_services.LoadCircuitDialog(win, lessonFolder);
       if (!loaded) {
-        if (g_services.CloseToolPalette) g_services.CloseToolPalette(win);
+        DestroyToolPalette(win);
         if (g_services.Close2DViews) g_services.Close2DViews(win);
         xvt_vobj_destroy(win);
         return;
@@ -278,6 +299,7 @@ void NewWorkspaceWindow(short open, short lessonFolder) {
 }
 
 void OpenCircuitInNewWindow(const DIRECTORY* folder, const char* name, short plain) {
+  InstallWorkspaceHooks();
   g_nextWindowHeight = SettingsGetInt("NEXT_WIN_HEIGHT", 440);
   g_nextWindowWidth = SettingsGetInt("NEXT_WIN_WIDTH", 750);
   ColorSettingsLoad();
@@ -349,6 +371,7 @@ bool AskSaveWorkspace(WINDOW win) {
 bool ClearWorkspace(WINDOW win, short close, short askSave, short allowLast) {
   Workspace* ws = WorkspaceOf(win);
   if (!ws) return false;
+  LeavePlacingMode(win);
   ws->mouseMode = MOUSE_IDLE;
   ws->controlActive = 0;
   ws->heldPart = -1;
@@ -361,10 +384,11 @@ bool ClearWorkspace(WINDOW win, short close, short askSave, short allowLast) {
     xvt_vobj_destroy(win);
     return true;
   }
+  LeavePlacingMode(win);
   SelectAllParts(win);
   DeleteSelectedParts(win);
   if (g_services.ClearUndoHistory) g_services.ClearUndoHistory(win);
-  xvt_dwin_invalidate_rect(win, nullptr);
+  RedrawWorkspace(win, true, nullptr);
   SetWorkspaceModified(win, 0, 1);
   ws->named = 0;
   NextUntitledName(ws->fileSpec.name, sizeof ws->fileSpec.name);
@@ -398,65 +422,56 @@ void CloseWorkspaceWindow(WINDOW win) {
   AppQuit();
 }
 
-// The window's events until the full editor takes them over: the canvas is
-// drawn in the background colour, and sizes, closes and quits are handled.
-int32_t WorkspaceEventHandler(WINDOW win, EVENT* ev) {
-  Workspace* ws = WorkspaceOf(win);
-  switch (ev->type) {
-    case E_CREATE: {
-      if (!ws) break;
-      ws->window = win;
-      RCT client;
-      xvt_vobj_get_client_rect(win, &client);
-      ws->clientWidth = client.right - client.left;
-      ws->clientHeight = client.bottom - client.top;
-      if (g_services.WorkspaceCreated) g_services.WorkspaceCreated(win);
-      RebuildCircuit(win);
-      break;
-    }
-    case E_DESTROY:
-      if (g_services.ClearUndoHistory) g_services.ClearUndoHistory(win);
-      if (ws) {
-        SetPartsCapacity(&ws->parts, &ws->capacity, 0);
-        ws->partCount = 0;
-      }
-      ReleaseWorkspace(win, ws);
-      break;
-    case E_SIZE:
-      if (!ws) break;
-      ws->clientWidth = ev->v.size.width;
-      ws->clientHeight = ev->v.size.height;
-      g_nextWindowWidth = ev->v.size.width;
-      g_nextWindowHeight = ev->v.size.height - 1;
-      SettingsSetInt("NEXT_WIN_WIDTH", g_nextWindowWidth);
-      SettingsSetInt("NEXT_WIN_HEIGHT", g_nextWindowHeight);
-      xvt_dwin_invalidate_rect(win, nullptr);
-      if (g_demoPending) {
-        if (g_services.MergeCircuitFile) g_services.MergeCircuitFile(win, "Analog Demo.cct");
-        g_demoPending = false;
-      }
-      break;
-    case E_UPDATE: {
-      xvt_dwin_clear(win, BackgroundColor);
-      break;
-    }
-    case E_CLOSE:
-      if (ws && ws->running) {
-        ASK_RESPONSE a = xvt_dm_post_ask("Cancel", "Close", nullptr,
-                                         "This program is running. Are you sure you want to close it?");
-        if (a != RESP_2) break;
-      }
-      CloseWorkspaceWindow(win);
-      break;
-    case E_COMMAND:
-      if (ev->v.cmd.tag == 140) {
-        if (AskStopRunning()) break;
-        if (!SaveAllWorkspaces()) break;
-        AppQuit();
-      }
-      break;
-    default:
-      break;
-  }
+int LessonPartStartPositions(WINDOW win, int part, int32_t* sx, int32_t* sy) {
+  if (g_services.LessonPartPositions) return g_services.LessonPartPositions(win, part, sx, sy);
+  Workspace* ws = WorkspaceOfWindow(win);
+  sx[0] = ws && part >= 0 && part < ws->partCount ? PaletteButtonOffset(win, ws->parts[part].type) : 0;
+  sy[0] = 0;
   return 0;
+}
+
+int LessonStepFirstPart(const Workspace* ws, int stepIndex) {
+  return g_services.LessonStepFirstPart ? g_services.LessonStepFirstPart(ws, stepIndex) : 0;
+}
+
+namespace {
+
+void CircuitOpenInNewWindow(const DIRECTORY* folder, const char* name, int16_t plain) {
+  OpenCircuitInNewWindow(folder, name, plain);
+}
+
+void PlacingDrawPart(WINDOW win, int i) { DrawPart(win, i, nullptr); }
+void PlacingRecordUndo(WINDOW win) { RecordUndo(win); }
+
+void HookPalette(WINDOW win, int category) { ShowToolPalette(win, category); }
+void HookToolPressed(WINDOW win, int tool, bool pressed) { SetToolPressed(win, tool, pressed ? 1 : 0); }
+void HookHighlights(WINDOW win) { HighlightPlacingButtons(win, 0); }
+void HookArrow(WINDOW win) { xvt_win_set_cursor(win, CURSOR_ARROW); }
+
+}  // namespace
+
+void InstallWorkspaceHooks() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  InstallCatalogHooks();
+  WindowHooks& w = WindowHooksGet();
+  w.ShowToolPalette = HookPalette;
+  w.SetToolPressed = HookToolPressed;
+  w.RefreshPaletteHighlights = HookHighlights;
+  w.LeavePlacingMode = LeavePlacingMode;
+  w.UpdateStatusLine = UpdateStatusLineFromTimer;
+  w.RedrawWorkspace = RedrawWorkspace;
+  w.SetArrowCursor = HookArrow;
+  CircuitHooks& c = CircuitHooksGet();
+  if (!c.setWorkspaceTitle) c.setWorkspaceTitle = SetWorkspaceTitle;
+  if (!c.openCircuitInNewWindow) c.openCircuitInNewWindow = CircuitOpenInNewWindow;
+  PartPlacingHooks& placing = PartPlacingHooksGet();
+  if (!placing.BeginPlacingPart) placing.BeginPlacingPart = BeginPlacingPart;
+  if (!placing.ErasePart) placing.ErasePart = ErasePart;
+  if (!placing.DrawPart) placing.DrawPart = PlacingDrawPart;
+  if (!placing.RecordUndo) placing.RecordUndo = PlacingRecordUndo;
+  if (!PartDialogServicesGet().ParkPlacedPart) PartDialogServicesGet().ParkPlacedPart = ParkPlacedPart;
+  InstallPalettePictures();
+  RegisterWorkspaceMenus();
 }

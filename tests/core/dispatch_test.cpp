@@ -82,7 +82,7 @@ TEST_F(Dispatch, UnbuiltTypesArePlaceholders) {
   RegisterTestTypes();
   EXPECT_TRUE(PartTypeBuilt(kGate));
   EXPECT_FALSE(PartTypeBuilt(200));
-  EXPECT_FALSE(PartTypeBuilt(kBussIn));  // only its flood half exists
+  EXPECT_TRUE(PartTypeBuilt(kBussIn));  // drawing and dialogs registered by the workspace window
   const PartClass& c = PartClassOf(200);
   EXPECT_EQ(&c, &PlaceholderPartClass());
   EXPECT_EQ(c.Propagate, nullptr);

@@ -1,0 +1,33 @@
+// Drawing of a workspace: every redraw paints the circuit into the
+// workspace's off-screen pixmap in layers (roads, icons and barriers, the
+// other parts, wires) and copies it to the window in one operation. A redraw
+// limited to a rectangle asks a grid over the parts' bounds which parts can
+// meet it, so a large circuit repaints a small area quickly.
+#pragma once
+
+#include "core/part.h"
+#include "toolkit/xvt_types.h"
+
+struct Workspace;
+
+void RedrawWorkspace(WINDOW win, bool full, const RCT* clip);
+void DrawAllParts(WINDOW drawable, bool full, const RCT* clip);
+void DrawPart(WINDOW drawable, int i, const RCT* clip);
+// Milliseconds the part being built takes at the length of its movement.
+int AnimatedPartDuration(WINDOW win);
+void DrawPointerMarker(WINDOW drawable, int x, int y);
+// The pointer marker's polygon with its tip at (x, y).
+void PointerMarkerPoints(int x, int y, PNT out[8]);
+
+// XOR ghosts and the eraser.
+void DrawPartOutline(WINDOW drawable, int type, int i);
+void ErasePart(WINDOW win, int i);
+
+// Sets the application's default tools on a drawable, in XOR mode when asked.
+void SetDefaultTools(WINDOW drawable, bool xorMode);
+
+// The redraw index of a workspace: parts whose bounds may meet rct, as a
+// count (tests, benchmarks). The index is rebuilt when the parts, their count
+// or the scroll origin changed, and after every unclipped redraw.
+int RedrawCandidateCount(Workspace* ws, const RCT& rct);
+void ForgetRedrawIndex(const Workspace* ws);

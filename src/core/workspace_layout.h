@@ -1,0 +1,17 @@
+// Layout, scrolling and the canvas: parts keep their points in canvas
+// coordinates but their rectangles in window coordinates, so every change of
+// the scroll origin lays the parts out again.
+#pragma once
+
+#include "core/part.h"
+#include "toolkit/xvt_types.h"
+
+struct EVENT;
+struct Workspace;
+
+void LayoutPart(WINDOW win, Part* parts, int index);
+void LayoutAllParts(WINDOW win);
+void ResetScrollAndPixmap(WINDOW win);
+void ScrollWorkspaceContents(WINDOW win, Workspace* ws, int dh, int dv);
+// E_VSCROLL (vertical) and E_HSCROLL.
+void ScrollWorkspace(WINDOW win, EVENT* ev, bool vertical);
