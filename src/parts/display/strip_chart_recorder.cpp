@@ -687,6 +687,8 @@ void StripChartRecorderResetAll(WINDOW win) {
   for (int i = 0; i < ws->partCount; ++i) {
     Part& p = ws->parts[i];
     if (p.type != STRIPCHART_TYPE) continue;
+    // A part read from a file has no paper until its pixmap is made.
+    if (!p.pixmap) StripChartRecorderRebuildPixmap(win, i);
     StripChartRecorderClear(win, i);
     StripChartRecorderNewColumn(p);
     StripChartRecorderGrid(p, 0.0);

@@ -351,3 +351,17 @@ TEST(StripChart, PrintImage) {
   EXPECT_EQ(xvt_test_printed_pages(), 1);
   EXPECT_TRUE(std::filesystem::exists(pdf));
 }
+
+TEST(StripChart, ResetGivesAChartReadFromAFileItsPaper) {
+  DisplayDesk d;
+  const int src = d.AddSource(5.0);
+  const int c = PlacedChart(d);
+  d.Wire(c, 0, src);
+  // Pictures are never stored: a part read from a file comes without one.
+  xvt_pmap_destroy(d[c].pixmap);
+  d[c].pixmap = nullptr;
+  StripChartRecorderResetAll(d.win());
+  ASSERT_NE(d[c].pixmap, nullptr);
+  StripChartRecorderPropagate(d.win(), d.ws.parts, d.ws.partCount, c);
+  EXPECT_EQ(d[c].hasValue, 1);
+}
