@@ -2,9 +2,10 @@
 
 #include <cstring>
 
+#include "core/catalog.h"
 #include "core/parts_array.h"
 #include "core/window_hooks.h"
-#include "support/core_hooks.h"
+#include "core/workspace_commands.h"
 #include "support/small_dialogs.h"
 
 namespace display {
@@ -39,28 +40,8 @@ int AppendPart(WINDOW win) {
 void BeginPlacingAndCount(WINDOW win) {
   Workspace* ws = WorkspaceOf(win);
   if (!ws) return;
-  const int n = ws->partCount;
-  Part& p = ws->parts[n];
-  // The new part follows the mouse until a click drops it: the others lose
-  // their selection and its points wait off the canvas.
-  if (ws->mouseMode != MOUSE_PLACING) {
-    for (int k = 0; k < n; ++k) {
-      ws->parts[k].selected = 0;
-      ws->parts[k].startAnchored = 0;
-      ws->parts[k].endAnchored = 0;
-    }
-    ws->heldPart = n;
-    ws->heldPoint = p.pointCount - 1;
-    ws->dragReference = PNT{ws->vScroll, ws->hScroll};
-  }
-  ws->mouseMode = MOUSE_PLACING;
-  p.selected = 1;
-  for (int k = 0; k < p.pointCount && k < MAX_POINTS; ++k) {
-    p.x[k] = -10000 - 100 * k;
-    p.y[k] = 100 * k - 10000;
-  }
-  ws->placingShown = 0;
-  ws->partCount = n + 1;
+  BeginPlacingPart(win);
+  ws->partCount += 1;
 }
 
 bool RectsMeet(const RCT& a, const RCT& b) {
@@ -94,13 +75,8 @@ void InvalidatePart(WINDOW win, const Part& p) {
 }
 
 const char* TypeName(int type, const char* fallback) {
-  const int rows = HookCatalogRowCount();
-  for (int row = 0; row < rows; ++row) {
-    int t = -1, choice = -1;
-    const char* name = nullptr;
-    if (HookCatalogRow(row, &t, &choice, &name) && t == type && name) return name;
-  }
-  return fallback;
+  const char* name = PartTypeName(type);
+  return name && std::strcmp(name, "unknown") != 0 ? name : fallback;
 }
 
 WINDOW MakeSwatch(WINDOW dialog, int gid, COLOR* color) {
