@@ -1,0 +1,180 @@
+// Lessons: the shipped lessons read back in playback form, the Lessons menu
+// lists the folder, and the check of a step passes the right parts and
+// explains the wrong ones according to the step's user action.
+#include "circuit/lessons.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "circuit/circuit_reader.h"
+#include "circuit/folders.h"
+#include "circuit/lesson_check.h"
+#include "circuit_fixture.h"
+#include "lesson_data.h"
+#include "support/part_symbols.h"
+#include "support/settings.h"
+#include "testsupport/fresh_folder.h"
+#include "toolkit/dlg_test.h"
+#include "toolkit/xvt_test.h"
+
+namespace fs = std::filesystem;
+using circuit_test::TestWorkspace;
+
+namespace {
+
+class Lessons : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    xvt_test_start();
+    SettingsLoad();
+    ASSERT_TRUE(InitDirectories());
+  }
+  vxtest::FreshFolder folder_;
+};
+
+// Writes the shipped lessons; with VX_LESSONS_OUT set, into that folder.
+TEST_F(Lessons, ShippedLessonsReadBackInPlaybackForm) {
+  const fs::path lessons = FolderPath(FOLDER_LESSONS);
+  ASSERT_TRUE(lesson_data::WriteLessons(lessons));
+  if (const char* out = std::getenv("VX_LESSONS_OUT")) {
+    fs::create_directories(out);
+    ASSERT_TRUE(lesson_data::WriteLessons(out));
+  }
+  for (const auto& spec : lesson_data::Lessons()) {
+    SCOPED_TRACE(spec.file);
+    TestWorkspace t;
+    ASSERT_TRUE(OpenCircuitFile((lessons / spec.file).string().c_str(), &t.ws.parts, &t.ws.partCount,
+                                &t.ws.capacity, &t.ws, 0, 0, nullptr, 0, 0));
+    ASSERT_EQ(t.ws.lesson.stepCount, static_cast<int>(spec.steps.size()));
+    EXPECT_EQ(t.ws.lesson.referenceCount, static_cast<int>(spec.parts.size()));
+    EXPECT_EQ(t.ws.partCount, 0);  // nothing comes before the first step
+    int before = 0;
+    for (size_t k = 0; k < spec.steps.size(); ++k) {
+      const LessonStep& s = t.ws.lesson.steps[k];
+      EXPECT_EQ(s.partMark, before) << k;
+      // A document keeps no user action for the last step: it is never checked.
+      if (k + 1 < spec.steps.size())
+        EXPECT_EQ(s.action == 'R' ? 'R' : (s.action == 'N' ? 'N' : 'O'), spec.steps[k].action) << k;
+      EXPECT_STREQ(s.instruction, spec.steps[k].instruction);
+      // Playback form: the command runs when leaving the step.
+      const int leaving = k + 1 < spec.steps.size() ? spec.steps[k + 1].command : 0;
+      EXPECT_EQ(s.command, leaving) << k;
+      before += spec.steps[k].parts;
+    }
+  }
+}
+
+TEST_F(Lessons, MenuListsFoldersThenLessonsAndFindsTheirFiles) {
+  const fs::path lessons = FolderPath(FOLDER_LESSONS);
+  ASSERT_TRUE(lesson_data::WriteLessons(lessons));
+  fs::create_directories(lessons / "More");
+  ASSERT_TRUE(lesson_data::WriteLessons(lessons / "More"));
+  XVT_RES_MENU(9811, Popup(1, "~File"), Item(2, "Open"), PopupEnd(), Popup(5330, "~Lessons"), PopupEnd());
+  RCT r{40, 40, 340, 440};
+  WINDOW win = xvt_win_create(W_DOC, &r, "L", 9811, NULL_WIN, 0x8F, EM_ALL,
+                              [](WINDOW, EVENT*) -> int32_t { return 0; }, nullptr);
+  LessonsMenu(win);
+  const MENU_TREE tree = xvt_menu_get_tree(win);
+  const MENU_ITEM* menu = XvtMenuFind(tree, 5330);
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(menu->child.size(), 3u);
+  EXPECT_EQ(menu->child[0].text, "More");
+  EXPECT_EQ(menu->child[0].child.size(), 2u);
+  EXPECT_EQ(menu->child[1].text, "First Circuit");
+  const auto& list = LessonFileList();
+  ASSERT_EQ(list.size(), 4u);
+  EXPECT_EQ(list[0].path, "More\\First Circuit.cct");
+  EXPECT_EQ(OpenLesson(list[0].command), (lessons / "More" / "First Circuit.cct").string());
+  EXPECT_EQ(OpenLesson(12), "");
+  xvt_vobj_destroy(win);
+}
+
+// A lesson of two steps in playback form: step 1 asks for a Constant and a
+// wire, step 2 for nothing.
+struct CheckFixture {
+  TestWorkspace t;
+  explicit CheckFixture(char action) {
+    TestWorkspace ref;
+    ref.Add("CONSTANT", 100, 100, "o");
+    Part& w = ref.Add("WIRE2", 125, 100, "io");
+    w.pointCount = 2;
+    w.x[1] = 275;
+    w.y[1] = 100;
+    LessonReferenceSet(&t.ws, ref.ws.parts, ref.ws.partCount);
+    for (int k = 0; k < 2; ++k) {
+      LessonStep* s = LessonStepAppend(&t.ws);
+      s->partMark = k == 0 ? 0 : 2;
+      s->action = action;
+    }
+    t.ws.lesson.currentStep = 1;
+  }
+  Part& PlaceWire(int x0, int x1) {
+    Part& w = t.Add("WIRE2", x0, 100, "io");
+    w.pinRect[0] = RCT{95, static_cast<short>(x0 - 5), 105, static_cast<short>(x0 + 5)};
+    w.pinRect[1] = RCT{95, static_cast<short>(x1 - 5), 105, static_cast<short>(x1 + 5)};
+    return w;
+  }
+};
+
+TEST_F(Lessons, CheckPassesTheRightPartsAndReversesABackwardWire) {
+  CheckFixture f('R');
+  f.t.Add("CONSTANT", 90, 90, "o");
+  f.PlaceWire(275, 125);  // drawn from the end to the start
+  xvt_test_clear_messages();
+  EXPECT_TRUE(CheckLessonStep(&f.t.ws));
+  const Part& ref = f.t.ws.lesson.referenceParts[1];
+  EXPECT_EQ(ref.x[0], 275);
+  EXPECT_EQ(ref.x[1], 125);
+  EXPECT_EQ(xvt_test_pending_dialog_scripts(), 0);
+}
+
+TEST_F(Lessons, CheckExplainsMismatchesByTheStepsAction) {
+  const struct {
+    const char* what;
+    char action;
+    int placeConstants;
+    bool wire;
+    bool letProgram;  // answer of the two-button window
+    bool result;
+    const char* message;
+  } cases[] = {
+      {"nothing placed, required", 'R', 0, false, false, false, "You have not placed the parts as instructed."},
+      {"nothing placed, optional, let it", 'O', 0, false, true, true,
+       "You have not placed the parts as instructed. You can do it yourself or let Vorlanix do it."},
+      {"missing wire, required", 'R', 1, false, false, false,
+       "You have not placed the requested parts. You must try again."},
+      {"missing wire, none", 'N', 1, false, false, true, ""},
+      {"one extra", 'R', 2, true, false, false, "You placed an extra part. You must delete it."},
+      {"two extra, optional, refuse", 'O', 3, true, false, false,
+       "You placed 2 extra parts. You can delete them yourself or let Vorlanix delete them."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CheckFixture f(c.action);
+    for (int k = 0; k < c.placeConstants; ++k) f.t.Add("CONSTANT", 90, 90 + k, "o");
+    if (c.wire) f.PlaceWire(125, 275);
+    const size_t shown = xvt_test_dialogs().size();
+    if (*c.message) xvt_test_script_next_dialog(XvtDlgScript().Press(c.letProgram ? 2 : 1));
+    EXPECT_EQ(CheckLessonStep(&f.t.ws), c.result);
+    if (*c.message) {
+      ASSERT_EQ(xvt_test_dialogs().size(), shown + 1);
+      const XvtCtlSnapshot* text = xvt_test_dialogs().back().Find(3);
+      ASSERT_NE(text, nullptr);
+      EXPECT_EQ(text->text, c.message);
+    } else {
+      EXPECT_EQ(xvt_test_dialogs().size(), shown);
+    }
+  }
+}
+
+TEST_F(Lessons, DescriptionOfTheExpectedPart) {
+  int article = -1;
+  EXPECT_EQ(LessonPartDescription(47, 0, &article), " Integrated Circuit named: INTEGCKT");
+  EXPECT_EQ(article, 0);
+  const std::string input = LessonPartDescription(PartTypeFromSymbol("INPUT"), 0, &article);
+  EXPECT_EQ(article, std::strchr("AEIOUX", input[0]) ? 1 : 0);
+}
+
+}  // namespace
