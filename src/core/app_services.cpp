@@ -6,6 +6,7 @@
 #include "circuit/circuit_writer.h"
 #include "core/app.h"
 #include "core/workspace_window.h"
+#include "parts/display/display_parts.h"
 #include "toolkit/xvt.h"
 
 namespace {
@@ -34,6 +35,16 @@ void OpenInNewWindow(const DIRECTORY* folder, const char* name, int16_t plain) {
   OpenCircuitInNewWindow(folder, name, plain);
 }
 
+// Parts whose picture lives in a pixmap of their own get a fresh one after a
+// load, paste, duplicate or undo: a copied record still names its original's.
+void RebuildPartPictures(WINDOW win, int32_t first) {
+  Workspace* ws = WorkspaceOf(win);
+  if (!ws) return;
+  for (int i = first < 0 ? 0 : first; i < ws->partCount; ++i) {
+    if (ws->parts[i].type == 31) StripChartRecorderRebuildPixmap(win, i);
+  }
+}
+
 }  // namespace
 
 void InstallSubsystemServices() {
@@ -46,5 +57,6 @@ void InstallSubsystemServices() {
   CircuitHooks& ch = CircuitHooksGet();
   if (!ch.purgeIntegratedCircuit) ch.purgeIntegratedCircuit = PurgeIntegratedCircuit;
   if (!ch.setWorkspaceTitle) ch.setWorkspaceTitle = SetWorkspaceTitle;
+  if (!ch.rebuildPartPictures) ch.rebuildPartPictures = RebuildPartPictures;
   if (!ch.openCircuitInNewWindow) ch.openCircuitInNewWindow = OpenInNewWindow;
 }
