@@ -351,7 +351,7 @@ void DrawAllParts(WINDOW drawable, bool full, const RCT* clip) {
   int first = 0;
   const LessonState& lesson = ws->lesson;
   if (lesson.lessonBuilding && lesson.currentStep > 0 && lesson.currentStep <= lesson.stepCount)
-    first = std::clamp(LessonStepFirstPart(ws, lesson.currentStep - 1), 0, ws->partCount);
+    first = std::clamp(WorkspaceLessonStepFirstPart(ws, lesson.currentStep - 1), 0, ws->partCount);
   const bool placing = ws->mouseMode == MOUSE_PLACING;
   const uint8_t* mark = nullptr;
   if (clip) mark = MarkCandidates(*ws, *clip).mark.data();

@@ -430,7 +430,7 @@ int LessonPartStartPositions(WINDOW win, int part, int32_t* sx, int32_t* sy) {
   return 0;
 }
 
-int LessonStepFirstPart(const Workspace* ws, int stepIndex) {
+int WorkspaceLessonStepFirstPart(const Workspace* ws, int stepIndex) {
   return g_services.LessonStepFirstPart ? g_services.LessonStepFirstPart(ws, stepIndex) : 0;
 }
 

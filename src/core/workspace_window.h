@@ -99,4 +99,4 @@ WorkspaceServices& WorkspaceServicesGet();
 
 // Calls through the services with their defaults.
 int LessonPartStartPositions(WINDOW win, int part, int32_t* sx, int32_t* sy);
-int LessonStepFirstPart(const Workspace* ws, int stepIndex);
+int WorkspaceLessonStepFirstPart(const Workspace* ws, int stepIndex);
