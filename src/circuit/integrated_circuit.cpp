@@ -22,6 +22,9 @@
 #include "core/window_hooks.h"
 #include "core/workspace.h"
 #include "core/workspace_window.h"
+#include "circuit/lesson_build.h"
+#include "circuit/lessons.h"
+#include "circuit/packages.h"
 #include "support/color_settings.h"
 #include "support/part_symbols.h"
 #include "support/progress.h"
@@ -770,6 +773,8 @@ namespace {
 void IcCreateSlot(WINDOW win, int) { IntegratedCircuitDialog(win, -1); }
 
 void IcPurgeReplace(WINDOW win, int i, const char* file, int mode) { ReplaceIntegratedCircuit(win, i, file, mode); }
+void LoadPackageCommand(WINDOW) { LoadPackage(); }
+void OpenLessonEntry(WINDOW win, int command) { OpenLessonCommand(win, command); }
 
 }  // namespace
 
@@ -797,5 +802,17 @@ void RegisterIntegratedCircuitParts() {
   RegisterPartFamily(rows);
   RegisterPartHook(PartHook::IntegratedCircuitReset, INTEGCKT_TYPE, IntegratedCircuitReset);
   CircuitHooksGet().invalidateIntegratedCircuitList = InvalidateIntegratedCircuitList;
-  WorkspaceServicesGet().ReplaceIntegratedCircuit = IcPurgeReplace;
+  WorkspaceServices& services = WorkspaceServicesGet();
+  services.ReplaceIntegratedCircuit = IcPurgeReplace;
+  services.OpenInnerCircuitWindow = OpenInnerCircuitWindow;
+  services.LoadPackage = LoadPackageCommand;
+  services.ShowCircuitRequirements = ShowCircuitRequirements;
+  services.WorkspaceCreated = LessonsMenu;
+  services.CloseInstructions = CloseInstructions;
+  services.OpenLessonEntry = OpenLessonEntry;
+  services.LessonPartPositions = LessonPartPositions;
+  services.LessonStepFirstPart = LessonStepFirstPart;
+  services.BuildLesson = BuildLesson;
+  services.EditLesson = EditLesson;
+  WindowHooksGet().NotifyLessonAnimationEnded = LessonAnimationEnded;
 }

@@ -18,6 +18,7 @@
 #include "core/run_control.h"
 #include "core/window_hooks.h"
 #include "core/workspace.h"
+#include "core/workspace_palette.h"
 #include "core/workspace_window.h"
 #include "support/settings.h"
 #include "toolkit/xvt.h"
@@ -541,7 +542,7 @@ int LessonPartPositions(WINDOW win, int partIndex, int32_t* xs, int32_t* ys) {
       return n;
     }
   }
-  xs[0] = 0;
+  xs[0] = ws && partIndex >= 0 && partIndex < ws->partCount ? PaletteButtonOffset(win, ws->parts[partIndex].type) : 0;
   ys[0] = ws ? ws->vScroll : 0;
   return 0;
 }

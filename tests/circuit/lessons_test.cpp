@@ -55,8 +55,9 @@ TEST_F(Lessons, ShippedLessonsReadBackInPlaybackForm) {
       const LessonStep& s = t.ws.lesson.steps[k];
       EXPECT_EQ(s.partMark, before) << k;
       // A document keeps no user action for the last step: it is never checked.
-      if (k + 1 < spec.steps.size())
+      if (k + 1 < spec.steps.size()) {
         EXPECT_EQ(s.action == 'R' ? 'R' : (s.action == 'N' ? 'N' : 'O'), spec.steps[k].action) << k;
+      }
       EXPECT_STREQ(s.instruction, spec.steps[k].instruction);
       // Playback form: the command runs when leaving the step.
       const int leaving = k + 1 < spec.steps.size() ? spec.steps[k + 1].command : 0;

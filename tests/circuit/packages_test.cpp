@@ -133,7 +133,9 @@ TEST_F(Packages, RoundTripRestoresEveryFileInItsFolder) {
   EXPECT_EQ(ImportPackageFile(pkg, IMPORT_ALL, &circuit), 6);
   EXPECT_EQ(circuit, "main.cct");
   for (const auto& f : files) {
-    if (f.first.filename() != "tab.tbl") EXPECT_EQ(ReadAll(f.first), f.second) << f.first;
+    if (f.first.filename() != "tab.tbl") {
+      EXPECT_EQ(ReadAll(f.first), f.second) << f.first;
+    }
   }
   // Restored under the name its part gives.
   EXPECT_EQ(ReadAll(In(FOLDER_TABLES, "TAB.tbl")), "1 0\n0 1\n");
