@@ -1,6 +1,7 @@
 #include "parts/control/control_family.h"
 
 #include "core/dispatch.h"
+#include "core/workspace_menus.h"
 #include "parts/control/constant.h"
 #include "parts/control/switch_part.h"
 
@@ -8,4 +9,6 @@ void RegisterControlParts() {
   static const PartFamilyEntry rows[] = {{CONSTANT_TYPE, ConstantClassInit()}};
   RegisterPartFamily(rows);
   RegisterSwitchPart();
+  // The Switch submenu's "Toggle" and "Momentary" store the style first.
+  PartMenuHooksGet().SwitchSetDefault = SwitchSetDefault;
 }

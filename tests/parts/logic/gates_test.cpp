@@ -6,6 +6,7 @@
 #include "arrays/arraylist.h"
 #include "core/dispatch.h"
 #include "core/propagate.h"
+#include "core/workspace_menus.h"
 #include "parts/control/constant.h"
 #include "parts/control/switch_part.h"
 #include "parts/logic/gate_shared.h"
@@ -252,6 +253,23 @@ TEST_F(Gates, RunningCircuit) {
   Tick(0.1);  // the constant is a source: re-evaluated after the tick
   EXPECT_EQ(Out(g, 2), 0.0);
   EXPECT_EQ(Out(inv, 2), 5.0);
+}
+
+}  // namespace
+
+namespace {
+
+// The menu items that name a variant store it through the family's hook,
+// then press the tool.
+TEST_F(Gates, MenuVariantHooksAreFilled) {
+  const PartMenuHooks& hooks = PartMenuHooksGet();
+  ASSERT_NE(hooks.AndGateRememberDefaults, nullptr);
+  ASSERT_NE(hooks.OrGateRememberDefaults, nullptr);
+  ASSERT_NE(hooks.SwitchSetDefault, nullptr);
+  hooks.OrGateRememberDefaults(3, 1);
+  const int g = Place(ORGATE_TYPE, 100, 100);
+  EXPECT_EQ(P(g).inputCount, 3);
+  EXPECT_EQ(P(g).invertOutput, 1);
 }
 
 }  // namespace
