@@ -4,16 +4,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/catalog.h"
 #include "core/parts_array.h"
+#include "core/workspace_commands.h"
 #include "core/window_hooks.h"
 #include "core/workspace.h"
 #include "support/color_settings.h"
-#include "support/core_hooks.h"
 #include "support/part_symbols.h"
 
-// Placing mode belongs to the workspace window; until it is linked in, a new
-// part simply stays where the common create put it.
-void BeginPlacingPart(WINDOW win) __attribute__((weak));
 
 Workspace* PartWorkspaceOf(WINDOW win) { return win ? WorkspaceOfWindow(win) : nullptr; }
 
@@ -48,7 +46,7 @@ int PartAppend(WINDOW win, int type, const char* name) {
 void PartFinishCreate(WINDOW win) {
   Workspace* ws = PartWorkspaceOf(win);
   if (!ws) return;
-  if (BeginPlacingPart) BeginPlacingPart(win);
+  BeginPlacingPart(win);
   ws->partCount += 1;
 }
 
@@ -126,11 +124,6 @@ WINDOW PartRunDialog(int32_t resource, EVENT_HANDLER handler, void* record) {
 }
 
 const char* PartDisplayName(int type, const char* fallback) {
-  const int rows = HookCatalogRowCount();
-  for (int r = 0; r < rows; ++r) {
-    int t = -1, choice = -1;
-    const char* name = nullptr;
-    if (HookCatalogRow(r, &t, &choice, &name) && t == type && name) return name;
-  }
-  return fallback;
+  const char* name = PartTypeName(type);
+  return name && *name && std::strcmp(name, "unknown") != 0 ? name : fallback;
 }
