@@ -57,6 +57,5 @@ int PartFormat(char* buf, int size, const char* fmt, ...) __attribute__((format(
 // handler's record pointer is the window data.
 WINDOW PartRunDialog(int32_t resource, EVENT_HANDLER handler, void* record);
 
-// The display name of a type: the first catalog row naming it, else the
-// given name (the catalog arrives with the workspace window).
+// The display name of a type from the component catalog, else the given name.
 const char* PartDisplayName(int type, const char* fallback);
