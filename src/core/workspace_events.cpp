@@ -7,6 +7,7 @@
 #include "circuit/folders.h"
 #include "core/app.h"
 #include "core/connectivity.h"
+#include "core/menu_commands.h"
 #include "core/dispatch.h"
 #include "core/parts_array.h"
 #include "core/run_control.h"
@@ -51,6 +52,7 @@ bool HasOwnControl(int type) {
 
 void Create(WINDOW win, Workspace& ws) {
   ws.window = win;
+  InstallEditingServices();
   if (auto f = WorkspaceServicesGet().WorkspaceCreated) f(win);
   ws.statusBar = statbar_create(win, 231);
   if (ws.paletteFlag) {

@@ -18,6 +18,7 @@
 #include "core/catalog.h"
 #include "core/connectivity.h"
 #include "core/dispatch.h"
+#include "core/open_circuit.h"
 #include "core/parts_array.h"
 #include "core/run_control.h"
 #include "core/window_hooks.h"
@@ -578,9 +579,7 @@ bool WorkspaceMenuCommand(WINDOW win, Workspace& ws, int tag) {
   const WorkspaceServices& s = WorkspaceServicesGet();
   switch (tag) {
     case 110: NewWorkspaceWindow(0, 0); return true;
-    case 111:
-      if (!s.LoadCircuitDialog) NotYet("Open"); else NewWorkspaceWindow(1, 0);
-      return true;
+    case 111: OpenCircuit(win, 0); return true;
     case 112:
       if (ws.running &&
           xvt_dm_post_ask("Cancel", "Close", nullptr, "This program is running. Are you sure you want to close it?") !=
