@@ -1,0 +1,146 @@
+#include "core/open_circuit.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app_window_fixture.h"
+#include "circuit/circuit_writer.h"
+#include "core/run_control.h"
+#include "core/workspace_commands.h"
+#include "core/workspace_window.h"
+#include "parts/control/switch_part.h"
+#include "parts/display/display_parts.h"
+#include "parts/logic/arithmetic.h"
+#include "support/settings.h"
+#include "toolkit/dlg_test.h"
+
+using namespace vxtest;
+
+namespace {
+
+constexpr int kArrayJoiner = 162;
+
+std::vector<int>& JoinerCounts() {
+  static std::vector<int> counts;
+  return counts;
+}
+bool RecordJoinerCount(WINDOW, int, int n) {
+  JoinerCounts().push_back(n);
+  return true;
+}
+
+class OpenCircuitTest : public AppWindowTest {
+ protected:
+  // A two-part circuit file in the start-up folder, written from a scratch
+  // workspace; returns its path.
+  std::string WriteFixture(const char* name, bool runProgram = false) {
+    Place(ADDER_TYPE, 100, 100);
+    Place(ADDER_TYPE, 300, 100);
+    ws->runProgramOption = runProgram ? 1 : 0;
+    const std::string path = (folder_.path() / name).string();
+    EXPECT_TRUE(WriteCircuitFile(path.c_str(), ws));
+    SetPartsCapacity(&ws->parts, &ws->capacity, 0);
+    ws->partCount = 0;
+    ws->runProgramOption = 0;
+    NotePartLinksChanged();
+    return path;
+  }
+  std::string Title(WINDOW w) {
+    char buf[256] = "";
+    xvt_vobj_get_title(w, buf, sizeof buf);
+    return buf;
+  }
+};
+
+TEST_F(OpenCircuitTest, EmptyWindowTakesTheCircuit) {
+  const std::string path = WriteFixture("pair.cct");
+  xvt_test_push_file_answer(FL_OK, path);
+  xvt_test_send_command(win, 111);
+  ASSERT_EQ(WindowListCount(), 1);
+  EXPECT_EQ(ws->partCount, 2);
+  EXPECT_EQ(ws->parts[1].x[0], 300);
+  EXPECT_EQ(Title(win), "pair");
+  EXPECT_EQ(ws->modified, 0);
+  EXPECT_EQ(ws->followedPart, -1);
+  EXPECT_EQ(ws->running, 0);
+}
+
+TEST_F(OpenCircuitTest, WindowWithPartsOpensASecondWindow) {
+  const std::string path = WriteFixture("pair.cct");
+  Place(ADDER_TYPE, 50, 50);
+  xvt_test_push_file_answer(FL_OK, path);
+  xvt_test_send_command(win, 111);
+  ASSERT_EQ(WindowListCount(), 2);
+  EXPECT_EQ(ws->partCount, 1);
+  for (WINDOW w : WindowListSnapshot()) {
+    if (w == win) continue;
+    EXPECT_EQ(WorkspaceOfWindow(w)->partCount, 2);
+    EXPECT_EQ(Title(w), "pair");
+  }
+}
+
+TEST_F(OpenCircuitTest, CancelAndBadFileLeaveTheEmptyWindow) {
+  xvt_test_push_file_answer(FL_CANCEL);
+  xvt_test_send_command(win, 111);
+  EXPECT_EQ(ws->partCount, 0);
+  EXPECT_EQ(WindowListCount(), 1);
+  folder_.WriteFile("broken.cct", "not a circuit");
+  xvt_test_push_file_answer(FL_OK, (folder_.path() / "broken.cct").string());
+  xvt_test_send_command(win, 111);
+  EXPECT_EQ(ws->partCount, 0);
+  EXPECT_EQ(Title(win), "Untitled 0");
+}
+
+TEST_F(OpenCircuitTest, RunProgramOptionStartsTheClock) {
+  const std::string path = WriteFixture("runs.cct", true);
+  xvt_test_push_file_answer(FL_OK, path);
+  xvt_test_send_command(win, 111);
+  EXPECT_EQ(ws->partCount, 2);
+  EXPECT_EQ(ws->running, 1);
+  EXPECT_TRUE(xvt_menu_is_item_checked(win, 346));
+  DoCommand(win, CMD_STOP, 0);
+}
+
+TEST_F(OpenCircuitTest, DigitKeysSetPinCountsOfSelectedParts) {
+  SetPinCountSetter(kArrayJoiner, RecordJoinerCount);
+  const int led = Place(LED_TYPE, 100, 100);
+  const int joiner = AddRecord(kArrayJoiner, 300, 100);
+  const int meter = Place(READOUT_TYPE, 100, 300);
+  const int sw = Place(SWITCH_TYPE, 400, 300);
+  P(led).selected = P(joiner).selected = 1;
+
+  // "1": the LED keeps one input, the joiner takes 2 to 9 only.
+  xvt_test_send_char(win, '1');
+  EXPECT_EQ(P(led).terminalCount, 1);
+  EXPECT_TRUE(JoinerCounts().empty());
+  xvt_test_send_char(win, '4');
+  EXPECT_EQ(P(led).terminalCount, 4);
+  EXPECT_EQ(JoinerCounts(), (std::vector<int>{4}));
+  EXPECT_EQ(ws->modified, 1);
+
+  // "0": the meter shows 17 digits and new meters will too; the LED stays.
+  P(led).selected = P(joiner).selected = 0;
+  P(meter).selected = 1;
+  EXPECT_TRUE(DigitKeySetPinCounts(win, '0'));
+  EXPECT_EQ(P(meter).choice, 17);
+  EXPECT_EQ(SettingsGetInt("METER_DISPLAY", 0), 17);
+  EXPECT_EQ(P(led).terminalCount, 4);
+  EXPECT_EQ(P(sw).terminalCount, 1);
+
+  // Nothing selected: nothing changes and nothing is rebuilt.
+  P(meter).selected = 0;
+  ws->modified = 0;
+  ws->rebuildPending = 0;
+  EXPECT_FALSE(DigitKeySetPinCounts(win, '3'));
+  EXPECT_EQ(ws->modified, 0);
+  EXPECT_EQ(ws->rebuildPending, 0);
+  // Other keys are no digits.
+  P(sw).selected = 1;
+  EXPECT_FALSE(DigitKeySetPinCounts(win, 'a'));
+  EXPECT_TRUE(DigitKeySetPinCounts(win, '3'));
+  EXPECT_EQ(P(sw).terminalCount, 3);
+}
+
+}  // namespace
