@@ -216,7 +216,7 @@ constexpr PartDescription kDescriptions[] = {
     {"Integer", "Outputs the whole-number part of its input."},
     {"Integrated Circuit", "A saved circuit used as one part: its IC Input and IC Output Terminals become its pins."},
     {"Integrator", "Outputs the running integral of its input over time."},
-    {"Inverter", "Its output is true when its input is false, and false when it is true."},
+    {"Inverter", "A NOT gate: its output is true when its input is false, and false when it is true."},
     {"Matrix Inverter", "Outputs the inverse of a square matrix array."},
     {"Bitwise NOT", "Treats its input as a whole number and outputs it with every bit flipped."},
     {"Keyboard", "Outputs the code of each key typed while the workspace window is active."},
