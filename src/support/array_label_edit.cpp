@@ -4,9 +4,11 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 #include "arrays/arraylist.h"
+#include "support/dialog_common.h"
 #include "support/label_edit.h"
 #include "toolkit/xvt.h"
 
@@ -22,49 +24,46 @@ const char* RowNumber(int i) {
   return numbers[i];
 }
 
-// Rows of 16 per column; a blank heading keeps the second column in line.
-void AddRows(std::vector<xres::Ctl>& c, int first, int count, int numberId, int fieldId, bool list,
-             int fieldWidth) {
-  for (int i = first; i < first + count; ++i) {
-    c.push_back(xres::Text(numberId + i, RowNumber(i)).W(30));
-    c.push_back(list ? xres::ListButton(fieldId + i).W(fieldWidth) : xres::Edit(fieldId + i).W(fieldWidth));
+// One column of 16 numbered rows under a heading; a blank heading keeps a
+// continued column in line.
+struct EditorColumn {
+  int headingId;
+  const char* heading;
+  int first;  // number of the first row
+  int numberId;
+  int fieldId;
+  bool list;  // type lists instead of edit fields
+};
+
+void AddEditorWindow(int rid, const char* title, int fieldWidth, int okId, int cancelId,
+                     std::initializer_list<EditorColumn> columns) {
+  using namespace xres;
+  std::vector<Ctl> c;
+  for (const EditorColumn& col : columns) {
+    if (!c.empty()) c.push_back(NewColumn());
+    c.push_back(Text(col.headingId, col.heading));
+    for (int i = col.first; i < col.first + 16; ++i) {
+      c.push_back(Text(col.numberId + i, RowNumber(i)).W(30));
+      c.push_back(col.list ? ListButton(col.fieldId + i).W(fieldWidth)
+                           : Edit(col.fieldId + i).W(fieldWidth));
+    }
   }
+  c.push_back(DefButton(okId, "OK"));
+  c.push_back(Button(cancelId, "Cancel"));
+  XvtResAddWindow(rid, title, c);
 }
 
 [[maybe_unused]] const bool gResources = [] {
-  using namespace xres;
-  std::vector<Ctl> c;
-  c.push_back(Text(8, "Parameter Names:"));
-  AddRows(c, 0, 16, ALE_PARAM_NUMBER, ALE_PARAM_FIELD, false, 150);
-  c.push_back(NewColumn());
-  c.push_back(Text(9, ""));
-  AddRows(c, 16, 16, ALE_PARAM_NUMBER, ALE_PARAM_FIELD, false, 150);
-  c.push_back(NewColumn());
-  c.push_back(Text(10, "Dimension Names:"));
-  AddRows(c, 0, 16, ALE_DIM_NUMBER, ALE_DIM_FIELD, false, 150);
-  c.push_back(DefButton(ALE_OK, "OK"));
-  c.push_back(Button(ALE_CANCEL, "Cancel"));
-  XvtResAddWindow(ARRAY_LABEL_EDITOR_RESOURCE, "Array Label Editor", c);
-
-  c.clear();
-  c.push_back(Text(10, "Param. Types:"));
-  AddRows(c, 0, 16, ART_PARAM_NUMBER, ART_PARAM_LIST, true, 90);
-  c.push_back(NewColumn());
-  c.push_back(Text(11, ""));
-  AddRows(c, 16, 16, ART_PARAM_NUMBER, ART_PARAM_LIST, true, 90);
-  c.push_back(NewColumn());
-  c.push_back(Text(12, "Dim. Ranges:"));
-  AddRows(c, 0, 16, ART_DIM_NUMBER, ART_DIM_FIELD, false, 90);
-  c.push_back(DefButton(ART_OK, "OK"));
-  c.push_back(Button(ART_CANCEL, "Cancel"));
-  XvtResAddWindow(ARRAY_RANGE_TYPE_RESOURCE, "Array Range & Type", c);
-
-  c.clear();
-  c.push_back(Text(10, "Param. Types:"));
-  AddRows(c, 0, 16, ATE_PARAM_NUMBER, ATE_PARAM_LIST, true, 90);
-  c.push_back(DefButton(ART_OK, "OK"));
-  c.push_back(Button(ART_CANCEL, "Cancel"));
-  XvtResAddWindow(ARRAY_TYPE_EDITOR_RESOURCE, "Array Type Editor", c);
+  AddEditorWindow(ARRAY_LABEL_EDITOR_RESOURCE, "Array Label Editor", 150, ALE_OK, ALE_CANCEL,
+                  {{8, "Parameter Names:", 0, ALE_PARAM_NUMBER, ALE_PARAM_FIELD, false},
+                   {9, "", 16, ALE_PARAM_NUMBER, ALE_PARAM_FIELD, false},
+                   {10, "Dimension Names:", 0, ALE_DIM_NUMBER, ALE_DIM_FIELD, false}});
+  AddEditorWindow(ARRAY_RANGE_TYPE_RESOURCE, "Array Range & Type", 90, ART_OK, ART_CANCEL,
+                  {{10, "Param. Types:", 0, ART_PARAM_NUMBER, ART_PARAM_LIST, true},
+                   {11, "", 16, ART_PARAM_NUMBER, ART_PARAM_LIST, true},
+                   {12, "Dim. Ranges:", 0, ART_DIM_NUMBER, ART_DIM_FIELD, false}});
+  AddEditorWindow(ARRAY_TYPE_EDITOR_RESOURCE, "Array Type Editor", 90, ART_OK, ART_CANCEL,
+                  {{10, "Param. Types:", 0, ATE_PARAM_NUMBER, ATE_PARAM_LIST, true}});
   return true;
 }();
 
@@ -72,33 +71,6 @@ int Clamp(int n, int max) { return n < 0 ? 0 : (n > max ? max : n); }
 
 void CopyLabel(char* dest, const char* src) {
   std::snprintf(dest, LABEL_SIZE, "%.19s", src != nullptr ? src : "");
-}
-
-void SetCtlText(WINDOW win, int id, const char* text) {
-  if (WINDOW c = xvt_win_get_ctl(win, id)) xvt_vobj_set_title(c, text);
-}
-
-void SetCtlEnabled(WINDOW win, int id, bool on) {
-  if (WINDOW c = xvt_win_get_ctl(win, id)) xvt_vobj_set_enabled(c, on);
-}
-
-void SelectField(WINDOW win, int id) {
-  if (WINDOW c = xvt_win_get_ctl(win, id)) {
-    xvt_scr_set_focus_vobj(c);
-    xvt_ctl_set_text_sel(c, 0, 32767);
-  }
-}
-
-void ClearToBackground(WINDOW win) {
-  xvt_dwin_clear(win, static_cast<COLOR>(xvt_vobj_get_attr(win, ATTR_BACK_COLOR)));
-}
-
-bool RunDialog(int rid, EVENT_HANDLER handler, void* info) {
-  if (xvt_win_create_res(rid, xvt_app_task_window(), EM_ALL, handler, info) == nullptr) {
-    xvt_dm_post_error("Could not create a window.");
-    return false;
-  }
-  return true;
 }
 
 // ---- Array Label Editor ------------------------------------------------------
@@ -113,28 +85,23 @@ struct ArrayLabelInfo {
 
 constexpr int kDimFocus = ARRAY_EDIT_MAX_PARAMS;
 
-void EndDialog(WINDOW win, int* result, int value) {
-  *result = value;
-  xvt_vobj_destroy(win);
-}
-
 int32_t ArrayLabelHandler(WINDOW win, EVENT* ev) {
   auto* info = static_cast<ArrayLabelInfo*>(xvt_vobj_get_data(win));
   if (info == nullptr) return 0;
   switch (ev->type) {
     case E_CREATE:
       for (int i = 0; i < ARRAY_EDIT_MAX_PARAMS; ++i) {
-        SetCtlText(win, ALE_PARAM_FIELD + i, info->paramLabel[i]);
-        SetCtlEnabled(win, ALE_PARAM_NUMBER + i, i < info->params);
-        SetCtlEnabled(win, ALE_PARAM_FIELD + i, i < info->params);
+        DialogSetText(win, ALE_PARAM_FIELD + i, info->paramLabel[i]);
+        DialogSetEnabled(win, ALE_PARAM_NUMBER + i, i < info->params);
+        DialogSetEnabled(win, ALE_PARAM_FIELD + i, i < info->params);
       }
       for (int i = 0; i < ARRAY_EDIT_MAX_DIMS; ++i) {
-        SetCtlText(win, ALE_DIM_FIELD + i, info->dimLabel[i]);
-        SetCtlEnabled(win, ALE_DIM_NUMBER + i, i < info->dims);
-        SetCtlEnabled(win, ALE_DIM_FIELD + i, i < info->dims);
+        DialogSetText(win, ALE_DIM_FIELD + i, info->dimLabel[i]);
+        DialogSetEnabled(win, ALE_DIM_NUMBER + i, i < info->dims);
+        DialogSetEnabled(win, ALE_DIM_FIELD + i, i < info->dims);
       }
       info->focused = -1;
-      SelectField(win, ALE_PARAM_FIELD);
+      DialogSelectField(win, ALE_PARAM_FIELD);
       break;
     case E_CONTROL: {
       const int id = ev->v.ctl.id;
@@ -146,39 +113,26 @@ int32_t ArrayLabelHandler(WINDOW win, EVENT* ev) {
         const int i = id - ALE_DIM_FIELD;
         xvt_vobj_get_title(ev->v.ctl.ci.win, info->dimLabel[i], LABEL_SIZE);
         info->focused = kDimFocus + i;
-      } else if (id == ALE_OK) {
-        EndDialog(win, &info->result, ALE_OK);
-      } else if (id == ALE_CANCEL) {
-        EndDialog(win, &info->result, ALE_CANCEL);
       }
       break;
     }
     case E_CHAR:
-      if (ev->v.chr.ch == K_ENTER) {
-        EndDialog(win, &info->result, ALE_OK);
-      } else if (ev->v.chr.ch == K_ESC) {
-        EndDialog(win, &info->result, ALE_CANCEL);
-      } else if (ev->v.chr.ch == K_TAB && info->focused >= 0) {
+      if (ev->v.chr.ch == K_TAB && info->focused >= 0) {
         // Each column's fields in order; nothing after the last one.
         const int f = info->focused;
         if (f < kDimFocus - 1) {
           info->focused = f + 1;
-          SelectField(win, ALE_PARAM_FIELD + f + 1);
+          DialogSelectField(win, ALE_PARAM_FIELD + f + 1);
         } else if (f >= kDimFocus && f < kDimFocus + ARRAY_EDIT_MAX_DIMS - 1) {
           info->focused = f + 1;
-          SelectField(win, ALE_DIM_FIELD + f + 1 - kDimFocus);
+          DialogSelectField(win, ALE_DIM_FIELD + f + 1 - kDimFocus);
         }
       }
-      break;
-    case E_CLOSE:
-      EndDialog(win, &info->result, ALE_CANCEL);
-      break;
-    case E_UPDATE:
-      ClearToBackground(win);
       break;
     default:
       break;
   }
+  DialogCommonEvent(win, ev, ALE_OK, ALE_CANCEL, &info->result);
   return 0;
 }
 
@@ -186,7 +140,7 @@ int32_t ArrayLabelHandler(WINDOW win, EVENT* ev) {
 bool RunArrayLabelEditor(ArrayLabelInfo* info) {
   info->focused = -1;
   info->result = ALE_CANCEL;
-  if (!RunDialog(ARRAY_LABEL_EDITOR_RESOURCE, ArrayLabelHandler, info)) return false;
+  if (!DialogRun(ARRAY_LABEL_EDITOR_RESOURCE, ArrayLabelHandler, info)) return false;
   return info->result == ALE_OK;
 }
 
@@ -215,6 +169,25 @@ void ReadTypeList(WINDOW list, char* code) {
   if (row >= 0 && row < ARRAY_TYPE_COUNT) *code = ArrayTypeTable[row].code;
 }
 
+// A column of rows lists: the first count show their codes, the rest stay
+// disabled on Double.
+void FillTypeColumn(WINDOW win, int listId, int numberId, const char* codes, int count, int rows) {
+  for (int i = 0; i < rows; ++i) {
+    const bool on = i < count;
+    FillTypeList(win, listId + i, on ? codes[i] : 'D', on);
+    DialogSetEnabled(win, numberId + i, on);
+  }
+}
+
+// A choice in one of the column's lists: its code read, the list focused.
+bool ReadTypeColumn(const EVENT* ev, int listId, int rows, char* codes, int* focused) {
+  const int id = ev->v.ctl.id;
+  if (id < listId || id >= listId + rows) return false;
+  ReadTypeList(ev->v.ctl.ci.win, &codes[id - listId]);
+  *focused = id;
+  return true;
+}
+
 // ---- Array Range & Type ----------------------------------------------------------
 struct RangeTypeInfo {
   int dims;
@@ -228,54 +201,30 @@ struct RangeTypeInfo {
 int32_t RangeTypeHandler(WINDOW win, EVENT* ev) {
   auto* info = static_cast<RangeTypeInfo*>(xvt_vobj_get_data(win));
   if (info == nullptr) return 0;
-  switch (ev->type) {
-    case E_CREATE: {
-      char text[16];
-      for (int i = 0; i < ARRAY_EDIT_MAX_DIMS; ++i) {
-        const bool on = i < info->dims;
-        if (on) std::snprintf(text, sizeof text, "%u", static_cast<unsigned>(info->range[i]));
-        SetCtlText(win, ART_DIM_FIELD + i, on ? text : "");
-        SetCtlEnabled(win, ART_DIM_NUMBER + i, on);
-        SetCtlEnabled(win, ART_DIM_FIELD + i, on);
-      }
-      for (int i = 0; i < ARRAY_EDIT_MAX_PARAMS; ++i) {
-        const bool on = i < info->params;
-        FillTypeList(win, ART_PARAM_LIST + i, on ? info->code[i] : 'D', on);
-        SetCtlEnabled(win, ART_PARAM_NUMBER + i, on);
-      }
-      info->focused = -1;
-      break;
+  if (ev->type == E_CREATE) {
+    char text[16];
+    for (int i = 0; i < ARRAY_EDIT_MAX_DIMS; ++i) {
+      const bool on = i < info->dims;
+      if (on) std::snprintf(text, sizeof text, "%u", static_cast<unsigned>(info->range[i]));
+      DialogSetText(win, ART_DIM_FIELD + i, on ? text : "");
+      DialogSetEnabled(win, ART_DIM_NUMBER + i, on);
+      DialogSetEnabled(win, ART_DIM_FIELD + i, on);
     }
-    case E_CONTROL: {
-      const int id = ev->v.ctl.id;
-      if (id >= ART_DIM_FIELD && id < ART_DIM_FIELD + ARRAY_EDIT_MAX_DIMS) {
-        char text[32];
-        xvt_vobj_get_title(ev->v.ctl.ci.win, text, sizeof text);
-        info->range[id - ART_DIM_FIELD] = ArrayRangeFromText(text);
-        info->focused = id;
-      } else if (id >= ART_PARAM_LIST && id < ART_PARAM_LIST + ARRAY_EDIT_MAX_PARAMS) {
-        ReadTypeList(ev->v.ctl.ci.win, &info->code[id - ART_PARAM_LIST]);
-        info->focused = id;
-      } else if (id == ART_OK) {
-        EndDialog(win, &info->result, ART_OK);
-      } else if (id == ART_CANCEL) {
-        EndDialog(win, &info->result, ART_CANCEL);
-      }
-      break;
+    FillTypeColumn(win, ART_PARAM_LIST, ART_PARAM_NUMBER, info->code, info->params,
+                   ARRAY_EDIT_MAX_PARAMS);
+    info->focused = -1;
+  } else if (ev->type == E_CONTROL) {
+    const int id = ev->v.ctl.id;
+    if (id >= ART_DIM_FIELD && id < ART_DIM_FIELD + ARRAY_EDIT_MAX_DIMS) {
+      char text[32];
+      xvt_vobj_get_title(ev->v.ctl.ci.win, text, sizeof text);
+      info->range[id - ART_DIM_FIELD] = ArrayRangeFromText(text);
+      info->focused = id;
+    } else {
+      ReadTypeColumn(ev, ART_PARAM_LIST, ARRAY_EDIT_MAX_PARAMS, info->code, &info->focused);
     }
-    case E_CHAR:
-      if (ev->v.chr.ch == K_ENTER) EndDialog(win, &info->result, ART_OK);
-      else if (ev->v.chr.ch == K_ESC) EndDialog(win, &info->result, ART_CANCEL);
-      break;
-    case E_CLOSE:
-      EndDialog(win, &info->result, ART_CANCEL);
-      break;
-    case E_UPDATE:
-      ClearToBackground(win);
-      break;
-    default:
-      break;
   }
+  DialogCommonEvent(win, ev, ART_OK, ART_CANCEL, &info->result);
   return 0;
 }
 
@@ -290,40 +239,14 @@ struct TypeEditInfo {
 int32_t TypeEditHandler(WINDOW win, EVENT* ev) {
   auto* info = static_cast<TypeEditInfo*>(xvt_vobj_get_data(win));
   if (info == nullptr) return 0;
-  switch (ev->type) {
-    case E_CREATE:
-      for (int i = 0; i < ARRAY_TYPES_MAX_PARAMS; ++i) {
-        const bool on = i < info->params;
-        FillTypeList(win, ATE_PARAM_LIST + i, on ? info->code[i] : 'D', on);
-        SetCtlEnabled(win, ATE_PARAM_NUMBER + i, on);
-      }
-      info->focused = -1;
-      break;
-    case E_CONTROL: {
-      const int id = ev->v.ctl.id;
-      if (id >= ATE_PARAM_LIST && id < ATE_PARAM_LIST + ARRAY_TYPES_MAX_PARAMS) {
-        ReadTypeList(ev->v.ctl.ci.win, &info->code[id - ATE_PARAM_LIST]);
-        info->focused = id;
-      } else if (id == ART_OK) {
-        EndDialog(win, &info->result, ART_OK);
-      } else if (id == ART_CANCEL) {
-        EndDialog(win, &info->result, ART_CANCEL);
-      }
-      break;
-    }
-    case E_CHAR:
-      if (ev->v.chr.ch == K_ENTER) EndDialog(win, &info->result, ART_OK);
-      else if (ev->v.chr.ch == K_ESC) EndDialog(win, &info->result, ART_CANCEL);
-      break;
-    case E_CLOSE:
-      EndDialog(win, &info->result, ART_CANCEL);
-      break;
-    case E_UPDATE:
-      ClearToBackground(win);
-      break;
-    default:
-      break;
+  if (ev->type == E_CREATE) {
+    FillTypeColumn(win, ATE_PARAM_LIST, ATE_PARAM_NUMBER, info->code, info->params,
+                   ARRAY_TYPES_MAX_PARAMS);
+    info->focused = -1;
+  } else if (ev->type == E_CONTROL) {
+    ReadTypeColumn(ev, ATE_PARAM_LIST, ARRAY_TYPES_MAX_PARAMS, info->code, &info->focused);
   }
+  DialogCommonEvent(win, ev, ART_OK, ART_CANCEL, &info->result);
   return 0;
 }
 }  // namespace
@@ -421,7 +344,7 @@ bool EditArrayRangeTypeDialog(int nDims, uint32_t* ranges, int nParams, char* ty
   for (int i = 0; i < info.params; ++i) info.code[i] = typeCodes[i];
   info.focused = -1;
   info.result = ART_CANCEL;
-  if (!RunDialog(ARRAY_RANGE_TYPE_RESOURCE, RangeTypeHandler, &info) || info.result != ART_OK)
+  if (!DialogRun(ARRAY_RANGE_TYPE_RESOURCE, RangeTypeHandler, &info) || info.result != ART_OK)
     return false;
   for (int i = 0; i < info.dims; ++i) ranges[i] = info.range[i];
   for (int i = 0; i < info.params; ++i) typeCodes[i] = info.code[i];
@@ -435,7 +358,7 @@ bool EditArrayTypesDialog(int n, char* typeCodes) {
   for (int i = 0; i < info.params; ++i) info.code[i] = typeCodes[i];
   info.focused = -1;
   info.result = ART_CANCEL;
-  if (!RunDialog(ARRAY_TYPE_EDITOR_RESOURCE, TypeEditHandler, &info) || info.result != ART_OK)
+  if (!DialogRun(ARRAY_TYPE_EDITOR_RESOURCE, TypeEditHandler, &info) || info.result != ART_OK)
     return false;
   for (int i = 0; i < info.params; ++i) typeCodes[i] = info.code[i];
   return true;

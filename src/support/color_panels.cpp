@@ -27,6 +27,29 @@ WINDOW MakePanelWindow(WINDOW dialog, int ctlId, EVENT_HANDLER eh, void* data, R
   return xvt_win_create(W_NO_BORDER, outer, "", 0, dialog, 0, EM_ALL, eh, data);
 }
 
+// The record behind a panel window; null once the panel is destroyed.
+template <class T>
+T* PanelOf(WINDOW win) {
+  return static_cast<T*>(xvt_vobj_get_data(win));
+}
+
+// A panel window in place of the dialog's placeholder control ctlId. The
+// window owns its record from then on: its destroy event frees it.
+template <class T>
+T* MakePanel(WINDOW dialog, int ctlId, EVENT_HANDLER eh, const T& init, WINDOW* win) {
+  auto p = std::make_unique<T>(init);
+  p->dialog = dialog;
+  p->ctlId = ctlId;
+  *win = MakePanelWindow(dialog, ctlId, eh, p.get(), &p->outer);
+  return *win != nullptr ? p.release() : nullptr;
+}
+
+template <class T>
+void FreePanel(WINDOW win, T* p) {
+  xvt_vobj_set_data(win, nullptr);
+  delete p;
+}
+
 void FillRect(WINDOW win, const RCT& r, COLOR c) {
   DRAW_CTOOLS ct;
   xvt_app_get_default_ctools(&ct);
@@ -80,7 +103,7 @@ void RgbDrawLadders(WINDOW win, RgbSliderPanel* p) {
 }
 
 int32_t RgbPanelHandler(WINDOW win, EVENT* ev) {
-  auto* p = static_cast<RgbSliderPanel*>(xvt_vobj_get_data(win));
+  auto* p = PanelOf<RgbSliderPanel>(win);
   if (p == nullptr) return 0;
   switch (ev->type) {
     case E_UPDATE: {
@@ -128,8 +151,7 @@ int32_t RgbPanelHandler(WINDOW win, EVENT* ev) {
       break;
     }
     case E_DESTROY:
-      xvt_vobj_set_data(win, nullptr);
-      delete p;
+      FreePanel(win, p);
       break;
     default:
       break;
@@ -193,7 +215,7 @@ void GridPick(WINDOW win, ColorGrid* g, int c, int r, bool notify) {
 }
 
 int32_t GridHandler(WINDOW win, EVENT* ev) {
-  auto* g = static_cast<ColorGrid*>(xvt_vobj_get_data(win));
+  auto* g = PanelOf<ColorGrid>(win);
   if (g == nullptr) return 0;
   switch (ev->type) {
     case E_UPDATE:
@@ -229,8 +251,7 @@ int32_t GridHandler(WINDOW win, EVENT* ev) {
       break;
     }
     case E_DESTROY:
-      xvt_vobj_set_data(win, nullptr);
-      delete g;
+      FreePanel(win, g);
       break;
     default:
       break;
@@ -270,7 +291,7 @@ int ScrollMax(WINDOW win, const ColorSwatchList* l) {
 }
 
 int32_t SwatchHandler(WINDOW win, EVENT* ev) {
-  auto* l = static_cast<ColorSwatchList*>(xvt_vobj_get_data(win));
+  auto* l = PanelOf<ColorSwatchList>(win);
   if (l == nullptr) return 0;
   const int rh = RowHeight(win);
   switch (ev->type) {
@@ -329,8 +350,7 @@ int32_t SwatchHandler(WINDOW win, EVENT* ev) {
       break;
     }
     case E_DESTROY:
-      xvt_vobj_set_data(win, nullptr);
-      delete l;
+      FreePanel(win, l);
       break;
     default:
       break;
@@ -385,14 +405,9 @@ COLOR RgbLadderColor(COLOR current, int column, int cell) {
 }
 
 WINDOW RgbSliderPanelCreate(WINDOW dialog, int ctlId) {
-  auto p = std::make_unique<RgbSliderPanel>();
-  *p = RgbSliderPanel{};
-  p->dialog = dialog;
-  p->ctlId = ctlId;
-  RgbSliderPanel* raw = p.get();
-  const WINDOW win = MakePanelWindow(dialog, ctlId, RgbPanelHandler, raw, &raw->outer);
-  if (win == nullptr) return nullptr;
-  p.release();  // freed by the panel's destroy event
+  WINDOW win = nullptr;
+  RgbSliderPanel* raw = MakePanel(dialog, ctlId, RgbPanelHandler, RgbSliderPanel{}, &win);
+  if (raw == nullptr) return nullptr;
   const int w = raw->outer.right - raw->outer.left, h = raw->outer.bottom - raw->outer.top;
   const int colw = (w - 20) / 3;
   const int sliderWidth = 16;
@@ -416,12 +431,12 @@ WINDOW RgbSliderPanelCreate(WINDOW dialog, int ctlId) {
 }
 
 COLOR RgbSliderPanelGetColor(WINDOW panel) {
-  auto* p = static_cast<RgbSliderPanel*>(xvt_vobj_get_data(panel));
+  auto* p = PanelOf<RgbSliderPanel>(panel);
   return p != nullptr ? p->color : COLOR_BLACK;
 }
 
 void RgbSliderPanelSetColor(WINDOW panel, COLOR c) {
-  auto* p = static_cast<RgbSliderPanel*>(xvt_vobj_get_data(panel));
+  auto* p = PanelOf<RgbSliderPanel>(panel);
   if (p == nullptr) return;
   SplitRgbColor(c, &p->ch[0].value, &p->ch[1].value, &p->ch[2].value);
   for (int i = 0; i < 3; ++i) RgbShow(p, i);
@@ -430,16 +445,12 @@ void RgbSliderPanelSetColor(WINDOW panel, COLOR c) {
 }
 
 WINDOW ColorGridCreate(WINDOW dialog, int ctlId) {
-  auto g = std::make_unique<ColorGrid>();
-  *g = ColorGrid{};
-  g->dialog = dialog;
-  g->ctlId = ctlId;
-  g->selColumn = g->selRow = g->lastColumn = g->lastRow = -1;
-  g->color = COLOR_BLACK;
-  ColorGrid* raw = g.get();
-  const WINDOW win = MakePanelWindow(dialog, ctlId, GridHandler, raw, &raw->outer);
-  if (win == nullptr) return nullptr;
-  g.release();  // freed by the grid's destroy event
+  ColorGrid init{};
+  init.selColumn = init.selRow = init.lastColumn = init.lastRow = -1;
+  init.color = COLOR_BLACK;
+  WINDOW win = nullptr;
+  ColorGrid* raw = MakePanel(dialog, ctlId, GridHandler, init, &win);
+  if (raw == nullptr) return nullptr;
   const int w = raw->outer.right - raw->outer.left, h = raw->outer.bottom - raw->outer.top;
   raw->cellWidth = w / GRID_COLUMNS - 6;
   raw->cellHeight = h / GRID_ROWS - 6;
@@ -452,12 +463,12 @@ WINDOW ColorGridCreate(WINDOW dialog, int ctlId) {
 }
 
 COLOR ColorGridGetColor(WINDOW grid) {
-  auto* g = static_cast<ColorGrid*>(xvt_vobj_get_data(grid));
+  auto* g = PanelOf<ColorGrid>(grid);
   return g != nullptr ? g->color : COLOR_BLACK;
 }
 
 void ColorGridSelectNearest(WINDOW grid, COLOR c) {
-  auto* g = static_cast<ColorGrid*>(xvt_vobj_get_data(grid));
+  auto* g = PanelOf<ColorGrid>(grid);
   if (g == nullptr) return;
   int col = 0, row = 0;
   ColorGridNearest(c, &col, &row);
@@ -468,7 +479,7 @@ void ColorGridSelectNearest(WINDOW grid, COLOR c) {
 }
 
 void ColorGridClearSelection(WINDOW grid) {
-  auto* g = static_cast<ColorGrid*>(xvt_vobj_get_data(grid));
+  auto* g = PanelOf<ColorGrid>(grid);
   if (g == nullptr) return;
   g->selColumn = g->selRow = g->lastColumn = g->lastRow = -1;
   g->color = COLOR_BLACK;
@@ -477,17 +488,13 @@ void ColorGridClearSelection(WINDOW grid) {
 
 WINDOW ColorSwatchListCreate(WINDOW dialog, ColorEntry* entries, int count, intptr_t value,
                              int ctlId) {
-  auto l = std::make_unique<ColorSwatchList>();
-  *l = ColorSwatchList{};
-  l->dialog = dialog;
-  l->ctlId = ctlId;
-  l->count = count;
-  l->entries = entries;
-  l->value = value;
-  ColorSwatchList* raw = l.get();
-  const WINDOW win = MakePanelWindow(dialog, ctlId, SwatchHandler, raw, &raw->outer);
-  if (win == nullptr) return nullptr;
-  l.release();  // freed by the list's destroy event
+  ColorSwatchList init{};
+  init.count = count;
+  init.entries = entries;
+  init.value = value;
+  WINDOW win = nullptr;
+  ColorSwatchList* raw = MakePanel(dialog, ctlId, SwatchHandler, init, &win);
+  if (raw == nullptr) return nullptr;
   const int w = raw->outer.right - raw->outer.left, h = raw->outer.bottom - raw->outer.top;
   const RCT bar{0, w - 16, h, w};
   raw->sbar = xvt_ctl_create(win, WC_VSCROLL, ctlId, &bar, "", 0);
@@ -496,12 +503,12 @@ WINDOW ColorSwatchListCreate(WINDOW dialog, ColorEntry* entries, int count, intp
 }
 
 int ColorSwatchListGetSelection(WINDOW list) {
-  auto* l = static_cast<ColorSwatchList*>(xvt_vobj_get_data(list));
+  auto* l = PanelOf<ColorSwatchList>(list);
   return l != nullptr ? l->selected : 0;
 }
 
 void ColorSwatchListSetSelection(WINDOW list, int row) {
-  auto* l = static_cast<ColorSwatchList*>(xvt_vobj_get_data(list));
+  auto* l = PanelOf<ColorSwatchList>(list);
   if (l == nullptr || row < 0 || row >= l->count) return;
   l->selected = row;
   xvt_dwin_invalidate_rect(list, nullptr);
@@ -510,7 +517,7 @@ void ColorSwatchListSetSelection(WINDOW list, int row) {
 void ColorSwatchListDraw(WINDOW list) { xvt_dwin_invalidate_rect(list, nullptr); }
 
 void ColorSwatchListSetUserData(WINDOW list, intptr_t value) {
-  auto* l = static_cast<ColorSwatchList*>(xvt_vobj_get_data(list));
+  auto* l = PanelOf<ColorSwatchList>(list);
   if (l == nullptr) return;
   l->value = value;
   xvt_dwin_invalidate_rect(list, nullptr);

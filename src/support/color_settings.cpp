@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "support/color_panels.h"
+#include "support/dialog_common.h"
 #include "support/settings.h"
 #include "toolkit/xvt.h"
 
@@ -149,30 +150,14 @@ int32_t ColorSettingsHandler(WINDOW win, EVENT* ev) {
           info->usePatches = ev->v.ctl.id == 20 ? 1 : 0;
           MakeChooser(win, info);
           break;
-        case 10:
-          info->result = 1;
-          xvt_vobj_destroy(win);
-          break;
-        case 12:
-          xvt_vobj_destroy(win);
-          break;
         default:
           break;
       }
       break;
-    case E_CHAR:
-      if (ev->v.chr.ch == K_ENTER) info->result = 1;
-      if (ev->v.chr.ch == K_ENTER || ev->v.chr.ch == K_ESC) xvt_vobj_destroy(win);
-      break;
-    case E_CLOSE:
-      xvt_vobj_destroy(win);
-      break;
-    case E_UPDATE:
-      xvt_dwin_clear(win, static_cast<COLOR>(xvt_vobj_get_attr(win, ATTR_BACK_COLOR)));
-      break;
     default:
       break;
   }
+  DialogCommonEvent(win, ev, 10, 12, &info->result);
   return 0;
 }
 }  // namespace
@@ -184,13 +169,9 @@ bool ColorSettingsDialog() {
   info.entries = entries;
   info.count = COLOR_ENTRY_COUNT;
   info.usePatches = SettingsGetInt("COLOR_LIST_PICKER", 1) != 0 ? 1 : 0;
-  const WINDOW w = xvt_win_create_res(COLOR_SETTINGS_RESOURCE, xvt_app_task_window(), EM_ALL,
-                                      ColorSettingsHandler, &info);
-  if (w == nullptr) {
-    xvt_dm_post_error("Could not create a window.");
+  info.result = 12;
+  if (!DialogRun(COLOR_SETTINGS_RESOURCE, ColorSettingsHandler, &info) || info.result != 10)
     return false;
-  }
-  if (info.result != 1) return false;
   ColorListStore(entries, COLOR_ENTRY_COUNT);
   SettingsSetInt("COLOR_LIST_PICKER", info.usePatches);
   SettingsSave();

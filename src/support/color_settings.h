@@ -42,7 +42,7 @@ struct ColorSettingsInfo {
   int count;
   WINDOW chooser;
   WINDOW swatchList;
-  uint16_t result;
+  int result;  // 10 OK, 12 cancel or close
   WINDOW patchesRadio;
   WINDOW slidersRadio;
   uint16_t usePatches;

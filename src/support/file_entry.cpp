@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "support/dialog_common.h"
 #include "toolkit/xvt.h"
 
 XVT_RES_WINDOW(FILE_ENTRY_RESOURCE, "Enter New File Name", Text(8, "File Name:"), Edit(9).W(300),
@@ -16,35 +17,13 @@ struct FileEntryInfo {
 int32_t FileEntryHandler(WINDOW win, EVENT* ev) {
   auto* info = static_cast<FileEntryInfo*>(xvt_vobj_get_data(win));
   if (info == nullptr) xvt_dm_post_fatal_exit("newname_handler Info zero");
-  auto finish = [&](int result) {
-    if (result == 6) xvt_vobj_get_title(xvt_win_get_ctl(win, 9), info->name, 255);
-    info->result = result;
-    xvt_vobj_destroy(win);
-  };
-  switch (ev->type) {
-    case E_CREATE:
-      if (WINDOW e = xvt_win_get_ctl(win, 9)) {
-        xvt_vobj_set_title(e, info->name);
-        xvt_scr_set_focus_vobj(e);
-        xvt_ctl_set_text_sel(e, 0, 32767);
-      }
-      break;
-    case E_CONTROL:
-      if (ev->v.ctl.id == 6 || ev->v.ctl.id == 7) finish(ev->v.ctl.id);
-      break;
-    case E_CHAR:
-      if (ev->v.chr.ch == K_ENTER) finish(6);
-      else if (ev->v.chr.ch == K_ESC) finish(7);
-      break;
-    case E_CLOSE:
-      finish(7);
-      break;
-    case E_UPDATE:
-      xvt_dwin_clear(win, static_cast<COLOR>(xvt_vobj_get_attr(win, ATTR_BACK_COLOR)));
-      break;
-    default:
-      break;
+  if (ev->type == E_CREATE) {
+    DialogSetText(win, 9, info->name);
+    DialogSelectField(win, 9);
+  } else if (DialogConfirms(ev, 6)) {
+    DialogGetText(win, 9, info->name, 255);
   }
+  DialogCommonEvent(win, ev, 6, 7, &info->result);
   return 0;
 }
 }  // namespace

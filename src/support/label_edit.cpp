@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "support/core_hooks.h"
+#include "support/dialog_common.h"
 #include "toolkit/xvt.h"
 
 extern char** environ;
@@ -38,18 +39,13 @@ void FillRows(WINDOW win, LabelEditorInfo* info) {
   char num[16];
   for (int r = 0; r < kRows; ++r) {
     std::snprintf(num, sizeof num, "%d", info->top + r + 1);
-    xvt_vobj_set_title(xvt_win_get_ctl(win, 10 + r), num);
+    DialogSetText(win, 10 + r, num);
     const int i = info->top + r;
-    xvt_vobj_set_title(xvt_win_get_ctl(win, 20 + r), i < MAX_LABELS ? info->label[i] : "");
+    DialogSetText(win, 20 + r, i < MAX_LABELS ? info->label[i] : "");
   }
 }
 
-void SelectRow(WINDOW win, int r) {
-  if (WINDOW e = xvt_win_get_ctl(win, 20 + r)) {
-    xvt_scr_set_focus_vobj(e);
-    xvt_ctl_set_text_sel(e, 0, 32767);
-  }
-}
+void SelectRow(WINDOW win, int r) { DialogSelectField(win, 20 + r); }
 
 int32_t LabelEditorHandler(WINDOW win, EVENT* ev) {
   auto* info = static_cast<LabelEditorInfo*>(xvt_vobj_get_data(win));
@@ -60,9 +56,9 @@ int32_t LabelEditorHandler(WINDOW win, EVENT* ev) {
       FillRows(win, info);
       info->focused = -1;
       if (info->count < 7)
-        for (int id : {30, 31, 33, 34}) xvt_vobj_set_enabled(xvt_win_get_ctl(win, id), false);
+        for (int id : {30, 31, 33, 34}) DialogSetEnabled(win, id, false);
       for (int r = 1; r < kRows; ++r)
-        if (info->top + r >= info->count) xvt_vobj_set_enabled(xvt_win_get_ctl(win, 20 + r), false);
+        if (info->top + r >= info->count) DialogSetEnabled(win, 20 + r, false);
       SelectRow(win, 0);
       break;
     case E_CONTROL: {
@@ -71,7 +67,7 @@ int32_t LabelEditorHandler(WINDOW win, EVENT* ev) {
         const int r = id - 20;
         info->focused = r;
         if (info->top + r < info->count)
-          xvt_vobj_get_title(xvt_win_get_ctl(win, id), info->label[info->top + r], LABEL_SIZE);
+          DialogGetText(win, id, info->label[info->top + r], LABEL_SIZE);
         break;
       }
       switch (id) {
@@ -79,20 +75,12 @@ int32_t LabelEditorHandler(WINDOW win, EVENT* ev) {
         case 33: if (info->top < last) { info->top = info->top + 6 > last ? last : info->top + 6; FillRows(win, info); } break;
         case 31: if (info->top > 0) { --info->top; FillRows(win, info); } break;
         case 34: if (info->top > 0) { info->top = info->top - 6 < 0 ? 0 : info->top - 6; FillRows(win, info); } break;
-        case 1: info->result = 1; xvt_vobj_destroy(win); break;
-        case 2: info->result = 2; xvt_vobj_destroy(win); break;
         default: break;
       }
       break;
     }
     case E_CHAR:
-      if (ev->v.chr.ch == K_ENTER) {
-        info->result = 1;
-        xvt_vobj_destroy(win);
-      } else if (ev->v.chr.ch == K_ESC) {
-        info->result = 2;
-        xvt_vobj_destroy(win);
-      } else if (ev->v.chr.ch == K_TAB && info->focused >= 0) {
+      if (ev->v.chr.ch == K_TAB && info->focused >= 0) {
         if (info->focused < kRows - 1) {
           SelectRow(win, info->focused + 1);
         } else if (info->top < last) {
@@ -102,16 +90,10 @@ int32_t LabelEditorHandler(WINDOW win, EVENT* ev) {
         }
       }
       break;
-    case E_CLOSE:
-      info->result = 2;
-      xvt_vobj_destroy(win);
-      break;
-    case E_UPDATE:
-      xvt_dwin_clear(win, static_cast<COLOR>(xvt_vobj_get_attr(win, ATTR_BACK_COLOR)));
-      break;
     default:
       break;
   }
+  DialogCommonEvent(win, ev, 1, 2, &info->result);
   return 0;
 }
 }  // namespace
@@ -153,13 +135,7 @@ bool EditLabelsDialog(int count, char* labels, int size) {
   info.focused = -1;
   info.result = 2;
   LabelStringSplit(labels, true, info.label, info.count);
-  const WINDOW w = xvt_win_create_res(LABEL_EDITOR_RESOURCE, xvt_app_task_window(), EM_ALL,
-                                      LabelEditorHandler, &info);
-  if (w == nullptr) {
-    xvt_dm_post_error("Could not create a window.");
-    return false;
-  }
-  if (info.result != 1) return false;
+  if (!DialogRun(LABEL_EDITOR_RESOURCE, LabelEditorHandler, &info) || info.result != 1) return false;
   LabelStringBuild(info.label, info.count, labels, size);
   return true;
 }

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "support/dialog_common.h"
+
 XVT_RES_WINDOW(NAME_PROMPT_RESOURCE, "Enter a File Name.", Text(10, "").W(360),
                Text(11, "File Name:"), Edit(32).W(300), Button(3, "Remove Bad Characters").Inline(),
                DefButton(1, "OK"), Button(2, "Cancel"));
@@ -17,8 +19,8 @@ struct NamePromptInfo {
 
 void Validate(WINDOW win, const NamePromptInfo* info) {
   const bool ok = NameAcceptable(info->name, info->maximum);
-  xvt_vobj_set_enabled(xvt_win_get_ctl(win, 1), ok);
-  xvt_vobj_set_enabled(xvt_win_get_ctl(win, 3), !ok);
+  DialogSetEnabled(win, 1, ok);
+  DialogSetEnabled(win, 3, !ok);
 }
 
 int32_t NamePromptHandler(WINDOW win, EVENT* ev) {
@@ -26,56 +28,28 @@ int32_t NamePromptHandler(WINDOW win, EVENT* ev) {
   if (info == nullptr) xvt_dm_post_fatal_exit("name_handler Info zero");
   switch (ev->type) {
     case E_CREATE:
-      xvt_vobj_set_title(xvt_win_get_ctl(win, 10), info->prompt);
-      if (WINDOW e = xvt_win_get_ctl(win, 32)) {
-        xvt_vobj_set_title(e, info->name);
-        xvt_scr_set_focus_vobj(e);
-        xvt_ctl_set_text_sel(e, 0, 32767);
-      }
+      DialogSetText(win, 10, info->prompt);
+      DialogSetText(win, 32, info->name);
+      DialogSelectField(win, 32);
       Validate(win, info);
       break;
     case E_CONTROL:
-      switch (ev->v.ctl.id) {
-        case 32:
-          xvt_vobj_get_title(xvt_win_get_ctl(win, 32), info->name, 300);
-          Validate(win, info);
-          break;
-        case 3:
-          RemoveBadCharacters(info->name, info->maximum);
-          xvt_vobj_set_title(xvt_win_get_ctl(win, 32), info->name);
-          Validate(win, info);
-          break;
-        case 1:
-          info->result = 1;
-          xvt_vobj_destroy(win);
-          break;
-        case 2:
-          info->result = 2;
-          xvt_vobj_destroy(win);
-          break;
-        default:
-          break;
+      if (ev->v.ctl.id == 32) {
+        DialogGetText(win, 32, info->name, 300);
+        Validate(win, info);
+      } else if (ev->v.ctl.id == 3) {
+        RemoveBadCharacters(info->name, info->maximum);
+        DialogSetText(win, 32, info->name);
+        Validate(win, info);
       }
       break;
     case E_CHAR:
-      if (ev->v.chr.ch == K_ENTER && NameAcceptable(info->name, info->maximum)) {
-        info->result = 1;
-        xvt_vobj_destroy(win);
-      } else if (ev->v.chr.ch == K_ESC) {
-        info->result = 2;
-        xvt_vobj_destroy(win);
-      }
-      break;
-    case E_CLOSE:
-      info->result = 2;
-      xvt_vobj_destroy(win);
-      break;
-    case E_UPDATE:
-      xvt_dwin_clear(win, static_cast<COLOR>(xvt_vobj_get_attr(win, ATTR_BACK_COLOR)));
+      if (ev->v.chr.ch == K_ENTER && !NameAcceptable(info->name, info->maximum)) return 0;
       break;
     default:
       break;
   }
+  DialogCommonEvent(win, ev, 1, 2, &info->result);
   return 0;
 }
 }  // namespace

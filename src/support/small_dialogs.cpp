@@ -9,6 +9,7 @@
 #include "core/workspace.h"
 #include "support/color_panels.h"
 #include "support/core_hooks.h"
+#include "support/dialog_common.h"
 #include "support/file_lines.h"
 #include "support/settings.h"
 
@@ -24,37 +25,11 @@ XVT_RES_WINDOW(DESCRIPTION_RESOURCE, "Description", DefButton(1, "OK"), Button(2
 XVT_RES_WINDOW(COMMENT_RESOURCE, "", DefButton(10, "OK"), Button(11, "Cancel"), Edit(12).W(580));
 
 namespace {
-void ClearToBackground(WINDOW win) {
-  xvt_dwin_clear(win, static_cast<COLOR>(xvt_vobj_get_attr(win, ATTR_BACK_COLOR)));
-}
-
-void SetCtlText(WINDOW win, int id, const char* text) {
-  if (WINDOW c = xvt_win_get_ctl(win, id)) xvt_vobj_set_title(c, text);
-}
-
-void GetCtlText(WINDOW win, int id, char* buf, int size) {
-  buf[0] = '\0';
-  if (WINDOW c = xvt_win_get_ctl(win, id)) xvt_vobj_get_title(c, buf, size);
-}
-
-void FocusAndSelectAll(WINDOW win, int id) {
-  if (WINDOW c = xvt_win_get_ctl(win, id)) {
-    xvt_scr_set_focus_vobj(c);
-    xvt_ctl_set_text_sel(c, 0, 32767);
-  }
-}
-
-bool CreateFailed(WINDOW w) {
-  if (w != nullptr) return false;
-  xvt_dm_post_error("Could not create a window.");
-  return true;
-}
-
 // ---- Pick A Color ----------------------------------------------------------
 struct ColorPickInfo {
   COLOR color;
   WINDOW panel;
-  uint16_t ok;
+  int result;  // 1 OK, 2 cancel or close
   WINDOW radios[2];
   int32_t mode;  // 1 patches, 0 sliders
 };
@@ -81,40 +56,18 @@ int32_t PickColorHandler(WINDOW win, EVENT* ev) {
       MakeColorPanel(win, info);
       break;
     case E_CONTROL:
-      switch (ev->v.ctl.id) {
-        case 3:
-          info->color = info->mode == 1 ? ColorGridGetColor(info->panel)
-                                        : RgbSliderPanelGetColor(info->panel);
-          break;
-        case 20:
-        case 21:
-          info->mode = ev->v.ctl.id == 20 ? 1 : 0;
-          MakeColorPanel(win, info);
-          break;
-        case 1:
-          info->ok = 1;
-          xvt_vobj_destroy(win);
-          break;
-        case 2:
-          xvt_vobj_destroy(win);
-          break;
-        default:
-          break;
+      if (ev->v.ctl.id == 3) {
+        info->color = info->mode == 1 ? ColorGridGetColor(info->panel)
+                                      : RgbSliderPanelGetColor(info->panel);
+      } else if (ev->v.ctl.id == 20 || ev->v.ctl.id == 21) {
+        info->mode = ev->v.ctl.id == 20 ? 1 : 0;
+        MakeColorPanel(win, info);
       }
-      break;
-    case E_CHAR:
-      if (ev->v.chr.ch == K_ENTER) info->ok = 1;
-      if (ev->v.chr.ch == K_ENTER || ev->v.chr.ch == K_ESC) xvt_vobj_destroy(win);
-      break;
-    case E_CLOSE:
-      xvt_vobj_destroy(win);
-      break;
-    case E_UPDATE:
-      ClearToBackground(win);
       break;
     default:
       break;
   }
+  DialogCommonEvent(win, ev, 1, 2, &info->result);
   return 0;
 }
 
@@ -122,7 +75,7 @@ int32_t PickColorHandler(WINDOW win, EVENT* ev) {
 struct CanvasSizeInfo {
   int32_t width;
   int32_t height;
-  uint16_t ok;
+  int result;  // 1 OK, 2 cancel or close
 };
 
 bool CanvasSizeAcceptable(const CanvasSizeInfo* info) {
@@ -137,52 +90,30 @@ int32_t CanvasHandler(WINDOW win, EVENT* ev) {
   switch (ev->type) {
     case E_CREATE:
       std::snprintf(text, sizeof text, "%d", info->width);
-      SetCtlText(win, 4, text);
+      DialogSetText(win, 4, text);
       std::snprintf(text, sizeof text, "%d", info->height);
-      SetCtlText(win, 6, text);
-      FocusAndSelectAll(win, 4);
+      DialogSetText(win, 6, text);
+      DialogSelectField(win, 4);
       break;
     case E_CHAR:
       if (ev->v.chr.ch == K_TAB) {
         const WINDOW focus = xvt_scr_get_focus_vobj();
-        FocusAndSelectAll(win, focus == xvt_win_get_ctl(win, 4) ? 6 : 4);
-      } else if (ev->v.chr.ch == K_ENTER) {
-        if (CanvasSizeAcceptable(info)) {
-          info->ok = 1;
-          xvt_vobj_destroy(win);
-        }
-      } else if (ev->v.chr.ch == K_ESC) {
-        xvt_vobj_destroy(win);
+        DialogSelectField(win, focus == xvt_win_get_ctl(win, 4) ? 6 : 4);
+      } else if (ev->v.chr.ch == K_ENTER && !CanvasSizeAcceptable(info)) {
+        return 0;
       }
       break;
     case E_CONTROL:
-      switch (ev->v.ctl.id) {
-        case 4:
-        case 6:
-          GetCtlText(win, ev->v.ctl.id, text, 21);
-          (ev->v.ctl.id == 4 ? info->width : info->height) = std::atoi(text);
-          xvt_vobj_set_enabled(xvt_win_get_ctl(win, 1), CanvasSizeAcceptable(info));
-          break;
-        case 1:
-          info->ok = 1;
-          xvt_vobj_destroy(win);
-          break;
-        case 2:
-          xvt_vobj_destroy(win);
-          break;
-        default:
-          break;
+      if (ev->v.ctl.id == 4 || ev->v.ctl.id == 6) {
+        DialogGetText(win, ev->v.ctl.id, text, 21);
+        (ev->v.ctl.id == 4 ? info->width : info->height) = std::atoi(text);
+        xvt_vobj_set_enabled(xvt_win_get_ctl(win, 1), CanvasSizeAcceptable(info));
       }
-      break;
-    case E_CLOSE:
-      xvt_vobj_destroy(win);
-      break;
-    case E_UPDATE:
-      ClearToBackground(win);
       break;
     default:
       break;
   }
+  DialogCommonEvent(win, ev, 1, 2, &info->result);
   return 0;
 }
 
@@ -191,103 +122,51 @@ struct ValueEntryInfo {
   const char* title;
   const char* label;
   char text[20];
-  uint16_t ok;
+  int result;  // 30 OK, 31 cancel or close
 };
 
 int32_t GetValueHandler(WINDOW win, EVENT* ev) {
   auto* info = static_cast<ValueEntryInfo*>(xvt_vobj_get_data(win));
   if (info == nullptr) xvt_dm_post_fatal_exit("getvalue_handler Info zero");
-  switch (ev->type) {
-    case E_CREATE:
-      xvt_vobj_set_title(win, info->title);
-      SetCtlText(win, 32, info->label);
-      SetCtlText(win, 33, info->text);
-      FocusAndSelectAll(win, 33);
-      break;
-    case E_CONTROL:
-      switch (ev->v.ctl.id) {
-        case 33:
-          GetCtlText(win, 33, info->text, sizeof info->text);
-          break;
-        case 30:
-          info->ok = 1;
-          xvt_vobj_destroy(win);
-          break;
-        case 31:
-          xvt_vobj_destroy(win);
-          break;
-        default:
-          break;
-      }
-      break;
-    case E_CHAR:
-      if (ev->v.chr.ch == K_ENTER) info->ok = 1;
-      if (ev->v.chr.ch == K_ENTER || ev->v.chr.ch == K_ESC) xvt_vobj_destroy(win);
-      break;
-    case E_CLOSE:
-      xvt_vobj_destroy(win);
-      break;
-    case E_UPDATE:
-      ClearToBackground(win);
-      break;
-    default:
-      break;
+  if (ev->type == E_CREATE) {
+    xvt_vobj_set_title(win, info->title);
+    DialogSetText(win, 32, info->label);
+    DialogSetText(win, 33, info->text);
+    DialogSelectField(win, 33);
+  } else if (ev->type == E_CONTROL && ev->v.ctl.id == 33) {
+    DialogGetText(win, 33, info->text, sizeof info->text);
   }
+  DialogCommonEvent(win, ev, 30, 31, &info->result);
   return 0;
 }
 
 bool RunValueEntry(ValueEntryInfo* info) {
-  const WINDOW w = xvt_win_create_res(ENTER_VALUE_RESOURCE, xvt_app_task_window(), EM_ALL,
-                                      GetValueHandler, info);
-  if (CreateFailed(w)) return false;
-  return info->ok != 0;
+  return DialogRun(ENTER_VALUE_RESOURCE, GetValueHandler, info) && info->result == 30;
 }
 
 // ---- Description -------------------------------------------------------------
 struct DescriptionInfo {
   char text[512];
-  int32_t result;  // 1 OK, 2 cancel or close
+  int result;  // 1 OK, 2 cancel or close
 };
 
 int32_t DescriptionHandler(WINDOW win, EVENT* ev) {
   auto* info = static_cast<DescriptionInfo*>(xvt_vobj_get_data(win));
   if (info == nullptr) xvt_dm_post_fatal_exit("description_handler Info zero");
-  switch (ev->type) {
-    case E_CREATE:
-      if (TXEDIT tx = xvt_win_get_tx(win, 4)) {
-        xvt_tx_set_text(tx, info->text);
-        const int pars = xvt_tx_get_num_pars(tx);
-        xvt_tx_set_sel(tx, 0, 0, pars > 0 ? pars - 1 : 0, 32767);
-        xvt_tx_set_focus(tx);
-      }
-      break;
-    case E_CONTROL:
-      if (ev->v.ctl.id == 1) {
-        if (TXEDIT tx = xvt_win_get_tx(win, 4))
-          std::snprintf(info->text, sizeof info->text, "%s", xvt_tx_get_text(tx).c_str());
-        info->result = 1;
-        xvt_vobj_destroy(win);
-      } else if (ev->v.ctl.id == 2) {
-        info->result = 2;
-        xvt_vobj_destroy(win);
-      }
-      break;
-    case E_CHAR:
-      if (ev->v.chr.ch == K_ESC) {
-        info->result = 2;
-        xvt_vobj_destroy(win);
-      }
-      break;
-    case E_CLOSE:
-      info->result = 2;
-      xvt_vobj_destroy(win);
-      break;
-    case E_UPDATE:
-      ClearToBackground(win);
-      break;
-    default:
-      break;
+  // Enter belongs to the text: only the OK button confirms.
+  if (ev->type == E_CHAR && ev->v.chr.ch == K_ENTER) return 0;
+  if (ev->type == E_CREATE) {
+    if (TXEDIT tx = xvt_win_get_tx(win, 4)) {
+      xvt_tx_set_text(tx, info->text);
+      const int pars = xvt_tx_get_num_pars(tx);
+      xvt_tx_set_sel(tx, 0, 0, pars > 0 ? pars - 1 : 0, 32767);
+      xvt_tx_set_focus(tx);
+    }
+  } else if (DialogConfirms(ev, 1)) {
+    if (TXEDIT tx = xvt_win_get_tx(win, 4))
+      std::snprintf(info->text, sizeof info->text, "%s", xvt_tx_get_text(tx).c_str());
   }
+  DialogCommonEvent(win, ev, 1, 2, &info->result);
   return 0;
 }
 
@@ -295,47 +174,20 @@ int32_t DescriptionHandler(WINDOW win, EVENT* ev) {
 struct CommentInfo {
   const char* title;
   char text[512];
-  uint16_t ok;
+  int result;  // 10 OK, 11 cancel or close
 };
 
 int32_t CommentHandler(WINDOW win, EVENT* ev) {
   auto* info = static_cast<CommentInfo*>(xvt_vobj_get_data(win));
   if (info == nullptr) xvt_dm_post_fatal_exit("comment_handler commentInfo zero");
-  switch (ev->type) {
-    case E_CREATE:
-      xvt_vobj_set_title(win, info->title);
-      SetCtlText(win, 12, info->text);
-      FocusAndSelectAll(win, 12);
-      break;
-    case E_CONTROL:
-      switch (ev->v.ctl.id) {
-        case 12:
-          GetCtlText(win, 12, info->text, 509);
-          break;
-        case 10:
-          info->ok = 1;
-          xvt_vobj_destroy(win);
-          break;
-        case 11:
-          xvt_vobj_destroy(win);
-          break;
-        default:
-          break;
-      }
-      break;
-    case E_CHAR:
-      if (ev->v.chr.ch == K_ENTER) info->ok = 1;
-      if (ev->v.chr.ch == K_ENTER || ev->v.chr.ch == K_ESC) xvt_vobj_destroy(win);
-      break;
-    case E_CLOSE:
-      xvt_vobj_destroy(win);
-      break;
-    case E_UPDATE:
-      ClearToBackground(win);
-      break;
-    default:
-      break;
+  if (ev->type == E_CREATE) {
+    xvt_vobj_set_title(win, info->title);
+    DialogSetText(win, 12, info->text);
+    DialogSelectField(win, 12);
+  } else if (ev->type == E_CONTROL && ev->v.ctl.id == 12) {
+    DialogGetText(win, 12, info->text, 509);
   }
+  DialogCommonEvent(win, ev, 10, 11, &info->result);
   return 0;
 }
 
@@ -358,10 +210,8 @@ bool PickColorDialog(COLOR* c) {
   ColorPickInfo info{};
   info.color = *c;
   info.mode = SettingsGetInt("COLOR_LIST_PICKER", 1) != 0 ? 1 : 0;
-  const WINDOW w = xvt_win_create_res(PICK_COLOR_RESOURCE, xvt_app_task_window(), EM_ALL,
-                                      PickColorHandler, &info);
-  if (CreateFailed(w)) return false;
-  if (!info.ok) return false;
+  info.result = 2;
+  if (!DialogRun(PICK_COLOR_RESOURCE, PickColorHandler, &info) || info.result != 1) return false;
   SettingsSetInt("COLOR_LIST_PICKER", info.mode);
   *c = info.color;
   return true;
@@ -386,11 +236,8 @@ int32_t ColorSwatchHandler(WINDOW win, EVENT* e) {
 
 bool CanvasSizeDialogFor(Workspace* ws) {
   if (ws == nullptr) return false;
-  CanvasSizeInfo info{ws->canvasWidth, ws->canvasHeight, 0};
-  const WINDOW w = xvt_win_create_res(CANVAS_SIZE_RESOURCE, xvt_app_task_window(), EM_ALL,
-                                      CanvasHandler, &info);
-  if (CreateFailed(w)) return false;
-  if (!info.ok) return false;
+  CanvasSizeInfo info{ws->canvasWidth, ws->canvasHeight, 2};
+  if (!DialogRun(CANVAS_SIZE_RESOURCE, CanvasHandler, &info) || info.result != 1) return false;
   ws->canvasWidth = info.width;
   ws->canvasHeight = info.height;
   return true;
@@ -399,7 +246,7 @@ bool CanvasSizeDialogFor(Workspace* ws) {
 bool CanvasSizeDialog(WINDOW ws) { return CanvasSizeDialogFor(HookWorkspaceOfWindow(ws)); }
 
 bool EnterIntDialog(const char* title, const char* label, int* v) {
-  ValueEntryInfo info{title, label, {}, 0};
+  ValueEntryInfo info{title, label, {}, 31};
   std::snprintf(info.text, sizeof info.text, "%d", *v);
   if (!RunValueEntry(&info)) return false;
   *v = std::atoi(info.text);
@@ -407,7 +254,7 @@ bool EnterIntDialog(const char* title, const char* label, int* v) {
 }
 
 bool EnterDoubleDialog(const char* title, const char* label, double* v) {
-  ValueEntryInfo info{title, label, {}, 0};
+  ValueEntryInfo info{title, label, {}, 31};
   std::snprintf(info.text, sizeof info.text, "%f", *v);
   if (!RunValueEntry(&info)) return false;
   double d = std::strtod(info.text, nullptr);
@@ -420,20 +267,16 @@ bool RunTextDialog(char* text, int size) {
   DescriptionInfo info{};
   std::snprintf(info.text, sizeof info.text, "%s", text);
   info.result = 2;
-  const WINDOW w = xvt_win_create_res(DESCRIPTION_RESOURCE, xvt_app_task_window(), EM_ALL,
-                                      DescriptionHandler, &info);
-  if (CreateFailed(w)) return false;
-  if (info.result == 1 && size > 0) std::snprintf(text, static_cast<size_t>(size), "%s", info.text);
-  return info.result != 2;
+  if (!DialogRun(DESCRIPTION_RESOURCE, DescriptionHandler, &info) || info.result != 1) return false;
+  if (size > 0) std::snprintf(text, static_cast<size_t>(size), "%s", info.text);
+  return true;
 }
 
 bool RunCommentDialog(const char* title, char* text, int size) {
-  CommentInfo info{title, {}, 0};
+  CommentInfo info{title, {}, 11};
   std::snprintf(info.text, sizeof info.text, "%s", text);
-  const WINDOW w = xvt_win_create_res(COMMENT_RESOURCE, xvt_app_task_window(), EM_ALL,
-                                      CommentHandler, &info);
-  if (CreateFailed(w)) return false;
-  if (!info.ok || size <= 0) return false;
+  if (!DialogRun(COMMENT_RESOURCE, CommentHandler, &info) || info.result != 10 || size <= 0)
+    return false;
   std::snprintf(text, static_cast<size_t>(size), "%s", info.text);
   return true;
 }

@@ -1,0 +1,66 @@
+#include "support/dialog_common.h"
+
+void DialogSetText(WINDOW win, int id, const char* text) {
+  if (WINDOW c = xvt_win_get_ctl(win, id)) xvt_vobj_set_title(c, text);
+}
+
+void DialogGetText(WINDOW win, int id, char* buf, int size) {
+  if (size <= 0) return;
+  buf[0] = '\0';
+  if (WINDOW c = xvt_win_get_ctl(win, id)) xvt_vobj_get_title(c, buf, size);
+}
+
+void DialogSetEnabled(WINDOW win, int id, bool on) {
+  if (WINDOW c = xvt_win_get_ctl(win, id)) xvt_vobj_set_enabled(c, on);
+}
+
+void DialogSelectField(WINDOW win, int id) {
+  if (WINDOW c = xvt_win_get_ctl(win, id)) {
+    xvt_scr_set_focus_vobj(c);
+    xvt_ctl_set_text_sel(c, 0, 32767);
+  }
+}
+
+void DialogClear(WINDOW win) {
+  xvt_dwin_clear(win, static_cast<COLOR>(xvt_vobj_get_attr(win, ATTR_BACK_COLOR)));
+}
+
+bool DialogRun(int resourceId, EVENT_HANDLER handler, void* info) {
+  if (xvt_win_create_res(resourceId, xvt_app_task_window(), EM_ALL, handler, info) != nullptr)
+    return true;
+  xvt_dm_post_error("Could not create a window.");
+  return false;
+}
+
+void DialogEnd(WINDOW win, int* result, int value) {
+  *result = value;
+  xvt_vobj_destroy(win);
+}
+
+bool DialogConfirms(const EVENT* ev, int okId) {
+  return (ev->type == E_CONTROL && ev->v.ctl.id == okId) ||
+         (ev->type == E_CHAR && ev->v.chr.ch == K_ENTER);
+}
+
+bool DialogCommonEvent(WINDOW win, const EVENT* ev, int okId, int cancelId, int* result) {
+  switch (ev->type) {
+    case E_CONTROL:
+      if (ev->v.ctl.id == okId) DialogEnd(win, result, okId);
+      else if (ev->v.ctl.id == cancelId) DialogEnd(win, result, cancelId);
+      else return false;
+      return true;
+    case E_CHAR:
+      if (ev->v.chr.ch == K_ENTER) DialogEnd(win, result, okId);
+      else if (ev->v.chr.ch == K_ESC) DialogEnd(win, result, cancelId);
+      else return false;
+      return true;
+    case E_CLOSE:
+      DialogEnd(win, result, cancelId);
+      return true;
+    case E_UPDATE:
+      DialogClear(win);
+      return true;
+    default:
+      return false;
+  }
+}
