@@ -79,6 +79,12 @@ class AppWindowTest : public ::testing::Test {
     return i;
   }
   Part& P(int i) { return ws->parts[i]; }
+  // Ends placing with the part where it is (as a click would drop it).
+  void Drop() {
+    ws->mouseMode = MOUSE_IDLE;
+    ws->heldPart = -1;
+    for (int i = 0; i < ws->partCount; ++i) ws->parts[i].selected = 0;
+  }
 
   void Mouse(EVENT_TYPE type, int h, int v, bool shift = false, bool control = false, int button = 0) {
     xvt_test_send_mouse(win, type, PNT{v, h}, button, shift, control);
