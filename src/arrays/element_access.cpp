@@ -108,75 +108,108 @@ auto WithTerminatedText(const CellRef& c, F f) {
   return f(copy);
 }
 
-double ReadDouble(const CellRef& c) {
+// How each value type reads from and writes to the stored kinds. D, F and L
+// carry no-value markers, which only some of them translate; S, C and c
+// convert plainly and share one rule for all (ReadCell, WriteCell).
+struct DoubleValue {
+  using Value = double;
+  static double FromDouble(double d) { return d; }
+  static double FromSingle(float f) { return IsSingleMarker(f) ? NOVALUE : static_cast<double>(f); }
+  static double FromLong(int32_t l) { return l == ARRAY_LONG_NOVALUE ? NOVALUE : static_cast<double>(l); }
+  static double FromText(const char* s) { return ArrayTextToDouble(s); }
+  static double ToDouble(double v) { return v; }
+  static float ToSingle(double v) { return v == NOVALUE ? ARRAY_SINGLE_NOVALUE : ArrayRoundToSingle(v); }
+  static int32_t ToLong(double v) { return v == NOVALUE ? ARRAY_LONG_NOVALUE : ArrayTruncToLong(v); }
+  static int32_t ToInteger(double v) { return ArrayTruncToLong(v); }
+  static void ToText(const CellRef& c, double v) { PutNumberText(c, v); }
+};
+
+struct SingleValue {
+  using Value = float;
+  static float FromDouble(double d) { return d == NOVALUE ? ARRAY_SINGLE_NOVALUE : ArrayRoundToSingle(d); }
+  static float FromSingle(float f) { return f; }
+  static float FromLong(int32_t l) {
+    return l == ARRAY_LONG_NOVALUE ? ARRAY_SINGLE_NOVALUE : static_cast<float>(l);
+  }
+  static float FromText(const char* s) { return ArrayRoundToSingle(ArrayTextToDouble(s)); }
+  static double ToDouble(float v) { return v; }
+  static float ToSingle(float v) { return v; }
+  static int32_t ToLong(float v) { return ArrayTruncToLong(v); }
+  static int32_t ToInteger(float v) { return ArrayTruncToLong(v); }
+  static void ToText(const CellRef& c, float v) { PutDoubleTextUntrimmed(c, v); }
+};
+
+struct LongValue {
+  using Value = int32_t;
+  static int32_t FromDouble(double d) { return d == NOVALUE ? ARRAY_LONG_NOVALUE : ArrayTruncToLong(d); }
+  static int32_t FromSingle(float f) { return IsSingleMarker(f) ? ARRAY_LONG_NOVALUE : ArrayTruncToLong(f); }
+  static int32_t FromLong(int32_t l) { return l; }
+  static int32_t FromText(const char* s) { return ArrayTextToLong(s); }
+  static double ToDouble(int32_t v) { return v; }
+  static float ToSingle(int32_t v) { return static_cast<float>(v); }
+  static int32_t ToLong(int32_t v) { return v; }
+  static int32_t ToInteger(int32_t v) { return v; }
+  static void ToText(const CellRef& c, int32_t v) { PutIntTextUntrimmed(c, v); }
+};
+
+// Narrow readers: no markers translated, the value cut to the type.
+template <class T>
+struct NarrowValue {
+  using Value = T;
+  static T FromDouble(double d) { return static_cast<T>(ArrayTruncToLong(d)); }
+  static T FromSingle(float f) { return static_cast<T>(ArrayTruncToLong(f)); }
+  static T FromLong(int32_t l) { return static_cast<T>(l); }
+  static T FromText(const char* s) { return static_cast<T>(ArrayTextToLong(s)); }
+};
+
+template <class V>
+typename V::Value ReadCell(const CellRef& c) {
+  using T = typename V::Value;
   switch (c.code) {
     case 'D':
-      return Load<double>(c.p);
-    case 'F': {
-      const float f = Load<float>(c.p);
-      return IsSingleMarker(f) ? NOVALUE : static_cast<double>(f);
-    }
-    case 'L': {
-      const int32_t l = Load<int32_t>(c.p);
-      return l == ARRAY_LONG_NOVALUE ? NOVALUE : static_cast<double>(l);
-    }
+      return V::FromDouble(Load<double>(c.p));
+    case 'F':
+      return V::FromSingle(Load<float>(c.p));
+    case 'L':
+      return V::FromLong(Load<int32_t>(c.p));
     case 'S':
-      return Load<int16_t>(c.p);
+      return static_cast<T>(Load<int16_t>(c.p));
     case 'C':
-      return static_cast<signed char>(c.p[0]);
+      return static_cast<T>(static_cast<signed char>(c.p[0]));
     case 'c':
-      return c.p[0];
+      return static_cast<T>(c.p[0]);
     default:
-      return WithTerminatedText(c, ArrayTextToDouble);
+      return WithTerminatedText(c, V::FromText);
   }
 }
 
-void WriteDouble(const CellRef& c, double v) {
+template <class V>
+void WriteCell(const CellRef& c, typename V::Value v) {
   switch (c.code) {
     case 'D':
-      Store(c.p, v);
+      Store(c.p, V::ToDouble(v));
       break;
     case 'F':
-      Store(c.p, v == NOVALUE ? ARRAY_SINGLE_NOVALUE : ArrayRoundToSingle(v));
+      Store(c.p, V::ToSingle(v));
       break;
     case 'L':
-      Store(c.p, v == NOVALUE ? ARRAY_LONG_NOVALUE : ArrayTruncToLong(v));
+      Store(c.p, V::ToLong(v));
       break;
     case 'S':
-      Store(c.p, static_cast<int16_t>(ArrayTruncToLong(v)));
+      Store(c.p, static_cast<int16_t>(V::ToInteger(v)));
       break;
     case 'C':
     case 'c':
-      c.p[0] = static_cast<unsigned char>(ArrayTruncToLong(v));
+      c.p[0] = static_cast<unsigned char>(V::ToInteger(v));
       break;
     default:
-      PutNumberText(c, v);
+      V::ToText(c, v);
       break;
   }
 }
 
-int32_t ReadLong(const CellRef& c) {
-  switch (c.code) {
-    case 'D': {
-      const double d = Load<double>(c.p);
-      return d == NOVALUE ? ARRAY_LONG_NOVALUE : ArrayTruncToLong(d);
-    }
-    case 'F': {
-      const float f = Load<float>(c.p);
-      return IsSingleMarker(f) ? ARRAY_LONG_NOVALUE : ArrayTruncToLong(f);
-    }
-    case 'L':
-      return Load<int32_t>(c.p);
-    case 'S':
-      return Load<int16_t>(c.p);
-    case 'C':
-      return static_cast<signed char>(c.p[0]);
-    case 'c':
-      return c.p[0];
-    default:
-      return WithTerminatedText(c, ArrayTextToLong);
-  }
-}
+double ReadDouble(const CellRef& c) { return ReadCell<DoubleValue>(c); }
+void WriteDouble(const CellRef& c, double v) { WriteCell<DoubleValue>(c, v); }
 
 }  // namespace
 
@@ -235,73 +268,22 @@ void ArraySetCell(int t, int p, int e, double v) { ArraySetValue(t, e, p, v); }
 
 int32_t ArrayGetInt(int t, int e, int p) {
   if (!ArrayCheckCell(t, e, p)) return 0;
-  return ReadLong(Cell(t, e, p));
+  return ReadCell<LongValue>(Cell(t, e, p));
 }
 
 float ArrayGetSingle(int t, int e, int p) {
   if (!ArrayCheckCell(t, e, p)) return 0.0f;
-  const CellRef c = Cell(t, e, p);
-  switch (c.code) {
-    case 'D': {
-      const double d = Load<double>(c.p);
-      return d == NOVALUE ? ARRAY_SINGLE_NOVALUE : ArrayRoundToSingle(d);
-    }
-    case 'F':
-      return Load<float>(c.p);
-    case 'L': {
-      const int32_t l = Load<int32_t>(c.p);
-      return l == ARRAY_LONG_NOVALUE ? ARRAY_SINGLE_NOVALUE : static_cast<float>(l);
-    }
-    case 'S':
-      return Load<int16_t>(c.p);
-    case 'C':
-      return static_cast<signed char>(c.p[0]);
-    case 'c':
-      return c.p[0];
-    default:
-      return ArrayRoundToSingle(WithTerminatedText(c, ArrayTextToDouble));
-  }
+  return ReadCell<SingleValue>(Cell(t, e, p));
 }
 
 int16_t ArrayGetShort(int t, int e, int p) {
   if (!ArrayCheckCell(t, e, p)) return 0;
-  const CellRef c = Cell(t, e, p);
-  switch (c.code) {
-    case 'D':
-      return static_cast<int16_t>(ArrayTruncToLong(Load<double>(c.p)));
-    case 'F':
-      return static_cast<int16_t>(ArrayTruncToLong(Load<float>(c.p)));
-    case 'L':
-      return static_cast<int16_t>(Load<int32_t>(c.p));
-    case 'S':
-      return Load<int16_t>(c.p);
-    case 'C':
-      return static_cast<signed char>(c.p[0]);
-    case 'c':
-      return c.p[0];
-    default:
-      return static_cast<int16_t>(WithTerminatedText(c, ArrayTextToLong));
-  }
+  return ReadCell<NarrowValue<int16_t>>(Cell(t, e, p));
 }
 
 uint8_t ArrayGetByte(int t, int e, int p) {
   if (!ArrayCheckCell(t, e, p)) return 0;
-  const CellRef c = Cell(t, e, p);
-  switch (c.code) {
-    case 'D':
-      return static_cast<uint8_t>(ArrayTruncToLong(Load<double>(c.p)));
-    case 'F':
-      return static_cast<uint8_t>(ArrayTruncToLong(Load<float>(c.p)));
-    case 'L':
-      return static_cast<uint8_t>(Load<int32_t>(c.p));
-    case 'S':
-      return static_cast<uint8_t>(Load<int16_t>(c.p));
-    case 'C':
-    case 'c':
-      return c.p[0];
-    default:
-      return static_cast<uint8_t>(WithTerminatedText(c, ArrayTextToLong));
-  }
+  return ReadCell<NarrowValue<uint8_t>>(Cell(t, e, p));
 }
 
 signed char ArrayGetChar(int t, int e, int p) {
@@ -310,54 +292,12 @@ signed char ArrayGetChar(int t, int e, int p) {
 
 void ArraySetSingle(int t, int e, int p, float v) {
   if (!ArrayCheckCell(t, e, p)) return;
-  const CellRef c = Cell(t, e, p);
-  switch (c.code) {
-    case 'D':
-      Store(c.p, static_cast<double>(v));
-      break;
-    case 'F':
-      Store(c.p, v);
-      break;
-    case 'L':
-      Store(c.p, ArrayTruncToLong(v));
-      break;
-    case 'S':
-      Store(c.p, static_cast<int16_t>(ArrayTruncToLong(v)));
-      break;
-    case 'C':
-    case 'c':
-      c.p[0] = static_cast<unsigned char>(ArrayTruncToLong(v));
-      break;
-    default:
-      PutDoubleTextUntrimmed(c, v);
-      break;
-  }
+  WriteCell<SingleValue>(Cell(t, e, p), v);
 }
 
 void ArraySetLong(int t, int e, int p, int32_t v) {
   if (!ArrayCheckCell(t, e, p)) return;
-  const CellRef c = Cell(t, e, p);
-  switch (c.code) {
-    case 'D':
-      Store(c.p, static_cast<double>(v));
-      break;
-    case 'F':
-      Store(c.p, static_cast<float>(v));
-      break;
-    case 'L':
-      Store(c.p, v);
-      break;
-    case 'S':
-      Store(c.p, static_cast<int16_t>(v));
-      break;
-    case 'C':
-    case 'c':
-      c.p[0] = static_cast<unsigned char>(v);
-      break;
-    default:
-      PutIntTextUntrimmed(c, v);
-      break;
-  }
+  WriteCell<LongValue>(Cell(t, e, p), v);
 }
 
 void ArraySetShort(int t, int e, int p, int16_t v) { ArraySetLong(t, e, p, v); }
