@@ -87,9 +87,6 @@ void OpenCircuit(WINDOW win, short lessonFolder) {
   ws->lesson.userName[0] = '\0';
   ws->lesson.password[0] = '\0';
   if (!LoadCircuitDialog(win, &ws->parts, &ws->partCount, &ws->capacity, lessonFolder, &views)) return;
-  // The loader may have made the record anew; read it again.
-  ws = WorkspaceOfWindow(win);
-  if (!ws) return;
   if (!ws->openWorkspaceOption) {
     ws->hidden = 1;
     xvt_vobj_set_visible(win, false);
