@@ -13,62 +13,13 @@
 #include "core/window_hooks.h"
 #include "core/workspace.h"
 
+// The tests' circuit builder, header only.
+#include "../tests/testsupport/engine_circuit.h"
+
 namespace {
 
-constexpr int kSource = 22;
-constexpr int kGate = 38;
-constexpr int kWire = 29;
-
-void Report(WINDOW win, Part* parts, int count, int i) {
-  if (OutputChanged(parts, i, 0)) {
-    MarkDependents(parts, i, count);
-    PropagateChanges(win, parts, count);
-  }
-}
-
-void SourcePropagate(WINDOW win, Part* parts, int count, int i) {
-  parts[i].value[0] = parts[i].setting;
-  Report(win, parts, count, i);
-}
-
-// Reads two inputs and writes one output, as the gates do.
-void GatePropagate(WINDOW win, Part* parts, int count, int i) {
-  const bool a = GetInputValue(parts, i, 1), b = GetInputValue(parts, i, 2);
-  Part& p = parts[i];
-  p.value[0] = a || b ? (a ? p.value[1] : 0.0) + (b ? p.value[2] : 0.0) : NOVALUE;
-  Report(win, parts, count, i);
-}
-
-void RegisterBenchTypes() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  InitPartClasses();
-  static const PartClass source = [] {
-    PartClass c;
-    c.Propagate = SourcePropagate;
-    c.ClassRecord = 1;
-    c.Connects = 1;
-    c.Source = 1;
-    return c;
-  }();
-  static const PartClass gate = [] {
-    PartClass c;
-    c.Propagate = GatePropagate;
-    return c;
-  }();
-  static const PartFamilyEntry rows[] = {{kSource, &source}, {kGate, &gate}};
-  RegisterPartFamily(rows);
-}
-
-Part MakePart(int type) {
-  Part p;
-  std::memset(static_cast<void*>(&p), 0, sizeof p);
-  p.magic = PART_MAGIC;
-  p.type = type;
-  p.pointCount = 1;
-  return p;
-}
+using vxtest::kGate;
+using vxtest::kSource;
 
 void Link(Part& p, int pin, int driver) {
   p.driven[pin] = 1;
@@ -81,8 +32,8 @@ void Link(Part& p, int pin, int driver) {
 // layer before, so one source change wakes every gate.
 std::vector<Part> GateNetwork(int gates) {
   std::vector<Part> parts;
-  parts.push_back(MakePart(kSource));
-  parts.push_back(MakePart(kSource));
+  parts.push_back(vxtest::BlankPart(kSource));
+  parts.push_back(vxtest::BlankPart(kSource));
   for (Part& s : parts) {
     s.terminalCount = 1;
     s.isOutput[0] = 1;
@@ -90,7 +41,7 @@ std::vector<Part> GateNetwork(int gates) {
   }
   constexpr int kWidth = 32;
   for (int g = 0; g < gates; ++g) {
-    Part p = MakePart(kGate);
+    Part p = vxtest::BlankPart(kGate);
     p.terminalCount = 3;
     p.isOutput[0] = 1;
     if (g < kWidth) {
@@ -108,13 +59,13 @@ std::vector<Part> GateNetwork(int gates) {
 
 std::vector<Part> GateChain(int gates) {
   std::vector<Part> parts;
-  Part s = MakePart(kSource);
+  Part s = vxtest::BlankPart(kSource);
   s.terminalCount = 1;
   s.isOutput[0] = 1;
   s.setting = 1.0;
   parts.push_back(s);
   for (int g = 0; g < gates; ++g) {
-    Part p = MakePart(kGate);
+    Part p = vxtest::BlankPart(kGate);
     p.terminalCount = 3;
     p.isOutput[0] = 1;
     p.isInput[2] = 1;
@@ -125,7 +76,7 @@ std::vector<Part> GateChain(int gates) {
 }
 
 void Settle(benchmark::State& state, std::vector<Part> parts) {
-  RegisterBenchTypes();
+  vxtest::RegisterSourceAndGate();
   Part* data = parts.data();
   const int count = static_cast<int>(parts.size());
   NotePartLinksChanged();
@@ -157,54 +108,30 @@ struct Layout {
 
 Workspace* BenchWorkspace(WINDOW win) { return reinterpret_cast<Workspace*>(win); }
 
-void SetPin(Part& p, int pin, int x, int y, bool in, bool out) {
-  p.pinRect[pin] = RCT{y - 5, x - 5, y + 5, x + 5};
-  p.isInput[pin] = in;
-  p.isOutput[pin] = out;
-  if (p.terminalCount <= pin) p.terminalCount = pin + 1;
-}
-
 void BuildLayout(Layout& l, int gates) {
-  std::vector<Part> parts;
+  vxtest::Circuit c;
   constexpr int kPerRow = 50;
   for (int g = 0; g < gates; ++g) {
-    const int row = g / kPerRow, col = g % kPerRow;
-    const int x = 100 + col * 100, y = 100 + row * 60;
+    const int col = g % kPerRow;
+    const int x = 100 + col * 100, y = 100 + g / kPerRow * 60;
     if (col == 0) {
-      Part s = MakePart(kSource);
-      s.setting = 1.0;
-      SetPin(s, 0, x - 60, y - 10, false, true);
-      parts.push_back(s);
+      const int s = c.Add(kSource);
+      c[s].setting = 1.0;
+      c.Pin(s, 0, x - 60, y - 10, false, true);
     }
-    Part p = MakePart(kGate);
-    p.x[0] = x;
-    p.y[0] = y;
-    SetPin(p, 0, x + 20, y, false, true);
-    SetPin(p, 1, x - 20, y - 10, true, false);
-    SetPin(p, 2, x - 20, y + 10, true, false);
-    parts.push_back(p);
-    if (col + 1 < kPerRow && g + 1 < gates) {
-      Part w = MakePart(kWire);
-      w.pointCount = 2;
-      w.x[0] = x + 20;
-      w.y[0] = y;
-      w.x[1] = x + 80;
-      w.y[1] = y - 10;
-      SetPin(w, 0, x + 20, y, false, false);
-      SetPin(w, 1, x + 80, y - 10, false, false);
-      parts.push_back(w);
-    }
+    c.Gate(x, y);
+    if (col + 1 < kPerRow && g + 1 < gates) c.Wire(x + 20, y, x + 80, y - 10);
   }
-  SetPartsCapacity(&l.ws.parts, &l.ws.capacity, static_cast<int>(parts.size()));
-  std::memcpy(static_cast<void*>(l.ws.parts), parts.data(), sizeof(Part) * parts.size());
-  l.ws.partCount = static_cast<int>(parts.size());
+  SetPartsCapacity(&l.ws.parts, &l.ws.capacity, c.count());
+  std::memcpy(static_cast<void*>(l.ws.parts), c.data(), sizeof(Part) * c.parts.size());
+  l.ws.partCount = c.count();
   l.ws.autoCalculate = 1;
   l.ws.heldPart = l.ws.statusPart = l.ws.followedPart = -1;
   WindowHooksGet().WorkspaceOfWindow = BenchWorkspace;
 }
 
 void BM_Rebuild(benchmark::State& state) {
-  RegisterBenchTypes();
+  vxtest::RegisterSourceAndGate();
   Layout l;
   BuildLayout(l, static_cast<int>(state.range(0)));
   for (auto _ : state) RebuildCircuit(l.win);
@@ -214,7 +141,7 @@ void BM_Rebuild(benchmark::State& state) {
 BENCHMARK(BM_Rebuild)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_LinkFlood(benchmark::State& state) {
-  RegisterBenchTypes();
+  vxtest::RegisterSourceAndGate();
   Layout l;
   BuildLayout(l, static_cast<int>(state.range(0)));
   for (auto _ : state) LinkAllTerminals(l.ws.parts, l.ws.partCount);

@@ -9,29 +9,10 @@
 namespace vxtest {
 namespace {
 
-void Report(WINDOW win, Part* parts, int count, int i) {
-  if (OutputChanged(parts, i, 0)) {
-    MarkDependents(parts, i, count);
-    PropagateChanges(win, parts, count);
-  }
-}
-
-void SourcePropagate(WINDOW win, Part* parts, int count, int i) {
-  parts[i].value[0] = parts[i].setting;
-  Report(win, parts, count, i);
-}
-
-void GatePropagate(WINDOW win, Part* parts, int count, int i) {
-  const bool a = GetInputValue(parts, i, 1), b = GetInputValue(parts, i, 2);
-  Part& p = parts[i];
-  p.value[0] = a || b ? (a ? p.value[1] : 0.0) + (b ? p.value[2] : 0.0) : NOVALUE;
-  Report(win, parts, count, i);
-}
-
 void InverterPropagate(WINDOW win, Part* parts, int count, int i) {
   GetInputValue(parts, i, 1);
   parts[i].value[0] = parts[i].value[1] > 2.0 ? 0.0 : 5.0;
-  Report(win, parts, count, i);
+  ReportOutput(win, parts, count, i);
 }
 
 void CounterTick(WINDOW, Workspace*, Part* parts, int, int i, double dt) {
@@ -41,7 +22,7 @@ void CounterTick(WINDOW, Workspace*, Part* parts, int, int i, double dt) {
 
 void CounterPropagate(WINDOW win, Part* parts, int count, int i) {
   parts[i].value[0] = parts[i].held[0];
-  Report(win, parts, count, i);
+  ReportOutput(win, parts, count, i);
 }
 
 PartClass MakeClass(PartPropagateFn propagate) {
@@ -55,6 +36,14 @@ std::vector<std::pair<WINDOW, Workspace*>>& FakeWindows() {
   return list;
 }
 
+// The circuit copied into the workspace's own parts array.
+void AdoptCircuit(Workspace& ws, Circuit& c) {
+  SetPartsCapacity(&ws.parts, &ws.capacity, c.count());
+  if (c.count() > 0) std::memcpy(static_cast<void*>(ws.parts), c.data(), sizeof(Part) * c.parts.size());
+  ws.partCount = c.count();
+  NotePartLinksChanged();
+}
+
 Workspace* LookUp(WINDOW win) {
   for (auto& [w, ws] : FakeWindows())
     if (w == win) return ws;
@@ -65,15 +54,12 @@ Workspace* LookUp(WINDOW win) {
 
 void RegisterTestTypes() {
   static const PartClass source = [] {
-    PartClass c = MakeClass(SourcePropagate);
-    c.ClassRecord = 1;
-    c.Connects = 1;
-    c.Source = 1;
+    PartClass c = SourceClass();
     c.button = 403;
     c.commands[0] = 401;
     return c;
   }();
-  static const PartClass gate = MakeClass(GatePropagate);
+  static const PartClass gate = GateClass();
   static const PartClass inverter = MakeClass(InverterPropagate);
   static const PartClass counter = [] {
     PartClass c = MakeClass(CounterPropagate);
@@ -84,84 +70,6 @@ void RegisterTestTypes() {
   static const PartFamilyEntry rows[] = {
       {kSource, &source}, {kGate, &gate}, {kInverter, &inverter}, {kCounter, &counter}};
   RegisterPartFamily(rows);
-}
-
-int Circuit::Add(int type) {
-  parts.emplace_back();
-  Part& p = parts.back();
-  std::memset(static_cast<void*>(&p), 0, sizeof p);
-  p.magic = PART_MAGIC;
-  p.type = type;
-  p.pointCount = 1;
-  for (int k = 0; k < MAX_TERMINALS; ++k) p.driverPart[k] = p.driverPin[k] = -1;
-  return count() - 1;
-}
-
-void Circuit::Pin(int i, int pin, int x, int y, bool input, bool output) {
-  Part& p = parts[static_cast<size_t>(i)];
-  p.pinRect[pin] = RCT{y - 5, x - 5, y + 5, x + 5};
-  p.isInput[pin] = input;
-  p.isOutput[pin] = output;
-  if (p.terminalCount < pin + 1) p.terminalCount = pin + 1;
-}
-
-int Circuit::Source(int x, int y, double value) {
-  const int i = Add(kSource);
-  (*this)[i].x[0] = x;
-  (*this)[i].y[0] = y;
-  (*this)[i].setting = value;
-  Pin(i, 0, x, y, false, true);
-  return i;
-}
-
-int Circuit::Gate(int x, int y) {
-  const int i = Add(kGate);
-  (*this)[i].x[0] = x;
-  (*this)[i].y[0] = y;
-  Pin(i, 0, x + 20, y, false, true);
-  Pin(i, 1, x - 20, y - 10, true, false);
-  Pin(i, 2, x - 20, y + 10, true, false);
-  return i;
-}
-
-int Circuit::Inverter(int x, int y) {
-  const int i = Add(kInverter);
-  (*this)[i].x[0] = x;
-  (*this)[i].y[0] = y;
-  Pin(i, 0, x + 20, y, false, true);
-  Pin(i, 1, x - 20, y, true, false);
-  return i;
-}
-
-int Circuit::Counter(int x, int y) {
-  const int i = Add(kCounter);
-  (*this)[i].x[0] = x;
-  (*this)[i].y[0] = y;
-  Pin(i, 0, x + 20, y, false, true);
-  return i;
-}
-
-int Circuit::Wire(int x0, int y0, int x1, int y1) {
-  const int i = Add(kWire);
-  Part& p = (*this)[i];
-  p.pointCount = 2;
-  p.x[0] = x0;
-  p.y[0] = y0;
-  p.x[1] = x1;
-  p.y[1] = y1;
-  Pin(i, 0, x0, y0, false, false);
-  Pin(i, 1, x1, y1, false, false);
-  return i;
-}
-
-int Circuit::Buss(int type, int x, int y, const char* name) {
-  const int i = Add(type);
-  Part& p = (*this)[i];
-  p.x[0] = x;
-  p.y[0] = y;
-  std::strncpy(p.text2, name, PART_TEXT_SIZE - 1);
-  Pin(i, 0, x, y, type == kBussIn, false);
-  return i;
 }
 
 FakeWindow::FakeWindow() {
@@ -189,12 +97,7 @@ FakeWindow::~FakeWindow() {
   ws.partCount = 0;
 }
 
-void FakeWindow::Adopt(Circuit& c) {
-  SetPartsCapacity(&ws.parts, &ws.capacity, c.count());
-  if (c.count() > 0) std::memcpy(static_cast<void*>(ws.parts), c.data(), sizeof(Part) * c.parts.size());
-  ws.partCount = c.count();
-  NotePartLinksChanged();
-}
+void FakeWindow::Adopt(Circuit& c) { AdoptCircuit(ws, c); }
 
 }  // namespace vxtest
 
@@ -244,11 +147,6 @@ TestWindow::~TestWindow() {
   SetPartsCapacity(&ws.parts, &ws.capacity, 0);
 }
 
-void TestWindow::Adopt(Circuit& c) {
-  SetPartsCapacity(&ws.parts, &ws.capacity, c.count());
-  if (c.count() > 0) std::memcpy(static_cast<void*>(ws.parts), c.data(), sizeof(Part) * c.parts.size());
-  ws.partCount = c.count();
-  NotePartLinksChanged();
-}
+void TestWindow::Adopt(Circuit& c) { AdoptCircuit(ws, c); }
 
 }  // namespace vxtest
