@@ -27,6 +27,6 @@ function(vx_tests label)
   target_link_libraries(test_${label} PRIVATE ${ARG_LIBS} vx_testsupport GTest::gtest GTest::gtest_main)
   gtest_discover_tests(test_${label}
     PROPERTIES LABELS ${label}
-               ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VX_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+               ENVIRONMENT QT_QPA_PLATFORM=offscreen
     DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST)
 endfunction()

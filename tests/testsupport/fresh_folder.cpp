@@ -9,6 +9,8 @@ namespace vxtest {
 
 namespace fs = std::filesystem;
 
+fs::path SourceDir() { return fs::path(VX_SOURCE_DIR); }
+
 FreshFolder::FreshFolder(std::vector<std::pair<std::string, std::string>> settings,
                          bool writeSettings) {
   std::string tmpl = (fs::temp_directory_path() / "vorlanix-test-XXXXXX").string();

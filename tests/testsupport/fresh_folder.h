@@ -10,6 +10,9 @@
 
 namespace vxtest {
 
+// The repository's root, for the data files the program ships.
+std::filesystem::path SourceDir();
+
 class FreshFolder {
  public:
   // settings: KEY/value pairs written to "userset.dat"; SUPPRESS_DEMO = 1 is

@@ -9,6 +9,7 @@
 #include "parts/logic/part_common.h"
 #include "support/body_draw.h"
 #include "support/color_settings.h"
+#include "support/crc32.h"
 #include "support/settings.h"
 #include "support/terminals.h"
 #include "support/value_colors.h"
@@ -214,10 +215,14 @@ void IntegratorPropagate(WINDOW win, Part* parts, int count, int i) {
     PropagateChanges(win, parts, count);
     return;
   }
-  if (q.value[kOut] == q.held[kOut] && q.hasValue) return;
+  // A reset can set the output in place; its readers still have to hear of
+  // it, so an output counts as reported only once its hash says so.
+  const uint32_t hash = DoubleCrc(q.held[kOut]);
+  if (q.value[kOut] == q.held[kOut] && q.hasValue && q.hash[kOut] == hash) return;
   const bool had = q.hasValue != 0;
   const double old = q.value[kOut];
   q.value[kOut] = q.held[kOut];
+  q.hash[kOut] = hash;
   q.hasValue = 1;
   if (!had || ColorsDiffer(q.held[kOut], old)) PartInvalidate(win, q);
   MarkDependents(parts, i, count);
