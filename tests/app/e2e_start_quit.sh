@@ -30,9 +30,14 @@ done
 if [ -z "$WIN" ]; then
   echo "no window titled 'Untitled 0' appeared"; kill -9 "$PID"; cat "$WORK/out.txt"; exit 1
 fi
-sleep 1
-import -window "$WIN" "$WORK/shot.png" 2>/dev/null || import -window root "$WORK/shot.png"
-COLOURS="$(convert "$WORK/shot.png" -format '%k' info:)"
+# The first picture may come before the window has painted.
+COLOURS=0
+for _ in $(seq 1 40); do
+  sleep 0.25
+  import -window "$WIN" "$WORK/shot.png" 2>/dev/null || continue
+  COLOURS="$(convert "$WORK/shot.png" -format '%k' info:)"
+  [ "${COLOURS:-0}" -ge 2 ] && break
+done
 echo "window $WIN, screenshot with $COLOURS colours"
 if [ "${COLOURS:-0}" -lt 2 ]; then
   echo "screenshot is blank"; kill -9 "$PID"; exit 1
