@@ -1,7 +1,7 @@
 // The component catalog: one row per placeable component with its display
-// name, a short description, the part type and variant it creates, and where
-// its palette button and menu item are. It gives every part type its display
-// name, which is also the default name of a new part.
+// name, the part type and variant it creates, and where its palette button
+// and menu item are; the descriptions live in part_info.h. It gives every
+// part type its display name, which is also the default name of a new part.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +14,6 @@ struct CatalogRow {
   int32_t type;         // part type it creates
   int32_t choice;       // variant of the type, -1 for a type without variants
   const char* name;
-  const char* description;
 };
 
 inline constexpr int CATALOG_ROWS = 361;

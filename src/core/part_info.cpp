@@ -395,7 +395,7 @@ const char* const* RowDescriptions() {
   static const char* rows[CATALOG_ROWS] = {};
   static const bool built = [] {
     for (int r = 0; r < CATALOG_ROWS; ++r) {
-      rows[r] = ComponentCatalog[r].description;
+      rows[r] = "";
       for (const PartDescription& d : kDescriptions)
         if (std::strcmp(d.name, ComponentCatalog[r].name) == 0) {
           rows[r] = d.text;
