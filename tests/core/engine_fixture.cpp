@@ -36,6 +36,16 @@ std::vector<std::pair<WINDOW, Workspace*>>& FakeWindows() {
   return list;
 }
 
+// Calculating automatically, nothing held or followed, one tick per timer
+// event of the shortest period.
+void StartWorkspace(Workspace& ws) {
+  ws.autoCalculate = 1;
+  ws.heldPart = ws.statusPart = ws.followedPart = -1;
+  ws.timerPeriod = 1;
+  ws.ticksPerTimerEvent = 1;
+  ws.clockUnits = 1;
+}
+
 // The circuit copied into the workspace's own parts array.
 void AdoptCircuit(Workspace& ws, Circuit& c) {
   SetPartsCapacity(&ws.parts, &ws.capacity, c.count());
@@ -75,13 +85,7 @@ void RegisterTestTypes() {
 FakeWindow::FakeWindow() {
   static char handles[64];
   win = reinterpret_cast<WINDOW>(&handles[FakeWindows().size() % 64]);
-  ws.autoCalculate = 1;
-  ws.heldPart = -1;
-  ws.statusPart = -1;
-  ws.followedPart = -1;
-  ws.timerPeriod = 1;
-  ws.ticksPerTimerEvent = 1;
-  ws.clockUnits = 1;
+  StartWorkspace(ws);
   FakeWindows().emplace_back(win, &ws);
   WindowHooksGet().WorkspaceOfWindow = LookUp;
 }
@@ -128,11 +132,7 @@ int32_t TestWindowHandler(WINDOW win, EVENT* ev) {
 
 TestWindow::TestWindow() {
   xvt_test_start();
-  ws.autoCalculate = 1;
-  ws.heldPart = ws.statusPart = ws.followedPart = -1;
-  ws.timerPeriod = 1;
-  ws.ticksPerTimerEvent = 1;
-  ws.clockUnits = 1;
+  StartWorkspace(ws);
   ws.buildAnimationPeriod = 50;
   ws.clientWidth = 400;
   ws.clientHeight = 300;
