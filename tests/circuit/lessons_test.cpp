@@ -44,6 +44,9 @@ TEST_F(Lessons, ShippedLessonsReadBackInPlaybackForm) {
   }
   for (const auto& spec : lesson_data::Lessons()) {
     SCOPED_TRACE(spec.file);
+    EXPECT_EQ(circuit_test::ReadAll(lessons / spec.file),
+              circuit_test::ReadAll(vxtest::SourceDir() / "data" / "Lessons" / spec.file))
+        << "data/Lessons is out of date: run scripts/make_lessons";
     TestWorkspace t;
     ASSERT_TRUE(OpenCircuitFile((lessons / spec.file).string().c_str(), &t.ws.parts, &t.ws.partCount,
                                 &t.ws.capacity, &t.ws, 0, 0, nullptr, 0, 0));

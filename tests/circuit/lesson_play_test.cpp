@@ -1,0 +1,233 @@
+// The shipped lessons played in the real program as a learner would: each is
+// opened from the Lessons menu of a workspace window, the parts of every step
+// are placed by command and click at the lesson's own positions, wires are
+// drawn from terminal to terminal, and Next accepts the step; a wrong
+// placement first is refused with the lesson's message.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "circuit/circuit_records.h"
+#include "circuit/folders.h"
+#include "circuit/lessons.h"
+#include "core/app_window_fixture.h"
+#include "core/part.h"
+#include "core/run_control.h"
+#include "core/workspace_commands.h"
+#include "toolkit/dlg_test.h"
+#include "toolkit/xvt_res.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kWire = 29;
+constexpr int kConstant = 22;
+constexpr int kDigitalMeter = 24;
+constexpr int kDeleteCommand = 214;
+
+std::vector<std::string> ShippedLessons() {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(vxtest::SourceDir() / "data" / "Lessons"))
+    if (e.path().extension() == ".cct") names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class LessonPlay : public vxtest::AppWindowTest {
+ protected:
+  // Copies the shipped lessons into the Lessons folder and builds the menu
+  // as a new window does; the command of the lesson's item.
+  int32_t LessonItem(const std::string& file) {
+    const fs::path folder = FolderPath(FOLDER_LESSONS);
+    fs::create_directories(folder);
+    for (const std::string& name : ShippedLessons())
+      fs::copy_file(vxtest::SourceDir() / "data" / "Lessons" / name, folder / name,
+                    fs::copy_options::overwrite_existing);
+    LessonsMenu(win);
+    const MENU_TREE tree = xvt_menu_get_tree(win);
+    const MENU_ITEM* menu = XvtMenuFind(tree, LESSONS_MENU_TAG);
+    if (!menu) return 0;
+    for (const MENU_ITEM& item : menu->child)
+      if (item.text == fs::path(file).stem().string()) return item.tag;
+    return 0;
+  }
+
+  void Click(PNT p) {
+    xvt_test_send_mouse(win, E_MOUSE_MOVE, p);
+    xvt_test_send_mouse(win, E_MOUSE_DOWN, p);
+    xvt_test_send_mouse(win, E_MOUSE_UP, p);
+  }
+  // The tool of the type, then clicks that drop the part with its point 0 at p.
+  void PlaceByTool(int type, PNT p) {
+    DoCommand(win, static_cast<int>(PartClassOf(type).button), 0);
+    ASSERT_EQ(ws->mouseMode, MOUSE_PLACING);
+    Click(PNT{p.v + 1, p.h + 1});
+    Click(p);
+    ASSERT_EQ(ws->mouseMode, MOUSE_IDLE);
+  }
+  // A wire drawn with the mouse: a click on a terminal starts it, the next
+  // click ends it.
+  void DrawWire(PNT from, PNT to) {
+    Click(from);
+    ASSERT_EQ(ws->parts[ws->partCount - 1].type, kWire);
+    Click(to);
+  }
+  PNT WindowPoint(int x, int y) const { return PNT{y - ws->vScroll, x - ws->hScroll}; }
+
+  WINDOW LessonWindow() const { return ws->lesson.instructionWindow; }
+  void PressNext() { ASSERT_TRUE(xvt_test_dialog_step(LessonWindow(), XvtDlgAction{XvtDlgAction::PRESS, LESSON_NEXT, 0, 0, {}})); }
+  std::string Text() const { return xvt_tx_get_text(LessonExtrasOf(ws).text); }
+  // Lets the build animation of a step run to its end.
+  void FinishAnimation() {
+    for (int k = 0; k < 200 && ws->buildAnimationActive; ++k) xvt_test_fire_window_timers(win);
+    ASSERT_FALSE(ws->buildAnimationActive);
+  }
+
+  // Every input of the circuit is linked and holds its driver's value.
+  void ExpectInputsRead() {
+    for (int i = 0; i < ws->partCount; ++i) {
+      const Part& p = ws->parts[i];
+      if (p.type == kWire) continue;
+      for (int t = 0; t < p.terminalCount; ++t) {
+        if (!p.isInput[t]) continue;
+        ASSERT_TRUE(p.driven[t]) << i << " pin " << t;
+        const Part& d = ws->parts[p.driverPart[t]];
+        EXPECT_TRUE(d.hasValue);
+        EXPECT_EQ(p.value[t], d.value[p.driverPin[t]]) << i << " pin " << t;
+      }
+    }
+  }
+
+  // The reference parts of step s (1-based, playback form).
+  std::vector<Part> StepParts(int s) const {
+    const LessonState& L = ws->lesson;
+    const int start = L.steps[s - 1].partMark;
+    const int end = s < L.stepCount ? L.steps[s].partMark : L.referenceCount;
+    return std::vector<Part>(L.referenceParts + start, L.referenceParts + end);
+  }
+
+  // Places the parts of a step as asked.
+  void PlaceStep(const std::vector<Part>& refs) {
+    for (const Part& r : refs) {
+      SCOPED_TRACE(r.type);
+      if (r.type == kWire) {
+        const int last = r.pointCount - 1;
+        DrawWire(WindowPoint(r.x[last], r.y[last]), WindowPoint(r.x[0], r.y[0]));
+      } else {
+        PlaceByTool(r.type, WindowPoint(r.x[0], r.y[0]));
+      }
+    }
+  }
+
+  // A wrong attempt at a step: a wire that ends beside its input, or a part
+  // of another type; Next answered "I'll do it." must keep the step. The
+  // attempt is then deleted as a learner would.
+  void TryWrong(const std::vector<Part>& refs, char action) {
+    const int before = ws->partCount;
+    const int step = ws->lesson.currentStep;
+    std::string expected;
+    const bool required = action == 'R' || action == 'r';
+    if (refs.front().type == kWire) {
+      const Part& r = refs.front();
+      const int last = r.pointCount - 1;
+      DrawWire(WindowPoint(r.x[last], r.y[last]), WindowPoint(r.x[0] + 30, r.y[0] + 60));
+      expected = required ? "You placed a wire but it is not connected correctly."
+                          : "You placed a wire but it is not connected correctly. You can connect it yourself or "
+                            "let Vorlanix do it.";
+    } else {
+      const int other = refs.front().type == kDigitalMeter ? kConstant : kDigitalMeter;
+      PlaceByTool(other, WindowPoint(refs.front().x[0], refs.front().y[0]));
+      const bool one = refs.size() == 1;
+      expected = required ? (one ? "You have not placed the requested part. You must try again."
+                                 : "You have not placed the requested parts. You must try again.")
+                          : (one ? "You have not placed the requested part. You can try again yourself or let "
+                                   "Vorlanix do it."
+                                 : "You have not placed the requested parts. You can try again yourself or let "
+                                   "Vorlanix do it.");
+    }
+    ASSERT_EQ(ws->partCount, before + 1);
+    const size_t shown = xvt_test_dialogs().size();
+    xvt_test_script_next_dialog(XvtDlgScript().Press(1));  // "I'll do it."
+    PressNext();
+    ASSERT_EQ(xvt_test_dialogs().size(), shown + 1);
+    const XvtCtlSnapshot* text = xvt_test_dialogs().back().Find(3);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text, expected);
+    EXPECT_EQ(ws->lesson.currentStep, step);
+    EXPECT_EQ(ws->partCount, before + 1);
+    // Select the wrong part and delete it.
+    Part& wrong = ws->parts[before];
+    const PNT at = wrong.type == kWire ? WindowPoint((wrong.x[0] + wrong.x[1]) / 2, (wrong.y[0] + wrong.y[1]) / 2)
+                                       : WindowPoint(wrong.x[0], wrong.y[0]);
+    Click(at);
+    ASSERT_TRUE(xvt_test_choose_menu(win, kDeleteCommand));
+    ASSERT_EQ(ws->partCount, before);
+  }
+};
+
+TEST_F(LessonPlay, EveryShippedLessonPlaysToItsEnd) {
+  const std::vector<std::string> lessons = ShippedLessons();
+  ASSERT_GE(lessons.size(), 2u);
+  for (const std::string& file : lessons) {
+    SCOPED_TRACE(file);
+    const int32_t item = LessonItem(file);
+    ASSERT_NE(item, 0);
+    ASSERT_TRUE(xvt_test_choose_menu(win, item));
+    ASSERT_NE(LessonWindow(), nullptr);
+    const int steps = ws->lesson.stepCount;
+    ASSERT_GE(steps, 2);
+    EXPECT_EQ(ws->lesson.currentStep, 1);
+    EXPECT_EQ(ws->partCount, ws->lesson.steps[0].partMark);
+    std::string shown = ws->lesson.steps[0].instruction;
+    EXPECT_EQ(Text(), shown);
+    for (int s = 1; s < steps; ++s) {
+      SCOPED_TRACE(s);
+      const std::vector<Part> refs = StepParts(s);
+      const char action = ws->lesson.steps[s - 1].action;
+      const int command = ws->lesson.steps[s - 1].command;
+      if (!refs.empty() && action != 'N' && action != 'n') TryWrong(refs, action);
+      if (HasFatalFailure()) return;
+      PlaceStep(refs);
+      if (HasFatalFailure()) return;
+      const size_t dialogs = xvt_test_dialogs().size();
+      PressNext();
+      EXPECT_EQ(xvt_test_dialogs().size(), dialogs) << "the step was not accepted at once";
+      ASSERT_EQ(ws->lesson.currentStep, s + 1);
+      // The reference parts of the step replaced what was placed.
+      ASSERT_EQ(ws->partCount, ws->lesson.steps[s].partMark);
+      for (size_t k = 0; k < refs.size(); ++k) {
+        const Part& p = ws->parts[ws->partCount - static_cast<int>(refs.size()) + static_cast<int>(k)];
+        EXPECT_EQ(p.type, refs[k].type);
+        EXPECT_EQ(p.x[0], refs[k].x[0]);
+        EXPECT_EQ(p.y[0], refs[k].y[0]);
+      }
+      FinishAnimation();
+      shown += "\n\n";
+      shown += ws->lesson.steps[s].instruction;
+      EXPECT_EQ(Text(), shown);
+      if (command == LESSON_RUN_COMMAND) {
+        // The circuit runs and every linked input reads its driver.
+        EXPECT_TRUE(ws->running);
+        xvt_test_fire_window_timers(win, 3);
+        ExpectInputsRead();
+      }
+      if (s + 1 == steps) {
+        char title[32] = "";
+        xvt_vobj_get_title(xvt_win_get_ctl(LessonWindow(), LESSON_NEXT), title, sizeof title);
+        EXPECT_STREQ(title, "Close");
+      }
+    }
+    ExpectInputsRead();
+    PressNext();
+    EXPECT_EQ(LessonWindow(), nullptr);
+    EXPECT_EQ(ws->lesson.stepCount, 0);
+    DoCommand(win, CMD_STOP, 0);
+  }
+}
+
+}  // namespace
