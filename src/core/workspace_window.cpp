@@ -141,6 +141,9 @@ void FinishLoadedWindow(WINDOW win, Workspace* ws, bool plain) {
   }
   SetWorkspaceModified(win, 0, 1);
   ResetScrollAndPixmap(win);
+  // The window has not been drawn yet: lay the parts out at the loaded scroll
+  // origin so that the rebuild finds their terminals.
+  LayoutAllParts(win);
   xvt_menu_set_item_checked(win, 302, ws->autoCalculate != 0);
   xvt_menu_set_item_checked(win, 330, ws->magnetics != 0);
   xvt_menu_set_item_checked(win, 331, ws->neatWires != 0);

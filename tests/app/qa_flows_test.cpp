@@ -1,0 +1,71 @@
+// Flows found wanting when the real program was driven by hand: each case
+// repeats the user's steps through the real window code.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "../core/app_window_fixture.h"
+#include "circuit/circuit_writer.h"
+#include "core/connectivity.h"
+#include "core/window_hooks.h"
+#include "core/workspace_commands.h"
+#include "parts/control/constant.h"
+#include "support/color_settings.h"
+#include "support/terminals.h"
+#include "support/value_colors.h"
+#include "toolkit/dlg_test.h"
+
+using namespace vxtest;
+
+namespace {
+
+class QaFlowsTest : public AppWindowTest {
+ protected:
+  void Dump(WINDOW w, const char* path) {
+    XVT_IMAGE img = xvt_test_render_window(w);
+    int32_t iw = 0, ih = 0;
+    xvt_image_get_dimensions(img, &iw, &ih);
+    FILE* f = std::fopen(path, "wb");
+    std::fprintf(f, "P6 %d %d 255\n", iw, ih);
+    for (int y = 0; y < ih; ++y)
+      for (int x = 0; x < iw; ++x) {
+        COLOR c = xvt_image_get_pixel(img, x, y);
+        std::fputc((c >> 16) & 255, f); std::fputc((c >> 8) & 255, f); std::fputc(c & 255, f);
+      }
+    std::fclose(f);
+    xvt_image_destroy(img);
+  }
+  COLOR PixelAt(WINDOW w, int h, int v) {
+    XVT_IMAGE img = xvt_test_render_window(w);
+    const COLOR c = xvt_image_get_pixel(img, h, v);
+    xvt_image_destroy(img);
+    return c & 0xFFFFFF;
+  }
+};
+
+// A circuit opened into a second window shows its values at once: the
+// Constant in its value colour, not as an unused part.
+TEST_F(QaFlowsTest, OpenedCircuitShowsItsValues) {
+  const int c = Place(CONSTANT_TYPE, 100, 100);
+  const RCT out = P(c).pinRect[0];
+  AddWire((out.left + out.right) / 2, (out.top + out.bottom) / 2, 300, 100);
+  RebuildCircuit(win);
+  const std::string path = (folder_.path() / "pair.cct").string();
+  ASSERT_TRUE(WriteCircuitFile(path.c_str(), ws));
+  xvt_test_push_file_answer(FL_OK, path);
+  xvt_test_send_command(win, 111);
+  ASSERT_EQ(WindowListCount(), 2);
+  WINDOW second = nullptr;
+  for (WINDOW w : WindowListSnapshot())
+    if (w != win) second = w;
+  Workspace* ws2 = WorkspaceOfWindow(second);
+  ASSERT_EQ(ws2->partCount, 2);
+  xvt_test_run_events(50);
+  EXPECT_TRUE(ws2->parts[0].hasValue);
+  const COLOR body = PixelAt(second, 100 - 15, 100 + 15);
+  EXPECT_EQ(body, ValueToColor(ws2->parts[0].setting) & 0xFFFFFF);
+  EXPECT_NE(body, UnusedPartColor & 0xFFFFFF);
+}
+
+}  // namespace
