@@ -104,6 +104,8 @@ RCT NextWindowRect() {
 void ReleaseWorkspaceRecord(WINDOW win) {
   Workspace* ws = WorkspaceOf(win);
   if (!ws) return;
+  // Interiors, arrays and files of the parts go with the window.
+  for (int i = 0; i < ws->partCount; ++i) FreePartResources(ws->parts, i);
   SetPartsCapacity(&ws->parts, &ws->capacity, 0);
   ws->partCount = 0;
   FreeToolPalette(win);
