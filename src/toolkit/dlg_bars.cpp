@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
+#include <algorithm>
 #include <map>
 
 #include "toolkit/dlg_impl.h"
@@ -171,6 +172,15 @@ void ShowPicture(Tool& t) {
   b->setChecked(t.pressed);
 }
 
+// Keeps the bar as wide as its buttons need, at least as wide as its window:
+// what does not fit runs off the window's right edge.
+void FitToolBar(ToolBar* tb) {
+  QWidget* box = tb->box;
+  if (!box || !box->parentWidget()) return;
+  const int width = std::max(box->parentWidget()->width(), box->minimumSizeHint().width());
+  if (width != box->width()) box->resize(width, box->height());
+}
+
 void SendTool(WINDOW bar, int32_t id) {
   ToolBar* tb = Bar(bar);
   Tool* t = FindTool(tb, id);
@@ -269,6 +279,7 @@ WINDOW toolbar_add_control(WINDOW bar, const TOOLBAR_CTL& ctl) {
   }
   tb->tools.push_back(std::move(t));
   ShowPicture(tb->tools.back());
+  FitToolBar(tb);
   return result;
 }
 

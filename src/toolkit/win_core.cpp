@@ -484,7 +484,10 @@ void XvtWinRelayout(XvtWindow* w) {
   }
   if (w->toolBar) {
     const int h = BarHeight(w->toolBar);
-    w->toolBar->setGeometry(0, y, fw, h);
+    // A toolbar wider than the window runs off its right edge rather than
+    // squeezing its buttons over each other.
+    const int bw = std::max(fw, w->toolBar->minimumSizeHint().width());
+    w->toolBar->setGeometry(0, y, bw, h);
     y += h;
   }
   if (w->statusBar) {

@@ -115,6 +115,36 @@ TEST_F(DlgBars, ToolbarButtonsSendTheirDataAndShowTheProgramsState) {
   EXPECT_FALSE(xvt_test_press_tool(tb, 435));
 }
 
+// A bar of more buttons than the window is wide keeps every button at its
+// width and in order; the last ones lie past the window's right edge.
+TEST_F(DlgBars, ToolbarWiderThanItsWindowRunsOffTheEdge) {
+  WINDOW tb = toolbar_create(win, 232, 30);
+  ASSERT_NE(tb, NULL_WIN);
+  TOOLBAR_CTL c;
+  c.kind = TB_LISTBUTTON;
+  c.id = 1234;
+  c.width = 140;
+  ASSERT_NE(toolbar_add_control(tb, c), tb);
+  c.kind = TB_BUTTON;
+  c.width = 0;
+  for (int32_t id = 401; id < 431; ++id) {  // 30 buttons of 24 pixels
+    c.id = id;
+    toolbar_add_control(tb, c);
+  }
+  const RCT list = toolbar_get_rect(tb, 1234);
+  EXPECT_EQ(list.right - list.left, 140);
+  int left = list.right;
+  for (int32_t id = 401; id < 431; ++id) {
+    const RCT r = toolbar_get_rect(tb, id);
+    EXPECT_EQ(r.right - r.left, 24) << id;
+    EXPECT_GE(r.left, left) << id;
+    left = r.right;
+  }
+  RCT client;
+  xvt_vobj_get_client_rect(win, &client);
+  EXPECT_GT(left, client.right);
+}
+
 TEST_F(DlgBars, PicturesComeFromImagesOrTheProgramsProvider) {
   EXPECT_FALSE(xvt_res_has_picture("#403"));
   xvt_res_set_picture_proc([](const char* name) {
