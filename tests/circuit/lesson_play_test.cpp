@@ -40,6 +40,9 @@ std::vector<std::string> ShippedLessons() {
 
 class LessonPlay : public vxtest::AppWindowTest {
  protected:
+  explicit LessonPlay(std::vector<std::pair<std::string, std::string>> settings = {})
+      : AppWindowTest(std::move(settings)) {}
+
   // Copies the shipped lessons into the Lessons folder and builds the menu
   // as a new window does; the command of the lesson's item.
   int32_t LessonItem(const std::string& file) {
@@ -82,10 +85,13 @@ class LessonPlay : public vxtest::AppWindowTest {
   WINDOW LessonWindow() const { return ws->lesson.instructionWindow; }
   void PressNext() { ASSERT_TRUE(xvt_test_dialog_step(LessonWindow(), XvtDlgAction{XvtDlgAction::PRESS, LESSON_NEXT, 0, 0, {}})); }
   std::string Text() const { return xvt_tx_get_text(LessonExtrasOf(ws).text); }
-  // Lets the build animation of a step run to its end.
-  void FinishAnimation() {
-    for (int k = 0; k < 200 && ws->buildAnimationActive; ++k) xvt_test_fire_window_timers(win);
-    ASSERT_FALSE(ws->buildAnimationActive);
+  // Lets the build animation of a step run to its end; the timer events it
+  // took.
+  int FinishAnimation() {
+    int rounds = 0;
+    for (; rounds < 200 && ws->buildAnimationActive; ++rounds) xvt_test_fire_window_timers(win);
+    EXPECT_FALSE(ws->buildAnimationActive);
+    return rounds;
   }
 
   // Every input of the circuit is linked and holds its driver's value.
@@ -168,9 +174,24 @@ class LessonPlay : public vxtest::AppWindowTest {
     ASSERT_TRUE(xvt_test_choose_menu(win, kDeleteCommand));
     ASSERT_EQ(ws->partCount, before);
   }
+
+  void PlayEveryShippedLesson();
 };
 
-TEST_F(LessonPlay, EveryShippedLessonPlaysToItsEnd) {
+// With part placement animated, the parts of each step move in from where
+// the learner put them.
+class LessonPlayAnimated : public LessonPlay {
+ protected:
+  LessonPlayAnimated() : LessonPlay({{"INSTRUCTION_ANIMATION", "1"}}) {}
+};
+
+TEST_F(LessonPlay, EveryShippedLessonPlaysToItsEnd) { PlayEveryShippedLesson(); }
+
+TEST_F(LessonPlayAnimated, EveryShippedLessonPlaysToItsEnd) {
+  PlayEveryShippedLesson();
+}
+
+void LessonPlay::PlayEveryShippedLesson() {
   const std::vector<std::string> lessons = ShippedLessons();
   ASSERT_GE(lessons.size(), 2u);
   for (const std::string& file : lessons) {
@@ -198,6 +219,8 @@ TEST_F(LessonPlay, EveryShippedLessonPlaysToItsEnd) {
       PressNext();
       EXPECT_EQ(xvt_test_dialogs().size(), dialogs) << "the step was not accepted at once";
       ASSERT_EQ(ws->lesson.currentStep, s + 1);
+      // Each placed part is the start of the move of its reference part.
+      EXPECT_EQ(LessonExtrasOf(ws).moveCount, static_cast<int>(refs.size()));
       // The reference parts of the step replaced what was placed.
       ASSERT_EQ(ws->partCount, ws->lesson.steps[s].partMark);
       for (size_t k = 0; k < refs.size(); ++k) {
@@ -206,7 +229,12 @@ TEST_F(LessonPlay, EveryShippedLessonPlaysToItsEnd) {
         EXPECT_EQ(p.x[0], refs[k].x[0]);
         EXPECT_EQ(p.y[0], refs[k].y[0]);
       }
-      FinishAnimation();
+      const int rounds = FinishAnimation();
+      if (LessonExtrasOf(ws).animate && !refs.empty()) {
+        EXPECT_GT(rounds, 1);
+      } else {
+        EXPECT_EQ(rounds, 1);
+      }
       shown += "\n\n";
       shown += ws->lesson.steps[s].instruction;
       EXPECT_EQ(Text(), shown);
@@ -228,6 +256,58 @@ TEST_F(LessonPlay, EveryShippedLessonPlaysToItsEnd) {
     EXPECT_EQ(ws->lesson.stepCount, 0);
     DoCommand(win, CMD_STOP, 0);
   }
+}
+
+// Letting the program do an optional step, then reviewing with Previous:
+// the review shows the earlier state and Next goes on without a check.
+TEST_F(LessonPlay, LetTheProgramDoAStepThenReviewIt) {
+  const int32_t item = LessonItem("Integrated Circuit Pins.cct");
+  ASSERT_NE(item, 0);
+  ASSERT_TRUE(xvt_test_choose_menu(win, item));
+  ASSERT_NE(LessonWindow(), nullptr);
+  ASSERT_EQ(ws->lesson.steps[0].action, 'O');
+  // Nothing placed: the message names the part, and the program places it.
+  const size_t shown = xvt_test_dialogs().size();
+  xvt_test_script_next_dialog(XvtDlgScript().Press(2));
+  PressNext();
+  ASSERT_EQ(xvt_test_dialogs().size(), shown + 1);
+  const XvtDlgSnapshot& message = xvt_test_dialogs().back();
+  EXPECT_EQ(message.Find(3)->text,
+            "You have not placed an IC Input Terminal as instructed. You can do it yourself or let Vorlanix do it.");
+  EXPECT_EQ(message.Find(1)->text, "I'll do it.");
+  EXPECT_EQ(message.Find(2)->text, "Let Vorlanix do it.");
+  ASSERT_EQ(ws->lesson.currentStep, 2);
+  ASSERT_EQ(ws->partCount, 1);
+  EXPECT_EQ(ws->parts[0].type, 45);
+  FinishAnimation();
+  EXPECT_EQ(LessonStatusText(LessonWindow()), "50% done");
+
+  // Step 2 done by the learner, then back to step 2 with Previous.
+  PlaceStep(StepParts(2));
+  PressNext();
+  ASSERT_EQ(ws->lesson.currentStep, 3);
+  FinishAnimation();
+  ASSERT_EQ(ws->partCount, 2);
+  const std::string atStep3 = Text();
+  ASSERT_TRUE(xvt_test_dialog_step(LessonWindow(), XvtDlgAction{XvtDlgAction::PRESS, LESSON_PREVIOUS, 0, 0, {}}));
+  EXPECT_EQ(ws->lesson.currentStep, 2);
+  EXPECT_EQ(LessonStatusText(LessonWindow()), "Reviewing step 2 of 4");
+  FinishAnimation();
+  EXPECT_EQ(LessonStatusText(LessonWindow()), "Reviewing 50% done");
+  EXPECT_EQ(ws->partCount, 1);
+  EXPECT_EQ(Text(), std::string(ws->lesson.steps[0].instruction) + "\n\n" + ws->lesson.steps[1].instruction);
+  // Reviewing: Next takes no check although nothing was placed.
+  const size_t before = xvt_test_dialogs().size();
+  PressNext();
+  EXPECT_EQ(xvt_test_dialogs().size(), before);
+  EXPECT_EQ(ws->lesson.currentStep, 3);
+  FinishAnimation();
+  EXPECT_EQ(ws->partCount, 2);
+  EXPECT_EQ(Text(), atStep3);
+  xvt_test_close(LessonWindow());
+  EXPECT_EQ(LessonWindow(), nullptr);
+  EXPECT_EQ(ws->lesson.stepCount, 0);
+  EXPECT_EQ(ws->partCount, 2);  // the workspace keeps an ordinary circuit
 }
 
 }  // namespace
