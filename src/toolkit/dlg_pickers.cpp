@@ -68,10 +68,14 @@ FL_STATUS Pick(XVT_PICKER kind, FILE_SPEC* fs, const char* prompt) {
     if (kind == XVT_PICK_DIR) {
       result = QFileDialog::getExistingDirectory(nullptr, title, start);
     } else {
-      QString suggested = start;
-      if (!rec.name.empty()) suggested += "/" + QString::fromUtf8(rec.name.c_str());
-      result = kind == XVT_PICK_SAVE ? QFileDialog::getSaveFileName(nullptr, title, suggested, filter)
-                                     : QFileDialog::getOpenFileName(nullptr, title, suggested, filter);
+      QFileDialog dlg(nullptr, title, start, filter);
+      if (!rec.name.empty()) dlg.selectFile(QString::fromUtf8(rec.name.c_str()));
+      dlg.setAcceptMode(kind == XVT_PICK_SAVE ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+      dlg.setFileMode(kind == XVT_PICK_SAVE ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+      // A name typed without its extension means the file of the picker's type,
+      // when opening as when saving.
+      if (!rec.type.empty() && rec.type != "*") dlg.setDefaultSuffix(QString::fromUtf8(rec.type.c_str()));
+      if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty()) result = dlg.selectedFiles().first();
     }
     if (!result.isEmpty()) {
       status = FL_OK;
