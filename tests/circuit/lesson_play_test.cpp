@@ -13,9 +13,11 @@
 
 #include "circuit/circuit_records.h"
 #include "circuit/folders.h"
+#include "circuit/integrated_circuit.h"
 #include "circuit/lessons.h"
 #include "core/app_window_fixture.h"
 #include "core/part.h"
+#include "core/parts_array.h"
 #include "core/run_control.h"
 #include "core/workspace_commands.h"
 #include "toolkit/dlg_test.h"
@@ -308,6 +310,41 @@ TEST_F(LessonPlay, LetTheProgramDoAStepThenReviewIt) {
   EXPECT_EQ(LessonWindow(), nullptr);
   EXPECT_EQ(ws->lesson.stepCount, 0);
   EXPECT_EQ(ws->partCount, 2);  // the workspace keeps an ordinary circuit
+}
+
+// The pins lesson done by the program step by step; its circuit, saved into
+// the Circuits folder after the lesson, is offered as an integrated circuit
+// with one input and one output pin.
+TEST_F(LessonPlay, ThePinsLessonMakesAnIntegratedCircuit) {
+  const int32_t item = LessonItem("Integrated Circuit Pins.cct");
+  ASSERT_NE(item, 0);
+  ASSERT_TRUE(xvt_test_choose_menu(win, item));
+  const int steps = ws->lesson.stepCount;
+  for (int s = 1; s < steps; ++s) {
+    xvt_test_script_next_dialog(XvtDlgScript().Press(2));  // "Let Vorlanix do it."
+    PressNext();
+    ASSERT_EQ(ws->lesson.currentStep, s + 1);
+    FinishAnimation();
+  }
+  EXPECT_EQ(xvt_test_pending_dialog_scripts(), 0);
+  PressNext();  // Close
+  ASSERT_EQ(LessonWindow(), nullptr);
+  const fs::path saved = FolderPath(FOLDER_CIRCUITS) / "pins.cct";
+  xvt_test_push_file_answer(FL_OK, saved.string());
+  xvt_test_send_command(win, 114);  // Save As
+  ASSERT_TRUE(fs::exists(saved));
+  FindIntegratedCircuits();
+  const auto& list = IntegratedCircuitList();
+  EXPECT_NE(std::find(list.begin(), list.end(), "pins.cct"), list.end());
+  Part ic{};
+  InitPart(&ic, 0);
+  ASSERT_TRUE(LoadIntegratedCircuitRecord(&ic, "pins.cct", IC_NORMAL));
+  EXPECT_EQ(IntegratedCircuitInputPins(ic), 1);
+  EXPECT_EQ(IntegratedCircuitOutputPins(ic), 1);
+  // The interior passes its input through.
+  MapIntegratedCircuitPins(&ic, 0);
+  EXPECT_EQ(ic.interior[ic.innerPin[1]].driverPart[0], ic.innerPin[0]);
+  FreePartResources(&ic, 0);
 }
 
 }  // namespace
