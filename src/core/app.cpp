@@ -134,12 +134,11 @@ bool AskStopRunning() {
                   running);
   }
   if (xvt_dm_post_ask("Cancel", "Quit", nullptr, "%s", question) != RESP_2) return true;
+  // Stopped as by the Stop command, so that a window whose save question is
+  // cancelled afterwards is editable again (palette and part menus back).
   for (WINDOW w : windows) {
     Workspace* ws = WorkspaceOf(w);
-    if (ws && ws->running) {
-      ws->running = 0;
-      StopClock(w);
-    }
+    if (ws && ws->running) StopCircuit(w);
   }
   return false;
 }

@@ -8,6 +8,7 @@
 #include "../core/app_window_fixture.h"
 #include "circuit/circuit_writer.h"
 #include "core/connectivity.h"
+#include "core/run_control.h"
 #include "core/window_hooks.h"
 #include "core/workspace_commands.h"
 #include "parts/control/constant.h"
@@ -66,6 +67,30 @@ TEST_F(QaFlowsTest, OpenedCircuitShowsItsValues) {
   const COLOR body = PixelAt(second, 100 - 15, 100 + 15);
   EXPECT_EQ(body, ValueToColor(ws2->parts[0].setting) & 0xFFFFFF);
   EXPECT_NE(body, UnusedPartColor & 0xFFFFFF);
+}
+
+}  // namespace
+
+namespace {
+
+// Exit while running: "Quit" stops the circuit as the Stop command does, so a
+// cancelled save question leaves an editable workspace (its palette and part
+// menus back), not a stopped circuit that still shows the run palette.
+TEST_F(QaFlowsTest, ExitStopsTheCircuitLikeStopWhenTheSaveIsCancelled) {
+  Place(CONSTANT_TYPE, 100, 100);
+  SetWorkspaceModified(win, 1, 1);
+  const int editingTools = ws->toolCount;
+  DoCommand(win, CMD_RUN, 0);
+  ASSERT_TRUE(ws->running);
+  ASSERT_LT(ws->toolCount, editingTools);
+  xvt_test_push_ask_button("Quit");
+  xvt_test_push_ask_button("Cancel");
+  xvt_test_send_command(win, 140);
+  ASSERT_EQ(WindowListCount(), 1);
+  EXPECT_FALSE(ws->running);
+  EXPECT_EQ(ws->toolCount, editingTools);
+  EXPECT_TRUE(xvt_test_choose_menu(win, 513));  // a part menu item (LED) is enabled again
+  EXPECT_EQ(xvt_test_pending_ask_answers(), 0);
 }
 
 }  // namespace
