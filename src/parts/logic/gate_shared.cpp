@@ -11,6 +11,7 @@
 #include "parts/logic/logic_gates.h"
 #include "parts/logic/part_common.h"
 #include "support/color_settings.h"
+#include "support/dialog_common.h"
 #include "support/settings.h"
 #include "support/terminals.h"
 #include "support/value_colors.h"
@@ -50,9 +51,9 @@ bool PinDriven(const Part* parts, const Part& p, int pin) {
   return p.driven[pin] != 0;
 }
 
-void CloseDialog(WINDOW dlg, GateDialogRecord& r, int result) {
-  r.result = result;
-  xvt_vobj_destroy(dlg);
+void ToggleInvert(WINDOW win, GateDialogRecord& r) {
+  r.invert = !r.invert;
+  xvt_ctl_set_checked(xvt_win_get_ctl(win, kInvert), r.invert != 0);
 }
 
 void ShowInputs(const GateDialogRecord& r) {
@@ -258,30 +259,17 @@ int32_t GateDialogHandler(WINDOW win, EVENT* ev) {
       ShowStart(*r);
       ShowInputs(*r);
       break;
-    case E_UPDATE:
-      xvt_dwin_clear(win, COLOR_LTGRAY);
-      break;
-    case E_CLOSE:
-      CloseDialog(win, *r, kCancel);
-      break;
     case E_CHAR:
-      if (ev->v.chr.ch == 13) CloseDialog(win, *r, kOk);
-      else if (ev->v.chr.ch == 27) CloseDialog(win, *r, kCancel);
-      else if (ev->v.chr.ch == 9) {
-        r->invert = !r->invert;
-        xvt_ctl_set_checked(xvt_win_get_ctl(win, kInvert), r->invert != 0);
-      }
+      // Tab flips Invert Output.
+      if (ev->v.chr.ch == K_TAB) ToggleInvert(win, *r);
       break;
     case E_CONTROL:
       switch (ev->v.ctl.id) {
-        case kOk:
-        case kCancel:
         case kDelete:
-          CloseDialog(win, *r, ev->v.ctl.id);
-          break;
+          DialogEnd(win, &r->result, kDelete);
+          return 0;
         case kInvert:
-          r->invert = !r->invert;
-          xvt_ctl_set_checked(xvt_win_get_ctl(win, kInvert), r->invert != 0);
+          ToggleInvert(win, *r);
           break;
         case kNormal:
         case kStartsHigh:
@@ -301,6 +289,7 @@ int32_t GateDialogHandler(WINDOW win, EVENT* ev) {
     default:
       break;
   }
+  DialogCommonEvent(win, ev, kOk, kCancel, &r->result);
   return 0;
 }
 
