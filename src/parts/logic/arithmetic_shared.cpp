@@ -5,6 +5,7 @@
 #include "core/propagate.h"
 #include "parts/logic/part_common.h"
 #include "support/body_draw.h"
+#include "support/dialog_common.h"
 #include "support/terminals.h"
 #include "support/value_colors.h"
 
@@ -23,22 +24,19 @@ int32_t ButtonDialogHandler(WINDOW win, EVENT* ev) {
   if (!r) return 0;
   switch (ev->type) {
     case E_UPDATE:
-      xvt_dwin_clear(win, COLOR_LTGRAY);
+      DialogClear(win);
       break;
     case E_CLOSE:
-      r->result = r->closeId;
-      xvt_vobj_destroy(win);
+      DialogEnd(win, &r->result, r->closeId);
       break;
     case E_CHAR:
       if (!r->keys) break;
-      if (ev->v.chr.ch == 13 || ev->v.chr.ch == 27) {
-        r->result = ev->v.chr.ch == 13 ? r->enterId : r->escId;
-        xvt_vobj_destroy(win);
-      }
+      if (ev->v.chr.ch == K_ENTER) DialogEnd(win, &r->result, r->enterId);
+      else if (ev->v.chr.ch == K_ESC) DialogEnd(win, &r->result, r->escId);
       break;
     case E_CONTROL:
-      r->result = ev->v.ctl.id;
-      xvt_vobj_destroy(win);
+      // Every control here is a button that ends the dialog.
+      DialogEnd(win, &r->result, ev->v.ctl.id);
       break;
     default:
       break;

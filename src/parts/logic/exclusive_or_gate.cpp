@@ -6,6 +6,7 @@
 #include "parts/logic/gate_shared.h"
 #include "parts/logic/logic_gates.h"
 #include "parts/logic/part_common.h"
+#include "support/dialog_common.h"
 #include "support/terminals.h"
 #include "support/value_colors.h"
 
@@ -109,17 +110,15 @@ int32_t ExclusiveOrGateDialogHandler(WINDOW win, EVENT* ev) {
   if (!r) return 0;
   switch (ev->type) {
     case E_UPDATE:
-      xvt_dwin_clear(win, COLOR_LTGRAY);
+      DialogClear(win);
       break;
     case E_CLOSE:
-      r->result = kXorCancel;
-      xvt_vobj_destroy(win);
+      DialogEnd(win, &r->result, kXorCancel);
       break;
     case E_CONTROL:
-      if (ev->v.ctl.id == kXorCancel || ev->v.ctl.id == kXorDelete) {
-        r->result = ev->v.ctl.id;
-        xvt_vobj_destroy(win);
-      }
+      // Only the buttons end it: Enter and Escape do nothing here.
+      if (ev->v.ctl.id == kXorCancel || ev->v.ctl.id == kXorDelete)
+        DialogEnd(win, &r->result, ev->v.ctl.id);
       break;
     default:
       break;

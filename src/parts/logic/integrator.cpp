@@ -10,6 +10,7 @@
 #include "support/body_draw.h"
 #include "support/color_settings.h"
 #include "support/crc32.h"
+#include "support/dialog_common.h"
 #include "support/settings.h"
 #include "support/terminals.h"
 #include "support/value_colors.h"
@@ -54,35 +55,16 @@ void Shape(WINDOW win, int x, int y) {
 int32_t IntegratorDialogHandler(WINDOW win, EVENT* ev) {
   auto* r = static_cast<IntegratorDialogRecord*>(xvt_vobj_get_data(win));
   if (!r) return 0;
-  auto close = [&](int result) {
-    r->result = result;
-    xvt_vobj_destroy(win);
-  };
-  switch (ev->type) {
-    case E_CREATE:
-      xvt_ctl_set_checked(xvt_win_get_ctl(win, kStabilizer), r->stabilizer != 0);
-      break;
-    case E_UPDATE:
-      xvt_dwin_clear(win, COLOR_LTGRAY);
-      break;
-    case E_CLOSE:
-      close(kCancel);
-      break;
-    case E_CHAR:
-      if (ev->v.chr.ch == 13) close(kOk);
-      else if (ev->v.chr.ch == 27) close(kCancel);
-      break;
-    case E_CONTROL:
-      if (ev->v.ctl.id == kStabilizer) {
-        r->stabilizer = !r->stabilizer;
-        xvt_ctl_set_checked(xvt_win_get_ctl(win, kStabilizer), r->stabilizer != 0);
-      } else if (ev->v.ctl.id >= kOk && ev->v.ctl.id <= kDelete) {
-        close(ev->v.ctl.id);
-      }
-      break;
-    default:
-      break;
+  if (ev->type == E_CREATE) {
+    xvt_ctl_set_checked(xvt_win_get_ctl(win, kStabilizer), r->stabilizer != 0);
+  } else if (ev->type == E_CONTROL && ev->v.ctl.id == kStabilizer) {
+    r->stabilizer = !r->stabilizer;
+    xvt_ctl_set_checked(xvt_win_get_ctl(win, kStabilizer), r->stabilizer != 0);
+  } else if (ev->type == E_CONTROL && ev->v.ctl.id == kDelete) {
+    DialogEnd(win, &r->result, kDelete);
+    return 0;
   }
+  DialogCommonEvent(win, ev, kOk, kCancel, &r->result);
   return 0;
 }
 
