@@ -11,6 +11,7 @@
 #include "parts/logic/part_common.h"
 #include "support/body_draw.h"
 #include "support/color_settings.h"
+#include "support/dialog_common.h"
 #include "support/numeric_helpers.h"
 #include "support/part_symbols.h"
 #include "support/settings.h"
@@ -147,17 +148,6 @@ void ReadValueField(WINDOW dlg, ConstantDialogRecord& r) {
     }
   }
   r.value = TextToDouble(text);
-}
-
-void FocusField(WINDOW dlg, int id) {
-  WINDOW ctl = xvt_win_get_ctl(dlg, id);
-  xvt_scr_set_focus_vobj(ctl);
-  xvt_ctl_set_text_sel(ctl, 0, 10000);
-}
-
-void CloseDialog(WINDOW dlg, ConstantDialogRecord& r, int result) {
-  r.result = result;
-  xvt_vobj_destroy(dlg);
 }
 
 }  // namespace
@@ -343,8 +333,8 @@ int32_t ConstantDialogHandler(WINDOW win, EVENT* ev) {
   switch (ev->type) {
     case E_CREATE: {
       r->filling = true;
-      xvt_vobj_set_title(xvt_win_get_ctl(win, kUpper), r->upper);
-      xvt_vobj_set_title(xvt_win_get_ctl(win, kLower), r->lower);
+      DialogSetText(win, kUpper, r->upper);
+      DialogSetText(win, kLower, r->lower);
       WINDOW value = xvt_win_get_ctl(win, kValue);
       for (const ConstantName& c : kConstantNames) xvt_list_add(value, -1, c.name);
       char text[40];
@@ -359,43 +349,32 @@ int32_t ConstantDialogHandler(WINDOW win, EVENT* ev) {
       xvt_vobj_set_enabled(bar, r->dial != 0);
       ShowTurn(win, *r);
       if (r->isNew) xvt_vobj_set_visible(xvt_win_get_ctl(win, kDelete), false);
-      FocusField(win, kValue);
+      DialogSelectField(win, kValue);
       r->filling = false;
       break;
     }
-    case E_UPDATE:
-      xvt_dwin_clear(win, COLOR_LTGRAY);
-      break;
-    case E_CLOSE:
-      CloseDialog(win, *r, kCancel);
-      break;
     case E_CHAR:
-      if (ev->v.chr.ch == 13) {
-        CloseDialog(win, *r, kOk);
-      } else if (ev->v.chr.ch == 27) {
-        CloseDialog(win, *r, kCancel);
-      } else if (ev->v.chr.ch == 9) {
+      if (ev->v.chr.ch == K_TAB) {
         const WINDOW focus = xvt_scr_get_focus_vobj();
         const int next = focus == xvt_win_get_ctl(win, kUpper)   ? kValue
                          : focus == xvt_win_get_ctl(win, kValue) ? kLower
                                                                  : kUpper;
-        FocusField(win, next);
+        DialogSelectField(win, next);
       }
       break;
     case E_CONTROL: {
-      if (r->filling) break;
+      // Controls changed while the dialog fills its own fields are not the user's.
+      if (r->filling) return 0;
       const int id = ev->v.ctl.id;
       switch (id) {
-        case kOk:
-        case kCancel:
         case kDelete:
-          CloseDialog(win, *r, id);
-          break;
+          DialogEnd(win, &r->result, kDelete);
+          return 0;
         case kUpper:
-          xvt_vobj_get_title(xvt_win_get_ctl(win, kUpper), r->upper, sizeof r->upper);
+          DialogGetText(win, kUpper, r->upper, sizeof r->upper);
           break;
         case kLower:
-          xvt_vobj_get_title(xvt_win_get_ctl(win, kLower), r->lower, sizeof r->lower);
+          DialogGetText(win, kLower, r->lower, sizeof r->lower);
           break;
         case kValue:
           ReadValueField(win, *r);
@@ -403,7 +382,7 @@ int32_t ConstantDialogHandler(WINDOW win, EVENT* ev) {
         case kDial:
           r->dial = !r->dial;
           xvt_ctl_set_checked(xvt_win_get_ctl(win, kDial), r->dial != 0);
-          xvt_vobj_set_enabled(xvt_win_get_ctl(win, kTurnBar), r->dial != 0);
+          DialogSetEnabled(win, kTurnBar, r->dial != 0);
           break;
         case kTurnBar:
           StepScrollbar(xvt_win_get_ctl(win, kTurnBar), ev, &r->exponent);
@@ -421,6 +400,7 @@ int32_t ConstantDialogHandler(WINDOW win, EVENT* ev) {
     default:
       break;
   }
+  DialogCommonEvent(win, ev, kOk, kCancel, &r->result);
   return 0;
 }
 

@@ -8,6 +8,7 @@
 #include "core/workspace.h"
 #include "parts/logic/part_common.h"
 #include "support/color_settings.h"
+#include "support/dialog_common.h"
 #include "support/settings.h"
 #include "support/terminals.h"
 
@@ -124,31 +125,18 @@ void Evaluate(WINDOW win, int i) {
 }
 
 void ShowKeyField(WINDOW dlg, SwitchDialogRecord& r) {
-  WINDOW field = xvt_win_get_ctl(dlg, kKey);
   const bool usable = r.style == 0 && r.count == 1;
   r.filling = true;
-  if (usable) {
-    const char key[2] = {static_cast<char>(r.key > 0 && r.key < 256 ? r.key : 0), 0};
-    xvt_vobj_set_title(field, key);
-  } else {
-    xvt_vobj_set_title(field, "");
-  }
-  xvt_vobj_set_enabled(field, usable);
-  if (usable) {
-    xvt_scr_set_focus_vobj(field);
-    xvt_ctl_set_text_sel(field, 0, 10000);
-  }
+  const char key[2] = {static_cast<char>(usable && r.key > 0 && r.key < 256 ? r.key : 0), 0};
+  DialogSetText(dlg, kKey, key);
+  DialogSetEnabled(dlg, kKey, usable);
+  if (usable) DialogSelectField(dlg, kKey);
   r.filling = false;
 }
 
 void ShowStyle(WINDOW dlg, const SwitchDialogRecord& r) {
   WINDOW radios[2] = {xvt_win_get_ctl(dlg, kToggle), xvt_win_get_ctl(dlg, kMomentary)};
   xvt_ctl_check_radio_button(radios[r.style ? 1 : 0], radios, 2);
-}
-
-void CloseDialog(WINDOW dlg, SwitchDialogRecord& r, int result) {
-  r.result = result;
-  xvt_vobj_destroy(dlg);
 }
 
 }  // namespace
@@ -314,24 +302,13 @@ int32_t SwitchDialogHandler(WINDOW win, EVENT* ev) {
       ShowKeyField(win, *r);
       break;
     }
-    case E_UPDATE:
-      xvt_dwin_clear(win, COLOR_LTGRAY);
-      break;
-    case E_CLOSE:
-      CloseDialog(win, *r, kCancel);
-      break;
-    case E_CHAR:
-      if (ev->v.chr.ch == 13) CloseDialog(win, *r, kOk);
-      else if (ev->v.chr.ch == 27) CloseDialog(win, *r, kCancel);
-      break;
     case E_CONTROL:
-      if (r->filling) break;
+      // Controls changed while the dialog fills its own fields are not the user's.
+      if (r->filling) return 0;
       switch (ev->v.ctl.id) {
-        case kOk:
-        case kCancel:
         case kDelete:
-          CloseDialog(win, *r, ev->v.ctl.id);
-          break;
+          DialogEnd(win, &r->result, kDelete);
+          return 0;
         case kToggle:
         case kMomentary:
           r->style = ev->v.ctl.id == kMomentary ? 1 : 0;
@@ -339,8 +316,8 @@ int32_t SwitchDialogHandler(WINDOW win, EVENT* ev) {
           ShowKeyField(win, *r);
           break;
         case kKey: {
-          char text[8] = {};
-          xvt_vobj_get_title(xvt_win_get_ctl(win, kKey), text, sizeof text);
+          char text[8];
+          DialogGetText(win, kKey, text, sizeof text);
           r->key = static_cast<unsigned char>(text[0]);
           break;
         }
@@ -357,6 +334,7 @@ int32_t SwitchDialogHandler(WINDOW win, EVENT* ev) {
     default:
       break;
   }
+  DialogCommonEvent(win, ev, kOk, kCancel, &r->result);
   return 0;
 }
 
