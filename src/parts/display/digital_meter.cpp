@@ -10,6 +10,7 @@
 #include "parts/display/display_common.h"
 #include "parts/display/display_parts.h"
 #include "support/color_settings.h"
+#include "support/dialog_common.h"
 #include "support/settings.h"
 #include "support/seven_segment.h"
 #include "support/terminals.h"
@@ -125,11 +126,6 @@ void CheckDirection(WINDOW dlg, int direction) {
     xvt_ctl_check_radio_button(radios[direction], radios, 4);
 }
 
-void EndDialog(WINDOW dlg, MeterDialogInfo* info, int result) {
-  info->result = result;
-  xvt_vobj_destroy(dlg);
-}
-
 int32_t MeterDialogHandler(WINDOW dlg, EVENT* ev) {
   auto* info = static_cast<MeterDialogInfo*>(xvt_vobj_get_data(dlg));
   if (!info) return 0;
@@ -147,9 +143,9 @@ int32_t MeterDialogHandler(WINDOW dlg, EVENT* ev) {
     }
     case E_CONTROL:
       switch (ev->v.ctl.id) {
-        case kOk: EndDialog(dlg, info, 1); break;
-        case kCancel: EndDialog(dlg, info, 2); break;
-        case kDelete: EndDialog(dlg, info, 3); break;
+        case kOk:
+        case kCancel:
+        case kDelete: DialogEnd(dlg, &info->result, ev->v.ctl.id); break;
         case kSizeList: {
           const int sel = xvt_list_get_sel_index(xvt_win_get_ctl(dlg, kSizeList));
           if (sel >= 0) info->choice = sel;
@@ -166,15 +162,15 @@ int32_t MeterDialogHandler(WINDOW dlg, EVENT* ev) {
       }
       break;
     case E_CHAR:
-      if (ev->v.chr.ch == K_ENTER) EndDialog(dlg, info, 1);
-      else if (ev->v.chr.ch == K_ESC) EndDialog(dlg, info, 2);
+      if (ev->v.chr.ch == K_ENTER) DialogEnd(dlg, &info->result, kOk);
+      else if (ev->v.chr.ch == K_ESC) DialogEnd(dlg, &info->result, kCancel);
       else if (ev->v.chr.ch == K_TAB) {
         // Top, Right, Bottom, Left, Top.
         info->direction = (info->direction + 3) % 4;
         CheckDirection(dlg, info->direction);
       }
       break;
-    case E_CLOSE: EndDialog(dlg, info, 2); break;
+    case E_CLOSE: DialogEnd(dlg, &info->result, kCancel); break;
     default: break;
   }
   return 0;

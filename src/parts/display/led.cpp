@@ -9,6 +9,7 @@
 #include "parts/display/display_common.h"
 #include "parts/display/display_parts.h"
 #include "support/color_settings.h"
+#include "support/dialog_common.h"
 #include "support/settings.h"
 #include "support/terminals.h"
 
@@ -73,10 +74,6 @@ struct LedDialogInfo {
 int32_t LedDialogHandler(WINDOW dlg, EVENT* ev) {
   auto* info = static_cast<LedDialogInfo*>(xvt_vobj_get_data(dlg));
   if (!info) return 0;
-  auto end = [&](int result) {
-    info->result = result;
-    xvt_vobj_destroy(dlg);
-  };
   switch (ev->type) {
     case E_CREATE: {
       char texts[kMaxLamps][12];
@@ -92,9 +89,9 @@ int32_t LedDialogHandler(WINDOW dlg, EVENT* ev) {
     }
     case E_CONTROL:
       switch (ev->v.ctl.id) {
-        case kOk: end(1); break;
-        case kCancel: end(2); break;
-        case kDelete: end(3); break;
+        case kOk:
+        case kCancel:
+        case kDelete: DialogEnd(dlg, &info->result, ev->v.ctl.id); break;
         case kCountList: {
           const int sel = xvt_list_get_sel_index(xvt_win_get_ctl(dlg, kCountList));
           if (sel >= 0) info->count = sel + 1;
@@ -104,10 +101,10 @@ int32_t LedDialogHandler(WINDOW dlg, EVENT* ev) {
       }
       break;
     case E_CHAR:
-      if (ev->v.chr.ch == K_ENTER) end(1);
-      else if (ev->v.chr.ch == K_ESC) end(2);
+      if (ev->v.chr.ch == K_ENTER) DialogEnd(dlg, &info->result, kOk);
+      else if (ev->v.chr.ch == K_ESC) DialogEnd(dlg, &info->result, kCancel);
       break;
-    case E_CLOSE: end(2); break;
+    case E_CLOSE: DialogEnd(dlg, &info->result, kCancel); break;
     default: break;
   }
   return 0;

@@ -17,6 +17,7 @@
 #include "parts/display/display_common.h"
 #include "parts/display/display_parts.h"
 #include "support/color_settings.h"
+#include "support/dialog_common.h"
 #include "support/label_edit.h"
 #include "support/numeric_helpers.h"
 #include "support/settings.h"
@@ -218,15 +219,15 @@ struct ChartDialogInfo {
 };
 
 double FieldNumber(WINDOW dlg, int id) {
-  char text[128] = "";
-  xvt_vobj_get_title(xvt_win_get_ctl(dlg, id), text, sizeof text);
+  char text[128];
+  DialogGetText(dlg, id, text, sizeof text);
   return std::strtod(text, nullptr);
 }
 
 void SetFieldNumber(WINDOW dlg, int id, const char* format, double v) {
   char text[64];
   std::snprintf(text, sizeof text, format, v);
-  xvt_vobj_set_title(xvt_win_get_ctl(dlg, id), text);
+  DialogSetText(dlg, id, text);
 }
 
 bool LimitsAndSpeedValid(const ChartDialogInfo& d) {
@@ -235,7 +236,7 @@ bool LimitsAndSpeedValid(const ChartDialogInfo& d) {
 
 void UpdateOkButton(WINDOW dlg, const ChartDialogInfo& d) {
   const bool ok = LimitsAndSpeedValid(d) && !(d.pens > 8 && d.halfH < 70);
-  xvt_vobj_set_enabled(xvt_win_get_ctl(dlg, kOk), ok);
+  DialogSetEnabled(dlg, kOk, ok);
 }
 
 void ReadFields(WINDOW dlg, ChartDialogInfo* d) {
@@ -244,7 +245,7 @@ void ReadFields(WINDOW dlg, ChartDialogInfo* d) {
   d->speed = FieldNumber(dlg, kSpeed);
   d->halfH = ReadSizeCombo(xvt_win_get_ctl(dlg, kHeight));
   d->halfW = ReadSizeCombo(xvt_win_get_ctl(dlg, kWidth));
-  xvt_vobj_get_title(xvt_win_get_ctl(dlg, kTitle), d->name, sizeof d->name);
+  DialogGetText(dlg, kTitle, d->name, sizeof d->name);
   d->labels = (xvt_ctl_is_checked(xvt_win_get_ctl(dlg, kValueLabels)) ? 1 : 0) |
               (xvt_ctl_is_checked(xvt_win_get_ctl(dlg, kTimeLabels)) ? 2 : 0);
   d->reverse = xvt_ctl_is_checked(xvt_win_get_ctl(dlg, kReverseBox)) ? 1 : 0;
@@ -254,13 +255,12 @@ int32_t ChartDialogHandler(WINDOW dlg, EVENT* ev) {
   auto* d = static_cast<ChartDialogInfo*>(xvt_vobj_get_data(dlg));
   if (!d) return 0;
   auto end = [&](int result) {
-    if (result == 1) ReadFields(dlg, d);
-    d->result = result;
-    xvt_vobj_destroy(dlg);
+    if (result == kOk) ReadFields(dlg, d);
+    DialogEnd(dlg, &d->result, result);
   };
   switch (ev->type) {
     case E_CREATE: {
-      xvt_vobj_set_title(xvt_win_get_ctl(dlg, kTitle), d->name);
+      DialogSetText(dlg, kTitle, d->name);
       SetFieldNumber(dlg, kTopLimit, "%g", d->top);
       SetFieldNumber(dlg, kBottomLimit, "%g", d->bottom);
       SetFieldNumber(dlg, kSpeed, "%.8f", d->speed);
@@ -279,9 +279,7 @@ int32_t ChartDialogHandler(WINDOW dlg, EVENT* ev) {
       }
       display::FillList(dlg, kPensList, ptrs, kMaxPens, d->pens - 1);
       for (int k = 0; k < kMaxPens; ++k) display::MakeSwatch(dlg, kSwatchFirst + k, &d->colors[k]);
-      WINDOW top = xvt_win_get_ctl(dlg, kTopLimit);
-      xvt_scr_set_focus_vobj(top);
-      xvt_ctl_set_text_sel(top, 0, 1000);
+      DialogSelectField(dlg, kTopLimit);
       UpdateOkButton(dlg, *d);
       break;
     }
