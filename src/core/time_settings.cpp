@@ -3,6 +3,7 @@
 #include "core/run_control.h"
 #include "core/window_hooks.h"
 #include "core/workspace.h"
+#include "support/dialog_common.h"
 #include "toolkit/xvt.h"
 
 namespace {
@@ -19,18 +20,13 @@ XVT_RES_WINDOW(kTimeSettingsRes, "Time Settings",
 
 struct TimeSettingsRecord {
   TimeSettingsChoice choice;
-  bool ok;
+  int result;  // kOk or kCancel
 };
 
 void ShowMode(WINDOW dlg, const TimeSettingsRecord& r) {
   WINDOW radios[2] = {xvt_win_get_ctl(dlg, kRealTime), xvt_win_get_ctl(dlg, kFixedStep)};
   xvt_ctl_check_radio_button(radios[r.choice.fixedStep ? 1 : 0], radios, 2);
-  xvt_vobj_set_enabled(xvt_win_get_ctl(dlg, kStepList), r.choice.fixedStep);
-}
-
-void Close(WINDOW dlg, TimeSettingsRecord& r, bool ok) {
-  r.ok = ok;
-  xvt_vobj_destroy(dlg);
+  DialogSetEnabled(dlg, kStepList, r.choice.fixedStep);
 }
 
 }  // namespace
@@ -49,20 +45,8 @@ int32_t TimeSettingsHandler(WINDOW win, EVENT* ev) {
       ShowMode(win, *r);
       break;
     }
-    case E_UPDATE:
-      xvt_dwin_clear(win, COLOR_LTGRAY);
-      break;
-    case E_CLOSE:
-      Close(win, *r, false);
-      break;
-    case E_CHAR:
-      if (ev->v.chr.ch == 13) Close(win, *r, true);
-      if (ev->v.chr.ch == 27) Close(win, *r, false);
-      break;
     case E_CONTROL:
       switch (ev->v.ctl.id) {
-        case kOk: Close(win, *r, true); break;
-        case kCancel: Close(win, *r, false); break;
         case kRealTime:
           r->choice.fixedStep = false;
           ShowMode(win, *r);
@@ -88,15 +72,16 @@ int32_t TimeSettingsHandler(WINDOW win, EVENT* ev) {
     default:
       break;
   }
+  DialogCommonEvent(win, ev, kOk, kCancel, &r->result);
   return 0;
 }
 
 bool TimeSettingsDialog(WINDOW win) {
   Workspace* ws = WorkspaceOfWindow(win);
   if (!ws) return false;
-  TimeSettingsRecord r{TimeSettingsInitial(ws), false};
+  TimeSettingsRecord r{TimeSettingsInitial(ws), kCancel};
   xvt_win_create_res(kTimeSettingsRes, xvt_app_task_window(), EM_ALL, TimeSettingsHandler, &r);
-  if (!r.ok) return false;
+  if (r.result != kOk) return false;
   TimeSettingsApply(ws, r.choice);
   return true;
 }
