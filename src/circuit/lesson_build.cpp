@@ -15,6 +15,7 @@
 #include "core/workspace.h"
 #include "core/workspace_window.h"
 #include "support/crc32.h"
+#include "support/dialog_common.h"
 #include "support/settings.h"
 #include "toolkit/xvt.h"
 
@@ -126,10 +127,6 @@ struct PasswordInfo {
 int32_t PasswordHandler(WINDOW win, EVENT* ev) {
   auto* info = static_cast<PasswordInfo*>(xvt_vobj_get_data(win));
   if (!info) xvt_dm_post_fatal_exit("PasswordHandler Info zero");
-  auto end = [&](int r) {
-    info->result = r;
-    xvt_vobj_destroy(win);
-  };
   switch (ev->type) {
     case E_CREATE:
       xvt_vobj_set_visible(Ctl(win, 20), info->allowUnprotected);
@@ -138,40 +135,25 @@ int32_t PasswordHandler(WINDOW win, EVENT* ev) {
     case E_CONTROL:
       switch (ev->v.ctl.id) {
         case 11:
-          xvt_vobj_get_title(Ctl(win, 11), info->name, sizeof info->name);
+          DialogGetText(win, 11, info->name, sizeof info->name);
           break;
         case 13:
-          xvt_vobj_get_title(Ctl(win, 13), info->password, sizeof info->password);
+          DialogGetText(win, 13, info->password, sizeof info->password);
           break;
-        case 1:
-        case 2:
         case 20:
-          end(ev->v.ctl.id);
-          break;
+          DialogEnd(win, &info->result, 20);
+          return 0;
         default:
           break;
       }
       break;
     case E_CHAR:
-      if (ev->v.chr.ch == K_ENTER) {
-        end(1);
-      } else if (ev->v.chr.ch == K_ESC) {
-        end(2);
-      } else if (ev->v.chr.ch == K_TAB) {
-        const int next = xvt_scr_get_focus_vobj() == Ctl(win, 11) ? 13 : 11;
-        xvt_scr_set_focus_vobj(Ctl(win, next));
-        xvt_ctl_set_text_sel(Ctl(win, next), 0, 32767);
-      }
-      break;
-    case E_CLOSE:
-      end(2);
-      break;
-    case E_UPDATE:
-      xvt_dwin_clear(win, static_cast<COLOR>(xvt_vobj_get_attr(win, ATTR_BACK_COLOR)));
+      if (ev->v.chr.ch == K_TAB) DialogSelectField(win, xvt_scr_get_focus_vobj() == Ctl(win, 11) ? 13 : 11);
       break;
     default:
       break;
   }
+  DialogCommonEvent(win, ev, 1, 2, &info->result);
   return 0;
 }
 
@@ -485,7 +467,7 @@ int32_t LessonBuilderHandler(WINDOW w, EVENT* ev) {
       break;
     }
     case E_UPDATE:
-      xvt_dwin_clear(w, static_cast<COLOR>(xvt_vobj_get_attr(w, ATTR_BACK_COLOR)));
+      DialogClear(w);
       break;
     case E_CLOSE:
       CloseBuilder(w, ws);

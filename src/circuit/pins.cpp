@@ -12,6 +12,7 @@
 #include "core/workspace.h"
 #include "support/body_draw.h"
 #include "support/color_settings.h"
+#include "support/dialog_common.h"
 #include "support/part_symbols.h"
 #include "support/value_colors.h"
 #include "toolkit/xvt.h"
@@ -127,74 +128,51 @@ void CopyName(char (&out)[IC_PIN_NAME_MAX + 1], const char* in) {
   out[n] = '\0';
 }
 
-void SelectAll(WINDOW win, int id) {
-  if (WINDOW e = xvt_win_get_ctl(win, id)) {
-    xvt_scr_set_focus_vobj(e);
-    xvt_ctl_set_text_sel(e, 0, 32767);
-  }
-}
-
-void EndDialog(WINDOW win, PinDialogInfo* info, int result) {
-  info->result = result;
-  xvt_vobj_destroy(win);
-}
-
 int32_t PinDialogHandler(WINDOW win, EVENT* ev) {
   auto* info = static_cast<PinDialogInfo*>(xvt_vobj_get_data(win));
   if (!info) xvt_dm_post_fatal_exit("IcTerminalHandler Info zero");
   switch (ev->type) {
     case E_CREATE: {
-      xvt_vobj_set_title(xvt_win_get_ctl(win, 5), info->name);
+      DialogSetText(win, 5, info->name);
       if (info->input) {
         char text[64];
         std::snprintf(text, sizeof text, "%.3f", info->testValue);
-        xvt_vobj_set_title(xvt_win_get_ctl(win, 7), text);
+        DialogSetText(win, 7, text);
       }
-      SelectAll(win, 5);
+      DialogSelectField(win, 5);
       break;
     }
     case E_CONTROL:
       switch (ev->v.ctl.id) {
         case 5: {
           char text[PART_TEXT_SIZE];
-          xvt_vobj_get_title(xvt_win_get_ctl(win, 5), text, sizeof text);
+          DialogGetText(win, 5, text, sizeof text);
           CopyName(info->name, text);
           break;
         }
         case 7: {
           char text[64];
-          xvt_vobj_get_title(xvt_win_get_ctl(win, 7), text, sizeof text);
+          DialogGetText(win, 7, text, sizeof text);
           info->testValue = std::strtod(text, nullptr);
           break;
         }
-        case 1:
-        case 2:
         case 3:
-          EndDialog(win, info, ev->v.ctl.id);
-          break;
+          DialogEnd(win, &info->result, 3);
+          return 0;
         default:
           break;
       }
       break;
     case E_CHAR:
-      if (ev->v.chr.ch == K_ENTER) {
-        EndDialog(win, info, 1);
-      } else if (ev->v.chr.ch == K_ESC) {
-        EndDialog(win, info, 2);
-      } else if (ev->v.chr.ch == K_TAB && info->input) {
+      if (ev->v.chr.ch == K_TAB && info->input) {
         const WINDOW focus = xvt_scr_get_focus_vobj();
-        SelectAll(win, focus == xvt_win_get_ctl(win, 5) ? 7 : 5);
+        DialogSelectField(win, focus == xvt_win_get_ctl(win, 5) ? 7 : 5);
       }
-      break;
-    case E_CLOSE:
-      EndDialog(win, info, 2);
-      break;
-    case E_UPDATE:
-      xvt_dwin_clear(win, static_cast<COLOR>(xvt_vobj_get_attr(win, ATTR_BACK_COLOR)));
       break;
     default:
       break;
   }
+  DialogCommonEvent(win, ev, 1, 2, &info->result);
   return 0;
 }
 
