@@ -11,6 +11,7 @@
 #include "core/parts_array.h"
 #include "core/window_hooks.h"
 #include "core/workspace.h"
+#include "support/dialog_common.h"
 #include "toolkit/xvt.h"
 
 namespace fs = std::filesystem;
@@ -575,28 +576,23 @@ int32_t ImportChoiceHandler(WINDOW win, EVENT* ev) {
     case E_CREATE: {
       WINDOW list = xvt_win_get_ctl(win, 66);
       for (const std::string& l : *info->lines) xvt_list_add(list, -1, l.c_str());
-      xvt_vobj_set_enabled(xvt_win_get_ctl(win, 22), info->someExist);
-      xvt_vobj_set_enabled(xvt_win_get_ctl(win, 33), info->someExist);
+      DialogSetEnabled(win, 22, info->someExist);
+      DialogSetEnabled(win, 33, info->someExist);
       break;
     }
     case E_CONTROL:
-      if (ev->v.ctl.id == 11 || ev->v.ctl.id == 22 || ev->v.ctl.id == 33 || ev->v.ctl.id == 44) {
-        info->result = ev->v.ctl.id;
-        xvt_vobj_destroy(win);
-      }
+      if (ev->v.ctl.id == 11 || ev->v.ctl.id == 22 || ev->v.ctl.id == 33 || ev->v.ctl.id == 44)
+        DialogEnd(win, &info->result, ev->v.ctl.id);
       break;
     case E_CHAR:
-      if (ev->v.chr.ch == K_ESC) {
-        info->result = IMPORT_CANCEL;
-        xvt_vobj_destroy(win);
-      }
+      // Enter picks no way of importing: only Escape ends the choice.
+      if (ev->v.chr.ch == K_ESC) DialogEnd(win, &info->result, IMPORT_CANCEL);
       break;
     case E_CLOSE:
-      info->result = IMPORT_CANCEL;
-      xvt_vobj_destroy(win);
+      DialogEnd(win, &info->result, IMPORT_CANCEL);
       break;
     case E_UPDATE:
-      xvt_dwin_clear(win, static_cast<COLOR>(xvt_vobj_get_attr(win, ATTR_BACK_COLOR)));
+      DialogClear(win);
       break;
     default:
       break;
@@ -610,6 +606,7 @@ struct RequirementsInfo {
   std::string displayName;
   fs::path circuitPath;
   RequirementLists lists;
+  int result;  // the window has no outcome: OK, Enter, Escape and closing all just end it
 };
 
 fs::path PickFolder(const char* title) {
@@ -686,14 +683,11 @@ int32_t RequirementsHandler(WINDOW win, EVENT* ev) {
       const bool any = ListRequirements(info->lists, &lines);
       for (const std::string& l : lines) xvt_list_add(list, -1, l.c_str());
       if (!any)
-        for (int id : {2, 3, 7}) xvt_vobj_set_enabled(xvt_win_get_ctl(win, id), false);
+        for (int id : {2, 3, 7}) DialogSetEnabled(win, id, false);
       break;
     }
     case E_CONTROL:
       switch (ev->v.ctl.id) {
-        case 1:
-          xvt_vobj_destroy(win);
-          break;
         case 2:
           CopyCommand(*info, false);
           break;
@@ -710,18 +704,10 @@ int32_t RequirementsHandler(WINDOW win, EVENT* ev) {
           break;
       }
       break;
-    case E_CHAR:
-      if (ev->v.chr.ch == K_ENTER || ev->v.chr.ch == K_ESC) xvt_vobj_destroy(win);
-      break;
-    case E_CLOSE:
-      xvt_vobj_destroy(win);
-      break;
-    case E_UPDATE:
-      xvt_dwin_clear(win, static_cast<COLOR>(xvt_vobj_get_attr(win, ATTR_BACK_COLOR)));
-      break;
     default:
       break;
   }
+  DialogCommonEvent(win, ev, 1, 1, &info->result);
   return 0;
 }
 
