@@ -579,6 +579,8 @@ XvtWindow* XvtWinNew(WIN_TYPE type, const RCT* rct, const char* title, int32_t m
   if (!child && !(win_flags & WSF_SIZE) && type != W_DOC)
     w->frame->setWindowFlag(Qt::WindowMaximizeButtonHint, false);
   w->canvas = new XvtCanvas(w, w->frame);
+  // Keys typed into a new window reach its client area without a click first.
+  if (!child) w->canvas->setFocus();
   if (!child && (win_flags & WSF_HSCROLL)) {
     w->hbar = new QScrollBar(Qt::Horizontal, w->frame);
     SetupScrollBar(w, w->hbar, HSCROLL);
