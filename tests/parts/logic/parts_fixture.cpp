@@ -1,7 +1,5 @@
 #include "parts_fixture.h"
 
-#include <cstring>
-
 #include "arrays/arraylist.h"
 #include "core/connectivity.h"
 #include "core/dispatch.h"
@@ -11,13 +9,13 @@
 #include "parts/logic/arithmetic.h"
 #include "parts/logic/gate_shared.h"
 #include "support/settings.h"
+#include "testsupport/engine_circuit.h"
 #include "toolkit/xvt_test.h"
 
 namespace vxtest {
 
 namespace {
 int32_t NoHandler(WINDOW, EVENT*) { return 0; }
-constexpr int kWireType = 29;
 }  // namespace
 
 void PartsTest::SetUp() {
@@ -67,15 +65,15 @@ int PartsTest::Wire(int fromPart, int fromPin, int toPart, int toPin) {
   SetPartsCapacity(&ws.parts, &ws.capacity, n + 1);
   InitPart(ws.parts, n);
   Part& w = ws.parts[n];
-  w.type = kWireType;
+  w.type = kWire;
   w.pointCount = 2;
   w.x[0] = a.h;
   w.y[0] = a.v;
   w.x[1] = b.h;
   w.y[1] = b.v;
   w.terminalCount = 2;
-  w.pinRect[0] = RCT{a.v - 5, a.h - 5, a.v + 5, a.h + 5};
-  w.pinRect[1] = RCT{b.v - 5, b.h - 5, b.v + 5, b.h + 5};
+  PlacePin(w, 0, a.h, a.v, false, false);
+  PlacePin(w, 1, b.h, b.v, false, false);
   ws.partCount = n + 1;
   NotePartLinksChanged();
   return n;
@@ -101,20 +99,14 @@ void PartsTest::Tick(double dt, int times) {
 }
 
 int Bench::Add(int type) {
-  parts.emplace_back();
-  Part& p = parts.back();
-  std::memset(static_cast<void*>(&p), 0, sizeof p);
-  p.magic = PART_MAGIC;
-  p.type = type;
-  p.pointCount = 1;
-  for (int k = 0; k < MAX_TERMINALS; ++k) p.driverPart[k] = p.driverPin[k] = -1;
+  parts.push_back(BlankPart(type));
   NotePartLinksChanged();
   return count() - 1;
 }
 
 int Bench::Source(double v) {
   // A part type without a family of its own in these tests: it only holds.
-  const int i = Add(22);
+  const int i = Add(kSource);
   Part& p = (*this)[i];
   p.terminalCount = 1;
   p.isOutput[0] = 1;
