@@ -361,8 +361,12 @@ bool AskSaveWorkspace(WINDOW win) {
   xvt_scr_set_focus_vobj(win);
   char title[256];
   xvt_vobj_get_title(win, title, sizeof title);
+  // No ticks run behind the question.
+  const bool held = ws->running && !ws->paused;
+  if (held) StopClock(win);
   ASK_RESPONSE answer =
       xvt_dm_post_ask("Save", "Cancel", "Discard", "Window %s has not been saved.", title);
+  if (held && WorkspaceOf(win) == ws) StartClock(win);
   switch (answer) {
     case RESP_DEFAULT:
       return g_services.SaveCircuit && g_services.SaveCircuit(win, 0);

@@ -8,7 +8,9 @@
 #include "../core/app_window_fixture.h"
 #include "circuit/circuit_writer.h"
 #include "core/connectivity.h"
+#include "core/family_hooks.h"
 #include "core/run_control.h"
+#include "core/workspace_window.h"
 #include "core/window_hooks.h"
 #include "core/workspace_commands.h"
 #include "parts/control/constant.h"
@@ -91,6 +93,32 @@ TEST_F(QaFlowsTest, ExitStopsTheCircuitLikeStopWhenTheSaveIsCancelled) {
   EXPECT_EQ(ws->toolCount, editingTools);
   EXPECT_TRUE(xvt_test_choose_menu(win, 513));  // a part menu item (LED) is enabled again
   EXPECT_EQ(xvt_test_pending_ask_answers(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+int g_clockStops = 0;
+void CountClockStop() { ++g_clockStops; }
+
+// The save question holds the running clock still while it is asked (no
+// ticks behind the question) and starts it again afterwards.
+TEST_F(QaFlowsTest, SaveQuestionHoldsTheClock) {
+  Place(CONSTANT_TYPE, 100, 100);
+  xvt_test_set_clock(1000);
+  DoCommand(win, CMD_RUN, 0);
+  SetWorkspaceModified(win, 1, 0);
+  ASSERT_TRUE(ws->running);
+  ASSERT_NE(ws->clockTimer, 0);
+  EngineServicesGet().MidiCloseAll = CountClockStop;
+  g_clockStops = 0;
+  xvt_test_advance_clock(5000);
+  xvt_test_push_ask_button("Cancel");
+  EXPECT_FALSE(AskSaveWorkspace(win));
+  EXPECT_EQ(g_clockStops, 1);
+  EXPECT_NE(ws->clockTimer, 0);                // running again
+  EXPECT_EQ(ws->previousTickClock, 6000);      // restarted after the question
 }
 
 }  // namespace
