@@ -784,6 +784,11 @@ void LoadPackage() {
   const int written = ImportPackageFile(package, static_cast<ImportChoice>(choice), &circuit);
   if (written < 0) return;
   xvt_dm_post_note("Successfully loaded %d files.", written);
-  if (!circuit.empty())
-    if (auto open = CircuitHooksGet().openCircuitInNewWindow) open(nullptr, circuit.c_str(), 0);
+  if (circuit.empty()) return;
+  // Opened from the folder the entry was written into, not the current one.
+  if (auto open = CircuitHooksGet().openCircuitInNewWindow) {
+    DIRECTORY circuits{};
+    std::snprintf(circuits.path, sizeof circuits.path, "%s", FolderPath(FOLDER_CIRCUITS, 0).string().c_str());
+    open(&circuits, circuit.c_str(), 0);
+  }
 }
