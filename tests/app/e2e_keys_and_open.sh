@@ -4,17 +4,9 @@
 # with a name typed without its extension loads that circuit; then quit with
 # SIGTERM.
 set -uo pipefail
-BIN="$1"
-if [ -z "${VX_E2E_DISPLAY:-}" ]; then
-  echo "no X server for end-to-end tests (VX_E2E_DISPLAY unset)"
-  exit 77
-fi
-export DISPLAY="$VX_E2E_DISPLAY"
-export QT_QPA_PLATFORM=xcb
+. "$(dirname "$0")/e2e_lib.sh"
 SRC="$(cd "$(dirname "$0")/../.." && pwd)"
-WORK="$(mktemp -d /tmp/vorlanix-e2e-XXXXXX)"
-trap 'rm -rf "$WORK"' EXIT
-cd "$WORK"
+e2e_begin "$1"
 cat > userset.dat <<'SET'
 SUPPRESS_DEMO = 1
 TOOLBAR = 1
@@ -23,38 +15,12 @@ SET
 mkdir -p Circuits
 cp "$SRC/data/Circuits/Analog Demo.cct" "Circuits/Demo Copy.cct"
 
-"$BIN" >"$WORK/out.txt" 2>&1 &
-PID=$!
-fail() { echo "$1"; kill -9 "$PID" 2>/dev/null; cat "$WORK/out.txt"; exit 1; }
-
-waitfor() {  # waitfor TITLE: prints the id of the visible window of that title
-  local w=""
-  for _ in $(seq 1 150); do
-    w="$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1)"
-    [ -n "$w" ] && { echo "$w"; return 0; }
-    kill -0 "$PID" 2>/dev/null || return 1
-    sleep 0.2
-  done
-  return 1
-}
-WIN="$(waitfor 'Untitled 0')" || fail "no window titled 'Untitled 0' appeared"
+e2e_start
+e2e_main_window
 sleep 1
-shot() { import -window "$WIN" "$WORK/shot.png" 2>/dev/null || fail "no screenshot"; }
 
 # The canvas starts at the first run of white rows in the column x = 400.
-shot
-TOP=""
-RUN=0
-while read -r line; do
-  y="$(echo "$line" | sed 's/^0,\([0-9]*\):.*/\1/')"
-  if echo "$line" | grep -q '(255,255,255'; then
-    RUN=$((RUN + 1))
-    if [ "$RUN" -ge 20 ]; then TOP=$((y - 19)); break; fi
-  else
-    RUN=0
-  fi
-done <<< "$(convert "$WORK/shot.png" -crop 1x600+400+0 -depth 8 txt:- | grep -o '^0,[0-9]*: ([^)]*)')"
-[ -n "$TOP" ] || fail "no white canvas found"
+e2e_canvas_top
 
 # The Wire tool (after six run tools and a separator) has dark pixels while the
 # editing palette is shown; the run palette leaves that place empty.
@@ -88,14 +54,4 @@ xdotool key Return
 waitfor 'Demo Copy' >/dev/null || fail "the circuit typed without its extension was not opened"
 echo "opened 'Demo Copy'"
 
-kill -TERM "$PID"
-for _ in $(seq 1 100); do
-  kill -0 "$PID" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$PID" 2>/dev/null && fail "program did not quit on SIGTERM"
-wait "$PID"
-STATUS=$?
-cat "$WORK/out.txt"
-echo "exit status $STATUS"
-[ "$STATUS" -eq 0 ]
+e2e_quit

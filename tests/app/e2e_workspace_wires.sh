@@ -4,16 +4,8 @@
 # screenshot and check the wires' colours (conductor and terminals) at their
 # places and the canvas colour around them; then quit with SIGTERM.
 set -uo pipefail
-BIN="$1"
-if [ -z "${VX_E2E_DISPLAY:-}" ]; then
-  echo "no X server for end-to-end tests (VX_E2E_DISPLAY unset)"
-  exit 77
-fi
-export DISPLAY="$VX_E2E_DISPLAY"
-export QT_QPA_PLATFORM=xcb
-WORK="$(mktemp -d /tmp/vorlanix-e2e-XXXXXX)"
-trap 'rm -rf "$WORK"' EXIT
-cd "$WORK"
+. "$(dirname "$0")/e2e_lib.sh"
+e2e_begin "$1"
 # White canvas, blue unused conductors, red terminals (toolkit colours in decimal).
 cat > userset.dat <<'SET'
 SUPPRESS_DEMO = 1
@@ -25,41 +17,13 @@ MAGNETICS = 0
 NEAT_WIRES = 0
 SET
 
-"$BIN" >"$WORK/out.txt" 2>&1 &
-PID=$!
-fail() { echo "$1"; kill -9 "$PID" 2>/dev/null; cat "$WORK/out.txt"; exit 1; }
-
-WIN=""
-for _ in $(seq 1 150); do
-  WIN="$(xdotool search --onlyvisible --name 'Untitled 0' 2>/dev/null | head -1)"
-  [ -n "$WIN" ] && break
-  kill -0 "$PID" 2>/dev/null || fail "program ended before showing its window"
-  sleep 0.2
-done
-[ -n "$WIN" ] || fail "no window titled 'Untitled 0' appeared"
+e2e_start
+e2e_main_window
 sleep 1
-
-pixel() {  # pixel X Y of shot.png as RRGGBB
-  convert "$WORK/shot.png" -crop "1x1+$1+$2" -depth 8 txt:- | tail -1 | grep -o '#[0-9A-F]\{6\}' | tr -d '#'
-}
-shot() { import -window "$WIN" "$WORK/shot.png" 2>/dev/null || fail "no screenshot"; }
 
 # The canvas starts at the first run of white rows in the column x = 400; the
 # toolbar lies just above it.
-shot
-COLUMN="$(convert "$WORK/shot.png" -crop 1x600+400+0 -depth 8 txt:- | grep -o '^0,[0-9]*: ([^)]*)' )"
-TOP=""
-RUN=0
-while read -r line; do
-  y="$(echo "$line" | sed 's/^0,\([0-9]*\):.*/\1/')"
-  if echo "$line" | grep -q '(255,255,255'; then
-    RUN=$((RUN + 1))
-    if [ "$RUN" -ge 20 ]; then TOP=$((y - 19)); break; fi
-  else
-    RUN=0
-  fi
-done <<< "$COLUMN"
-[ -n "$TOP" ] || fail "no white canvas found"
+e2e_canvas_top
 echo "canvas starts at y=$TOP"
 
 # Wire tool: after six run tools (24 wide) and a separator (10), 1 pixel
@@ -92,14 +56,4 @@ check 400 100 FF0000 "terminal at the first wire's end"
 check 250 200 FF0000 "terminal at the second wire's start"
 check 300 150 FFFFFF "canvas between the wires"
 
-kill -TERM "$PID"
-for _ in $(seq 1 100); do
-  kill -0 "$PID" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$PID" 2>/dev/null && fail "program did not quit on SIGTERM"
-wait "$PID"
-STATUS=$?
-cat "$WORK/out.txt"
-echo "exit status $STATUS"
-[ "$STATUS" -eq 0 ]
+e2e_quit
