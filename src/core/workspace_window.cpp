@@ -18,6 +18,7 @@
 #include "core/workspace_palette.h"
 #include "core/workspace_status.h"
 #include "circuit/circuit_hooks.h"
+#include "circuit/folders.h"
 #include "circuit/pins.h"
 #include "core/part_dialog.h"
 #include "core/undo.h"
@@ -310,7 +311,11 @@ void OpenCircuitInNewWindow(const DIRECTORY* folder, const char* name, short pla
   ColorSettingsLoad();
   RCT rect = NextWindowRect();
   Workspace* ws = AllocateWorkspace(rect, 0);
-  if (folder) ws->fileSpec.dir = *folder;
+  if (folder) {
+    ws->fileSpec.dir = *folder;
+  } else {
+    xvt_fsys_convert_str_to_dir(FolderPath(FOLDER_CIRCUITS).string().c_str(), &ws->fileSpec.dir);
+  }
   std::snprintf(ws->fileSpec.type, sizeof ws->fileSpec.type, "cct");
   ws->fileSpec.creator[0] = '\0';
 
@@ -322,7 +327,8 @@ void OpenCircuitInNewWindow(const DIRECTORY* folder, const char* name, short pla
     xvt_scr_beep();
     return;
   }
-  bool loaded = g_services.LoadCircuitCommand && g_services.LoadCircuitCommand(win, folder, name, plain);
+  bool loaded =
+      g_services.LoadCircuitCommand && g_services.LoadCircuitCommand(win, &ws->fileSpec.dir, name, plain);
   if (!loaded) {
     CloseOwnedWindows(win);
     xvt_vobj_destroy(win);

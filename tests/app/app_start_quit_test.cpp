@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,25 @@ TEST_F(FirstRun, OnlyTheFirstWindowOfTheFirstRunGetsTheDemo) {
   NewWorkspaceWindow(0, 0);
   EXPECT_FALSE(DemoPending());
   EXPECT_EQ(SettingsGetInt("SUPPRESS_DEMO", 0), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AppStart, NamedOpenWithoutAFolderLooksInTheCircuitsFolder) {
+  namespace fs = std::filesystem;
+  fs::create_directories(folder_.path() / "Circuits");
+  fs::copy_file(vxtest::SourceDir() / "data" / "Circuits" / "Analog Demo.cct",
+                folder_.path() / "Circuits" / "Analog Demo.cct");
+  OpenCircuitInNewWindow(nullptr, "Analog Demo.cct", 1);
+  ASSERT_EQ(WindowListCount(), 2);
+  WINDOW opened = nullptr;
+  for (WINDOW w : WindowListSnapshot())
+    if (Title(w) == "Analog Demo") opened = w;
+  ASSERT_NE(opened, nullptr);
+  EXPECT_GT(Ws(opened)->partCount, 0);
+  EXPECT_TRUE(xvt_test_messages().empty());
 }
 
 }  // namespace
