@@ -1,8 +1,5 @@
 #include "parts/logic/arithmetic_shared.h"
 
-#include "arrays/arraylist.h"
-#include "arrays/elementwise.h"
-#include "core/propagate.h"
 #include "parts/logic/part_common.h"
 #include "support/body_draw.h"
 #include "support/dialog_common.h"
@@ -69,10 +66,9 @@ void ArithmeticCreate(const ArithmeticKind& k, WINDOW win) {
 }
 
 void ArithmeticLayout(WINDOW win, int i) {
-  Part* p = PartOfWindow(win, i);
-  if (!p) return;
   int x = 0, y = 0;
-  PartWindowPoint(win, *p, 0, &x, &y);
+  Part* p = PartAt(win, i, &x, &y);
+  if (!p) return;
   SetInputTerminalRect(0, 2, false, x, y, &p->pinRect[0]);
   SetInputTerminalRect(1, 2, false, x, y, &p->pinRect[1]);
   SetOutputTerminalRect(x, y, &p->pinRect[2]);
@@ -80,15 +76,12 @@ void ArithmeticLayout(WINDOW win, int i) {
 }
 
 void ArithmeticDraw(const ArithmeticKind& k, WINDOW win, int i, const RCT* clip) {
-  Part* p = PartOfWindow(win, i);
-  if (!p) return;
   int x = 0, y = 0;
-  PartWindowPoint(win, *p, 0, &x, &y);
+  Part* p = PartAt(win, i, &x, &y);
+  if (!p) return;
   p->bodyRect = RCT{y - 30, x - 30, y + 30, x + 30};
   p->boundsRect = RCT{y - 31, x - 41, y + 32, x + 41};
-  PreparePartNameLabel(win, p);
-  if (!PartClipMeets(clip, p->boundsRect)) return;
-  DrawPartNameLabel(win, p);
+  if (!PartBeginDraw(win, p, clip)) return;
   const int pen = PartPenWidth(*p);
   PartSetTools(win, pen, PartFillColor(*p, ValueToColor(p->value[2])));
   Triangle(win, x, y);
@@ -100,40 +93,23 @@ void ArithmeticDraw(const ArithmeticKind& k, WINDOW win, int i, const RCT* clip)
 }
 
 void ArithmeticOutline(WINDOW win, int i) {
-  Part* p = PartOfWindow(win, i);
-  if (!p) return;
   int x = 0, y = 0;
-  PartWindowPoint(win, *p, 0, &x, &y);
+  Part* p = PartAt(win, i, &x, &y);
+  if (!p) return;
   Triangle(win, x, y);
   ArithmeticLayout(win, i);
-  for (int pin = 0; pin < 3; ++pin) xvt_dwin_draw_oval(win, &p->pinRect[pin]);
+  PartOutlineTerminals(win, *p, 3);
 }
 
 int ArithmeticHitTest(WINDOW win, int i, PNT pt) {
-  Part* p = PartOfWindow(win, i);
-  if (!p) return 0;
   int x = 0, y = 0;
-  PartWindowPoint(win, *p, 0, &x, &y);
+  if (!PartAt(win, i, &x, &y)) return 0;
   const RCT body{y - 30, x - 30, y + 30, x + 30};
   return xvt_rect_has_point(&body, pt) && !OutsideTriangle(x, y, pt) ? 1 : 0;
 }
 
 void ArithmeticPropagate(const ArithmeticKind& k, WINDOW win, Part* parts, int count, int i) {
-  const bool a = GetInputValue(parts, i, 0);
-  const bool b = GetInputValue(parts, i, 1);
-  const double x = parts[i].value[0], y = parts[i].value[1];
-  double result = NOVALUE;
-  if (a && b) {
-    if (!IsArray(x) && !IsArray(y))
-      result = k.scalar(x, y);
-    else
-      result = ArrayBinaryOp(x, y, parts, i, k.arrayOp, 1.0) ? parts[i].arraySlots[0] : NOVALUE;
-  }
-  parts[i].value[2] = result;
-  if (!OutputChanged(parts, i, 2)) return;
-  PartInvalidate(win, parts[i]);
-  MarkDependents(parts, i, count);
-  PropagateChanges(win, parts, count);
+  PartPropagateBinary(win, parts, count, i, k.arrayOp, 1.0, k.scalar);
 }
 
 void ArithmeticDescribe(const ArithmeticKind& k, WINDOW win, int i, char* text, int size) {

@@ -1,8 +1,5 @@
 // The Exclusive OR Gate: true when exactly one of its two inputs is true.
-#include "arrays/arraylist.h"
-#include "arrays/elementwise.h"
 #include "core/parts_array.h"
-#include "core/propagate.h"
 #include "parts/logic/gate_shared.h"
 #include "parts/logic/logic_gates.h"
 #include "parts/logic/part_common.h"
@@ -22,6 +19,8 @@ XVT_RES_WINDOW(5543, "Exclusive Or Gate", DefButton(1, "Cancel"), Button(2, "Del
 struct XorDialogRecord {
   int result;
 };
+
+double XorScalar(double a, double b) { return XorLogicValue(a > 2.0, b > 2.0); }
 
 void XorShape(WINDOW win, int x, int y) {
   PartDrawOffsets(win, x, y, kXorBody, 12, true);
@@ -43,10 +42,9 @@ void ExclusiveOrGateAddPart(WINDOW win, const char* name) {
 }
 
 void ExclusiveOrGateLayout(WINDOW win, int i) {
-  Part* p = PartOfWindow(win, i);
-  if (!p) return;
   int x = 0, y = 0;
-  PartWindowPoint(win, *p, 0, &x, &y);
+  Part* p = PartAt(win, i, &x, &y);
+  if (!p) return;
   for (int pin = 0; pin < 2; ++pin) {
     const int top = y + GateInputTop(pin, 2);
     p->pinRect[pin] = RCT{top, x - 28, top + 10, x - 18};
@@ -56,16 +54,13 @@ void ExclusiveOrGateLayout(WINDOW win, int i) {
 }
 
 void ExclusiveOrGateDraw(WINDOW win, int i, const RCT* clip) {
-  Part* p = PartOfWindow(win, i);
-  if (!p) return;
   int x = 0, y = 0;
-  PartWindowPoint(win, *p, 0, &x, &y);
+  Part* p = PartAt(win, i, &x, &y);
+  if (!p) return;
   p->bodyRect = RCT{y - 13, x - 18, y + 14, x + 22};
   const RCT& b = p->bodyRect;
   p->boundsRect = RCT{b.top - 1, b.left - 11, b.bottom + 1, b.right + 11};
-  PreparePartNameLabel(win, p);
-  if (!PartClipMeets(clip, p->boundsRect)) return;
-  DrawPartNameLabel(win, p);
+  if (!PartBeginDraw(win, p, clip)) return;
   const int pen = PartPenWidth(*p);
   PartSetTools(win, pen, PartFillColor(*p, LogicColor(false, p->value[2])));
   XorShape(win, x, y);
@@ -75,34 +70,18 @@ void ExclusiveOrGateDraw(WINDOW win, int i, const RCT* clip) {
 }
 
 void ExclusiveOrGateOutline(WINDOW win, int i) {
-  Part* p = PartOfWindow(win, i);
-  if (!p) return;
   int x = 0, y = 0;
-  PartWindowPoint(win, *p, 0, &x, &y);
+  Part* p = PartAt(win, i, &x, &y);
+  if (!p) return;
   XorShape(win, x, y);
   ExclusiveOrGateLayout(win, i);
-  for (int pin = 0; pin < 3; ++pin) xvt_dwin_draw_oval(win, &p->pinRect[pin]);
+  PartOutlineTerminals(win, *p, 3);
 }
 
 int ExclusiveOrGateHitTest(WINDOW win, int i, PNT p) { return GateHitTest(win, i, p); }
 
 void ExclusiveOrGatePropagate(WINDOW win, Part* parts, int count, int i) {
-  const bool a = GetInputValue(parts, i, 0);
-  const bool b = GetInputValue(parts, i, 1);
-  const double x = parts[i].value[0], y = parts[i].value[1];
-  double result = NOVALUE;
-  if (a && b) {
-    if (IsArray(x) || IsArray(y))
-      result = ArrayBinaryOp(x, y, parts, i, 59, 0.0) ? parts[i].arraySlots[0] : NOVALUE;
-    else
-      result = XorLogicValue(x > 2.0, y > 2.0);
-  }
-  parts[i].value[2] = result;
-  if (OutputChanged(parts, i, 2)) {
-    PartInvalidate(win, parts[i]);
-    MarkDependents(parts, i, count);
-    PropagateChanges(win, parts, count);
-  }
+  PartPropagateBinary(win, parts, count, i, 59, 0.0, XorScalar);
 }
 
 int32_t ExclusiveOrGateDialogHandler(WINDOW win, EVENT* ev) {

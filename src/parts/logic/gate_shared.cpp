@@ -98,10 +98,9 @@ void GateAddPart(const GateKind& k, WINDOW win, const char* name) {
 }
 
 void GateLayout(const GateKind& k, WINDOW win, int i) {
-  Part* p = PartOfWindow(win, i);
-  if (!p) return;
   int x = 0, y = 0;
-  PartWindowPoint(win, *p, 0, &x, &y);
+  Part* p = PartAt(win, i, &x, &y);
+  if (!p) return;
   const int inputs = p->inputCount;
   const int laidOut = inputs == 3 ? 3 : 2;
   for (int pin = 0; pin < laidOut && pin < MAX_TERMINALS; ++pin) {
@@ -126,9 +125,7 @@ void GateDraw(const GateKind& k, WINDOW win, int i, const RCT* clip) {
   p->bodyRect = GateBodyRect(k, x, y, inputs);
   const RCT& b = p->bodyRect;
   p->boundsRect = RCT{b.top - 1, b.left - 11, b.bottom + 2, b.right + 11};
-  PreparePartNameLabel(win, p);
-  if (!PartClipMeets(clip, p->boundsRect)) return;
-  DrawPartNameLabel(win, p);
+  if (!PartBeginDraw(win, p, clip)) return;
   const int out = GateOutputPin(*p);
   const int pen = PartPenWidth(*p);
   PartSetTools(win, pen, PartFillColor(*p, LogicColor(p->invertOutput != 0, p->value[out])));
@@ -150,14 +147,12 @@ void GateDraw(const GateKind& k, WINDOW win, int i, const RCT* clip) {
 }
 
 void GateOutline(const GateKind& k, WINDOW win, int i) {
-  Part* p = PartOfWindow(win, i);
-  if (!p) return;
   int x = 0, y = 0;
-  PartWindowPoint(win, *p, 0, &x, &y);
+  Part* p = PartAt(win, i, &x, &y);
+  if (!p) return;
   DrawBody(k, win, x, y, p->inputCount);
   GateLayout(k, win, i);
-  const int n = std::min(p->terminalCount, MAX_TERMINALS);
-  for (int pin = 0; pin < n; ++pin) xvt_dwin_draw_oval(win, &p->pinRect[pin]);
+  PartOutlineTerminals(win, *p, p->terminalCount);
 }
 
 int GateHitTest(WINDOW win, int i, PNT pt) {
@@ -207,12 +202,7 @@ void GatePropagate(const GateKind& k, WINDOW win, Part* parts, int count, int i)
   } else if (!GateEvaluate(k, parts, i, &result)) {
     result = NOVALUE;
   }
-  parts[i].value[out] = result;
-  if (OutputChanged(parts, i, out)) {
-    PartInvalidate(win, parts[i]);
-    MarkDependents(parts, i, count);
-    PropagateChanges(win, parts, count);
-  }
+  PartSetOutput(win, parts, count, i, out, result);
 }
 
 void GateResetAll(const GateKind& k, WINDOW win, Part* parts, int count) {
@@ -236,9 +226,7 @@ void GateResetAll(const GateKind& k, WINDOW win, Part* parts, int count) {
     }
     p.value[out] = p.held[out];
     p.hasValue = 1;
-    PartInvalidate(win, p);
-    MarkDependents(parts, i, count);
-    PropagateChanges(win, parts, count);
+    PartReportOutput(win, parts, count, i);
   }
 }
 

@@ -6,6 +6,7 @@
 #include "core/parts_index.h"
 #include "core/propagate.h"
 #include "core/workspace.h"
+#include "parts/logic/arithmetic_shared.h"
 #include "parts/logic/part_common.h"
 #include "support/body_draw.h"
 #include "support/color_settings.h"
@@ -83,10 +84,9 @@ void IntegratorCreate(WINDOW win, int) {
 }
 
 void IntegratorLayout(WINDOW win, int i) {
-  Part* p = PartOfWindow(win, i);
-  if (!p) return;
   int x = 0, y = 0;
-  PartWindowPoint(win, *p, 0, &x, &y);
+  Part* p = PartAt(win, i, &x, &y);
+  if (!p) return;
   SetInputTerminalRect(0, 2, true, x, y, &p->pinRect[kPlus]);
   SetInputTerminalRect(1, 2, true, x, y, &p->pinRect[kMinus]);
   SetCornerTerminalRect(true, x, y, &p->pinRect[kInitial]);
@@ -96,15 +96,12 @@ void IntegratorLayout(WINDOW win, int i) {
 }
 
 void IntegratorDraw(WINDOW win, int i, const RCT* clip) {
-  Part* p = PartOfWindow(win, i);
-  if (!p) return;
   int x = 0, y = 0;
-  PartWindowPoint(win, *p, 0, &x, &y);
+  Part* p = PartAt(win, i, &x, &y);
+  if (!p) return;
   p->bodyRect = RCT{y - 30, x - 30, y + 30, x + 30};
   p->boundsRect = RCT{y - 41, x - 51, y + 32, x + 41};
-  PreparePartNameLabel(win, p);
-  if (!PartClipMeets(clip, p->boundsRect)) return;
-  DrawPartNameLabel(win, p);
+  if (!PartBeginDraw(win, p, clip)) return;
   const int pen = PartPenWidth(*p);
   PartSetTools(win, pen, PartFillColor(*p, ValueToColor(p->value[kOut])));
   Shape(win, x, y);
@@ -122,23 +119,16 @@ void IntegratorDraw(WINDOW win, int i, const RCT* clip) {
 }
 
 void IntegratorOutline(WINDOW win, int i) {
-  Part* p = PartOfWindow(win, i);
-  if (!p) return;
   int x = 0, y = 0;
-  PartWindowPoint(win, *p, 0, &x, &y);
+  Part* p = PartAt(win, i, &x, &y);
+  if (!p) return;
   Shape(win, x, y);
   IntegratorLayout(win, i);
-  for (int pin = 0; pin < 5; ++pin) xvt_dwin_draw_oval(win, &p->pinRect[pin]);
+  PartOutlineTerminals(win, *p, 5);
 }
 
-int IntegratorHitTest(WINDOW win, int i, PNT pt) {
-  Part* p = PartOfWindow(win, i);
-  if (!p) return 0;
-  int x = 0, y = 0;
-  PartWindowPoint(win, *p, 0, &x, &y);
-  const RCT body{y - 30, x - 30, y + 30, x + 30};
-  return xvt_rect_has_point(&body, pt) && !OutsideTriangle(x, y, pt) ? 1 : 0;
-}
+// The hit area is the triangle, as for the arithmetic parts.
+int IntegratorHitTest(WINDOW win, int i, PNT pt) { return ArithmeticHitTest(win, i, pt); }
 
 void IntegratorTick(WINDOW win, Workspace*, Part* parts, int, int i, double dt) {
   if (dt == 0.0) return;
@@ -192,9 +182,7 @@ void IntegratorPropagate(WINDOW win, Part* parts, int count, int i) {
   Part& q = parts[i];
   if (anyArray) {
     q.hasValue = 1;
-    PartInvalidate(win, q);
-    MarkDependents(parts, i, count);
-    PropagateChanges(win, parts, count);
+    PartReportOutput(win, parts, count, i);
     return;
   }
   // A reset can set the output in place; its readers still have to hear of

@@ -4,13 +4,17 @@
 #include <cstdio>
 #include <cstring>
 
+#include "arrays/arraylist.h"
+#include "arrays/elementwise.h"
 #include "core/catalog.h"
 #include "core/parts_array.h"
+#include "core/propagate.h"
 #include "core/workspace_commands.h"
 #include "core/window_hooks.h"
 #include "core/workspace.h"
 #include "support/color_settings.h"
 #include "support/part_symbols.h"
+#include "support/terminals.h"
 
 
 Workspace* PartWorkspaceOf(WINDOW win) { return win ? WorkspaceOfWindow(win) : nullptr; }
@@ -25,6 +29,12 @@ void PartWindowPoint(WINDOW win, const Part& p, int k, int* x, int* y) {
   const Workspace* ws = PartWorkspaceOf(win);
   *x = p.x[k] - (ws ? ws->hScroll : 0);
   *y = p.y[k] - (ws ? ws->vScroll : 0);
+}
+
+Part* PartAt(WINDOW win, int i, int* x, int* y) {
+  Part* p = PartOfWindow(win, i);
+  if (p) PartWindowPoint(win, *p, 0, x, y);
+  return p;
 }
 
 int PartAppend(WINDOW win, int type, const char* name) {
@@ -99,6 +109,44 @@ bool PartClipMeets(const RCT* clip, const RCT& r) {
   if (!clip) return true;
   return !(r.right <= clip->left || r.left >= clip->right || r.bottom <= clip->top ||
            r.top >= clip->bottom);
+}
+
+bool PartBeginDraw(WINDOW win, Part* p, const RCT* clip) {
+  PreparePartNameLabel(win, p);
+  if (!PartClipMeets(clip, p->boundsRect)) return false;
+  DrawPartNameLabel(win, p);
+  return true;
+}
+
+void PartOutlineTerminals(WINDOW win, const Part& p, int n) {
+  if (n > MAX_TERMINALS) n = MAX_TERMINALS;
+  for (int k = 0; k < n; ++k) xvt_dwin_draw_oval(win, &p.pinRect[k]);
+}
+
+void PartReportOutput(WINDOW win, Part* parts, int count, int i) {
+  PartInvalidate(win, parts[i]);
+  MarkDependents(parts, i, count);
+  PropagateChanges(win, parts, count);
+}
+
+void PartSetOutput(WINDOW win, Part* parts, int count, int i, int pin, double v) {
+  parts[i].value[pin] = v;
+  if (OutputChanged(parts, i, pin)) PartReportOutput(win, parts, count, i);
+}
+
+void PartPropagateBinary(WINDOW win, Part* parts, int count, int i, int arrayOp, double arrayScale,
+                         double (*scalar)(double a, double b)) {
+  const bool a = GetInputValue(parts, i, 0);
+  const bool b = GetInputValue(parts, i, 1);
+  const double x = parts[i].value[0], y = parts[i].value[1];
+  double result = NOVALUE;
+  if (a && b) {
+    if (!IsArray(x) && !IsArray(y))
+      result = scalar(x, y);
+    else
+      result = ArrayBinaryOp(x, y, parts, i, arrayOp, arrayScale) ? parts[i].arraySlots[0] : NOVALUE;
+  }
+  PartSetOutput(win, parts, count, i, 2, result);
 }
 
 void PartDrawOffsets(WINDOW win, int x, int y, const PNT* offsets, int n, bool closed) {

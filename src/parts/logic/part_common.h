@@ -16,6 +16,9 @@ Part* PartOfWindow(WINDOW win, int i);
 
 // Point k of a part in window coordinates (canvas point minus scroll).
 void PartWindowPoint(WINDOW win, const Part& p, int k, int* x, int* y);
+// Part i of the window with its first point in window coordinates; null
+// (x and y untouched) when out of range.
+Part* PartAt(WINDOW win, int i, int* x, int* y);
 
 // The common create: grows the window's parts array by one record, clears
 // it and fills type, version, name text and one point at the scroll origin
@@ -46,6 +49,21 @@ void PartRestoreTools(WINDOW win);
 void PartDrawTerminals(WINDOW win, const Part& p, int n, int penWidth);
 // True when the update rectangle is missing or meets r.
 bool PartClipMeets(const RCT* clip, const RCT& r);
+// The start of every Draw once boundsRect is set: places the name label and
+// draws it when the update rectangle meets the part. False: nothing to draw.
+bool PartBeginDraw(WINDOW win, Part* p, const RCT* clip);
+// Circles of terminals 0 .. n-1 with the current tools (outlines).
+void PartOutlineTerminals(WINDOW win, const Part& p, int n);
+
+// Repaints part i and passes its new output on to the parts it drives.
+void PartReportOutput(WINDOW win, Part* parts, int count, int i);
+// Stores v on the output pin and reports it when it changed.
+void PartSetOutput(WINDOW win, Part* parts, int count, int i, int pin, double v);
+// Propagate of a part with inputs 0 and 1 and output 2: no value until both
+// inputs have one; two plain numbers give scalar(a, b), an array on either
+// input the elementwise operation arrayOp of the function table.
+void PartPropagateBinary(WINDOW win, Part* parts, int count, int i, int arrayOp, double arrayScale,
+                         double (*scalar)(double a, double b));
 
 // Draws a polygon of offsets from (x, y).
 void PartDrawOffsets(WINDOW win, int x, int y, const PNT* offsets, int n, bool closed);
