@@ -10,7 +10,6 @@
 #include "parts/display/display_common.h"
 #include "parts/display/display_parts.h"
 #include "support/color_settings.h"
-#include "support/dialog_common.h"
 #include "support/settings.h"
 #include "support/seven_segment.h"
 #include "support/terminals.h"
@@ -21,9 +20,9 @@ constexpr int kScientific = 17;
 
 // Ids of the "Meter Settings" dialog.
 enum : int {
-  kOk = 1,
-  kCancel = 2,
-  kDelete = 3,
+  kOk = display::kDialogOk,
+  kCancel = display::kDialogCancel,
+  kDelete = display::kDialogDelete,
   kSizeList = 4,
   kSizeLabel = 5,
   kTop = 6,
@@ -58,7 +57,8 @@ int BodyWidth(int choice) {
 }
 
 void ComputeRects(WINDOW win, Part& p) {
-  const int x = p.x[0] - display::ScrollX(win), y = p.y[0] - display::ScrollY(win);
+  int x = 0, y = 0;
+  display::WindowPoint(win, p, &x, &y);
   const int w = BodyWidth(p.choice);
   p.bodyRect = RCT{y - 15, x - w / 2, y + 15, x + w / 2};
   RCT b{p.bodyRect.top - 1, p.bodyRect.left - 1, p.bodyRect.bottom + 1, p.bodyRect.right + 1};
@@ -73,7 +73,8 @@ void ComputeRects(WINDOW win, Part& p) {
 }
 
 void LayoutPin(WINDOW win, Part& p) {
-  const int x = p.x[0] - display::ScrollX(win), y = p.y[0] - display::ScrollY(win);
+  int x = 0, y = 0;
+  display::WindowPoint(win, p, &x, &y);
   const int w = BodyWidth(p.choice);
   RCT& r = p.pinRect[0];
   switch (p.direction) {
@@ -128,7 +129,7 @@ void CheckDirection(WINDOW dlg, int direction) {
 
 int32_t MeterDialogHandler(WINDOW dlg, EVENT* ev) {
   auto* info = static_cast<MeterDialogInfo*>(xvt_vobj_get_data(dlg));
-  if (!info) return 0;
+  if (!info || display::SettingsDialogEvent(dlg, ev, &info->result)) return 0;
   switch (ev->type) {
     case E_CREATE: {
       static const char* const kSizes[17] = {
@@ -143,9 +144,6 @@ int32_t MeterDialogHandler(WINDOW dlg, EVENT* ev) {
     }
     case E_CONTROL:
       switch (ev->v.ctl.id) {
-        case kOk:
-        case kCancel:
-        case kDelete: DialogEnd(dlg, &info->result, ev->v.ctl.id); break;
         case kSizeList: {
           const int sel = xvt_list_get_sel_index(xvt_win_get_ctl(dlg, kSizeList));
           if (sel >= 0) info->choice = sel;
@@ -162,15 +160,12 @@ int32_t MeterDialogHandler(WINDOW dlg, EVENT* ev) {
       }
       break;
     case E_CHAR:
-      if (ev->v.chr.ch == K_ENTER) DialogEnd(dlg, &info->result, kOk);
-      else if (ev->v.chr.ch == K_ESC) DialogEnd(dlg, &info->result, kCancel);
-      else if (ev->v.chr.ch == K_TAB) {
+      if (ev->v.chr.ch == K_TAB) {
         // Top, Right, Bottom, Left, Top.
         info->direction = (info->direction + 3) % 4;
         CheckDirection(dlg, info->direction);
       }
       break;
-    case E_CLOSE: DialogEnd(dlg, &info->result, kCancel); break;
     default: break;
   }
   return 0;
@@ -244,15 +239,9 @@ void DigitalMeterScientificText(double value, char out[24], MeterTextWidthFn wid
 }
 
 void DigitalMeterCreate(WINDOW win, int) {
-  const int n = display::AppendPart(win);
-  if (n < 0) return;
-  Part& p = display::WorkspaceOf(win)->parts[n];
-  p.type = READOUT_TYPE;
-  p.version = 0;
-  std::snprintf(p.name, sizeof p.name, "Digital Meter ");
-  p.x[0] = display::ScrollX(win) + 100;
-  p.y[0] = display::ScrollY(win) + 100;
-  p.pointCount = 1;
+  Part* np = display::NewPart(win, READOUT_TYPE, "Digital Meter ", 100, 100);
+  if (!np) return;
+  Part& p = *np;
   p.terminalCount = 1;
   p.isInput[0] = 1;
   p.isOutput[0] = 0;
@@ -275,9 +264,7 @@ void DigitalMeterDraw(WINDOW win, int i, const RCT* clip) {
   if (p.choice == 0) p.choice = 4;
   const int n = p.choice == kScientific ? 4 : DigitCount(p.choice);
   ComputeRects(win, p);
-  PreparePartNameLabel(win, &p);
-  if (clip && !display::RectsMeet(p.boundsRect, *clip)) return;
-  DrawPartNameLabel(win, &p);
+  if (!display::BeginDraw(win, p, clip)) return;
 
   const int pen = display::SelectionPenWidth(p);
   display::SetTools(win, pen, COLOR_BLACK, p.hasValue ? static_cast<COLOR>(p.colors[1]) : UnusedPartColor);
@@ -288,7 +275,8 @@ void DigitalMeterDraw(WINDOW win, int i, const RCT* clip) {
     display::SetTools(win, 0, lit, lit);
     double v = NOVALUE;
     if (ws) ReadInputValue(ws->parts, i, 0, &v);
-    const int x = p.x[0] - display::ScrollX(win), y = p.y[0] - display::ScrollY(win);
+    int x = 0, y = 0;
+    display::WindowPoint(win, p, &x, &y);
     const int cellX = x - 11 * n - 10, cellY = y - 10;
     if (std::isnan(v)) {
       for (int c = 0; c <= n; ++c) DrawSevenSegmentSign(win, cellX + 22 * c, cellY, 1, -1);
@@ -326,10 +314,7 @@ void DigitalMeterOutline(WINDOW win, int i) {
   xvt_dwin_draw_oval(win, &p->pinRect[0]);
 }
 
-int DigitalMeterHitTest(WINDOW win, int i, PNT pt) {
-  Part* p = display::PartOf(win, i);
-  return p && xvt_rect_has_point(&p->bodyRect, pt) ? 1 : 0;
-}
+int DigitalMeterHitTest(WINDOW win, int i, PNT pt) { return display::BodyHitTest(win, i, pt); }
 
 void DigitalMeterPropagate(WINDOW win, Part* parts, int, int i) {
   const double old = parts[i].value[0];
@@ -352,13 +337,10 @@ int DigitalMeterDialog(WINDOW win, int i) {
   info.direction = p->direction;
   info.colors[0] = static_cast<COLOR>(p->colors[0]);
   info.colors[1] = static_cast<COLOR>(p->colors[1]);
-  info.result = 2;
-  xvt_win_create_res(METER_SETTINGS_RESOURCE, xvt_app_task_window(), EM_ALL, MeterDialogHandler, &info);
-  if (info.result == 3) {
-    DeletePart(win, i);
-    return 1;
-  }
-  if (info.result != 1) return 0;
+  info.result = kCancel;
+  const int result =
+      display::RunSettingsDialog(win, i, METER_SETTINGS_RESOURCE, MeterDialogHandler, &info, &info.result);
+  if (result != kOk) return result == kDelete ? 1 : 0;
   const int choice = info.choice == 0 ? kScientific : info.choice;
   SettingsSetInt("METER_DIRECTION", info.direction);
   SettingsSetInt("METER_LED_COLOR", static_cast<int>(info.colors[0]));

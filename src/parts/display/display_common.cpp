@@ -1,12 +1,15 @@
 #include "parts/display/display_common.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "core/catalog.h"
 #include "core/parts_array.h"
 #include "core/window_hooks.h"
 #include "core/workspace_commands.h"
+#include "support/dialog_common.h"
 #include "support/small_dialogs.h"
+#include "support/terminals.h"
 
 namespace display {
 
@@ -42,6 +45,36 @@ void BeginPlacingAndCount(WINDOW win) {
   if (!ws) return;
   BeginPlacingPart(win);
   ws->partCount += 1;
+}
+
+Part* NewPart(WINDOW win, int type, const char* name, int dx, int dy) {
+  const int n = AppendPart(win);
+  if (n < 0) return nullptr;
+  Part& p = WorkspaceOf(win)->parts[n];
+  p.type = type;
+  p.version = 0;
+  std::snprintf(p.name, sizeof p.name, "%s", name);
+  p.x[0] = ScrollX(win) + dx;
+  p.y[0] = ScrollY(win) + dy;
+  p.pointCount = 1;
+  return &p;
+}
+
+void WindowPoint(WINDOW win, const Part& p, int* x, int* y) {
+  *x = p.x[0] - ScrollX(win);
+  *y = p.y[0] - ScrollY(win);
+}
+
+bool BeginDraw(WINDOW win, Part& p, const RCT* clip) {
+  PreparePartNameLabel(win, &p);
+  if (clip && !RectsMeet(p.boundsRect, *clip)) return false;
+  DrawPartNameLabel(win, &p);
+  return true;
+}
+
+int BodyHitTest(WINDOW win, int i, PNT pt) {
+  Part* p = PartOf(win, i);
+  return p && xvt_rect_has_point(&p->bodyRect, pt) ? 1 : 0;
 }
 
 bool RectsMeet(const RCT& a, const RCT& b) {
@@ -89,6 +122,33 @@ WINDOW MakeSwatch(WINDOW dialog, int gid, COLOR* color) {
     if (r.right <= r.left) r.right = r.left + 20;
   }
   return xvt_win_create(W_NO_BORDER, &r, "", 0, dialog, 0, EM_ALL, ColorSwatchHandler, color);
+}
+
+bool SettingsDialogEvent(WINDOW dlg, const EVENT* ev, int* result) {
+  switch (ev->type) {
+    case E_CONTROL:
+      if (ev->v.ctl.id != kDialogOk && ev->v.ctl.id != kDialogCancel && ev->v.ctl.id != kDialogDelete)
+        return false;
+      DialogEnd(dlg, result, ev->v.ctl.id);
+      return true;
+    case E_CHAR:
+      if (ev->v.chr.ch == K_ENTER) DialogEnd(dlg, result, kDialogOk);
+      else if (ev->v.chr.ch == K_ESC) DialogEnd(dlg, result, kDialogCancel);
+      else return false;
+      return true;
+    case E_CLOSE:
+      DialogEnd(dlg, result, kDialogCancel);
+      return true;
+    default:
+      return false;
+  }
+}
+
+int RunSettingsDialog(WINDOW win, int i, int32_t resource, EVENT_HANDLER handler, void* info,
+                      const int* result) {
+  xvt_win_create_res(resource, xvt_app_task_window(), EM_ALL, handler, info);
+  if (*result == kDialogDelete) DeletePart(win, i);
+  return *result;
 }
 
 void FillList(WINDOW dialog, int id, const char* const* texts, int count, int sel) {

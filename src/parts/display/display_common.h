@@ -23,6 +23,13 @@ int AppendPart(WINDOW win);
 // Makes the new record at index partCount the part being placed, then
 // raises the part count.
 void BeginPlacingAndCount(WINDOW win);
+// AppendPart with the fields every display part starts with: type, version
+// 0, name text and one point at (dx, dy) from the window origin. Null
+// without a workspace.
+Part* NewPart(WINDOW win, int type, const char* name, int dx, int dy);
+
+// The part's first point in window coordinates.
+void WindowPoint(WINDOW win, const Part& p, int* x, int* y);
 
 // The part shows as selected while its selected flag differs from its
 // rubber-band mark.
@@ -30,6 +37,11 @@ inline bool ShowsSelected(const Part& p) { return p.selected != p.bandMark; }
 inline int SelectionPenWidth(const Part& p) { return ShowsSelected(p) ? 3 : 0; }
 
 bool RectsMeet(const RCT& a, const RCT& b);
+// The start of every Draw once boundsRect is set: places the name label and
+// draws it when the update rectangle meets the part. False: nothing to draw.
+bool BeginDraw(WINDOW win, Part& p, const RCT* clip);
+// Hit test on the body rectangle.
+int BodyHitTest(WINDOW win, int i, PNT pt);
 
 // Sets the window's default drawing tools with the given pen width, pen
 // colour and brush colour.
@@ -46,6 +58,17 @@ const char* TypeName(int type, const char* fallback);
 // dialog (its outer rectangle less 20 pixels at the top and 10 elsewhere),
 // showing and editing *color.
 WINDOW MakeSwatch(WINDOW dialog, int gid, COLOR* color);
+
+// Result ids of the settings dialogs: the OK, Cancel and Delete buttons.
+inline constexpr int kDialogOk = 1, kDialogCancel = 2, kDialogDelete = 3;
+// The events every settings dialog treats alike: its three buttons, Enter
+// (OK), Escape and closing (Cancel). True when it took the event; it may
+// have destroyed the dialog.
+bool SettingsDialogEvent(WINDOW dlg, const EVENT* ev, int* result);
+// Runs a settings dialog whose record holds *result (preset to Cancel);
+// Delete deletes part i. Returns the result id.
+int RunSettingsDialog(WINDOW win, int i, int32_t resource, EVENT_HANDLER handler, void* info,
+                      const int* result);
 
 // Fills a list button with the texts and selects one.
 void FillList(WINDOW dialog, int id, const char* const* texts, int count, int sel);

@@ -9,7 +9,6 @@
 #include "parts/display/display_common.h"
 #include "parts/display/display_parts.h"
 #include "support/color_settings.h"
-#include "support/dialog_common.h"
 #include "support/settings.h"
 #include "support/terminals.h"
 
@@ -18,9 +17,9 @@ namespace {
 constexpr int kMaxLamps = 32;
 
 enum : int {
-  kOk = 1,
-  kCancel = 2,
-  kDelete = 3,
+  kOk = display::kDialogOk,
+  kCancel = display::kDialogCancel,
+  kDelete = display::kDialogDelete,
   kTrueLabel = 4,
   kTrueGroup = 5,
   kFalseLabel = 6,
@@ -36,7 +35,8 @@ XVT_RES_WINDOW(LED_SETTINGS_RESOURCE, "LED Settings",
                DefButton(kOk, "OK"), Button(kCancel, "Cancel"), Button(kDelete, "Delete"));
 
 void ComputeRects(WINDOW win, Part& p) {
-  const int x = p.x[0] - display::ScrollX(win), y = p.y[0] - display::ScrollY(win);
+  int x = 0, y = 0;
+  display::WindowPoint(win, p, &x, &y);
   const int n = LedLampCount(p);
   const int h = std::max(30, 16 * n);
   p.bodyRect = RCT{y - h / 2, x - 15, y + h / 2, x + 15};
@@ -44,7 +44,8 @@ void ComputeRects(WINDOW win, Part& p) {
 }
 
 void LayoutPins(WINDOW win, Part& p) {
-  const int x = p.x[0] - display::ScrollX(win), y = p.y[0] - display::ScrollY(win);
+  int x = 0, y = 0;
+  display::WindowPoint(win, p, &x, &y);
   const int n = std::clamp(p.terminalCount, 0, kMaxLamps);
   for (int k = 0; k < n; ++k) {
     const int c = y - 8 * (n - 1) + 16 * k;
@@ -73,7 +74,7 @@ struct LedDialogInfo {
 
 int32_t LedDialogHandler(WINDOW dlg, EVENT* ev) {
   auto* info = static_cast<LedDialogInfo*>(xvt_vobj_get_data(dlg));
-  if (!info) return 0;
+  if (!info || display::SettingsDialogEvent(dlg, ev, &info->result)) return 0;
   switch (ev->type) {
     case E_CREATE: {
       char texts[kMaxLamps][12];
@@ -88,23 +89,11 @@ int32_t LedDialogHandler(WINDOW dlg, EVENT* ev) {
       break;
     }
     case E_CONTROL:
-      switch (ev->v.ctl.id) {
-        case kOk:
-        case kCancel:
-        case kDelete: DialogEnd(dlg, &info->result, ev->v.ctl.id); break;
-        case kCountList: {
-          const int sel = xvt_list_get_sel_index(xvt_win_get_ctl(dlg, kCountList));
-          if (sel >= 0) info->count = sel + 1;
-          break;
-        }
-        default: break;
+      if (ev->v.ctl.id == kCountList) {
+        const int sel = xvt_list_get_sel_index(xvt_win_get_ctl(dlg, kCountList));
+        if (sel >= 0) info->count = sel + 1;
       }
       break;
-    case E_CHAR:
-      if (ev->v.chr.ch == K_ENTER) DialogEnd(dlg, &info->result, kOk);
-      else if (ev->v.chr.ch == K_ESC) DialogEnd(dlg, &info->result, kCancel);
-      break;
-    case E_CLOSE: DialogEnd(dlg, &info->result, kCancel); break;
     default: break;
   }
   return 0;
@@ -115,15 +104,9 @@ int32_t LedDialogHandler(WINDOW dlg, EVENT* ev) {
 int LedLampCount(const Part& p) { return std::clamp(p.inputCount, 1, kMaxLamps); }
 
 void LedCreate(WINDOW win, int) {
-  const int n = display::AppendPart(win);
-  if (n < 0) return;
-  Part& p = display::WorkspaceOf(win)->parts[n];
-  p.type = LED_TYPE;
-  p.version = 0;
-  std::snprintf(p.name, sizeof p.name, "LED ");
-  p.x[0] = display::ScrollX(win) + 50;
-  p.y[0] = display::ScrollY(win) + 100;
-  p.pointCount = 1;
+  Part* np = display::NewPart(win, LED_TYPE, "LED ", 50, 100);
+  if (!np) return;
+  Part& p = *np;
   p.colors[0] = static_cast<int32_t>(SettingsGetInt("LED_TRUE_COLOR", static_cast<int>(COLOR_RED)));
   p.colors[1] = static_cast<int32_t>(SettingsGetInt("LED_FALSE_COLOR", static_cast<int>(COLOR_BLACK)));
   // A stored count beyond the record's terminals is limited to 32.
@@ -145,9 +128,7 @@ void LedDraw(WINDOW win, int i, const RCT* clip) {
   if (!pp) return;
   Part& p = *pp;
   ComputeRects(win, p);
-  PreparePartNameLabel(win, &p);
-  if (clip && !display::RectsMeet(p.boundsRect, *clip)) return;
-  DrawPartNameLabel(win, &p);
+  if (!display::BeginDraw(win, p, clip)) return;
   const int pen = display::SelectionPenWidth(p);
   display::SetTools(win, pen, COLOR_BLACK, p.hasValue ? COLOR_BLACK : UnusedPartColor);
   xvt_dwin_draw_roundrect(win, &p.bodyRect, 10, 10);
@@ -185,10 +166,7 @@ void LedOutline(WINDOW win, int i) {
   for (int k = 0; k < pins; ++k) xvt_dwin_draw_oval(win, &p->pinRect[k]);
 }
 
-int LedHitTest(WINDOW win, int i, PNT pt) {
-  Part* p = display::PartOf(win, i);
-  return p && xvt_rect_has_point(&p->bodyRect, pt) ? 1 : 0;
-}
+int LedHitTest(WINDOW win, int i, PNT pt) { return display::BodyHitTest(win, i, pt); }
 
 void LedPropagate(WINDOW win, Part* parts, int, int i) {
   Part& p = parts[i];
@@ -204,13 +182,11 @@ void LedPropagate(WINDOW win, Part* parts, int, int i) {
 int LedDialog(WINDOW win, int i) {
   Part* p = display::PartOf(win, i);
   if (!p) return 0;
-  LedDialogInfo info{{static_cast<COLOR>(p->colors[0]), static_cast<COLOR>(p->colors[1])}, LedLampCount(*p), 2};
-  xvt_win_create_res(LED_SETTINGS_RESOURCE, xvt_app_task_window(), EM_ALL, LedDialogHandler, &info);
-  if (info.result == 3) {
-    DeletePart(win, i);
-    return 1;
-  }
-  if (info.result != 1) return 0;
+  LedDialogInfo info{
+      {static_cast<COLOR>(p->colors[0]), static_cast<COLOR>(p->colors[1])}, LedLampCount(*p), kCancel};
+  const int result =
+      display::RunSettingsDialog(win, i, LED_SETTINGS_RESOURCE, LedDialogHandler, &info, &info.result);
+  if (result != kOk) return result == kDelete ? 1 : 0;
   SettingsSetInt("LED_TRUE_COLOR", static_cast<int>(info.colors[0]));
   SettingsSetInt("LED_FALSE_COLOR", static_cast<int>(info.colors[1]));
   SettingsSetInt("LED_INPUTS", info.count);
