@@ -6,6 +6,7 @@
 
 #include "core/buss.h"
 #include "core/dispatch.h"
+#include "core/part_window.h"
 #include "core/parts_array.h"
 #include "core/propagate.h"
 #include "core/window_hooks.h"
@@ -26,19 +27,15 @@ std::string& LastName() {
   return *name;
 }
 
-Workspace* Ws(WINDOW win) { return WorkspaceOfWindow(win); }
-
-Part* PartOf(WINDOW win, int i) {
-  Workspace* ws = Ws(win);
-  if (!ws || i < 0 || i >= ws->partCount) return nullptr;
-  return &ws->parts[i];
-}
+Workspace* Ws(WINDOW win) { return PartWorkspaceOf(win); }
+Part* PartOf(WINDOW win, int i) { return PartOfWindow(win, i); }
 
 int NameWidth(WINDOW win, const Part& p) { return xvt_dwin_get_text_width(win, p.text2, -1); }
 
 PNT Centre(WINDOW win, const Part& p) {
-  Workspace* ws = Ws(win);
-  return PNT{p.y[0] - ws->vScroll, p.x[0] - ws->hScroll};
+  int x = 0, y = 0;
+  PartWindowPoint(win, p, 0, &x, &y);
+  return PNT{y, x};
 }
 
 void LayoutTerminal(WINDOW win, Part& p) {
@@ -62,27 +59,17 @@ RCT BodyRect(WINDOW win, const Part& p) {
 }
 
 void Add(WINDOW win, int type, const char* name, const char* busName) {
-  Workspace* ws = Ws(win);
-  if (!ws) return;
-  const int n = ws->partCount;
-  SetPartsCapacity(&ws->parts, &ws->capacity, n + 1);
-  InitPart(ws->parts, n);
-  Part& p = ws->parts[n];
-  p.type = type;
-  p.version = static_cast<uint32_t>(PartTypeVersion(type));
-  std::snprintf(p.name, sizeof p.name, "%s", name ? name : "");
+  const int n = PartAppend(win, type, name);
+  if (n < 0) return;
+  Part& p = Ws(win)->parts[n];
   std::snprintf(p.text2, sizeof p.text2, "%s", busName ? busName : "");
-  p.x[0] = ws->hScroll + 50;
-  p.y[0] = ws->vScroll + 100;
-  p.pointCount = 1;
   p.terminalCount = 1;
   p.direction = SettingsGetInt(type == BUSSIN_TYPE ? "BUSSIN_DIRECTION" : "BUSSOUT_DIRECTION", 2);
   if (type == BUSSIN_TYPE) {
     p.isInput[0] = 1;
     p.isOutput[0] = 0;
   }
-  BeginPlacingPart(win);
-  ws->partCount = n + 1;
+  PartFinishCreate(win);
 }
 
 void Draw(WINDOW win, int i, const RCT* clip, bool in) {
@@ -186,6 +173,7 @@ void CheckDirection(WINDOW win, int direction) {
 int32_t DialogHandler(WINDOW win, EVENT* ev, const char* who) {
   auto* s = static_cast<BussDialogState*>(xvt_vobj_get_data(win));
   if (!s) xvt_dm_post_fatal_exit("%s: no dialog record", who);
+  if (PartDialogButtonEvent(win, ev, &s->result)) return 0;
   switch (ev->type) {
     case E_CREATE: {
       WINDOW field = xvt_win_get_ctl(win, 11);
@@ -205,26 +193,16 @@ int32_t DialogHandler(WINDOW win, EVENT* ev, const char* who) {
     case E_UPDATE:
       xvt_dwin_clear(win, static_cast<COLOR>(xvt_vobj_get_attr(NULL_WIN, ATTR_BACK_COLOR)));
       break;
-    case E_CLOSE:
-      s->result = 2;
-      xvt_vobj_destroy(win);
-      break;
     case E_CHAR:
       if (ev->v.chr.ch == K_TAB) {
         static constexpr int kNext[4] = {3, 0, 1, 2};
         s->direction = kNext[std::clamp(s->direction, 0, 3)];
         CheckDirection(win, s->direction);
-      } else if (ev->v.chr.ch == K_ENTER || ev->v.chr.ch == K_ESC) {
-        s->result = ev->v.chr.ch == K_ENTER ? 1 : 2;
-        xvt_vobj_destroy(win);
       }
       break;
     case E_CONTROL: {
       const int id = ev->v.ctl.id;
-      if (id >= 1 && id <= 3) {
-        s->result = id;
-        xvt_vobj_destroy(win);
-      } else if (id >= 6 && id <= 9) {
+      if (id >= 6 && id <= 9) {
         s->direction = id - 6;
         CheckDirection(win, s->direction);
       } else if (id == 11) {
@@ -277,7 +255,7 @@ int RunDialog(WINDOW win, int i, bool in) {
   const RCT old = p->pinRect[0];
   ErasePart(win, i);
   p->direction = s.direction;
-  std::snprintf(p->text2, sizeof p->text2, "%s", s.name);
+  std::snprintf(p->text2, sizeof p->text2, "%.*s", PART_TEXT_SIZE - 1, s.name);
   if (in) SetLastBusName(s.name);
   if (IsOutputConnected(ws->parts, i, ws->partCount)) {
     LayoutTerminal(win, *p);

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/dispatch.h"
+#include "core/part_window.h"
 #include "core/parts_array.h"
 #include "core/propagate.h"
 #include "core/window_hooks.h"
@@ -27,13 +28,8 @@ namespace {
 
 constexpr int kRoadType = 63;
 
-Workspace* Ws(WINDOW win) { return WorkspaceOfWindow(win); }
-
-Part* PartOf(WINDOW win, int i) {
-  Workspace* ws = Ws(win);
-  if (!ws || i < 0 || i >= ws->partCount) return nullptr;
-  return &ws->parts[i];
-}
+Workspace* Ws(WINDOW win) { return PartWorkspaceOf(win); }
+Part* PartOf(WINDOW win, int i) { return PartOfWindow(win, i); }
 
 int PointCount(const Part& p) { return std::clamp(p.pointCount, 0, MAX_POINTS); }
 
@@ -138,17 +134,9 @@ int WirePenWidth(int insulation, int conductor) {
 void WireCreate(WINDOW win) { WireCreateNamed(win, "Wire "); }
 
 void WireCreateNamed(WINDOW win, const char* name) {
-  Workspace* ws = Ws(win);
-  if (!ws) return;
-  const int n = ws->partCount;
-  SetPartsCapacity(&ws->parts, &ws->capacity, n + 1);
-  InitPart(ws->parts, n);
-  Part& p = ws->parts[n];
-  p.type = WIRE_TYPE;
-  p.version = static_cast<uint32_t>(PartTypeVersion(WIRE_TYPE));
-  std::snprintf(p.name, sizeof p.name, "%s", name ? name : "");
-  p.x[0] = ws->hScroll + 50;
-  p.y[0] = ws->vScroll + 100;
+  const int n = PartAppend(win, WIRE_TYPE, name);
+  if (n < 0) return;
+  Part& p = Ws(win)->parts[n];
   p.x[1] = p.x[0] + 100;
   p.y[1] = p.y[0];
   p.pointCount = 2;
@@ -156,8 +144,7 @@ void WireCreateNamed(WINDOW win, const char* name) {
   p.colors[0] = static_cast<int32_t>(SettingsGetInt("WIRE_COLOR", static_cast<int>(COLOR_BLACK)));
   p.choice = SettingsGetInt("WIRE_INSULATION_SIZE", 1);
   p.choice2 = SettingsGetInt("WIRE_CONDUCTOR_SIZE", 2);
-  BeginPlacingPart(win);
-  ws->partCount = n + 1;
+  PartFinishCreate(win);
 }
 
 void WireLayout(WINDOW win, int part) {
@@ -413,6 +400,7 @@ int32_t SwatchProc(WINDOW win, EVENT* e) { return ColorSwatchHandler(win, e); }
 int32_t WireDialogHandler(WINDOW win, EVENT* ev) {
   auto* s = static_cast<WireDialogState*>(xvt_vobj_get_data(win));
   if (!s) xvt_dm_post_fatal_exit("WireDialogHandler: no dialog record");
+  if (PartDialogButtonEvent(win, ev, &s->result)) return 0;
   switch (ev->type) {
     case E_CREATE: {
       CheckRadio(win, 11, s->conductor);
@@ -434,22 +422,9 @@ int32_t WireDialogHandler(WINDOW win, EVENT* ev) {
     case E_UPDATE:
       xvt_dwin_clear(win, static_cast<COLOR>(xvt_vobj_get_attr(NULL_WIN, ATTR_BACK_COLOR)));
       break;
-    case E_CLOSE:
-      s->result = 2;
-      xvt_vobj_destroy(win);
-      break;
-    case E_CHAR:
-      if (ev->v.chr.ch == K_ENTER || ev->v.chr.ch == K_ESC) {
-        s->result = ev->v.chr.ch == K_ENTER ? 1 : 2;
-        xvt_vobj_destroy(win);
-      }
-      break;
     case E_CONTROL: {
       const int id = ev->v.ctl.id;
-      if (id >= 1 && id <= 3) {
-        s->result = id;
-        xvt_vobj_destroy(win);
-      } else if (id >= 11 && id <= 17) {
+      if (id >= 11 && id <= 17) {
         s->conductor = id - 11;
         CheckRadio(win, 11, s->conductor);
         EnableZeroRadios(win, *s);

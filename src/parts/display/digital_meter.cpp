@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/dispatch.h"
+#include "core/part_window.h"
 #include "core/parts_array.h"
 #include "core/propagate.h"
 #include "parts/display/display_common.h"
@@ -129,7 +130,7 @@ void CheckDirection(WINDOW dlg, int direction) {
 
 int32_t MeterDialogHandler(WINDOW dlg, EVENT* ev) {
   auto* info = static_cast<MeterDialogInfo*>(xvt_vobj_get_data(dlg));
-  if (!info || display::SettingsDialogEvent(dlg, ev, &info->result)) return 0;
+  if (!info || PartDialogButtonEvent(dlg, ev, &info->result)) return 0;
   switch (ev->type) {
     case E_CREATE: {
       static const char* const kSizes[17] = {

@@ -7,7 +7,6 @@
 #include "core/parts_array.h"
 #include "core/window_hooks.h"
 #include "core/workspace_commands.h"
-#include "support/dialog_common.h"
 #include "support/small_dialogs.h"
 #include "support/terminals.h"
 
@@ -122,26 +121,6 @@ WINDOW MakeSwatch(WINDOW dialog, int gid, COLOR* color) {
     if (r.right <= r.left) r.right = r.left + 20;
   }
   return xvt_win_create(W_NO_BORDER, &r, "", 0, dialog, 0, EM_ALL, ColorSwatchHandler, color);
-}
-
-bool SettingsDialogEvent(WINDOW dlg, const EVENT* ev, int* result) {
-  switch (ev->type) {
-    case E_CONTROL:
-      if (ev->v.ctl.id != kDialogOk && ev->v.ctl.id != kDialogCancel && ev->v.ctl.id != kDialogDelete)
-        return false;
-      DialogEnd(dlg, result, ev->v.ctl.id);
-      return true;
-    case E_CHAR:
-      if (ev->v.chr.ch == K_ENTER) DialogEnd(dlg, result, kDialogOk);
-      else if (ev->v.chr.ch == K_ESC) DialogEnd(dlg, result, kDialogCancel);
-      else return false;
-      return true;
-    case E_CLOSE:
-      DialogEnd(dlg, result, kDialogCancel);
-      return true;
-    default:
-      return false;
-  }
 }
 
 int RunSettingsDialog(WINDOW win, int i, int32_t resource, EVENT_HANDLER handler, void* info,

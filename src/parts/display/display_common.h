@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/part.h"
+#include "core/part_dialog.h"
 #include "core/workspace.h"
 #include "toolkit/xvt.h"
 
@@ -60,11 +61,8 @@ const char* TypeName(int type, const char* fallback);
 WINDOW MakeSwatch(WINDOW dialog, int gid, COLOR* color);
 
 // Result ids of the settings dialogs: the OK, Cancel and Delete buttons.
-inline constexpr int kDialogOk = 1, kDialogCancel = 2, kDialogDelete = 3;
-// The events every settings dialog treats alike: its three buttons, Enter
-// (OK), Escape and closing (Cancel). True when it took the event; it may
-// have destroyed the dialog.
-bool SettingsDialogEvent(WINDOW dlg, const EVENT* ev, int* result);
+inline constexpr int kDialogOk = PART_DIALOG_OK, kDialogCancel = PART_DIALOG_CANCEL,
+                     kDialogDelete = PART_DIALOG_DELETE;
 // Runs a settings dialog whose record holds *result (preset to Cancel);
 // Delete deletes part i. Returns the result id.
 int RunSettingsDialog(WINDOW win, int i, int32_t resource, EVENT_HANDLER handler, void* info,

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/dispatch.h"
+#include "core/part_window.h"
 #include "core/parts_array.h"
 #include "core/propagate.h"
 #include "parts/display/display_common.h"
@@ -74,7 +75,7 @@ struct LedDialogInfo {
 
 int32_t LedDialogHandler(WINDOW dlg, EVENT* ev) {
   auto* info = static_cast<LedDialogInfo*>(xvt_vobj_get_data(dlg));
-  if (!info || display::SettingsDialogEvent(dlg, ev, &info->result)) return 0;
+  if (!info || PartDialogButtonEvent(dlg, ev, &info->result)) return 0;
   switch (ev->type) {
     case E_CREATE: {
       char texts[kMaxLamps][12];

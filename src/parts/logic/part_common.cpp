@@ -17,47 +17,10 @@
 #include "support/terminals.h"
 
 
-Workspace* PartWorkspaceOf(WINDOW win) { return win ? WorkspaceOfWindow(win) : nullptr; }
-
-Part* PartOfWindow(WINDOW win, int i) {
-  Workspace* ws = PartWorkspaceOf(win);
-  if (!ws || !ws->parts || i < 0 || i >= ws->partCount) return nullptr;
-  return &ws->parts[i];
-}
-
-void PartWindowPoint(WINDOW win, const Part& p, int k, int* x, int* y) {
-  const Workspace* ws = PartWorkspaceOf(win);
-  *x = p.x[k] - (ws ? ws->hScroll : 0);
-  *y = p.y[k] - (ws ? ws->vScroll : 0);
-}
-
 Part* PartAt(WINDOW win, int i, int* x, int* y) {
   Part* p = PartOfWindow(win, i);
   if (p) PartWindowPoint(win, *p, 0, x, y);
   return p;
-}
-
-int PartAppend(WINDOW win, int type, const char* name) {
-  Workspace* ws = PartWorkspaceOf(win);
-  if (!ws) return -1;
-  const int n = ws->partCount;
-  SetPartsCapacity(&ws->parts, &ws->capacity, n + 1);
-  InitPart(ws->parts, n);
-  Part& p = ws->parts[n];
-  p.type = type;
-  p.version = static_cast<uint32_t>(PartTypeVersion(type));
-  std::snprintf(p.name, sizeof p.name, "%s", name ? name : "");
-  p.pointCount = 1;
-  p.x[0] = ws->hScroll + 50;
-  p.y[0] = ws->vScroll + 100;
-  return n;
-}
-
-void PartFinishCreate(WINDOW win) {
-  Workspace* ws = PartWorkspaceOf(win);
-  if (!ws) return;
-  BeginPlacingPart(win);
-  ws->partCount += 1;
 }
 
 void PartInvalidate(WINDOW win, const Part& p) {

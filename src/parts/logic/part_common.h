@@ -1,32 +1,19 @@
-// What the logic and control part modules share: the common create that
-// appends a part and puts the workspace into placing mode, window
-// coordinates of a part, the drawing tools of a part body (fill colour,
-// highlighted pen), terminal circles, and repainting one part in place.
+// What the logic and control part modules share besides the part lookup and
+// the common create (core/part_window.h): a part with its window point, the
+// drawing tools of a part body (fill colour, highlighted pen), terminal
+// circles, repainting one part in place and reporting a changed output.
 #pragma once
 
 #include <cstdint>
 
 #include "core/part.h"
+#include "core/part_window.h"
 #include "core/workspace.h"
 #include "toolkit/xvt.h"
 
-// The workspace of a window and one part of it; null when out of range.
-Workspace* PartWorkspaceOf(WINDOW win);
-Part* PartOfWindow(WINDOW win, int i);
-
-// Point k of a part in window coordinates (canvas point minus scroll).
-void PartWindowPoint(WINDOW win, const Part& p, int k, int* x, int* y);
 // Part i of the window with its first point in window coordinates; null
 // (x and y untouched) when out of range.
 Part* PartAt(WINDOW win, int i, int* x, int* y);
-
-// The common create: grows the window's parts array by one record, clears
-// it and fills type, version, name text and one point at the scroll origin
-// plus (50, 100). Returns the new index (the part count is not raised yet),
-// -1 without a workspace.
-int PartAppend(WINDOW win, int type, const char* name);
-// Placing mode for the record just appended, then the part count + 1.
-void PartFinishCreate(WINDOW win);
 
 // Repaints one part where it stands (the workspace draws through its
 // off-screen picture, so the part's area is invalidated).
