@@ -61,3 +61,10 @@ bool PartDialogButtonEvent(WINDOW dlg, const EVENT* ev, int* result) {
   xvt_vobj_destroy(dlg);
   return true;
 }
+
+int PartRunSettingsDialog(WINDOW win, int i, int32_t resource, EVENT_HANDLER handler, void* info,
+                          const int* result) {
+  xvt_win_create_res(resource, xvt_app_task_window(), EM_ALL, handler, info);
+  if (*result == PART_DIALOG_DELETE) DeletePart(win, i);
+  return *result;
+}

@@ -25,3 +25,7 @@ void PartFinishCreate(WINDOW win);
 // Delete buttons (PART_DIALOG_OK, _CANCEL, _DELETE), Enter (OK), Escape and
 // closing (Cancel). True when it took the event; the dialog is then gone.
 bool PartDialogButtonEvent(WINDOW dlg, const EVENT* ev, int* result);
+// Runs part i's settings dialog, whose record holds *result (preset to
+// Cancel); Delete deletes the part. Returns the result id.
+int PartRunSettingsDialog(WINDOW win, int i, int32_t resource, EVENT_HANDLER handler, void* info,
+                          const int* result);

@@ -340,7 +340,7 @@ int DigitalMeterDialog(WINDOW win, int i) {
   info.colors[1] = static_cast<COLOR>(p->colors[1]);
   info.result = kCancel;
   const int result =
-      display::RunSettingsDialog(win, i, METER_SETTINGS_RESOURCE, MeterDialogHandler, &info, &info.result);
+      PartRunSettingsDialog(win, i, METER_SETTINGS_RESOURCE, MeterDialogHandler, &info, &info.result);
   if (result != kOk) return result == kDelete ? 1 : 0;
   const int choice = info.choice == 0 ? kScientific : info.choice;
   SettingsSetInt("METER_DIRECTION", info.direction);

@@ -123,13 +123,6 @@ WINDOW MakeSwatch(WINDOW dialog, int gid, COLOR* color) {
   return xvt_win_create(W_NO_BORDER, &r, "", 0, dialog, 0, EM_ALL, ColorSwatchHandler, color);
 }
 
-int RunSettingsDialog(WINDOW win, int i, int32_t resource, EVENT_HANDLER handler, void* info,
-                      const int* result) {
-  xvt_win_create_res(resource, xvt_app_task_window(), EM_ALL, handler, info);
-  if (*result == kDialogDelete) DeletePart(win, i);
-  return *result;
-}
-
 void FillList(WINDOW dialog, int id, const char* const* texts, int count, int sel) {
   WINDOW list = xvt_win_get_ctl(dialog, id);
   if (!list) return;

@@ -63,10 +63,6 @@ WINDOW MakeSwatch(WINDOW dialog, int gid, COLOR* color);
 // Result ids of the settings dialogs: the OK, Cancel and Delete buttons.
 inline constexpr int kDialogOk = PART_DIALOG_OK, kDialogCancel = PART_DIALOG_CANCEL,
                      kDialogDelete = PART_DIALOG_DELETE;
-// Runs a settings dialog whose record holds *result (preset to Cancel);
-// Delete deletes part i. Returns the result id.
-int RunSettingsDialog(WINDOW win, int i, int32_t resource, EVENT_HANDLER handler, void* info,
-                      const int* result);
 
 // Fills a list button with the texts and selects one.
 void FillList(WINDOW dialog, int id, const char* const* texts, int count, int sel);

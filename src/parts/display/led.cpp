@@ -186,7 +186,7 @@ int LedDialog(WINDOW win, int i) {
   LedDialogInfo info{
       {static_cast<COLOR>(p->colors[0]), static_cast<COLOR>(p->colors[1])}, LedLampCount(*p), kCancel};
   const int result =
-      display::RunSettingsDialog(win, i, LED_SETTINGS_RESOURCE, LedDialogHandler, &info, &info.result);
+      PartRunSettingsDialog(win, i, LED_SETTINGS_RESOURCE, LedDialogHandler, &info, &info.result);
   if (result != kOk) return result == kDelete ? 1 : 0;
   SettingsSetInt("LED_TRUE_COLOR", static_cast<int>(info.colors[0]));
   SettingsSetInt("LED_FALSE_COLOR", static_cast<int>(info.colors[1]));

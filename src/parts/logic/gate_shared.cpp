@@ -285,12 +285,8 @@ int GateDialog(const GateKind& k, WINDOW win, int i) {
   Part* p = PartOfWindow(win, i);
   if (!p) return 0;
   GateDialogRecord r{&k, p->invertOutput, p->choice, {}, {}, p->inputCount, kCancel};
-  PartRunDialog(k.dialogResource, GateDialogHandler, &r);
-  if (r.result == kDelete) {
-    DeletePart(win, i);
-    return 1;
-  }
-  if (r.result != kOk) return 0;
+  const int result = PartRunSettingsDialog(win, i, k.dialogResource, GateDialogHandler, &r, &r.result);
+  if (result != kOk) return result == kDelete ? 1 : 0;
   GateRememberDefaults(k, r.inputs, r.invert);
   PartErase(win, i);
   p = PartOfWindow(win, i);

@@ -232,12 +232,8 @@ int IntegratorDialog(WINDOW win, int i) {
   Part* p = PartOfWindow(win, i);
   if (!p) return 0;
   IntegratorDialogRecord r{p->stabilizer, kCancel};
-  PartRunDialog(483, IntegratorDialogHandler, &r);
-  if (r.result == kDelete) {
-    DeletePart(win, i);
-    return 1;
-  }
-  if (r.result != kOk) return 0;
+  const int result = PartRunSettingsDialog(win, i, 483, IntegratorDialogHandler, &r, &r.result);
+  if (result != kOk) return result == kDelete ? 1 : 0;
   SettingsSetInt("INTEGRATOR_STABILIZER", r.stabilizer ? 1 : 0);
   SettingsSave();
   PartErase(win, i);
