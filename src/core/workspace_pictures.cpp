@@ -182,6 +182,22 @@ bool DrawToolPart(WINDOW pm, Workspace& ws, int tool, COLOR ground, RCT* covered
   return true;
 }
 
+// The name a plain box shows: the catalog row of the tool itself (the tools
+// of one type differ by their variant), else of its type, else the command.
+const char* ToolPictureName(int tool) {
+  for (int i = 0; i < CATALOG_ROWS; ++i) {
+    if (ComponentCatalog[i].toolId == tool) return ComponentCatalog[i].name;
+  }
+  const int row = CatalogRowOf(ToolPartType(tool), -1);
+  if (row >= 0) return ComponentCatalog[row].name;
+  switch (tool) {
+    case 413: return "Advanced Functions";
+    case 486: return "Open 2D View";
+    case 525: return "Open 3D View";
+    default: return "?";
+  }
+}
+
 }  // namespace
 
 XVT_IMAGE RenderToolPicture(int pictureId, int size) {
@@ -223,9 +239,7 @@ XVT_IMAGE RenderToolPicture(int pictureId, int size) {
       source = covered;
     } else {
       xvt_dwin_clear(pm, ground);
-      const int type = ToolPartType(id);
-      const int row = CatalogRowOf(type, -1);
-      DrawPlainBox(pm, size, row >= 0 ? ComponentCatalog[row].name : "?");
+      DrawPlainBox(pm, size, ToolPictureName(id));
     }
   }
   xvt_image_get_from_pmap(img, pm, &whole, &source);
