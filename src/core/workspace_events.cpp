@@ -50,7 +50,28 @@ bool HasOwnControl(int type) {
   }
 }
 
+// The menu, tool and status bars take their room from the window, so it
+// grows by them: the client area gets the size the window was asked for,
+// and the size each resize stores opens the next window as large again.
+void FitClientToAskedSize(WINDOW win, Workspace& ws, int askedWidth, int askedHeight) {
+  RCT client;
+  xvt_vobj_get_client_rect(win, &client);
+  const int dw = askedWidth - (client.right - client.left);
+  const int dh = askedHeight - (client.bottom - client.top);
+  if (askedWidth <= 0 || askedHeight <= 0 || (dw <= 0 && dh <= 0)) return;
+  RCT outer;
+  xvt_vobj_get_outer_rect(win, &outer);
+  if (dw > 0) outer.right += dw;
+  if (dh > 0) outer.bottom += dh;
+  xvt_vobj_move(win, &outer);
+  xvt_vobj_get_client_rect(win, &client);
+  ws.clientWidth = client.right - client.left;
+  ws.clientHeight = client.bottom - client.top;
+}
+
 void Create(WINDOW win, Workspace& ws) {
+  const int askedWidth = ws.clientWidth;
+  const int askedHeight = ws.clientHeight;
   ws.window = win;
   InstallEditingServices();
   if (auto f = WorkspaceServicesGet().WorkspaceCreated) f(win);
@@ -94,6 +115,7 @@ void Create(WINDOW win, Workspace& ws) {
   xvt_menu_set_item_enabled(win, 334, sounds);
   xvt_menu_set_item_enabled(win, 321, sounds);
   UpdateEditMenus(win);
+  FitClientToAskedSize(win, ws, askedWidth, askedHeight);
   RebuildCircuit(win);
 }
 

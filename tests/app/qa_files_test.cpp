@@ -1,0 +1,33 @@
+// File, settings and window flows found wanting when the real program was
+// driven by hand: each case repeats the user's steps through the real code.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "../core/app_window_fixture.h"
+#include "support/settings.h"
+
+using namespace vxtest;
+
+namespace {
+
+class QaFilesTest : public AppWindowTest {
+ protected:
+  QaFilesTest() : AppWindowTest({{"NEXT_WIN_HEIGHT", "400"}, {"NEXT_WIN_WIDTH", "600"}}) {}
+};
+
+// The window opens with the client area the last session left, bars
+// included, so it keeps its size from one start to the next.
+TEST_F(QaFilesTest, WindowKeepsItsSizeAcrossRestarts) {
+  xvt_test_run_events(50);
+  RCT client;
+  xvt_vobj_get_client_rect(win, &client);
+  EXPECT_EQ(client.bottom - client.top, 400);
+  EXPECT_EQ(client.right - client.left, 600);
+  EXPECT_EQ(SettingsGetInt("NEXT_WIN_HEIGHT", 0), 399);
+  EXPECT_EQ(SettingsGetInt("NEXT_WIN_WIDTH", 0), 600);
+}
+
+}  // namespace
