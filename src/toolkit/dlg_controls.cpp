@@ -49,6 +49,20 @@ bool Usable(WINDOW ctl) {
   return c && W(ctl) && c->enabled && c->visible;
 }
 
+// The next (or previous) widget of from's window that takes the focus by Tab.
+void MoveFocus(QWidget* from, bool forward) {
+  QWidget* top = from->window();
+  QWidget* w = from;
+  for (;;) {
+    w = forward ? w->nextInFocusChain() : w->previousInFocusChain();
+    if (!w || w == from) return;
+    if (w->window() == top && w != top && w->isVisibleTo(top) && w->isEnabled() &&
+        (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !w->focusProxy())
+      break;
+  }
+  w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+}
+
 class KeyFilter : public QObject {
  public:
   KeyFilter(QObject* parent, WINDOW win) : QObject(parent), win_(win) {}
@@ -80,10 +94,12 @@ class KeyFilter : public QObject {
     ev.v.chr.virtual_key = code > 255;
     QPointer<QObject> guard(obj);
     XvtDispatch(w, &ev);
-    // Tab moves the focus on unless the handler moved it itself.
+    // Tab moves the focus on unless the handler moved it itself. The event
+    // is consumed here: left to Qt it would climb to the dialog and reach
+    // the handler again at each level that has this filter.
     if ((code == K_TAB || code == K_BTAB) && guard && XvtWin(win_) &&
         QApplication::focusWidget() == focusBefore)
-      return false;
+      if (auto* from = qobject_cast<QWidget*>(obj)) MoveFocus(from, code == K_TAB);
     return true;
   }
 

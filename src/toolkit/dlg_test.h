@@ -28,6 +28,7 @@ struct XvtDlgAction {
     KEY,           // a key (value) to the dialog: 13 Enter, 27 Escape, 9 Tab ...
     CLOSE,         // the close box
     SCROLL,        // scroll-bar control: value = SCROLL_CONTROL, pos
+    TYPED_KEY,     // a key (value: 9, 13, 27) typed into control id as a user does
   };
   Kind kind = PRESS;
   int32_t id = 0;
@@ -48,6 +49,9 @@ class XvtDlgScript {
     return Add({XvtDlgAction::TEXT, id, 0, 0, std::move(text)});
   }
   XvtDlgScript& Key(int32_t key) { return Add({XvtDlgAction::KEY, 0, key, 0, {}}); }
+  // Typed into the control as real input, through the key routing of the
+  // window (focus moves, propagation to the dialog), not handed to it.
+  XvtDlgScript& TypedKey(int32_t id, int32_t key) { return Add({XvtDlgAction::TYPED_KEY, id, key, 0, {}}); }
   XvtDlgScript& Close() { return Add({XvtDlgAction::CLOSE, 0, 0, 0, {}}); }
   XvtDlgScript& Scroll(int32_t id, SCROLL_CONTROL what, int32_t pos = 0) {
     return Add({XvtDlgAction::SCROLL, id, what, pos, {}});

@@ -1,6 +1,7 @@
 // Windows and dialogs made from window resources, and the test scripts that
 // drive them headless.
 #include <QApplication>
+#include <QKeyEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
@@ -249,6 +250,20 @@ bool xvt_test_dialog_step(WINDOW win, const XvtDlgAction& step) {
       ev.v.chr.virtual_key = step.value > 255;
       XvtDispatch(w, &ev);
       ok = true;
+      break;
+    }
+    case XvtDlgAction::TYPED_KEY: {
+      DlgControl* dc = DlgCtl(ctl);
+      QWidget* target = dc ? dc->widget.data() : nullptr;
+      const int key = step.value == K_TAB ? Qt::Key_Tab
+                      : step.value == K_ESC ? Qt::Key_Escape
+                                            : Qt::Key_Return;
+      if (target) {
+        target->setFocus(Qt::OtherFocusReason);
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(target, &press);
+        ok = true;
+      }
       break;
     }
     case XvtDlgAction::CLOSE: {

@@ -2,6 +2,7 @@
 // disabled OK, unscripted dialogs, modeless windows and snapshots.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,24 @@ TEST_F(DlgDialog, EnterActsAsOk) {
   EXPECT_EQ(s.Find(1)->type, WC_DEFPUSHBUTTON);
   EXPECT_EQ(r.log.front(), "create");
   EXPECT_EQ(r.log.back(), "destroy");
+}
+
+TEST_F(DlgDialog, TabTypedIntoAFieldReachesTheHandlerOnce) {
+  // A Tab the handler leaves alone moves the focus on; it is never handed to
+  // the dialog again on its way up to the window.
+  xvt_test_script_dialog(6101, XvtDlgScript().TypedKey(4, K_TAB).TypedKey(4, K_TAB).Press(2));
+  Rec r = Run();
+  EXPECT_EQ(std::count(r.log.begin(), r.log.end(), "char 9"), 2);
+  EXPECT_EQ(r.result, 2);
+}
+
+TEST_F(DlgDialog, TypedEnterAndEscapeReachTheHandlerOnce) {
+  xvt_test_script_dialog(6101, XvtDlgScript().TypedKey(4, K_ENTER));
+  EXPECT_EQ(Run().result, 1);
+  xvt_test_script_dialog(6101, XvtDlgScript().TypedKey(4, K_ESC));
+  Rec r = Run();
+  EXPECT_EQ(r.result, 2);
+  EXPECT_EQ(std::count(r.log.begin(), r.log.end(), "char 27"), 1);
 }
 
 TEST_F(DlgDialog, EscapeAndCloseBoxCancel) {
