@@ -176,6 +176,8 @@ void AlignParts(WINDOW win, int command) {
   }
   HookRedrawWorkspace(win, true, nullptr);
   SetWorkspaceModified(win, 1, 1);
+  // The moved parts may have left the terminals they touched.
+  if (ws->rebuildPending) RebuildCircuit(win);
 }
 
 void DistributeParts(WINDOW win, int command) {
@@ -206,6 +208,8 @@ void DistributeParts(WINDOW win, int command) {
   }
   HookRedrawWorkspace(win, true, nullptr);
   SetWorkspaceModified(win, 1, 1);
+  // The moved parts may have left the terminals they touched.
+  if (ws->rebuildPending) RebuildCircuit(win);
 }
 
 void ArrangeParts(WINDOW win, int command) {
