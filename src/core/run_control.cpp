@@ -9,6 +9,7 @@
 #include "core/parts_array.h"
 #include "core/parts_index_impl.h"
 #include "core/window_hooks.h"
+#include "core/workspace_layout.h"
 #include "core/workspace.h"
 #include "support/settings.h"
 #include "toolkit/xvt.h"
@@ -46,7 +47,10 @@ void FollowPart(WINDOW win, Workspace& ws) {
     ws.vScroll = std::clamp(ws.vScroll - dy, 0, std::max(0, ws.canvasHeight));
     xvt_sbar_set_pos(win, VSCROLL, ws.vScroll);
   }
-  if (ws.hScroll != oldH || ws.vScroll != oldV) xvt_dwin_scroll_rect(win, nullptr, oldH - ws.hScroll, oldV - ws.vScroll);
+  if (ws.hScroll != oldH || ws.vScroll != oldV) {
+    ShiftPartRects(&ws, oldH - ws.hScroll, oldV - ws.vScroll);
+    xvt_dwin_scroll_rect(win, nullptr, oldH - ws.hScroll, oldV - ws.vScroll);
+  }
 }
 
 void ClockSound(const Workspace& ws, double dt) {

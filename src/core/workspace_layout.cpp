@@ -14,6 +14,18 @@ void LayoutPart(WINDOW win, Part* parts, int index) {
   if (PartLayoutFn layout = PartClassOf(type).Layout) layout(win, index);
 }
 
+void ShiftPartRects(Workspace* ws, int dh, int dv) {
+  if (!ws || (dh == 0 && dv == 0)) return;
+  for (int i = 0; i < ws->partCount; ++i) {
+    for (RCT* r : {&ws->parts[i].boundsRect, &ws->parts[i].bodyRect}) {
+      r->left += dh;
+      r->right += dh;
+      r->top += dv;
+      r->bottom += dv;
+    }
+  }
+}
+
 void LayoutAllParts(WINDOW win) {
   Workspace* ws = WorkspaceOfWindow(win);
   if (!ws) return;
@@ -52,6 +64,7 @@ void ScrollWorkspace(WINDOW win, EVENT* ev, bool vertical) {
   else
     ws->clientWidth = r.right - r.left;
   xvt_sbar_set_pos(win, vertical ? VSCROLL : HSCROLL, origin);
+  ShiftPartRects(ws, vertical ? 0 : -taken, vertical ? -taken : 0);
   if (vertical)
     xvt_dwin_scroll_rect(win, nullptr, 0, -taken);
   else
@@ -67,6 +80,7 @@ void ScrollWorkspace(WINDOW win, EVENT* ev, bool vertical) {
 
 void ScrollWorkspaceContents(WINDOW win, Workspace* ws, int dh, int dv) {
   if (!ws) return;
+  ShiftPartRects(ws, dh, dv);
   ws->scrolling = 1;
   xvt_dwin_scroll_rect(win, nullptr, dh, dv);
   xvt_dwin_update(win);

@@ -12,6 +12,10 @@ struct Workspace;
 void LayoutPart(WINDOW win, Part* parts, int index);
 void LayoutAllParts(WINDOW win);
 void ResetScrollAndPixmap(WINDOW win);
+// Moves the window-coordinate rectangles that drawing keeps (bounds and body)
+// with the contents: parts not drawn again at the new origin would otherwise
+// be looked for where they were, and missed by redraws, the band and Align.
+void ShiftPartRects(Workspace* ws, int dh, int dv);
 void ScrollWorkspaceContents(WINDOW win, Workspace* ws, int dh, int dv);
 // E_VSCROLL (vertical) and E_HSCROLL.
 void ScrollWorkspace(WINDOW win, EVENT* ev, bool vertical);
