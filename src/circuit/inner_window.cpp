@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/window_hooks.h"
+#include "core/workspace_layout.h"
 #include "core/workspace.h"
 #include "core/workspace_window.h"
 #include "support/numeric_helpers.h"
@@ -34,6 +35,7 @@ void ScrollBy(WINDOW win, Workspace* ws, bool vertical, int change) {
   ws->clientWidth = client.right - client.left;
   xvt_sbar_set_pos(win, vertical ? VSCROLL : HSCROLL, pos);
   xvt_dwin_scroll_rect(win, &client, vertical ? 0 : -delta, vertical ? -delta : 0);
+  ShiftPartRects(ws, vertical ? 0 : -delta, vertical ? -delta : 0);
   if (ws->mouseMode == MOUSE_PLACING) {
     if (vertical)
       ws->dragReference.v = static_cast<short>(ws->dragReference.v + delta);
