@@ -521,22 +521,28 @@ void StripChartRecorderDrawValueLabels(Part& p) {
   const double lo = std::min(T, B), hi = std::max(T, B);
   const int X = HalfW(p), Y = HalfH(p);
   const bool noTimeStrip = StripG(p) == 0;
+  display::SetDefaultTools(p.pixmap);
+  int leading = 0, ascent = 0, descent = 0;
+  xvt_dwin_get_font_metrics(p.pixmap, &leading, &ascent, &descent);
   double v = std::trunc(lo / step) * step;
   for (int guard = 0; v <= hi && guard < 1000; ++guard, v += step) {
     const int r = RowOf(p, v);
-    if (r < 0 || r > 2 * Y || r - 8 <= 0) continue;
+    if (r < 0 || r > 2 * Y) continue;
     if (noTimeStrip && r + 8 >= 2 * Y) continue;
     char text[32];
     std::snprintf(text, sizeof text, "%g", v);
+    // A label near the top edge would rise above row 0 and be cut off (the
+    // top limit's one always would): it hangs just below the edge instead.
+    const int baseline = std::max(r + 6, ascent);
     PenTools(p.pixmap, MajorGridColor);
     if (Reversed(p)) {
       Line(p.pixmap, 50, r, 46, r);
       display::SetDefaultTools(p.pixmap);
-      xvt_dwin_draw_text(p.pixmap, 44 - xvt_dwin_get_text_width(p.pixmap, text, -1), r + 6, text, -1);
+      xvt_dwin_draw_text(p.pixmap, 44 - xvt_dwin_get_text_width(p.pixmap, text, -1), baseline, text, -1);
     } else {
       Line(p.pixmap, 2 * X, r, 2 * X + 4, r);
       display::SetDefaultTools(p.pixmap);
-      xvt_dwin_draw_text(p.pixmap, 2 * X + 6, r + 6, text, -1);
+      xvt_dwin_draw_text(p.pixmap, 2 * X + 6, baseline, text, -1);
     }
   }
 }

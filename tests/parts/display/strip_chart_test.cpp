@@ -365,3 +365,52 @@ TEST(StripChart, ResetGivesAChartReadFromAFileItsPaper) {
   StripChartRecorderPropagate(d.win(), d.ws.parts, d.ws.partCount, c);
   EXPECT_EQ(d[c].hasValue, 1);
 }
+
+namespace {
+
+// Rows of the value strip (text columns only, right of the ticks) that hold
+// dark text pixels between rows first and last.
+struct Ink {
+  int top = -1, bottom = -1;
+};
+Ink TextInk(XVT_IMAGE img, int left, int right, int first, int last) {
+  Ink ink;
+  for (int y = first; y <= last; ++y)
+    for (int x = left; x <= right; ++x) {
+      const uint32_t c = Rgb(xvt_image_get_pixel(img, x, y));
+      if (((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) < 3 * 128) {
+        if (ink.top < 0) ink.top = y;
+        ink.bottom = y;
+        break;
+      }
+    }
+  return ink;
+}
+
+}  // namespace
+
+TEST(StripChart, ValueLabelsIncludeTheTopLimit) {
+  for (const bool reverse : {false, true}) {
+    Running r(5.0, {{"STRIPCHART_REVERSE", reverse ? "1" : "0"}});
+    XVT_IMAGE drawn = r.d.Render(r.chart);  // Draw writes the labels into the paper
+    xvt_image_destroy(drawn);
+    XVT_IMAGE img = r.Paper();
+    // Without reverse the text starts at column 2X + 6 = 128; with it, it ends at column 44.
+    const int left = reverse ? 0 : 128, right = reverse ? 44 : 172;
+    // The "10" of row 0 is drawn whole inside the picture, not cut at its top edge.
+    const Ink top = TextInk(img, left, right, 0, 25);
+    ASSERT_GE(top.top, 0) << "no top label, reverse " << reverse;
+    EXPECT_GT(top.top, 0);
+    // The "0" of row 61 keeps its place on baseline 67, and has digits as tall.
+    const Ink zero = TextInk(img, left, right, 40, 80);
+    ASSERT_GE(zero.top, 0);
+    EXPECT_GE(zero.bottom, 64);
+    EXPECT_LE(zero.bottom, 67);
+    EXPECT_EQ(top.bottom - top.top, zero.bottom - zero.top);
+    // The bottom limit's "-10" still shows in the time strip's rows.
+    EXPECT_GE(TextInk(img, left, right, 110, 142).top, 110);
+    // The tick of row 0 marks the top limit.
+    EXPECT_EQ(Rgb(xvt_image_get_pixel(img, reverse ? 48 : 124, 0)), Rgb(MajorGridColor));
+    xvt_image_destroy(img);
+  }
+}
