@@ -513,6 +513,15 @@ void StripChartRecorderDrawMarkers(WINDOW win, Part* parts, int i) {
 
 void StripChartRecorderDrawValueLabels(Part& p) {
   if (!p.pixmap) return;
+  {
+    // The strip never scrolls and the dialog can change the limits without a
+    // new picture: wipe it first, or the old labels stay under the new ones.
+    const int X = HalfW(p), Y = HalfH(p), R = StripR(p);
+    const int left = Reversed(p) ? 0 : 2 * X + 1;
+    const RCT strip{0, left, 2 * Y + 1 + StripG(p), left + R};
+    PenTools(p.pixmap, PaperColor);
+    xvt_dwin_draw_rect(p.pixmap, &strip);
+  }
   const double T = p.setting, B = p.setting2;
   const double span = std::fabs(B - T);
   if (!(span > 0) || !std::isfinite(span)) return;

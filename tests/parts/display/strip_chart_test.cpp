@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/family_hooks.h"
 #include "core/propagate.h"
@@ -412,5 +413,66 @@ TEST(StripChart, ValueLabelsIncludeTheTopLimit) {
     // The tick of row 0 marks the top limit.
     EXPECT_EQ(Rgb(xvt_image_get_pixel(img, reverse ? 48 : 124, 0)), Rgb(MajorGridColor));
     xvt_image_destroy(img);
+  }
+}
+
+namespace {
+
+// The value strip's pixels (rows of the whole picture, the strip's columns).
+std::vector<uint32_t> ValueStrip(XVT_IMAGE img, int left) {
+  std::vector<uint32_t> px;
+  for (int y = 0; y < 143; ++y)
+    for (int x = left; x < left + 50; ++x) px.push_back(Rgb(xvt_image_get_pixel(img, x, y)));
+  return px;
+}
+
+bool Dark(uint32_t c) { return ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) < 3 * 128; }
+
+}  // namespace
+
+TEST(StripChart, NewLimitsReplaceTheOldValueLabels) {
+  for (const bool reverse : {false, true}) {
+    const char* rev = reverse ? "1" : "0";
+    const int left = reverse ? 0 : 123;  // the value strip's first column
+    std::vector<uint32_t> fresh;
+    {
+      // What a chart made with 5/-5 shows in its strip.
+      Running ref(1.0, {{"STRIPCHART_REVERSE", rev}, {"STRIPCHART_TOP_LIMIT", "5"}, {"STRIPCHART_BOTTOM_LIMIT", "-5"}});
+      xvt_image_destroy(ref.d.Render(ref.chart));
+      XVT_IMAGE img = ref.Paper();
+      fresh = ValueStrip(img, left);
+      xvt_image_destroy(img);
+    }
+    Running r(1.0, {{"STRIPCHART_REVERSE", rev}});
+    xvt_image_destroy(r.d.Render(r.chart));
+    XVT_IMAGE img = r.Paper();
+    const std::vector<uint32_t> before = ValueStrip(img, left);
+    xvt_image_destroy(img);
+
+    // Only the limits change: the dialog keeps the picture.
+    const PIXMAP pixmap = r.p().pixmap;
+    xvt_test_script_dialog(STRIPCHART_SETTINGS_RESOURCE, XvtDlgScript().Text(9, "5").Text(11, "-5").Press(1));
+    ASSERT_NE(StripChartRecorderDialog(r.d.win(), r.chart), 0);
+    ASSERT_EQ(r.p().setting, 5.0);
+    ASSERT_EQ(r.p().pixmap, pixmap);
+    xvt_image_destroy(r.d.Render(r.chart));
+    img = r.Paper();
+    const std::vector<uint32_t> after = ValueStrip(img, left);
+    xvt_image_destroy(img);
+
+    // The top rows held the old "10" and now hold the "5".
+    constexpr int kTopRows = 25 * 50;
+    int gone = 0, newInk = 0;
+    for (int k = 0; k < kTopRows; ++k) {
+      newInk += Dark(after[k]);
+      if (Dark(before[k]) && !Dark(fresh[k])) {
+        ASSERT_EQ(after[k], Rgb(PaperColor)) << "old label pixel at row " << k / 50 << ", reverse " << reverse;
+        ++gone;
+      }
+    }
+    EXPECT_GT(gone, 0) << reverse;
+    EXPECT_GT(newInk, 0) << reverse;
+    // The whole strip reads as if the chart had been made with the new limits.
+    EXPECT_EQ(after, fresh) << reverse;
   }
 }
