@@ -23,8 +23,8 @@ PickerTest& Picks() {
   return p;
 }
 
-// Splits a chosen path into the spec's folder and name; false when either
-// does not fit.
+// Splits a chosen path into the file specification's folder and name; false
+// when either does not fit.
 bool FillSpec(FILE_SPEC* fs, const std::string& path, bool wantName) {
   namespace fs_ = std::filesystem;
   fs_::path p(path);
