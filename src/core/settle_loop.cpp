@@ -9,35 +9,12 @@
 #include "core/propagate.h"
 #include "core/window_hooks.h"
 #include "core/workspace.h"
+#include "support/crc32.h"
 #include "toolkit/xvt.h"
 
 namespace {
 
-// Slicing tables for the 8-byte CRC of a value: eight independent lookups
-// instead of a chain of eight, since every reported output is hashed.
-struct ValueCrcTables {
-  uint32_t t[8][256];
-};
-constexpr ValueCrcTables MakeValueCrcTables() {
-  ValueCrcTables s{};
-  for (int n = 0; n < 256; ++n) s.t[0][n] = Crc32Table[static_cast<size_t>(n)];
-  for (int k = 1; k < 8; ++k)
-    for (int n = 0; n < 256; ++n) {
-      const uint32_t c = s.t[k - 1][n];
-      s.t[k][n] = (c >> 8) ^ Crc32Table[c & 0xFFu];
-    }
-  return s;
-}
-constexpr ValueCrcTables kValueCrc = MakeValueCrcTables();
-
-inline uint32_t FastDoubleCrc(double v) {
-  const uint64_t b = std::bit_cast<uint64_t>(v);
-  const auto& t = kValueCrc.t;
-  return t[7][b & 0xFF] ^ t[6][(b >> 8) & 0xFF] ^ t[5][(b >> 16) & 0xFF] ^ t[4][(b >> 24) & 0xFF] ^
-         t[3][(b >> 32) & 0xFF] ^ t[2][(b >> 40) & 0xFF] ^ t[1][(b >> 48) & 0xFF] ^ t[0][b >> 56];
-}
-
-const uint32_t kNoValueCrc = FastDoubleCrc(NOVALUE);
+const uint32_t kNoValueCrc = DoubleCrc(NOVALUE);
 
 // One parts array being settled. The pass bitset and its word list are kept
 // between calls so that a settle allocates nothing once warmed up.
@@ -126,7 +103,7 @@ void FreeEntry(SettleEntry& e) {
 
 uint32_t ValueHash(double v) {
   if (IsArray(v)) return ArrayChecksumOf(v);
-  return FastDoubleCrc(v);
+  return DoubleCrc(v);
 }
 
 bool OutputChanged(Part* parts, int i, int pin) {
@@ -138,7 +115,7 @@ bool OutputChanged(Part* parts, int i, int pin) {
     now = ArrayChecksumOf(v);
     p.hasValue = 1;
   } else {
-    now = FastDoubleCrc(v);
+    now = DoubleCrc(v);
     FreeArraysIfAny(parts, i);
     p.hasValue = v != NOVALUE;
   }
@@ -160,7 +137,7 @@ bool OutputsChanged(Part* parts, int i) {
       now = ArrayChecksumOf(v);
       anyArray = true;
     } else {
-      now = FastDoubleCrc(v);
+      now = DoubleCrc(v);
       if (v != NOVALUE) anyValue = true;
     }
     p.hash[pin] = now;
@@ -171,7 +148,12 @@ bool OutputsChanged(Part* parts, int i) {
   return changed;
 }
 
-bool InputLevelsChanged(Part* parts, int i, int n, const double old[]) {
+namespace {
+
+// Inputs 0..n-1 against their old readings: a change of having a value, or a
+// valid reading that `same` does not take as the old one.
+template <typename Same>
+bool InputsChanged(Part* parts, int i, int n, const double old[], Same same) {
   Part& p = parts[i];
   const bool hadValue = p.hasValue != 0;
   bool changed = false, anyValid = false;
@@ -182,29 +164,21 @@ bool InputLevelsChanged(Part* parts, int i, int n, const double old[]) {
     anyValid |= valid;
     if (valid != hadValue)
       changed = true;
-    else if (valid && Level(old[k]) != Level(cur))
+    else if (valid && !same(old[k], cur))
       changed = true;
   }
   p.hasValue = anyValid;
   return changed;
 }
 
+}  // namespace
+
+bool InputLevelsChanged(Part* parts, int i, int n, const double old[]) {
+  return InputsChanged(parts, i, n, old, [](double a, double b) { return Level(a) == Level(b); });
+}
+
 bool InputValuesChanged(Part* parts, int i, int n, const double old[]) {
-  Part& p = parts[i];
-  const bool hadValue = p.hasValue != 0;
-  bool changed = false, anyValid = false;
-  n = std::clamp(n, 0, MAX_TERMINALS);
-  for (int k = 0; k < n; ++k) {
-    const double cur = p.value[k];
-    const bool valid = cur != NOVALUE;
-    anyValid |= valid;
-    if (valid != hadValue)
-      changed = true;
-    else if (valid && !(old[k] == cur))
-      changed = true;
-  }
-  p.hasValue = anyValid;
-  return changed;
+  return InputsChanged(parts, i, n, old, [](double a, double b) { return a == b; });
 }
 
 bool ValueArrayChanged(Part* parts, int i, int n, const double old[], const double cur[]) {

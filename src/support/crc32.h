@@ -39,11 +39,30 @@ uint32_t Crc32File(const char* path);
 // CRC from 0 of the bytes from the stream's position to its end; the stream
 // is left at its end and stays open.
 uint32_t Crc32Stream(FILE* f);
+namespace crc32_detail {
+// Slicing tables for the 8-byte CRC of a value: eight independent lookups
+// instead of a chain of eight, since every reported output is hashed.
+struct ValueTables {
+  uint32_t t[8][256];
+};
+constexpr ValueTables MakeValueTables() {
+  ValueTables s{};
+  for (int n = 0; n < 256; ++n) s.t[0][n] = Crc32Table[static_cast<size_t>(n)];
+  for (int k = 1; k < 8; ++k)
+    for (int n = 0; n < 256; ++n) {
+      const uint32_t c = s.t[k - 1][n];
+      s.t[k][n] = (c >> 8) ^ Crc32Table[c & 0xFFu];
+    }
+  return s;
+}
+inline constexpr ValueTables kValueTables = MakeValueTables();
+}  // namespace crc32_detail
+
 // CRC from 0 of the 8 bytes of a double, lowest byte first: the hash of every
 // propagated value, so it stays inline and allocation-free.
 inline uint32_t DoubleCrc(double value) {
-  uint64_t bits = std::bit_cast<uint64_t>(value);
-  uint32_t crc = 0;
-  for (int i = 0; i < 8; ++i) crc = (crc >> 8) ^ Crc32Table[(crc ^ (bits >> (8 * i))) & 0xFFu];
-  return crc;
+  const uint64_t b = std::bit_cast<uint64_t>(value);
+  const auto& t = crc32_detail::kValueTables.t;
+  return t[7][b & 0xFF] ^ t[6][(b >> 8) & 0xFF] ^ t[5][(b >> 16) & 0xFF] ^ t[4][(b >> 24) & 0xFF] ^
+         t[3][(b >> 32) & 0xFF] ^ t[2][(b >> 40) & 0xFF] ^ t[1][(b >> 48) & 0xFF] ^ t[0][b >> 56];
 }
