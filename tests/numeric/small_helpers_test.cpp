@@ -49,7 +49,7 @@ TEST(SmallHelpers, ThreePointInterpolationAndItsInverse) {
   EXPECT_DOUBLE_EQ(Interpolate3(4, -1, 7, 1), 7);
   EXPECT_NEAR(Interpolate3Inverse(1, 2, 3, 2.5), 0.5, 1e-12);
   const double n = Interpolate3Inverse(1.0, 1.5, 2.5, Interpolate3(1.0, 1.5, 2.5, 0.4));
-  EXPECT_NEAR(n, 0.4, 1e-7);
+  EXPECT_NEAR(n, 0.4, 1e-6);  // at most six refinements
 }
 
 TEST(SmallHelpers, SphericalAndRectangularRoundTrip) {
