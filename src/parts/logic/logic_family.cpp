@@ -6,6 +6,7 @@
 #include "parts/logic/arithmetic.h"
 #include "parts/logic/integrator.h"
 #include "parts/logic/logic_gates.h"
+#include "parts/logic/logic_sources.h"
 
 namespace {
 
@@ -31,7 +32,49 @@ PartClass GateRow(PartDrawFn draw, PartLayoutFn layout, PartDialogFn dialog, Par
   return c;
 }
 
+void InverterCreateSlot(WINDOW win, int) { InverterCreate(win); }
+void TrueCreateSlot(WINDOW win, int) { TrueCreate(win); }
+void FalseCreateSlot(WINDOW win, int) { FalseCreate(win); }
+
 }  // namespace
+
+PartClass LogicRow(PartDrawFn draw, PartLayoutFn layout, PartDialogFn dialog, PartOutlineFn outline,
+                   PartCreateFn create, PartHitTestFn hit, PartPropagateFn propagate) {
+  PartClass c;
+  c.Draw = draw;
+  c.Layout = layout;
+  c.Dialog = dialog;
+  c.Outline = outline;
+  c.Create = create;
+  c.HitTest = hit;
+  c.Propagate = propagate;
+  return c;
+}
+
+void RegisterLogicSources() {
+  static const PartClass inverter = LogicRow(InverterDraw, InverterLayout, InverterDialog, InverterOutline,
+                                             InverterCreateSlot, InverterHitTest, InverterPropagate);
+  // True and False take their value in the source evaluation alone.
+  auto source = [](PartClass c, PartPropagateFn resetInit) {
+    c.Source = 1;
+    c.TickPropagate = resetInit;
+    c.sourceEval = SourceEval::TickThenTickPropagate;
+    c.tickPropagateEval = TickPropagateEval::None;
+    return c;
+  };
+  static const PartClass trueSource =
+      source(LogicRow(TrueDraw, TrueLayout, TrueDialog, TrueOutline, TrueCreateSlot, TrueHitTest, nullptr),
+             TrueResetInit);
+  static const PartClass falseSource =
+      source(LogicRow(FalseDraw, FalseLayout, FalseDialog, FalseOutline, FalseCreateSlot, FalseHitTest, nullptr),
+             FalseResetInit);
+  static const PartFamilyEntry rows[] = {
+      {INVERTER_TYPE, &inverter}, {TRUE_TYPE, &trueSource}, {FALSE_TYPE, &falseSource}};
+  RegisterPartFamily(rows);
+  PartMenuHooks& menus = PartMenuHooksGet();
+  menus.SaveTrueDirection = SaveTrueDirection;
+  menus.SaveFalseDirection = SaveFalseDirection;
+}
 
 void RegisterLogicGates() {
   static const PartClass andGate = [] {
@@ -63,6 +106,7 @@ void RegisterLogicGates() {
 
 void RegisterLogicParts() {
   RegisterLogicGates();
+  RegisterLogicSources();
   static const PartFamilyEntry rows[] = {{ADDER_TYPE, AdderClassInit()},
                                          {SUBTRACT_TYPE, SubtracterClassInit()},
                                          {MULTIPLIER_TYPE, MultiplierClassInit()},
