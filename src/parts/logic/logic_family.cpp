@@ -6,6 +6,7 @@
 #include "parts/logic/arithmetic.h"
 #include "parts/logic/integrator.h"
 #include "parts/logic/logic_gates.h"
+#include "parts/logic/limit_parts.h"
 #include "parts/logic/logic_sources.h"
 
 namespace {
@@ -107,6 +108,7 @@ void RegisterLogicGates() {
 void RegisterLogicParts() {
   RegisterLogicGates();
   RegisterLogicSources();
+  RegisterLimitParts();
   static const PartFamilyEntry rows[] = {{ADDER_TYPE, AdderClassInit()},
                                          {SUBTRACT_TYPE, SubtracterClassInit()},
                                          {MULTIPLIER_TYPE, MultiplierClassInit()},
