@@ -21,23 +21,31 @@ char ArrayCommonType(char a, char b) {
 
 int ArrayPrepareResult(Part* parts, int partIndex, int np, int nd, const int32_t sizes[],
                        const char codes[], bool clearAfterResize, bool* created) {
+  return ArrayPrepareResultIn(parts, partIndex, 0, np, nd, sizes, codes, clearAfterResize, true,
+                              created);
+}
+
+int ArrayPrepareResultIn(Part* parts, int partIndex, int slot, int np, int nd,
+                         const int32_t sizes[], const char codes[], bool clearAfterResize,
+                         bool clearAfterCreate, bool* created) {
   if (created) *created = false;
-  if (!parts) return -1;
+  if (!parts || slot < 0 || slot >= PART_ARRAY_SLOTS) return -1;
+  if (!ArrayShapeFits(np, nd, sizes, codes)) return -1;
   Part& part = parts[partIndex];
   uint32_t t = 0;
-  if (ArrayFind(part.arraySlots[0], &t)) {
+  if (ArrayFind(part.arraySlots[slot], &t)) {
     const ArrayRecord& r = ArrayRecordAt(static_cast<int>(t));
     bool same = r.parameters == np && r.dimensions == nd;
     for (int d = 0; same && d < nd; ++d) same = r.sizes[static_cast<size_t>(d)] == sizes[d];
     for (int p = 0; same && p < np; ++p) same = r.types[static_cast<size_t>(p)] == codes[p];
     if (same) return static_cast<int>(t);
     if (!ArrayResize(static_cast<int>(t), np, nd, sizes, codes)) return -1;
-    if (clearAfterResize) ArrayClear(part.arraySlots[0]);
+    if (clearAfterResize) ArrayClear(part.arraySlots[slot]);
     return static_cast<int>(t);
   }
-  if (!ArrayNewPartArray(parts, partIndex, 0, np, nd, sizes, codes)) return -1;
-  if (!ArrayFind(part.arraySlots[0], &t)) return -1;
-  ArrayClear(part.arraySlots[0]);
+  if (!ArrayNewPartArray(parts, partIndex, slot, np, nd, sizes, codes)) return -1;
+  if (!ArrayFind(part.arraySlots[slot], &t)) return -1;
+  if (clearAfterCreate) ArrayClear(part.arraySlots[slot]);
   if (created) *created = true;
   return static_cast<int>(t);
 }

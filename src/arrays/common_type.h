@@ -20,6 +20,12 @@ char ArrayCommonType(char codeA, char codeB);
 int ArrayPrepareResult(Part* parts, int partIndex, int parameters, int dimensions,
                        const int32_t sizes[], const char codes[], bool clearAfterResize,
                        bool* created);
+// The same for any slot, with the clearing after a creation optional. A shape
+// the store cannot hold is refused before anything is freed or reshaped, so a
+// failure leaves the slot as it was.
+int ArrayPrepareResultIn(Part* parts, int partIndex, int slot, int parameters, int dimensions,
+                         const int32_t sizes[], const char codes[], bool clearAfterResize,
+                         bool clearAfterCreate, bool* created);
 
 // The Array Compress part's operation; inputs are count ids or numbers.
 bool ArrayCompressOp(Part* parts, int partIndex, const double inputs[], int count);
