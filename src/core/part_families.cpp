@@ -1,5 +1,6 @@
 #include "core/part_families.h"
 
+#include "astro/astro_part_frame.h"
 #include "circuit/integrated_circuit.h"
 #include "core/buss.h"
 #include "core/buss_part.h"
@@ -17,4 +18,5 @@ void RegisterAllPartFamilies() {
   RegisterLogicParts();
   RegisterControlParts();
   RegisterIntegratedCircuitParts();
+  RegisterAstronomyParts();
 }

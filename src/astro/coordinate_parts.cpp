@@ -1,0 +1,141 @@
+// Coordinate conversions for a Julian Day: Equatorial to Horizontal (type
+// 126), Ecliptical to Equatorial (127) and Equatorial to Ecliptical (128).
+// The day input reads as days from J2000.0, as its "(2000 AD)" label says.
+#include <cmath>
+
+#include "astro/astro_part_frame.h"
+#include "astro/astro_parts.h"
+#include "astro/astro_time.h"
+#include "astro/earth_orientation.h"
+#include "core/part_dialog.h"
+#include "core/propagate.h"
+#include "toolkit/xvt_res.h"
+
+namespace {
+
+constexpr COLOR kBodyColor = 0xDD55FF;
+
+#define VX_COORDS_DIALOG(rid, title)                                                                         \
+  XVT_RES_WINDOW(rid, title, Text(15, "Latitude/Longitude:"), ListButton(16).W(100), DefButton(PART_DIALOG_OK, "OK"), \
+                 Button(PART_DIALOG_CANCEL, "Cancel"), Button(PART_DIALOG_DELETE, "Delete"))
+VX_COORDS_DIALOG(8592, "Equatorial to Horizontal Coordinates");
+VX_COORDS_DIALOG(8512, "Ecliptical to Equatorial Coordinates");
+VX_COORDS_DIALOG(8992, "Equatorial to Ecliptical Coordinates");
+#undef VX_COORDS_DIALOG
+
+const AstroPinSpec kHorizontalPins[] = {
+    {-115, -40, true, "Julian Day (2000 AD)"}, {-115, -24, true, "Ascension", AstroMark::Angle},
+    {-115, -8, true, "Declination", AstroMark::Angle}, {-115, 8, true, "Latitude", AstroMark::Angle},
+    {-115, 24, true, "Longitude", AstroMark::Angle}, {-115, 40, true, "Time Zone (Hr)"},
+    {105, -8, false, "Azimuth", AstroMark::Angle}, {105, 8, false, "Altitude", AstroMark::Angle}};
+const AstroPinSpec kToEquatorialPins[] = {
+    {-120, -16, true, "Julian Day (2000 AD)"}, {-120, 0, true, "Latitude", AstroMark::Angle},
+    {-120, 16, true, "Longitude", AstroMark::Angle}, {110, -8, false, "Ascension", AstroMark::Angle},
+    {110, 8, false, "Declination", AstroMark::Angle}};
+const AstroPinSpec kToEclipticalPins[] = {
+    {-120, -16, true, "Julian Day (2000 AD)"}, {-120, 0, true, "Ascension", AstroMark::Angle},
+    {-120, 16, true, "Declination", AstroMark::Angle}, {110, -8, false, "Latitude", AstroMark::Angle},
+    {110, 8, false, "Longitude", AstroMark::Angle}};
+
+AstroPartSpec CoordsSpec(int type, const char* name, const char* dialogName, const char* title1, const char* title2,
+                         int resource, const char* key) {
+  AstroPartSpec s;
+  s.type = type;
+  s.paletteName = name;
+  s.dialogName = dialogName;
+  s.nameLabel = true;
+  s.fixedColor = kBodyColor;
+  s.title1 = title1;
+  s.title2 = title2;
+  s.resource = resource;
+  s.dialogTitle = dialogName;
+  s.listCount = 1;
+  s.lists[0] = {15, "Latitude/Longitude:", 16, kAstroAngleUnits, 3, AstroField::Choice2, key};
+  if (type == HORIZONTALCOORDS_TYPE) {
+    s.body = RCT{-80, -105, 60, 105};
+    s.pinCount = 8;
+    s.inputCount = 6;
+    s.pins = kHorizontalPins;
+    s.title1Baseline = -64;
+    s.title2Baseline = -48;
+  } else {
+    s.body = RCT{-55, -110, 35, 110};
+    s.pinCount = 5;
+    s.inputCount = 3;
+    s.pins = type == EQUATORIALCOORDS_TYPE ? kToEquatorialPins : kToEclipticalPins;
+    s.title1Baseline = -39;
+    s.title2Baseline = -23;
+  }
+  return s;
+}
+
+const AstroPartSpec kHorizontal =
+    CoordsSpec(HORIZONTALCOORDS_TYPE, "Equatorial to Horizontal coordinates", "Equatorial to Horizontal Coordinates ",
+               "Equatorial To", "Horizontal Coordinates", 8592, "HORIZONTALCOORDS_ANGLE_MODE");
+const AstroPartSpec kToEquatorial =
+    CoordsSpec(EQUATORIALCOORDS_TYPE, "Ecliptical to Equatorial coordinates", "Ecliptical to Equatorial Coordinates ",
+               "Ecliptical To", "Equatorial Coordinates", 8512, "EQUATORIALCOORDS_ANGLE_MODE");
+const AstroPartSpec kToEcliptical =
+    CoordsSpec(ECLIPTICALCOORDS_TYPE, "Equatorial to Ecliptical coordinates", "Equatorial to Ecliptical Coordinates ",
+               "Equatorial To", "Ecliptical Coordinates", 8992, "ECLIPTICALCOORDS_ANGLE_MODE");
+
+// Reads inputs 0 .. n-1; false when any has no value. Angles come back in
+// radians (all but pin 0 and, for the horizontal part, the time zone).
+bool ReadInputs(Part* parts, int i, int n, double* t) {
+  bool all = true;
+  for (int k = 0; k < n; ++k) all = GetInputValue(parts, i, k) && all;
+  if (all) *t = JulianCenturiesFromJ2000(JulianDayFromPin(parts[i].value[0], 1));
+  return all;
+}
+
+void Publish(WINDOW win, Part* parts, int count, int i, int firstOut, bool ok, double a, double b) {
+  Part& p = parts[i];
+  const double f = AngleUnitFactor(p.choice2);
+  p.value[firstOut] = ok ? a * f : NOVALUE;
+  p.value[firstOut + 1] = ok ? b * f : NOVALUE;
+  if (OutputsChanged(parts, i)) SettleAfterChange(win, parts, count, i);
+}
+
+}  // namespace
+
+VX_ASTRO_FRAME_SLOTS(EquatorialToHorizontalCoordinates, kHorizontal)
+VX_ASTRO_FRAME_SLOTS(EclipticalToEquatorialCoordinates, kToEquatorial)
+VX_ASTRO_FRAME_SLOTS(EquatorialToEclipticalCoordinates, kToEcliptical)
+
+void EquatorialToHorizontalCoordinatesPropagate(WINDOW win, Part* parts, int count, int i) {
+  double t = 0.0;
+  if (!ReadInputs(parts, i, 6, &t)) return Publish(win, parts, count, i, 6, false, 0, 0);
+  const Part& p = parts[i];
+  const double f = AngleUnitFactor(p.choice2);
+  const double alpha = p.value[1] / f, delta = p.value[2] / f, phi = p.value[3] / f, l = p.value[4] / f;
+  const double zone = p.value[5] * 15.0 * DEGREES_TO_RADIANS;
+  double dpsi = 0.0, deps = 0.0;
+  Nutation(t, &dpsi, &deps);
+  const double theta = GreenwichMeanSiderealTime(t) + dpsi * std::cos(MeanObliquity(t));
+  const double h = theta - l - alpha + zone;
+  const double azimuth = std::atan2(std::sin(h), std::cos(h) * std::sin(phi) - std::tan(delta) * std::cos(phi));
+  const double altitude = std::asin(std::sin(phi) * std::sin(delta) + std::cos(phi) * std::cos(delta) * std::cos(h));
+  Publish(win, parts, count, i, 6, true, azimuth, altitude);
+}
+
+void EclipticalToEquatorialCoordinatesPropagate(WINDOW win, Part* parts, int count, int i) {
+  double t = 0.0;
+  if (!ReadInputs(parts, i, 3, &t)) return Publish(win, parts, count, i, 3, false, 0, 0);
+  const Part& p = parts[i];
+  const double f = AngleUnitFactor(p.choice2);
+  const double beta = p.value[1] / f, lambda = p.value[2] / f, e = MeanObliquity(t);
+  const double alpha = std::atan2(std::sin(lambda) * std::cos(e) - std::tan(beta) * std::sin(e), std::cos(lambda));
+  const double delta = std::asin(std::sin(beta) * std::cos(e) + std::cos(beta) * std::sin(e) * std::sin(lambda));
+  Publish(win, parts, count, i, 3, true, alpha, delta);
+}
+
+void EquatorialToEclipticalCoordinatesPropagate(WINDOW win, Part* parts, int count, int i) {
+  double t = 0.0;
+  if (!ReadInputs(parts, i, 3, &t)) return Publish(win, parts, count, i, 3, false, 0, 0);
+  const Part& p = parts[i];
+  const double f = AngleUnitFactor(p.choice2);
+  const double alpha = p.value[1] / f, delta = p.value[2] / f, e = MeanObliquity(t);
+  const double lambda = std::atan2(std::sin(alpha) * std::cos(e) + std::tan(delta) * std::sin(e), std::cos(alpha));
+  const double beta = std::asin(std::sin(delta) * std::cos(e) - std::cos(delta) * std::sin(e) * std::sin(alpha));
+  Publish(win, parts, count, i, 3, true, beta, lambda);
+}
