@@ -11,11 +11,15 @@ namespace {
 // past its spare element) fail like an allocation the heap refuses.
 constexpr int64_t kMaxBlockBytes = int64_t{1} << 34;
 
-// A block of count elements of T from the C heap, or the fatal error.
+std::string pendingError;
+
+// A block of count elements of T from the C heap, or null with the failure
+// recorded.
 template <class T>
 T* Block(int64_t count, const char* failure) {
-  if (count < 1 || count > kMaxBlockBytes / static_cast<int64_t>(sizeof(T))) NrError(failure);
-  void* p = std::malloc(static_cast<size_t>(count) * sizeof(T));
+  void* p = nullptr;
+  if (count >= 1 && count <= kMaxBlockBytes / static_cast<int64_t>(sizeof(T)))
+    p = std::malloc(static_cast<size_t>(count) * sizeof(T));
   if (!p) NrError(failure);
   return static_cast<T*>(p);
 }
@@ -25,7 +29,8 @@ inline int64_t RangeBlock(int lo, int hi) { return int64_t{hi} - lo + 2; }
 
 template <class T>
 T* OffsetVector(int lo, int hi, const char* failure) {
-  return Block<T>(RangeBlock(lo, hi), failure) - (int64_t{lo} - 1);
+  T* block = Block<T>(RangeBlock(lo, hi), failure);
+  return block ? block - (int64_t{lo} - 1) : nullptr;
 }
 
 template <class T>
@@ -38,9 +43,19 @@ T** OffsetMatrix(int nrl, int nrh, int ncl, int nch, const char* failure1, const
   const int64_t nrow = int64_t{nrh} - nrl + 1;
   const int64_t ncol = int64_t{nch} - ncl + 1;
   // An empty range still gets the m[nrl] entry that points at the data.
-  T** m = Block<T*>(std::max<int64_t>(nrow + 1, 2), failure1) - (int64_t{nrl} - 1);
-  if (nrow < 0 || ncol < 0 || (ncol > 0 && nrow > INT64_MAX / 8 / ncol)) NrError(failure2);
-  m[nrl] = Block<T>(nrow * ncol + 1, failure2) - (int64_t{ncl} - 1);
+  T** rows = Block<T*>(std::max<int64_t>(nrow + 1, 2), failure1);
+  if (!rows) return nullptr;
+  T* data = nullptr;
+  if (nrow < 0 || ncol < 0 || (ncol > 0 && nrow > INT64_MAX / 8 / ncol))
+    NrError(failure2);
+  else
+    data = Block<T>(nrow * ncol + 1, failure2);
+  if (!data) {
+    std::free(rows);
+    return nullptr;
+  }
+  T** m = rows - (int64_t{nrl} - 1);
+  m[nrl] = data - (int64_t{ncl} - 1);
   for (int64_t i = int64_t{nrl} + 1; i <= nrh; ++i) m[i] = m[i - 1] + ncol;
   return m;
 }
@@ -54,7 +69,20 @@ void FreeOffsetMatrix(T** m, int nrl, int ncl) {
 
 }  // namespace
 
-void NrError(const char* text) { xvt_dm_post_fatal_exit("NR run-time error %s\n", text); }
+void NrError(const char* text) {
+  if (pendingError.empty()) pendingError = text ? text : "";
+  if (pendingError.empty()) pendingError = "?";
+}
+bool NrErrorPending() { return !pendingError.empty(); }
+const std::string& NrPendingError() { return pendingError; }
+void NrClearError() { pendingError.clear(); }
+bool NrReportError() {
+  if (pendingError.empty()) return false;
+  const std::string text = pendingError;
+  pendingError.clear();
+  xvt_dm_post_error("NR run-time error %s\n", text.c_str());
+  return true;
+}
 
 double* vector(int lo, int hi) { return OffsetVector<double>(lo, hi, "allocation failure in vector()"); }
 int32_t* ivector(int lo, int hi) {
@@ -83,7 +111,9 @@ int32_t** NrIntMatrix(int nrl, int nrh, int ncl, int nch) {
 float** submatrix(float** a, int oldrl, int oldrh, int oldcl, int /*oldch*/, int newrl,
                   int newcl) {
   const int64_t nrow = int64_t{oldrh} - oldrl + 1;
-  float** m = Block<float*>(nrow + 1, "allocation failure in submatrix()") - (int64_t{newrl} - 1);
+  float** block = Block<float*>(nrow + 1, "allocation failure in submatrix()");
+  if (!block) return nullptr;
+  float** m = block - (int64_t{newrl} - 1);
   for (int64_t k = 0; k < nrow; ++k) m[newrl + k] = a[oldrl + k] + (int64_t{oldcl} - newcl);
   return m;
 }
@@ -91,7 +121,9 @@ float** submatrix(float** a, int oldrl, int oldrh, int oldcl, int /*oldch*/, int
 float** convert_matrix(float* a, int nrl, int nrh, int ncl, int nch) {
   const int64_t nrow = int64_t{nrh} - nrl + 1;
   const int64_t ncol = int64_t{nch} - ncl + 1;
-  float** m = Block<float*>(nrow + 1, "allocation failure in convert_matrix()") - (int64_t{nrl} - 1);
+  float** block = Block<float*>(nrow + 1, "allocation failure in convert_matrix()");
+  if (!block) return nullptr;
+  float** m = block - (int64_t{nrl} - 1);
   if (nrow > 0) m[nrl] = a - ncl;
   for (int64_t i = 1; i < nrow; ++i) m[nrl + i] = m[nrl + i - 1] + ncol;
   return m;
@@ -101,13 +133,28 @@ float*** f3tensor(int nrl, int nrh, int ncl, int nch, int ndl, int ndh) {
   const int64_t nrow = int64_t{nrh} - nrl + 1;
   const int64_t ncol = int64_t{nch} - ncl + 1;
   const int64_t ndep = int64_t{ndh} - ndl + 1;
-  float*** t = Block<float**>(std::max<int64_t>(nrow + 1, 2), "allocation failure 1 in f3tensor()") - (int64_t{nrl} - 1);
+  float*** rows = Block<float**>(std::max<int64_t>(nrow + 1, 2), "allocation failure 1 in f3tensor()");
+  if (!rows) return nullptr;
+  float** cols = nullptr;
   if (nrow < 0 || ncol < 0 || ndep < 0 || (ncol > 0 && nrow > INT64_MAX / 8 / ncol))
     NrError("allocation failure 2 in f3tensor()");
-  t[nrl] = Block<float*>(std::max<int64_t>(nrow * ncol + 1, 2), "allocation failure 2 in f3tensor()") - (int64_t{ncl} - 1);
-  if (ndep > 0 && nrow * ncol > INT64_MAX / 8 / ndep) NrError("allocation failure 3 in f3tensor()");
-  t[nrl][ncl] =
-      Block<float>(nrow * ncol * ndep + 1, "allocation failure 3 in f3tensor()") - (int64_t{ndl} - 1);
+  else
+    cols = Block<float*>(std::max<int64_t>(nrow * ncol + 1, 2), "allocation failure 2 in f3tensor()");
+  float* data = nullptr;
+  if (cols) {
+    if (ndep > 0 && nrow * ncol > INT64_MAX / 8 / ndep)
+      NrError("allocation failure 3 in f3tensor()");
+    else
+      data = Block<float>(nrow * ncol * ndep + 1, "allocation failure 3 in f3tensor()");
+  }
+  if (!data) {
+    std::free(cols);
+    std::free(rows);
+    return nullptr;
+  }
+  float*** t = rows - (int64_t{nrl} - 1);
+  t[nrl] = cols - (int64_t{ncl} - 1);
+  t[nrl][ncl] = data - (int64_t{ndl} - 1);
   for (int64_t j = int64_t{ncl} + 1; j <= nch; ++j) t[nrl][j] = t[nrl][j - 1] + ndep;
   for (int64_t i = int64_t{nrl} + 1; i <= nrh; ++i) {
     t[i] = t[i - 1] + ncol;

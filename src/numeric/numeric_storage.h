@@ -2,15 +2,36 @@
 // start where the caller says (as a rule at 1). For a range lo..hi one block
 // of hi - lo + 2 elements is allocated and the pointer handed out is the
 // block minus lo - 1 elements, so element lo is the block's second element.
-// Matrices keep their rows in one row-major run. Allocation failure is fatal
-// (NrError); no allocator ever returns null. Release with the matching
-// function and the same lower bounds.
+// Matrices keep their rows in one row-major run. Release with the matching
+// function and the same lower bounds (a null pointer is ignored).
+//
+// Failures never end the program: a routine that cannot finish (allocation,
+// iteration limit, unusable input) records its text with NrError and answers
+// failure; an allocator then returns null. The array operation that called
+// it shows the first recorded text once (NrOperationScope) and fails, so the
+// part puts out NOVALUE and the user's work is kept.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
-// Shows "NR run-time error <text>" and ends the program.
-[[noreturn]] void NrError(const char* text);
+// Records "NR run-time error <text>" unless a failure is already pending.
+void NrError(const char* text);
+bool NrErrorPending();
+// The pending failure's text ("" when none) and clearing it.
+const std::string& NrPendingError();
+void NrClearError();
+// Shows the pending failure in one error box and clears it; false when none.
+bool NrReportError();
+
+// Opened by an array operation around its calls into the library: clears
+// what an earlier caller left, and shows this operation's failure once.
+struct NrOperationScope {
+  NrOperationScope() { NrClearError(); }
+  ~NrOperationScope() { NrReportError(); }
+  NrOperationScope(const NrOperationScope&) = delete;
+  NrOperationScope& operator=(const NrOperationScope&) = delete;
+};
 
 double* vector(int lo, int hi);
 int32_t* ivector(int lo, int hi);

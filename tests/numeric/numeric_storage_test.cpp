@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "toolkit/xvt_test.h"
+
 namespace {
 
 TEST(NumericStorageTest, VectorsAddressTheirWholeRange) {
@@ -70,11 +72,25 @@ TEST(NumericStorageTest, TensorIsOneRunLastIndexFastest) {
   NrFreeTensor(t, 1, 2, 1, 3, 1, 4);
 }
 
-TEST(NumericStorageDeathTest, FailedAllocationIsFatal) {
-  EXPECT_DEATH(vector(1, -100), "NR run-time error allocation failure in vector\\(\\)");
-  EXPECT_DEATH(NrMatrix(1, 2000000000, 1, 2000000000),
-               "NR run-time error allocation failure 2 in matrix\\(\\)");
-  EXPECT_DEATH(NrError("too many iterations"), "NR run-time error too many iterations");
+// A failed allocation ends nothing: the allocator answers null, the first
+// failure's text waits for the operation, which shows it once.
+TEST(NumericStorageTest, FailedAllocationIsRecordedNotFatal) {
+  xvt_test_clear_messages();
+  NrClearError();
+  EXPECT_EQ(nullptr, vector(1, -100));
+  EXPECT_EQ(nullptr, NrMatrix(1, 2, 1, 2000000000));
+  EXPECT_EQ("allocation failure in vector()", NrPendingError());
+  {
+    NrOperationScope op;  // an operation starts clean
+    EXPECT_FALSE(NrErrorPending());
+    EXPECT_EQ(nullptr, NrMatrix(1, 2, 1, 2000000000));
+    EXPECT_EQ(nullptr, ivector(1, -5));
+  }
+  EXPECT_FALSE(NrErrorPending());
+  ASSERT_EQ(1u, xvt_test_messages().size());
+  EXPECT_EQ(XVT_MSG_ERROR, xvt_test_messages()[0].kind);
+  EXPECT_EQ("NR run-time error allocation failure 2 in matrix()\n", xvt_test_messages()[0].text);
+  EXPECT_FALSE(NrReportError());
 }
 
 }  // namespace
