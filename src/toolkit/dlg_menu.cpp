@@ -249,7 +249,11 @@ int32_t xvt_menu_popup(const MENU_ITEM& menu, WINDOW win, PNT pos, int alignment
     else if (alignment == 2) at.rx() -= hint.width();
     QAction* initial = nullptr;
     if (auto it = scratch.actions.find(initial_tag); it != scratch.actions.end()) initial = it->second;
-    QAction* a = qm.exec(at, initial);
+    QAction* a = nullptr;
+    if (!XvtQuitPending()) {
+      XvtModalScope scope(&qm);
+      a = qm.exec(at, initial);
+    }
     if (a && a->data().isValid()) chosen = a->data().toInt();
   }
   if (chosen) SendCommand(win, chosen);

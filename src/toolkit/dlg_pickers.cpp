@@ -65,8 +65,13 @@ FL_STATUS Pick(XVT_PICKER kind, FILE_SPEC* fs, const char* prompt) {
       filter = QString::fromUtf8(("*." + rec.type + ";;*").c_str());
     QString title = QString::fromUtf8(rec.prompt.c_str());
     QString result;
-    if (kind == XVT_PICK_DIR) {
-      result = QFileDialog::getExistingDirectory(nullptr, title, start);
+    if (XvtQuitPending()) {
+    } else if (kind == XVT_PICK_DIR) {
+      QFileDialog dlg(nullptr, title, start);
+      dlg.setFileMode(QFileDialog::Directory);
+      dlg.setOption(QFileDialog::ShowDirsOnly);
+      XvtModalScope scope(&dlg);
+      if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty()) result = dlg.selectedFiles().first();
     } else {
       QFileDialog dlg(nullptr, title, start, filter);
       if (!rec.name.empty()) dlg.selectFile(QString::fromUtf8(rec.name.c_str()));
@@ -75,6 +80,7 @@ FL_STATUS Pick(XVT_PICKER kind, FILE_SPEC* fs, const char* prompt) {
       // A name typed without its extension means the file of the picker's type,
       // when opening as when saving.
       if (!rec.type.empty() && rec.type != "*") dlg.setDefaultSuffix(QString::fromUtf8(rec.type.c_str()));
+      XvtModalScope scope(&dlg);
       if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty()) result = dlg.selectedFiles().first();
     }
     if (!result.isEmpty()) {

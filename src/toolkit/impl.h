@@ -200,3 +200,24 @@ int32_t XvtMapKey(int qtKey, int qtModifiers, const QString& text);
 
 // Test mode: records instead of showing.
 bool XvtTestMode();
+
+// Every message box, picker, popup menu and modal window runs inside one of
+// these. A quit request (SIGTERM) closes whatever runs as Cancel, makes the
+// boxes that follow return at once, and reaches the task window as E_QUIT
+// when the last of them has returned.
+class XvtModalScope {
+ public:
+  explicit XvtModalScope(QWidget* shown = nullptr);
+  ~XvtModalScope();
+  XvtModalScope(const XvtModalScope&) = delete;
+  XvtModalScope& operator=(const XvtModalScope&) = delete;
+};
+bool XvtQuitPending();
+// Counts an event loop that can read a quit request (see OnSigterm).
+struct XvtLoopScope {
+  XvtLoopScope();
+  ~XvtLoopScope();
+};
+// The window a box should belong to: the active one unless it is hidden or
+// on its way out (a box on the stack must never be deleted with its parent).
+QWidget* XvtBoxParent();

@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QEventLoop>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
@@ -58,17 +59,20 @@ void Record(XVT_TEST_MSG_KIND kind, const std::string& text) {
   Test().messages.push_back(std::move(m));
 }
 
-QWidget* DialogParent() { return QApplication::activeWindow(); }
-
 void ShowBox(QMessageBox::Icon icon, const char* title, const std::string& text) {
-  if (!QCoreApplication::instance()) {
+  if (!QCoreApplication::instance() || XvtQuitPending()) {
     std::fprintf(stderr, "%s\n", text.c_str());
     return;
   }
-  QMessageBox box(icon, QString::fromUtf8(title), QString::fromUtf8(text.c_str()),
-                  QMessageBox::Ok, DialogParent());
-  box.setTextFormat(Qt::PlainText);
-  box.exec();
+  // On the heap: a window closed while the box runs takes its boxes along.
+  QPointer<QMessageBox> box = new QMessageBox(icon, QString::fromUtf8(title), QString::fromUtf8(text.c_str()),
+                                              QMessageBox::Ok, XvtBoxParent());
+  box->setTextFormat(Qt::PlainText);
+  {
+    XvtModalScope scope(box);
+    box->exec();
+  }
+  delete box.data();
 }
 
 void Post(XVT_TEST_MSG_KIND kind, QMessageBox::Icon icon, const char* title,
@@ -184,22 +188,39 @@ ASK_RESPONSE xvt_dm_post_ask(const char* btn1, const char* btn2, const char* btn
     return static_cast<ASK_RESPONSE>(answer);
   }
   XvtTestEnsureApp();
-  QMessageBox box(QMessageBox::Question, QStringLiteral("Question"),
-                  QString::fromUtf8(text.c_str()), QMessageBox::NoButton, DialogParent());
-  box.setTextFormat(Qt::PlainText);
+  // Closed by a quit request: the answer is Cancel where there is one.
+  auto cancelled = [&buttons] {
+    for (size_t i = 0; i < buttons.size(); ++i)
+      if (StripMnemonic(buttons[i]) == "Cancel") return static_cast<ASK_RESPONSE>(i);
+    return RESP_NONE;
+  };
+  if (XvtQuitPending()) return cancelled();
+  QPointer<QMessageBox> box = new QMessageBox(QMessageBox::Question, QStringLiteral("Question"),
+                                              QString::fromUtf8(text.c_str()), QMessageBox::NoButton,
+                                              XvtBoxParent());
+  box->setTextFormat(Qt::PlainText);
   std::vector<QPushButton*> made;
   for (const std::string& b : buttons) {
-    made.push_back(box.addButton(QString::fromUtf8(b.c_str()), QMessageBox::ActionRole));
+    made.push_back(box->addButton(QString::fromUtf8(b.c_str()), QMessageBox::ActionRole));
   }
-  box.setDefaultButton(made.front());
+  box->setDefaultButton(made.front());
   for (size_t i = 0; i < buttons.size(); ++i) {
-    if (StripMnemonic(buttons[i]) == "Cancel") box.setEscapeButton(made[i]);
+    if (StripMnemonic(buttons[i]) == "Cancel") box->setEscapeButton(made[i]);
   }
-  box.exec();
+  {
+    XvtModalScope scope(box);
+    box->exec();
+  }
+  if (!box || XvtQuitPending()) {
+    delete box.data();
+    return cancelled();
+  }
+  ASK_RESPONSE answer = RESP_NONE;
   for (size_t i = 0; i < made.size(); ++i) {
-    if (box.clickedButton() == made[i]) return static_cast<ASK_RESPONSE>(i);
+    if (box->clickedButton() == made[i]) answer = static_cast<ASK_RESPONSE>(i);
   }
-  return RESP_NONE;
+  delete box.data();
+  return answer;
 }
 
 const std::vector<XvtTestMessage>& xvt_test_messages() { return Test().messages; }
@@ -431,6 +452,7 @@ int32_t xvt_test_close(WINDOW win) {
 
 void xvt_test_run_events(int32_t ms) {
   if (!QCoreApplication::instance()) return;
+  XvtLoopScope counted;
   QEventLoop loop;
   QTimer::singleShot(std::max(0, ms), &loop, &QEventLoop::quit);
   loop.exec();

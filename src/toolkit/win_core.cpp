@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDialog>
 #include <QEventLoop>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -48,6 +49,9 @@ struct AppState {
   WINDOW focus = nullptr;
   int beeps = 0;
   QSocketNotifier* sigNotifier = nullptr;
+  int modalDepth = 0;       // boxes, pickers and modal windows running now
+  bool quitPending = false; // SIGTERM came; E_QUIT waits for the modals to end
+  std::vector<QPointer<QWidget>> modalWidgets;
 };
 
 AppState& App() {
@@ -57,8 +61,19 @@ AppState& App() {
 
 int g_sigPipe[2] = {-1, -1};
 struct sigaction g_oldTerm;
+// Event loops that run or are about to (the application's from its start).
+// Without one a quit request would never be read: the signal then ends the
+// process as it would have by default.
+volatile sig_atomic_t g_loopsRunning = 0;
+
+
 
 extern "C" void OnSigterm(int) {
+  if (g_loopsRunning == 0) {
+    signal(SIGTERM, SIG_DFL);
+    raise(SIGTERM);
+    return;
+  }
   const int saved = errno;
   const char c = 1;
   if (g_sigPipe[1] >= 0) {
@@ -181,6 +196,42 @@ void SendMouse(XvtWindow* w, EVENT_TYPE type, QMouseEvent* e, Qt::MouseButtons b
   XvtDispatch(w, &ev);
 }
 
+void DeliverQuit() {
+  AppState& a = App();
+  if (!a.quitPending || a.modalDepth > 0) return;
+  a.quitPending = false;
+  if (a.task && !a.destroyed) {
+    EVENT ev;
+    ev.type = E_QUIT;
+    XvtDispatch(a.task, &ev);
+  }
+}
+
+// Closes every box and modal window as Cancel; the quit follows when the
+// outermost of them has returned, so no caller goes on after the quit.
+void RequestQuit() {
+  AppState& a = App();
+  a.quitPending = true;
+  for (const QPointer<QWidget>& box : std::vector<QPointer<QWidget>>(a.modalWidgets)) {
+    if (!box) continue;
+    if (auto* dlg = qobject_cast<QDialog*>(box.data()))
+      dlg->reject();
+    else
+      box->close();
+  }
+  std::vector<XvtWindow*> modals;
+  for (auto& [p, rec] : a.windows)
+    if (p->modalRunning && p->modalLoop) modals.push_back(p);
+  for (XvtWindow* w : modals) {
+    if (!XvtWin(w)) continue;
+    EVENT ev;
+    ev.type = E_CLOSE;
+    XvtDispatch(w, &ev);
+    if (XvtWin(w) && w->modalLoop) xvt_vobj_destroy(w);
+  }
+  DeliverQuit();
+}
+
 void StartSigterm() {
   if (g_sigPipe[0] >= 0) return;
   if (pipe2(g_sigPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
@@ -195,11 +246,7 @@ void StartSigterm() {
     char buf[64];
     while (read(g_sigPipe[0], buf, sizeof buf) > 0) {
     }
-    if (App().task && !App().destroyed) {
-      EVENT ev;
-      ev.type = E_QUIT;
-      XvtDispatch(App().task, &ev);
-    }
+    RequestQuit();
   });
 }
 
@@ -248,6 +295,37 @@ void DestroyAll() {
 }  // namespace
 
 // ---------------------------------------------------------------------------
+
+XvtModalScope::XvtModalScope(QWidget* shown) {
+  AppState& a = App();
+  ++a.modalDepth;
+  g_loopsRunning = g_loopsRunning + 1;
+  if (shown) a.modalWidgets.emplace_back(shown);
+}
+
+XvtModalScope::~XvtModalScope() {
+  AppState& a = App();
+  --a.modalDepth;
+  g_loopsRunning = g_loopsRunning - 1;
+  std::erase_if(a.modalWidgets, [](const QPointer<QWidget>& p) { return p.isNull(); });
+  if (a.quitPending && a.modalDepth == 0) QTimer::singleShot(0, qApp, [] { DeliverQuit(); });
+}
+
+bool XvtQuitPending() { return App().quitPending; }
+
+XvtLoopScope::XvtLoopScope() { g_loopsRunning = g_loopsRunning + 1; }
+XvtLoopScope::~XvtLoopScope() { g_loopsRunning = g_loopsRunning - 1; }
+
+QWidget* XvtBoxParent() {
+  QWidget* active = QApplication::activeWindow();
+  if (!active || !active->isVisible()) return nullptr;
+  for (auto& [p, rec] : App().windows)
+    if (p->frame == active) return p->destroying ? nullptr : active;
+  // A frame no longer registered is in the graveyard.
+  for (auto& rec : App().graveyard)
+    if (rec->frame == active) return nullptr;
+  return active;
+}
 
 bool XvtTestMode() {
   AppState& a = App();
@@ -301,6 +379,8 @@ int xvt_app_create(int argc, char** argv, uint32_t, EVENT_HANDLER eh, const XVT_
   QApplication::setQuitOnLastWindowClosed(false);
   if (config && config->appl_name) QCoreApplication::setApplicationName(config->appl_name);
   a.destroyed = false;
+  a.quitPending = false;
+  XvtLoopScope running;
   MakeTaskWindow(eh, config ? config->taskwin_title : "");
   StartSigterm();
 
@@ -640,8 +720,8 @@ void (*XvtTestModalHook)(WINDOW win) = nullptr;
 
 void XvtWinRunModal(XvtWindow* w) {
   if (!XvtWin(w)) return;
-  if (XvtTestMode()) {
-    if (XvtTestModalHook) XvtTestModalHook(w);
+  if (XvtTestMode() || XvtQuitPending()) {
+    if (XvtTestModalHook && !XvtQuitPending()) XvtTestModalHook(w);
     if (XvtWin(w)) {
       EVENT ev;
       ev.type = E_CLOSE;
@@ -650,6 +730,7 @@ void XvtWinRunModal(XvtWindow* w) {
     if (XvtWin(w)) xvt_vobj_destroy(w);
     return;
   }
+  XvtModalScope scope;
   QEventLoop loop;
   w->modalLoop = &loop;
   w->modalRunning = true;

@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+
 #include "toolkit/xvt.h"
 #include "toolkit/xvt_test.h"
 
@@ -75,6 +79,59 @@ TEST(ToolkitApp, SigtermArrivesAsQuit) {
   char* argv[] = {arg0, nullptr};
   EXPECT_EQ(xvt_app_create(1, argv, 0, SigtermTask, nullptr), 0);
   EXPECT_EQ(g_log, std::vector<std::string>{"quit"});
+}
+
+// A quit request while a box is open closes it as Cancel, makes the boxes and
+// modal windows that follow return at once, and reaches the task window only
+// after the caller of the box has gone on.
+int32_t g_raiseTimer = 0;
+int32_t ModalEndLog(WINDOW, EVENT* ev) {
+  if (ev->type == E_CLOSE || ev->type == E_DESTROY) g_log.push_back(Name(ev));
+  return 0;
+}
+int32_t SigtermDuringBoxTask(WINDOW task, EVENT* ev) {
+  if (ev->type == E_CREATE) {
+    xvt_timer_create(task, 10);
+  } else if (ev->type == E_TIMER && ev->v.timer.id == g_raiseTimer) {
+    xvt_timer_destroy(g_raiseTimer);
+    std::raise(SIGTERM);
+  } else if (ev->type == E_TIMER) {
+    xvt_timer_destroy(ev->v.timer.id);
+    g_raiseTimer = xvt_timer_create(task, 50);
+    const ASK_RESPONSE a = xvt_dm_post_ask("Save", "Cancel", "Discard", "Window has not been saved.");
+    g_log.push_back("answer " + std::to_string(a));
+    xvt_dm_post_note("Successfully loaded %d files.", 2);
+    g_log.push_back("note returned");
+    RCT r{0, 0, 100, 100};
+    xvt_win_create(W_MODAL, &r, "Settings", 0, task, 0, EM_ALL, ModalEndLog, nullptr);
+    g_log.push_back("modal returned");
+  } else if (ev->type == E_QUIT) {
+    g_log.push_back("quit");
+    xvt_app_destroy();
+  }
+  return 0;
+}
+
+TEST(ToolkitApp, SigtermClosesOpenBoxesAsCancelThenQuits) {
+  xvt_test_set_enabled(false);
+  g_log.clear();
+  char arg0[] = "toolkit_test";
+  char* argv[] = {arg0, nullptr};
+  EXPECT_EQ(xvt_app_create(1, argv, 0, SigtermDuringBoxTask, nullptr), 0);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"answer 1", "note returned", "close", "destroy",
+                                             "modal returned", "quit"}));
+}
+
+// Without an event loop (a test, a tool) nothing would ever read the request:
+// the process ends as by default.
+TEST(ToolkitAppDeath, SigtermWithoutEventLoopEndsTheProcess) {
+  EXPECT_EXIT(
+      {
+        xvt_test_start();
+        std::raise(SIGTERM);
+        std::exit(0);
+      },
+      ::testing::KilledBySignal(SIGTERM), "");
 }
 
 TEST(ToolkitApp, ProcessClockCountsFromStart) {
@@ -189,6 +246,44 @@ TEST_F(ToolkitWindow, ModalWindowReturnsWhenClosed) {
                               CloseDestroys, nullptr);
   EXPECT_EQ(win, nullptr);  // gone when the call returns
   EXPECT_EQ(g_log, (std::vector<std::string>{"create", "close", "destroy"}));
+}
+
+bool g_choiceWasActive = false;
+int32_t DestroyOnTimer(WINDOW win, EVENT* ev) {
+  if (ev->type == E_CREATE) xvt_timer_create(win, 10);
+  if (ev->type == E_TIMER) {
+    QWidget* frame = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (top->isVisible() && top->windowTitle() == "Choice") frame = top;
+    xvt_vobj_destroy(win);
+    // On X the window stays the active one until the server says otherwise,
+    // which comes later than the next box.
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    if (frame) QApplication::setActiveWindow(frame);
+    QT_WARNING_POP
+    g_choiceWasActive = frame && QApplication::activeWindow() == frame;
+  }
+  return 0;
+}
+
+// A message box that follows a modal window on screen must not belong to that
+// window: its frame is deleted later, while the box still runs.
+TEST_F(ToolkitWindow, BoxAfterAModalWindowOutlivesTheWindow) {
+  xvt_test_set_enabled(false);
+  RCT r{0, 0, 100, 100};
+  xvt_win_create(W_MODAL, &r, "Choice", 0, xvt_app_task_window(), 0, EM_ALL, DestroyOnTimer, nullptr);
+  bool closed = false;
+  QTimer::singleShot(200, [&] {
+    if (QWidget* box = QApplication::activeModalWidget()) {
+      box->close();
+      closed = true;
+    }
+  });
+  xvt_dm_post_note("Successfully loaded %d files.", 2);
+  xvt_test_set_enabled(true);
+  EXPECT_TRUE(g_choiceWasActive);
+  EXPECT_TRUE(closed);
 }
 
 std::vector<int32_t> g_timerIds;
