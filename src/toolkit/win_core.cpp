@@ -655,6 +655,8 @@ XvtWindow* XvtWinNew(WIN_TYPE type, const RCT* rct, const char* title, int32_t m
       qf |= Qt::FramelessWindowHint;
   }
   w->frame = new XvtFrame(w, parentWidget, qf);
+  // Set before the first show: Qt ignores a change on a visible window.
+  if (type == W_MODAL) w->frame->setWindowModality(Qt::ApplicationModal);
   w->frame->setWindowTitle(QString::fromUtf8(w->title.c_str()));
   if (!child && !(win_flags & WSF_SIZE) && type != W_DOC)
     w->frame->setWindowFlag(Qt::WindowMaximizeButtonHint, false);
@@ -735,7 +737,6 @@ void XvtWinRunModal(XvtWindow* w) {
   w->modalLoop = &loop;
   w->modalRunning = true;
   if (w->frame) {
-    w->frame->setWindowModality(Qt::ApplicationModal);
     w->frame->show();
     w->visible = true;
   }

@@ -286,6 +286,31 @@ TEST_F(ToolkitWindow, BoxAfterAModalWindowOutlivesTheWindow) {
   EXPECT_TRUE(closed);
 }
 
+QWidget* g_modalSeen = nullptr;
+int32_t RecordModalOnTimer(WINDOW win, EVENT* ev) {
+  if (ev->type == E_CREATE) xvt_timer_create(win, 10);
+  if (ev->type == E_TIMER) {
+    g_modalSeen = QApplication::activeModalWidget();
+    xvt_vobj_destroy(win);
+  }
+  return 0;
+}
+
+// A modal window blocks every other window while it runs, so that nothing
+// (a part under its settings dialog) can change beneath it.
+TEST_F(ToolkitWindow, ModalWindowBlocksTheOthersWhileItRuns) {
+  xvt_test_set_enabled(false);
+  WINDOW doc = MakeDoc();
+  RCT r{0, 0, 100, 100};
+  xvt_win_create(W_MODAL, &r, "Meter Settings", 0, xvt_app_task_window(), 0, EM_ALL, RecordModalOnTimer,
+                 nullptr);
+  xvt_test_set_enabled(true);
+  ASSERT_NE(g_modalSeen, nullptr);
+  EXPECT_EQ(g_modalSeen->windowTitle().toStdString(), "Meter Settings");
+  EXPECT_EQ(g_modalSeen->windowModality(), Qt::ApplicationModal);
+  xvt_vobj_destroy(doc);
+}
+
 std::vector<int32_t> g_timerIds;
 int32_t TimerHandler(WINDOW, EVENT* ev) {
   if (ev->type == E_TIMER) g_timerIds.push_back(ev->v.timer.id);
