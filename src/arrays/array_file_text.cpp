@@ -312,37 +312,20 @@ void ArrayTextFlush(ArrayTextOut& out) {
 
 // ---- Saving ------------------------------------------------------------------------
 
-ArrayFileSaver::~ArrayFileSaver() {
-  if (file_) {
-    std::fclose(file_);
-    std::error_code ec;
-    fs::remove(temp_, ec);
-  }
-}
+ArrayFileSaver::~ArrayFileSaver() { SafeSaveAbandon(&save_); }
 
 bool ArrayFileSaver::Open(const fs::path& target, bool append) {
-  target_ = target;
-  std::string pattern = target.string() + ".XXXXXX";
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  int fd = mkstemp(name.data());
-  if (fd < 0) return false;
-  fchmod(fd, 0644);
-  temp_ = fs::path(name.data());
-  file_ = fdopen(fd, "wb");
-  if (!file_) {
-    close(fd);
-    std::error_code ec;
-    fs::remove(temp_, ec);
-    return false;
-  }
+  if (!SafeSaveBegin(&save_, target.c_str())) return false;
   if (append) {
     ArrayFilePtr old = ArrayOpenForReading(target);
     if (old) {
       char buf[1 << 16];
       size_t n;
       while ((n = std::fread(buf, 1, sizeof buf, old.get())) > 0) {
-        if (std::fwrite(buf, 1, n, file_) != n) return false;
+        if (std::fwrite(buf, 1, n, save_.file) != n) {
+          SafeSaveAbandon(&save_);
+          return false;
+        }
       }
     }
   }
@@ -350,17 +333,8 @@ bool ArrayFileSaver::Open(const fs::path& target, bool append) {
 }
 
 bool ArrayFileSaver::Commit() {
-  if (!file_) return false;
-  bool ok = std::fflush(file_) == 0 && !std::ferror(file_);
-  ok = (std::fclose(file_) == 0) && ok;
-  file_ = nullptr;
-  std::error_code ec;
-  if (ok) {
-    fs::rename(temp_, target_, ec);
-    ok = !ec;
-  }
-  if (!ok) fs::remove(temp_, ec);
-  return ok;
+  if (!save_.file) return false;
+  return SafeSaveCommit(&save_);
 }
 
 // ---- Reading whole files -----------------------------------------------------------

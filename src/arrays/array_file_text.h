@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "support/safe_save.h"
+
 // ---- Number text -------------------------------------------------------------
 inline constexpr int ARRAY_NUMBER_TEXT = 40;  // room for any formatted number
 
@@ -96,14 +98,12 @@ class ArrayFileSaver {
   // Opens the temporary file; with append the target's present contents
   // are copied into it first.
   bool Open(const std::filesystem::path& target, bool append = false);
-  FILE* file() const { return file_; }
+  FILE* file() const { return save_.file; }
   // Closes and renames; false (target untouched) on any write error.
   bool Commit();
 
  private:
-  FILE* file_ = nullptr;
-  std::filesystem::path temp_;
-  std::filesystem::path target_;
+  SafeSave save_;
 };
 
 // ---- Reading whole files -----------------------------------------------------

@@ -16,6 +16,7 @@
 #include "core/workspace.h"
 #include "support/crc32.h"
 #include "support/part_symbols.h"
+#include "support/safe_save.h"
 #include "toolkit/xvt.h"
 
 namespace {
@@ -310,34 +311,12 @@ bool WriteDocument(FILE* f, Workspace* ws) {
 }  // namespace
 
 bool WriteCircuitFile(const char* path, Workspace* ws) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  fs::path target(path);
-  fs::path folder = target.parent_path();
-  std::string tmpl = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-  int fd = mkstemp(tmpl.data());
-  if (fd < 0) return false;
-  FILE* f = fdopen(fd, "wb");
-  if (!f) {
-    close(fd);
-    unlink(tmpl.c_str());
-    return false;
-  }
+  SafeSave save;
+  if (!SafeSaveBegin(&save, path)) return false;
   static thread_local char streamBuffer[1 << 16];
-  setvbuf(f, streamBuffer, _IOFBF, sizeof streamBuffer);
-  bool ok = WriteDocument(f, ws);
-  if (std::fflush(f) != 0) ok = false;
-  if (ok && fsync(fileno(f)) != 0) ok = false;
-  if (std::fclose(f) != 0) ok = false;
-  if (ok) ok = PatchCircuitCrc(tmpl.c_str());
-  if (ok) {
-    // Keep the permissions an existing file had.
-    fs::file_status old = fs::status(target, ec);
-    if (!ec && fs::exists(old)) fs::permissions(tmpl, old.permissions(), ec);
-    else fs::permissions(tmpl, fs::perms::owner_read | fs::perms::owner_write |
-                                   fs::perms::group_read | fs::perms::others_read, ec);
-    ok = std::rename(tmpl.c_str(), path) == 0;
-  }
-  if (!ok) unlink(tmpl.c_str());
-  return ok;
+  setvbuf(save.file, streamBuffer, _IOFBF, sizeof streamBuffer);
+  if (!WriteDocument(save.file, ws)) save.failed = true;
+  // The CRC covers the whole text, so it is patched into the closed file.
+  if (!SafeSaveClose(&save) || !PatchCircuitCrc(save.temp.c_str())) save.failed = true;
+  return SafeSaveCommit(&save);
 }

@@ -12,6 +12,7 @@
 #include "core/window_hooks.h"
 #include "core/workspace.h"
 #include "support/dialog_common.h"
+#include "support/safe_save.h"
 #include "toolkit/xvt.h"
 
 namespace fs = std::filesystem;
@@ -73,19 +74,7 @@ bool IsSettingsFileName(const std::string& leaf) {
 
 // Writes data to path through a temporary file in the same folder.
 bool WriteWholeFile(const fs::path& path, const std::string& data) {
-  fs::path temp = path;
-  temp += ".vxpart";
-  FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) return false;
-  bool ok = data.empty() || std::fwrite(data.data(), 1, data.size(), f) == data.size();
-  ok = (std::fclose(f) == 0) && ok;
-  std::error_code ec;
-  if (ok) fs::rename(temp, path, ec);
-  if (!ok || ec) {
-    fs::remove(temp, ec);
-    return false;
-  }
-  return true;
+  return SafeSaveBytes(path.c_str(), data.data(), data.size());
 }
 
 bool ReadWholeFile(FILE* f, std::string* data) {
@@ -394,10 +383,9 @@ int CopyRequiredFilesTo(const fs::path& dest, bool intoFolders, const fs::path& 
 
 int WritePackageFile(const fs::path& package, const fs::path& circuitPath, const char* circuitName,
                      const RequirementLists& lists, int* total) {
-  fs::path temp = package;
-  temp += ".vxpart";
-  FILE* out = std::fopen(temp.c_str(), "wb");
-  if (!out) return -1;
+  SafeSave save;
+  if (!SafeSaveBegin(&save, package.c_str())) return -1;
+  FILE* out = save.file;
   int copied = 0;
   *total = 0;
   bool ok = true;
@@ -424,14 +412,8 @@ int WritePackageFile(const fs::path& package, const fs::path& circuitPath, const
       ++copied;
     }
   ok = std::fputc(PACKAGE_END, out) != EOF && ok;
-  ok = std::fclose(out) == 0 && ok;
-  std::error_code ec;
-  if (ok) fs::rename(temp, package, ec);
-  if (!ok || ec) {
-    fs::remove(temp, ec);
-    return -1;
-  }
-  return copied;
+  if (!ok) save.failed = true;
+  return SafeSaveCommit(&save) ? copied : -1;
 }
 
 bool ReadPackageIndex(const std::string& bytes, std::vector<PackageEntry>* entries, std::string* error) {

@@ -14,6 +14,8 @@
 
 #include <jerror.h>
 
+#include "support/safe_save.h"
+
 namespace {
 
 int64_t g_pixelCap = JPEG_MAX_PIXELS;
@@ -222,39 +224,18 @@ bool JpegEncodeFile(const char* path, int32_t width, int32_t height, int32_t com
     SetError(error, "no file name");
     return false;
   }
-  std::string tmp = std::string(path) + ".tmp-XXXXXX";
-  const int fd = mkstemp(tmp.data());
-  if (fd < 0) {
+  SafeSave save;
+  if (!SafeSaveBegin(&save, path)) {
     SetError(error, std::string("can't open ") + path);
     return false;
   }
-  FILE* f = fdopen(fd, "wb");
-  if (!f) {
-    ::close(fd);
-    std::remove(tmp.c_str());
-    SetError(error, std::string("can't open ") + path);
+  const bool encoded = EncodeTo(save.file, nullptr, width, height, components, rows, ctx, error);
+  if (!encoded) save.failed = true;
+  if (!SafeSaveCommit(&save)) {
+    if (encoded) SetError(error, std::string("can't write ") + path);
     return false;
   }
-  bool ok = EncodeTo(f, nullptr, width, height, components, rows, ctx, error);
-  if (std::fflush(f) != 0 || std::ferror(f)) {
-    if (ok) SetError(error, std::string("can't write ") + path);
-    ok = false;
-  }
-  if (std::fclose(f) != 0 && ok) {
-    SetError(error, std::string("can't write ") + path);
-    ok = false;
-  }
-  if (ok) {
-    // mkstemp makes the file private; a picture gets the usual permissions.
-    std::error_code ec;
-    std::filesystem::permissions(tmp, std::filesystem::perms(0644), ec);
-    if (std::rename(tmp.c_str(), path) != 0) {
-      SetError(error, std::string("can't open ") + path);
-      ok = false;
-    }
-  }
-  if (!ok) std::remove(tmp.c_str());
-  return ok;
+  return true;
 }
 
 bool JpegEncodeMemory(std::vector<unsigned char>* out, int32_t width, int32_t height,

@@ -11,6 +11,7 @@
 
 #include "support/numeric_helpers.h"
 #include "support/part_symbols.h"
+#include "support/safe_save.h"
 #include "toolkit/xvt.h"
 
 namespace fs = std::filesystem;
@@ -216,28 +217,16 @@ std::unique_ptr<SettingsStore> SettingsReadFile(const char* path) {
 
 int SettingsWriteFile(const SettingsStore* store, const char* path) {
   if (!store || !path || !*path) return 0;
-  fs::path target(path);
-  fs::path temp = target;
-  temp += ".tmp";
-  FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) return 0;
-  bool ok = true;
+  SafeSave save;
+  if (!SafeSaveBegin(&save, path)) return 0;
   int n = SettingsStoreCount(store);
-  for (int i = 0; i < n && ok; ++i) {
+  for (int i = 0; i < n && !save.failed; ++i) {
     const char* key;
     const char* value;
     SettingsStoreGetPair(store, i, &key, &value);
-    ok = std::fprintf(f, "%s = %s\n", key, value) >= 0;
+    if (std::fprintf(save.file, "%s = %s\n", key, value) < 0) save.failed = true;
   }
-  ok = (std::fflush(f) == 0) && ok;
-  ok = (std::fclose(f) == 0) && ok;
-  std::error_code ec;
-  if (ok) fs::rename(temp, target, ec);
-  if (!ok || ec) {
-    fs::remove(temp, ec);
-    return 0;
-  }
-  return 1;
+  return SafeSaveCommit(&save) ? 1 : 0;
 }
 
 int SettingsStoreAppend(SettingsStore* store, const char* key, const char* value) {

@@ -11,6 +11,7 @@
 #include "support/core_hooks.h"
 #include "support/dialog_common.h"
 #include "support/file_lines.h"
+#include "support/safe_save.h"
 #include "support/settings.h"
 
 XVT_RES_WINDOW(PICK_COLOR_RESOURCE, "Pick A Color", DefButton(1, "OK"), Button(2, "Cancel"),
@@ -369,12 +370,11 @@ bool SaveFileList(SLIST list) {
   const size_t dot = name.rfind('.');
   if (dot == std::string::npos || name.substr(dot + 1) != "txt") name += ".txt";
   const std::filesystem::path target = std::filesystem::path(dir) / name;
-  FILE* f = std::fopen(target.string().c_str(), "wb");
-  if (f == nullptr) return false;
+  SafeSave save;
+  if (!SafeSaveBegin(&save, target.string().c_str())) return false;
   for (SLIST_ELT e = xvt_slist_get_first(list); e != nullptr; e = xvt_slist_get_next(list, e))
-    WriteTextLine(xvt_slist_get(list, e, nullptr), f);
-  std::fclose(f);
-  return true;
+    if (WriteTextLine(xvt_slist_get(list, e, nullptr), save.file) < 0) save.failed = true;
+  return SafeSaveCommit(&save);
 }
 
 void FillSizeCombo(WINDOW combo, int v) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "support/safe_save.h"
 #include "toolkit/xvt_res.h"
 
 namespace {
@@ -89,16 +90,5 @@ bool XvtPrintSaveSettings(const PRINT_RCD& rcd, const char* path) {
   uint8_t* p = buf;
   Put32(p, static_cast<uint32_t>(XVT_PRINT_RECORD_SIZE));
   XvtPrintRecordToBytes(rcd, p);
-  std::string tmp = std::string(path) + ".tmp";
-  std::FILE* f = std::fopen(tmp.c_str(), "wb");
-  if (!f) return false;
-  bool ok = std::fwrite(buf, 1, sizeof buf, f) == sizeof buf;
-  ok = (std::fclose(f) == 0) && ok;
-  std::error_code ec;
-  if (ok) std::filesystem::rename(tmp, path, ec);
-  if (!ok || ec) {
-    std::filesystem::remove(tmp, ec);
-    return false;
-  }
-  return true;
+  return SafeSaveBytes(path, buf, sizeof buf);
 }

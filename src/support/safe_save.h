@@ -1,0 +1,45 @@
+// Saving a file so that a crash, a full disk or a planted link never leaves
+// a damaged or misplaced file under the target's name. The bytes go to a
+// temporary file of its own in the target's folder, named
+// ".<name>.vxsave-XXXXXX", created exclusively (never through a link) and
+// readable by the owner alone; the commit gives it the target's permissions
+// (a new file: the usual ones for the umask) and renames it over the target.
+// A save holds a lock on its temporary file until it ends, so temporary
+// files of that pattern whose lock is free were left by a save that died;
+// they are removed when their folder is next saved into.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+struct SafeSave {
+  FILE* file = nullptr;  // the temporary file, open for writing bytes
+  std::string temp;      // its path
+  std::string target;
+  int lockFd = -1;       // holds the lock until the save ends
+  bool failed = false;   // a step before the rename went wrong
+};
+
+// Makes the temporary file for target (after removing dead temporaries of
+// the folder). False, with nothing created, when it cannot be made.
+bool SafeSaveBegin(SafeSave* s, const char* target);
+// Flushes, syncs and closes the temporary file and gives it the target's
+// permissions; the path s->temp stays valid for a last touch (the circuit
+// writer patches its CRC there) until SafeSaveCommit or SafeSaveAbandon.
+bool SafeSaveClose(SafeSave* s);
+// Closes (when still open) and renames the temporary file over the target.
+// False when anything failed: the temporary file is removed and the target
+// is as it was.
+bool SafeSaveCommit(SafeSave* s);
+// Drops the save: the temporary file is removed, the target untouched.
+void SafeSaveAbandon(SafeSave* s);
+// The whole file in one call.
+bool SafeSaveBytes(const char* target, const void* data, size_t size);
+
+// Whether a file name (no folder) has the pattern of our temporary files.
+bool SafeSaveIsTempName(std::string_view leaf);
+// Removes the temporary files of folder whose save is no longer running and
+// that are older than minAgeSeconds; returns how many went.
+int SafeSaveRemoveStale(const char* folder, int minAgeSeconds);
