@@ -8,6 +8,7 @@
 #include "parts/logic/logic_gates.h"
 #include "parts/logic/limit_parts.h"
 #include "parts/logic/logic_sources.h"
+#include "parts/logic/route_parts.h"
 
 namespace {
 
@@ -77,6 +78,18 @@ void RegisterLogicSources() {
   menus.SaveFalseDirection = SaveFalseDirection;
 }
 
+void RegisterRouteParts() {
+  static const PartClass multiplexer =
+      LogicRow(MultiplexerDraw, MultiplexerLayout, MultiplexerDialog, MultiplexerOutline,
+               [](WINDOW win, int) { MultiplexerCreate(win); }, MultiplexerHitTest, MultiplexerPropagate);
+  static const PartClass isDriven =
+      LogicRow(IsDrivenDraw, IsDrivenLayout, IsDrivenDialog, IsDrivenOutline,
+               [](WINDOW win, int) { IsDrivenCreate(win); }, IsDrivenHitTest, IsDrivenPropagate);
+  static const PartFamilyEntry rows[] = {{MULTIPLEXER_TYPE, &multiplexer}, {ISDRIVEN_TYPE, &isDriven}};
+  RegisterPartFamily(rows);
+  RegisterPartHook(PartHook::IsDrivenResetAll, ISDRIVEN_TYPE, IsDrivenResetAll);
+}
+
 void RegisterLogicGates() {
   static const PartClass andGate = [] {
     PartClass c = GateRow(AndGateDraw, AndGateLayout, AndGateDialog, AndGateOutline, AndGateCreateSlot,
@@ -109,6 +122,7 @@ void RegisterLogicParts() {
   RegisterLogicGates();
   RegisterLogicSources();
   RegisterLimitParts();
+  RegisterRouteParts();
   static const PartFamilyEntry rows[] = {{ADDER_TYPE, AdderClassInit()},
                                          {SUBTRACT_TYPE, SubtracterClassInit()},
                                          {MULTIPLIER_TYPE, MultiplierClassInit()},
