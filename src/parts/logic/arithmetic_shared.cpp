@@ -48,6 +48,16 @@ void Triangle(WINDOW win, int x, int y) {
 
 }  // namespace
 
+void ArithmeticStripTriangle(WINDOW win, int x, int y) {
+  const PNT pts[] = {{y - 30, x - 30}, {y - 30, x - 45}, {y + 30, x - 45},
+                     {y + 30, x - 30}, {y, x + 30},      {y - 30, x - 30}};
+  xvt_dwin_draw_polygon(win, pts, 6);
+  xvt_dwin_draw_set_pos(win, PNT{y - 30, x - 30});
+  xvt_dwin_draw_line(win, PNT{y + 30, x - 30});
+}
+
+bool SameValue(double a, double b) { return a == b || (a != a && b != b); }
+
 int ArithmeticRunDialog(int resource, bool keys, int enterId, int escId, int closeId) {
   ButtonDialogRecord r{keys, enterId, escId, closeId, closeId};
   PartRunDialog(resource, ButtonDialogHandler, &r);

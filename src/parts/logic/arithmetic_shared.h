@@ -23,6 +23,12 @@ int ArithmeticHitTest(WINDOW win, int i, PNT p);
 void ArithmeticPropagate(const ArithmeticKind& k, WINDOW win, Part* parts, int count, int i);
 void ArithmeticDescribe(const ArithmeticKind& k, WINDOW win, int i, char* text, int size);
 
+// The triangle with a 15 px strip on its left side (Sum, Product,
+// Integrator), and the line between strip and triangle.
+void ArithmeticStripTriangle(WINDOW win, int x, int y);
+// Whether two values are the same for change reports (NaN equals NaN).
+bool SameValue(double a, double b);
+
 // Runs a dialog of buttons only and returns the id of the button that ended
 // it. With keys, Enter gives enterId and Esc escId; the close box gives
 // closeId.

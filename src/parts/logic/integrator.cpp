@@ -45,14 +45,6 @@ bool ResetHeld(const Part* parts, int i) {
   return ReadDriven(parts, i, kReset, &v);
 }
 
-void Shape(WINDOW win, int x, int y) {
-  const PNT pts[] = {{y - 30, x - 30}, {y - 30, x - 45}, {y + 30, x - 45},
-                     {y + 30, x - 30}, {y, x + 30},      {y - 30, x - 30}};
-  xvt_dwin_draw_polygon(win, pts, 6);
-  xvt_dwin_draw_set_pos(win, PNT{y - 30, x - 30});
-  xvt_dwin_draw_line(win, PNT{y + 30, x - 30});
-}
-
 int32_t IntegratorDialogHandler(WINDOW win, EVENT* ev) {
   auto* r = static_cast<IntegratorDialogRecord*>(xvt_vobj_get_data(win));
   if (!r) return 0;
@@ -104,7 +96,7 @@ void IntegratorDraw(WINDOW win, int i, const RCT* clip) {
   if (!PartBeginDraw(win, p, clip)) return;
   const int pen = PartPenWidth(*p);
   PartSetTools(win, pen, PartFillColor(*p, ValueToColor(p->value[kOut])));
-  Shape(win, x, y);
+  ArithmeticStripTriangle(win, x, y);
   PartSetPenWidth(win, 2);
   const PNT sign[] = {{-12, -15}, {-11, -16}, {-10, -15}, {-11, -14}, {-12, -16}, {-11, -17}, {-9, -18},
                       {9, -22},   {11, -23},  {12, -24},  {11, -26},  {10, -25},  {11, -24},  {12, -25}};
@@ -122,7 +114,7 @@ void IntegratorOutline(WINDOW win, int i) {
   int x = 0, y = 0;
   Part* p = PartAt(win, i, &x, &y);
   if (!p) return;
-  Shape(win, x, y);
+  ArithmeticStripTriangle(win, x, y);
   IntegratorLayout(win, i);
   PartOutlineTerminals(win, *p, 5);
 }

@@ -3,6 +3,7 @@
 #include "core/dispatch.h"
 #include "core/family_hooks.h"
 #include "core/workspace_menus.h"
+#include "parts/logic/accumulators.h"
 #include "parts/logic/arithmetic.h"
 #include "parts/logic/integrator.h"
 #include "parts/logic/logic_gates.h"
@@ -127,7 +128,11 @@ void RegisterLogicParts() {
                                          {SUBTRACT_TYPE, SubtracterClassInit()},
                                          {MULTIPLIER_TYPE, MultiplierClassInit()},
                                          {DIVIDER_TYPE, DividerClassInit()},
-                                         {INTEGRATOR_TYPE, IntegratorClassInit()}};
+                                         {INTEGRATOR_TYPE, IntegratorClassInit()},
+                                         {SUM_TYPE, SumClassInit()},
+                                         {PRODUCT_TYPE, ProductClassInit()}};
   RegisterPartFamily(rows);
   RegisterPartHook(PartHook::IntegratorResetAll, INTEGRATOR_TYPE, IntegratorResetAll);
+  RegisterPartHook(PartHook::SumResetAll, SUM_TYPE, SumResetAll);
+  RegisterPartHook(PartHook::ProductResetAll, PRODUCT_TYPE, ProductResetAll);
 }
