@@ -1,6 +1,8 @@
 // The astronomy family's registration: one row per part type.
 #include "astro/astro_part_frame.h"
 #include "astro/astro_parts.h"
+#include "astro/tide_files.h"
+#include "core/family_hooks.h"
 
 #define VX_ASTRO_ROW(type, stem)                                                                            \
   {type, [] {                                                                                                \
@@ -21,6 +23,8 @@ void RegisterAstronomyParts() {
       VX_ASTRO_ROW(EQUATORIALCOORDS_TYPE, EclipticalToEquatorialCoordinates),
       VX_ASTRO_ROW(ECLIPTICALCOORDS_TYPE, EquatorialToEclipticalCoordinates),
       VX_ASTRO_ROW(PLANETSTATISTICS_TYPE, PlanetStatistics),
+      VX_ASTRO_ROW(TIDEHEIGHT_TYPE, TideHeight),
   };
   RegisterPartFamily(rows);
+  EngineServicesGet().EnterTideDataFolder = EnterTideDataFolder;
 }

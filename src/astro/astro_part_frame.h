@@ -96,9 +96,12 @@ extern const char* const kAstroAngleUnits[3];   // "Radians", "Degrees", "Grads"
 // Defines a type's Create, Layout, Draw, Outline, Dialog and HitTest slots
 // as the frame's, for the spec row `spec`.
 #define VX_ASTRO_FRAME_SLOTS(stem, spec)                                                      \
+  VX_ASTRO_FRAME_SLOTS_NO_DIALOG(stem, spec)                                                  \
+  int stem##Dialog(WINDOW win, int i) { return AstroPartDialog(win, spec, i); }
+// The same without the Dialog slot, for a type with a dialog of its own.
+#define VX_ASTRO_FRAME_SLOTS_NO_DIALOG(stem, spec)                                            \
   void stem##Create(WINDOW win, int) { AstroPartCreate(win, spec, true); }                    \
   void stem##Layout(WINDOW win, int i) { AstroPartLayout(win, spec, i); }                     \
   void stem##Draw(WINDOW win, int i, const RCT* clip) { AstroPartDraw(win, spec, i, clip); }  \
   void stem##Outline(WINDOW win, int i) { AstroPartOutline(win, spec, i); }                   \
-  int stem##Dialog(WINDOW win, int i) { return AstroPartDialog(win, spec, i); }               \
   int stem##HitTest(WINDOW win, int i, PNT p) { return AstroPartHitTest(win, spec, i, p); }

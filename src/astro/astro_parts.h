@@ -14,6 +14,7 @@ inline constexpr int HORIZONTALCOORDS_TYPE = 126;
 inline constexpr int EQUATORIALCOORDS_TYPE = 127;
 inline constexpr int ECLIPTICALCOORDS_TYPE = 128;
 inline constexpr int PLANETSTATISTICS_TYPE = 165;
+inline constexpr int TIDEHEIGHT_TYPE = 203;
 
 #define VX_ASTRO_SLOTS(stem)                                          \
   void stem##Create(WINDOW win, int variant);                         \
@@ -34,6 +35,7 @@ VX_ASTRO_SLOTS(PlanetStatistics)
 VX_ASTRO_SLOTS(EquatorialToHorizontalCoordinates)
 VX_ASTRO_SLOTS(EclipticalToEquatorialCoordinates)
 VX_ASTRO_SLOTS(EquatorialToEclipticalCoordinates)
+VX_ASTRO_SLOTS(TideHeight)
 #undef VX_ASTRO_SLOTS
 
 // The Sun seen from the Earth's centre: longitude, latitude (radians),
@@ -43,3 +45,4 @@ void GeocentricSun(double t, PlanetCoordinates* out);
 // Named creation without placing mode, as the dialogs create.
 int PlanetPositionCreateNamed(WINDOW win, const char* name, bool interactive);
 int PlanetStatisticsCreateNamed(WINDOW win, const char* name, bool interactive);
+int TideHeightCreateNamed(WINDOW win, const char* name, bool interactive);

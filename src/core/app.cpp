@@ -38,7 +38,9 @@ void StartDirectories() { InitDirectories(); }
 void StartTransmitterChannels() {
   if (auto fn = EngineServicesGet().ResetTransmitterChannels) fn(1);
 }
-void StartTideData() {}
+void StartTideData() {
+  if (auto fn = EngineServicesGet().EnterTideDataFolder) fn();
+}
 void StartFirstWorkspace() { NewWorkspaceWindow(0, 0); }
 
 constexpr StartupStep kStartupChain[] = {

@@ -78,5 +78,7 @@ struct EngineServices {
   // Repaints one 2D View window at once.
   void (*RedrawWholeWindow)(WINDOW view) = nullptr;
   void (*Refresh3DView)(WINDOW win) = nullptr;
+  // Start-up check of the tide station folder.
+  void (*EnterTideDataFolder)() = nullptr;
 };
 EngineServices& EngineServicesGet();
