@@ -118,24 +118,33 @@ void EquatorialToHorizontalCoordinatesPropagate(WINDOW win, Part* parts, int cou
   Publish(win, parts, count, i, 6, true, azimuth, altitude);
 }
 
-void EclipticalToEquatorialCoordinatesPropagate(WINDOW win, Part* parts, int count, int i) {
+namespace {
+
+// Ecliptical to equatorial (sign +1) or back (-1): a turn about the
+// equinox by the mean obliquity. Outputs (longitude-like, latitude-like)
+// go to pins 3 and 4 in the member's order.
+void ConvertAboutEquinox(WINDOW win, Part* parts, int count, int i, int sign) {
   double t = 0.0;
   if (!ReadInputs(parts, i, 3, &t)) return Publish(win, parts, count, i, 3, false, 0, 0);
   const Part& p = parts[i];
   const double f = AngleUnitFactor(p.choice2);
-  const double beta = p.value[1] / f, lambda = p.value[2] / f, e = MeanObliquity(t);
-  const double alpha = std::atan2(std::sin(lambda) * std::cos(e) - std::tan(beta) * std::sin(e), std::cos(lambda));
-  const double delta = std::asin(std::sin(beta) * std::cos(e) + std::cos(beta) * std::sin(e) * std::sin(lambda));
-  Publish(win, parts, count, i, 3, true, alpha, delta);
+  // Inputs: (latitude, longitude) for the ecliptical member, (ascension,
+  // declination) for the equatorial one.
+  const double lon = sign > 0 ? p.value[2] / f : p.value[1] / f;
+  const double lat = sign > 0 ? p.value[1] / f : p.value[2] / f;
+  const double e = sign * MeanObliquity(t);
+  const double outLon = std::atan2(std::sin(lon) * std::cos(e) - std::tan(lat) * std::sin(e), std::cos(lon));
+  const double outLat = std::asin(std::sin(lat) * std::cos(e) + std::cos(lat) * std::sin(e) * std::sin(lon));
+  if (sign > 0) Publish(win, parts, count, i, 3, true, outLon, outLat);  // ascension, declination
+  else Publish(win, parts, count, i, 3, true, outLat, outLon);           // latitude, longitude
+}
+
+}  // namespace
+
+void EclipticalToEquatorialCoordinatesPropagate(WINDOW win, Part* parts, int count, int i) {
+  ConvertAboutEquinox(win, parts, count, i, 1);
 }
 
 void EquatorialToEclipticalCoordinatesPropagate(WINDOW win, Part* parts, int count, int i) {
-  double t = 0.0;
-  if (!ReadInputs(parts, i, 3, &t)) return Publish(win, parts, count, i, 3, false, 0, 0);
-  const Part& p = parts[i];
-  const double f = AngleUnitFactor(p.choice2);
-  const double alpha = p.value[1] / f, delta = p.value[2] / f, e = MeanObliquity(t);
-  const double lambda = std::atan2(std::sin(alpha) * std::cos(e) + std::tan(delta) * std::sin(e), std::cos(alpha));
-  const double beta = std::asin(std::sin(delta) * std::cos(e) - std::cos(delta) * std::sin(e) * std::sin(alpha));
-  Publish(win, parts, count, i, 3, true, beta, lambda);
+  ConvertAboutEquinox(win, parts, count, i, -1);
 }
