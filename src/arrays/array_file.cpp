@@ -32,7 +32,7 @@ std::string_view AfterFirstTab(std::string_view line) {
 
 void CopyLabel(char* dst, std::string_view s) {
   s = CutLabel(s);
-  std::memcpy(dst, s.data(), s.size());
+  if (!s.empty()) std::memcpy(dst, s.data(), s.size());
   std::memset(dst + s.size(), 0, static_cast<size_t>(ARRAY_LABEL_SIZE) - s.size());
 }
 
@@ -43,6 +43,34 @@ std::string CleanLabel(const char* text) {
     if (ch == '\n' || ch == '\r') ch = ' ';
   }
   return s;
+}
+
+// Bytes from the stream's position to its end (-1 when unknown); the
+// position is kept.
+int64_t StreamLength(FILE* f) {
+  const off_t at = ftello(f);
+  if (at < 0 || fseeko(f, 0, SEEK_END) != 0) return -1;
+  const off_t end = ftello(f);
+  if (fseeko(f, at, SEEK_SET) != 0 || end < at) return -1;
+  return static_cast<int64_t>(end - at);
+}
+
+// Cells of the given sizes, or INT64_MAX once past any file's size.
+int64_t Product(const int32_t sizes[], int count) {
+  int64_t n = 1;
+  for (int d = 0; d < count; ++d) {
+    if (sizes[d] <= 0) return 0;
+    if (n > (int64_t{1} << 40) / sizes[d]) return INT64_MAX;
+    n *= sizes[d];
+  }
+  return n;
+}
+
+// Every value of the data stream takes at least one byte of the file (its
+// tab, or one character before a line end).
+bool CellsFit(int parameters, int64_t elements, int64_t fileLength) {
+  if (parameters == 0 || elements == 0 || fileLength < 0) return true;
+  return elements <= fileLength / parameters;
 }
 
 bool DriverValue(Part* parts, int partIndex, int pin, double* v) {
@@ -194,12 +222,18 @@ bool ArrayFileWriteFromPart(Part* parts, int partIndex, int inputPin) {
     return false;
   }
   ArrayFileSaver saver;
-  if (!saver.Open(path)) return false;
-  ArrayTextOut out;
-  out.file = saver.file();
-  ArrayFileWriteArray(t, out);
-  if (out.failed) return false;
-  return saver.Commit();
+  bool ok = saver.Open(path);
+  if (ok) {
+    ArrayTextOut out;
+    out.file = saver.file();
+    ArrayFileWriteArray(t, out);
+    ok = !out.failed && saver.Commit();
+  }
+  if (!ok) {
+    const std::string text = "Can't save the array file \"" + name + "\".";
+    ArrayPostError(text.c_str());
+  }
+  return ok;
 }
 
 // ---- Reading -----------------------------------------------------------------------
@@ -207,10 +241,21 @@ bool ArrayFileWriteFromPart(Part* parts, int partIndex, int inputPin) {
 bool ArrayFileReadHeaderStream(FILE* f, int maxParameters, int maxDimensions, int* parameters,
                                int* dimensions, int32_t sizes[], char codes[],
                                char (*parameterLabels)[20], char (*dimensionLabels)[20]) {
+  const int64_t length = StreamLength(f);
   ArrayTextLines in;
   ArrayTextLinesInit(in, f);
-  return ArrayFileReadHeaderLines(in, maxParameters, maxDimensions, parameters, dimensions, sizes,
-                                  codes, parameterLabels, dimensionLabels);
+  int np = 0;
+  int nd = 0;
+  if (!ArrayFileReadHeaderLines(in, maxParameters, maxDimensions, &np, &nd, sizes, codes,
+                                parameterLabels, dimensionLabels)) {
+    return false;
+  }
+  // A header may not promise more cells than the file can hold, or the
+  // caller would make a huge array for a tiny file.
+  if (!CellsFit(np, Product(sizes, nd), length)) return false;
+  *parameters = np;
+  *dimensions = nd;
+  return true;
 }
 
 bool ArrayFileReadHeaderLines(ArrayTextLines& in, int maxParameters, int maxDimensions,
@@ -244,9 +289,14 @@ bool ArrayFileReadArray(FILE* f, int t, std::string* labels, std::string* messag
   ArrayRecord& r = ArrayRecordAt(t);
   const int np = r.parameters;
   const int nd = r.dimensions;
+  const int64_t length = StreamLength(f);
   ArrayTextLines in;
   ArrayTextLinesInit(in, f);
   std::string_view line;
+  auto endsEarly = [&]() {
+    if (message) *message = "The array file ends before all of its values were read.";
+    return false;
+  };
 
   if (!ArrayTextReadLine(in, &line)) return false;
   int32_t fileParams = LineNumber(line);
@@ -277,6 +327,7 @@ bool ArrayFileReadArray(FILE* f, int t, std::string* labels, std::string* messag
 
   // Cells go to staging buffers first, so a damaged file changes nothing.
   const int n = r.elementCount;
+  if (!CellsFit(np, n, length)) return endsEarly();
   std::vector<std::vector<unsigned char>> staged(static_cast<size_t>(np));
   ArrayTextCursor c;
   c.in = &in;
@@ -289,7 +340,7 @@ bool ArrayFileReadArray(FILE* f, int t, std::string* labels, std::string* messag
     if (ArrayIsTextCode(code)) {
       std::vector<char> cell(w);
       for (int e = 0; e < n; ++e) {
-        if (!ArrayFileReadTextToken(c, cell.data(), static_cast<int>(w))) return false;
+        if (!ArrayFileReadTextToken(c, cell.data(), static_cast<int>(w))) return endsEarly();
         ArrayStoreText(reinterpret_cast<char*>(data) + static_cast<size_t>(e) * w,
                        static_cast<int>(w), cell.data(), std::strlen(cell.data()));
       }
@@ -299,7 +350,7 @@ bool ArrayFileReadArray(FILE* f, int t, std::string* labels, std::string* messag
       switch (code) {
         case 'F': {
           float v;
-          if (!ArrayFileReadSingleToken(c, &v)) return false;
+          if (!ArrayFileReadSingleToken(c, &v)) return endsEarly();
           std::memcpy(data + static_cast<size_t>(e) * 4, &v, 4);
           break;
         }
@@ -308,7 +359,7 @@ bool ArrayFileReadArray(FILE* f, int t, std::string* labels, std::string* messag
         case 'C':
         case 'c': {
           int32_t v;
-          if (!ArrayFileReadLongToken(c, &v)) return false;
+          if (!ArrayFileReadLongToken(c, &v)) return endsEarly();
           if (code == 'L') {
             std::memcpy(data + static_cast<size_t>(e) * 4, &v, 4);
           } else if (code == 'S') {
@@ -321,7 +372,7 @@ bool ArrayFileReadArray(FILE* f, int t, std::string* labels, std::string* messag
         }
         default: {
           double v;
-          if (!ArrayFileReadDoubleToken(c, &v)) return false;
+          if (!ArrayFileReadDoubleToken(c, &v)) return endsEarly();
           std::memcpy(data + static_cast<size_t>(e) * 8, &v, 8);
           break;
         }
@@ -350,15 +401,20 @@ bool ArrayFileReadArray(FILE* f, int t, std::string* labels, std::string* messag
 
 namespace {
 
-// The last size message, so that a part that reads the same file at every
-// propagation shows it once.
-std::string lastSizeMessage;
+// The last failure message, so that a part that reads the same file at
+// every propagation shows it once.
+std::string lastReadMessage;
 
-bool OpenPartFile(Part* parts, int partIndex, ArrayFilePtr* f) {
+void ReportReadFailure(const std::string& message) {
+  if (!message.empty() && message != lastReadMessage) ArrayPostMessage(message.c_str());
+  lastReadMessage = message;
+}
+
+bool OpenPartFile(Part* parts, int partIndex, ArrayFilePtr* f, std::string* why) {
   const Part& p = parts[partIndex];
   std::string name(p.name, strnlen(p.name, PART_TEXT_SIZE - 1));
   fs::path path;
-  if (!ArrayResolveFileName(ArrayFuncgenFolder(), name, false, &path, nullptr)) return false;
+  if (!ArrayResolveFileName(ArrayFuncgenFolder(), name, false, &path, why)) return false;
   *f = ArrayOpenForReading(path);
   return static_cast<bool>(*f);
 }
@@ -369,15 +425,17 @@ bool ArrayFileReadIntoPart(Part* parts, int partIndex) {
   int t = 0;
   if (!ArrayFind(parts[partIndex].arraySlots[0], &t)) return false;
   ArrayFilePtr f;
-  if (!OpenPartFile(parts, partIndex, &f)) return false;
-  std::string labels;
   std::string message;
-  if (!ArrayFileReadArray(f.get(), t, &labels, &message)) {
-    if (!message.empty() && message != lastSizeMessage) ArrayPostMessage(message.c_str());
-    lastSizeMessage = message;
+  if (!OpenPartFile(parts, partIndex, &f, &message)) {
+    ReportReadFailure(message);
     return false;
   }
-  lastSizeMessage.clear();
+  std::string labels;
+  if (!ArrayFileReadArray(f.get(), t, &labels, &message)) {
+    ReportReadFailure(message);
+    return false;
+  }
+  lastReadMessage.clear();
   Part& p = parts[partIndex];
   size_t n = std::min(labels.size(), static_cast<size_t>(PART_TEXT_SIZE - 1));
   std::memcpy(p.text2, labels.data(), n);
@@ -405,7 +463,7 @@ bool ArrayFileReadHeader(const char* fileName, ArrayFileHeader* h) {
 bool ArrayFileReadHeaderForPart(Part* parts, int partIndex, int* parameters, int* dimensions,
                                 int sizes[32], char codes[32]) {
   ArrayFilePtr f;
-  if (!OpenPartFile(parts, partIndex, &f)) return false;
+  if (!OpenPartFile(parts, partIndex, &f, nullptr)) return false;
   int32_t s[kMaxCounts];
   int np = 0;
   int nd = 0;

@@ -365,8 +365,25 @@ std::string Lower(std::string s) {
 
 }  // namespace
 
-bool ArrayResolveFileName(const fs::path& folder, const std::string& name, bool forWriting,
-                          fs::path* out, std::string* why) {
+namespace {
+
+// Whether the folder that holds full lies inside folder once links are
+// followed (a linked sub-folder may point anywhere).
+bool StaysInside(const fs::path& folder, const fs::path& full) {
+  std::error_code ec;
+  const fs::path base = fs::weakly_canonical(folder, ec);
+  if (ec) return false;
+  const fs::path holder = fs::weakly_canonical(full.parent_path().empty() ? fs::path(".") : full.parent_path(), ec);
+  if (ec) return false;
+  auto b = base.begin();
+  auto h = holder.begin();
+  for (; b != base.end(); ++b, ++h)
+    if (h == holder.end() || *h != *b) return false;
+  return true;
+}
+
+bool Resolve(const fs::path& folder, const std::string& name, bool confined, bool forWriting,
+             fs::path* out, std::string* why) {
   std::string n = name;
   std::replace(n.begin(), n.end(), '\\', '/');
   if (n.empty()) {
@@ -378,11 +395,11 @@ bool ArrayResolveFileName(const fs::path& folder, const std::string& name, bool 
   for (const fs::path& part : p) {
     if (part == "..") leaves = true;
   }
-  if (forWriting && leaves) {
+  fs::path full = p.is_absolute() ? p : folder / p;
+  if (confined && (leaves || !StaysInside(folder, full))) {
     if (why) *why = "The file name \"" + name + "\" must name a file inside its folder.";
     return false;
   }
-  fs::path full = p.is_absolute() ? p : folder / p;
   std::error_code ec;
   if (!forWriting && !fs::exists(full, ec)) {
     // Names from circuit files may differ in letter case.
@@ -398,6 +415,17 @@ bool ArrayResolveFileName(const fs::path& folder, const std::string& name, bool 
   }
   *out = full;
   return true;
+}
+
+}  // namespace
+
+bool ArrayResolveFileName(const fs::path& folder, const std::string& name, bool forWriting,
+                          fs::path* out, std::string* why) {
+  return Resolve(folder, name, true, forWriting, out, why);
+}
+
+bool ArrayResolveAnyFileName(const fs::path& folder, const std::string& name, fs::path* out) {
+  return Resolve(folder, name, false, false, out, nullptr);
 }
 
 // ---- Cells ---------------------------------------------------------------------

@@ -13,8 +13,13 @@ inline std::filesystem::path ArrayFuncgenFolder() { return std::filesystem::path
 inline std::filesystem::path ArrayStartupFolder() { return std::filesystem::path("."); }
 
 // Resolves name against folder. "\" separators become "/". A name that
-// leaves the folder (absolute, a drive or "..") is refused when writing:
-// false, with the reason in *why. For reading any path is taken, and when
-// the exact name is missing a case-insensitive match in its folder is used.
+// leaves the folder (absolute, a drive, "..", or a linked sub-folder that
+// points outside) is refused: false, with the reason in *why. For reading,
+// when the exact name is missing a case-insensitive match in its folder is
+// used.
 bool ArrayResolveFileName(const std::filesystem::path& folder, const std::string& name,
                           bool forWriting, std::filesystem::path* out, std::string* why);
+// The same for reading any file the user names (file CRC and information):
+// names may lead anywhere.
+bool ArrayResolveAnyFileName(const std::filesystem::path& folder, const std::string& name,
+                             std::filesystem::path* out);

@@ -167,7 +167,7 @@ bool FileArrayReadStream(FILE* f, int mode, char code, Part* parts, int partInde
       size_t at = dataStart;
       for (int p = 0; p < s.parameters; ++p) {
         const size_t size = static_cast<size_t>(n) * static_cast<size_t>(ArrayElementSize(t, p));
-        std::memcpy(ArrayParameterData(t, p), bytes.data() + at, size);
+        if (size > 0) std::memcpy(ArrayParameterData(t, p), bytes.data() + at, size);
         at += size;
         if (ArrayIsTextParameter(t, p)) {
           // A raw text cell must still end inside its width.
@@ -181,8 +181,9 @@ bool FileArrayReadStream(FILE* f, int mode, char code, Part* parts, int partInde
     case FILE_ARRAY_RAW_LONGS:
     case FILE_ARRAY_RAW_SINGLES:
     case FILE_ARRAY_RAW_DOUBLES:
-      std::memcpy(ArrayParameterData(t, 0), bytes.data(),
-                  static_cast<size_t>(n) * static_cast<size_t>(ArrayElementSize(t, 0)));
+      if (n > 0)
+        std::memcpy(ArrayParameterData(t, 0), bytes.data(),
+                    static_cast<size_t>(n) * static_cast<size_t>(ArrayElementSize(t, 0)));
       break;
     default:
       break;

@@ -50,7 +50,7 @@ int32_t TimeOf(int64_t time) {
 
 fs::path ResolveForReading(const std::string& name) {
   fs::path path;
-  if (!ArrayResolveFileName(ArrayStartupFolder(), name, false, &path, nullptr)) return {};
+  if (!ArrayResolveAnyFileName(ArrayStartupFolder(), name, &path)) return {};
   return path;
 }
 

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -215,7 +218,10 @@ TEST_F(ArrayFileTest, DamagedFilesFailAndChangeNothing) {
     EXPECT_EQ(checksum, ArrayRecordAt(t).checksum) << c.why;
     EXPECT_EQ(count, ArrayRecordAt(t).changeCount) << c.why;
   }
-  EXPECT_EQ(0, MessageCount());
+  // Only the file that ends early says so; the others are not array files.
+  EXPECT_EQ(1, MessageCount());
+  EXPECT_EQ("The array file ends before all of its values were read.",
+            xvt_test_last_message(XVT_MSG_MESSAGE));
   SetName(0, "missing.arr");
   EXPECT_FALSE(ArrayFileReadIntoPart(parts_.data(), 0));
 }
@@ -321,6 +327,83 @@ TEST_F(ArrayFileTest, HeaderReadersKeepTheirLimits) {
   ASSERT_TRUE(ArrayFileReadHeaderForPart(parts_.data(), 0, &np, &nd, sizes, codes));
   EXPECT_EQ(11, np);
   EXPECT_EQ(3, sizes[0]);
+}
+
+TEST_F(ArrayFileTest, ReadersStayInsideTheirFolderAsWritersDo) {
+  namespace fs = std::filesystem;
+  const std::string good = "1\tparameters\nD\tx\n1\tdimensions\n2\tn\n1\t2\t\n";
+  const fs::path outside = folder_.path().parent_path() / ("outside-" + std::to_string(getpid()));
+  fs::create_directory(outside);
+  folder_.WriteFile("../" + outside.filename().string() + "/x.arr", good);
+  fs::create_directory_symlink(outside, folder_.path() / "linked");
+  int t = Make(0, {2}, "D");
+  for (const std::string name : {"../" + outside.filename().string() + "/x.arr", (outside / "x.arr").string(),
+                                 std::string("linked/x.arr"), std::string("linked\\x.arr")}) {
+    SCOPED_TRACE(name);
+    xvt_test_clear_messages();
+    SetName(0, name.c_str());
+    ArrayFileHeader h{};
+    EXPECT_FALSE(ArrayFileReadHeader(name.c_str(), &h));
+    EXPECT_FALSE(ArrayFileReadIntoPart(parts_.data(), 0));
+    EXPECT_FALSE(ArrayFileReadIntoPart(parts_.data(), 0));  // said once
+    EXPECT_EQ(1, MessageCount());
+    EXPECT_NE(std::string::npos, xvt_test_last_message(XVT_MSG_MESSAGE).find("inside its folder"));
+    EXPECT_FALSE(ArrayFileWriteFromPart(parts_.data(), 0, -1));
+  }
+  EXPECT_EQ(good, folder_.ReadFile("../" + outside.filename().string() + "/x.arr"));
+  EXPECT_EQ(1u, static_cast<size_t>(std::distance(fs::directory_iterator(outside), fs::directory_iterator())));
+  // A linked file inside the folder, and a real sub-folder, are still fine.
+  fs::create_directory(folder_.path() / "sub");
+  folder_.WriteFile("sub/y.arr", good);
+  SetName(0, "sub/y.arr");
+  EXPECT_TRUE(ArrayFileReadIntoPart(parts_.data(), 0));
+  EXPECT_EQ(2.0, ArrayGetValue(t, 1, 0));
+  EXPECT_TRUE(ArrayFileWriteFromPart(parts_.data(), 0, -1));
+  fs::remove_all(outside);
+}
+
+TEST_F(ArrayFileTest, DeclaredSizesMustFitTheFile) {
+  // 42 bytes that declare 2 GiB of cells; the array would be made from this
+  // header before the data is read.
+  const std::string bomb = "1\tparameters\nc\tx\n2\tdimensions\n65536\n32768\n";
+  ASSERT_EQ(42u, bomb.size());
+  folder_.WriteFile("bomb.arr", bomb);
+  ArrayFileHeader h{};
+  EXPECT_FALSE(ArrayFileReadHeader("bomb.arr", &h));
+  SetName(0, "bomb.arr");
+  int np = 0, nd = 0, sizes[32];
+  char codes[32];
+  EXPECT_FALSE(ArrayFileReadHeaderForPart(parts_.data(), 0, &np, &nd, sizes, codes));
+  // Just enough bytes for the values still passes the header check.
+  folder_.WriteFile("fits.arr", "2\tparameters\nD\ta\nD\tb\n1\tdimensions\n3\t\n\t\t\t\t\t\t\n");
+  EXPECT_TRUE(ArrayFileReadHeader("fits.arr", &h));
+  folder_.WriteFile("over.arr", "2\tparameters\nD\ta\nD\tb\n1\tdimensions\n99\t\n");
+  EXPECT_FALSE(ArrayFileReadHeader("over.arr", &h));
+}
+
+TEST_F(ArrayFileTest, HeaderLinesWithoutATabGiveEmptyLabels) {
+  // A dimension line of a number alone, as hand-made files have.
+  const std::string text = "1\tparameters\nD\n1\tdimensions\n3\n1\t2\t3\t\n";
+  FILE* f = fmemopen(const_cast<char*>(text.data()), text.size(), "rb");
+  ASSERT_NE(nullptr, f);
+  int np = 0, nd = 0;
+  int32_t sizes[32];
+  char codes[32];
+  char pl[32][20];
+  char dl[32][20];
+  std::memset(dl, 'x', sizeof dl);
+  EXPECT_TRUE(ArrayFileReadHeaderStream(f, 32, 32, &np, &nd, sizes, codes, pl, dl));
+  std::fclose(f);
+  EXPECT_EQ(3, sizes[0]);
+  EXPECT_STREQ("", pl[0]);
+  EXPECT_STREQ("", dl[0]);
+}
+
+TEST_F(ArrayFileTest, AFailedSaveSaysSo) {
+  Make(0, {1}, "D");
+  SetName(0, "no such folder/x.arr");
+  EXPECT_FALSE(ArrayFileWriteFromPart(parts_.data(), 0, -1));
+  EXPECT_EQ("Can't save the array file \"no such folder/x.arr\".", xvt_test_last_message(XVT_MSG_ERROR));
 }
 
 }  // namespace

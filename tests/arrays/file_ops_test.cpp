@@ -110,6 +110,23 @@ TEST_F(FileOpsTest, RawWithHeaderRoundTripsAndShortFilesFail) {
   EXPECT_FALSE(ReadMode("many.bin", FILE_ARRAY_RAW_WITH_HEADER, 0));
 }
 
+TEST_F(FileOpsTest, FilesOfNoCellsGiveEmptyArrays) {
+  const struct {
+    std::string bytes;
+    int mode;
+  } cases[] = {
+      {"A", FILE_ARRAY_RAW_SHORTS},  // one byte: no whole short
+      {"ABC", FILE_ARRAY_RAW_DOUBLES},
+      {std::string("\x01\x00\x00\x00\x01\x00\x44\x00", 8), FILE_ARRAY_RAW_WITH_HEADER},  // size 0
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    folder_.WriteFile("none.bin", c.bytes);
+    ASSERT_TRUE(ReadMode("none.bin", c.mode, 'D'));
+    EXPECT_EQ(0, ArrayRecordAt(Slot(0)).elementCount);
+  }
+}
+
 TEST_F(FileOpsTest, TextArraysAreWrittenAsLines) {
   double id = MakeIn(1, {3}, "s");
   const char* words[] = {"one", "two", "three"};

@@ -1,0 +1,6 @@
+2	parameters
+S	s
+c	c
+1	dimensions
+2
+1	-2		250
