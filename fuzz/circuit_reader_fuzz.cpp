@@ -1,12 +1,13 @@
 // Any bytes as the body of a circuit document (what follows the `workspace`
 // start tag): the table reader and the element reader straight on the
 // bytes, then the whole load (declaration, header and a CRC that matches)
-// through OpenCircuitFile.
+// through OpenCircuitFile, with real inner circuits to load.
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "circuit/circuit_reader.h"
@@ -33,9 +34,19 @@ void Release(Workspace& ws, Part* parts, int32_t count) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   xvt_test_start();
-  // Inner circuits named by the input are looked for here, and find nothing.
+  // Inner circuits named by the input are looked for here: the generated
+  // ones (plain, nested, naming themselves) and the shipped circuits.
   char folder[] = "/tmp/vorlanix-circuit-fuzz-XXXXXX";
-  if (mkdtemp(folder) && chdir(folder) == 0) g_path = std::string(folder) + "/input.cct";
+  if (!mkdtemp(folder) || chdir(folder) != 0) return 0;
+  g_path = std::string(folder) + "/input.cct";
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path source = fs::path(VX_FUZZ_CIRCUITS);
+  for (const fs::path& dir : {source, source / ".." / ".." / "data" / "Circuits"})
+    for (const auto& e : fs::directory_iterator(dir, ec)) {
+      const fs::path to = fs::path(folder) / e.path().filename();
+      if (fs::copy_file(e.path(), to, fs::copy_options::overwrite_existing, ec)) PatchCircuitCrc(to.c_str());
+    }
   return 0;
 }
 
