@@ -410,7 +410,7 @@ const char* ToolComponentName(int tool) {
   if (row && row->kind == ToolKind::Function) choice = row->mode;
   if (row && row->kind == ToolKind::Create && (type == 211 || type == 212)) choice = row->mode;
   const int r = CatalogRowOf(type, choice);
-  return r >= 0 ? ComponentCatalog[r].name : PartTypeName(type);
+  return r >= 0 ? ComponentCatalog[r].name : ToolTypeName(type);
 }
 
 // Creates the part of a tool through its family's slots.
@@ -427,7 +427,11 @@ void CreateFromTool(WINDOW win, int tool, int variant) {
     return;
   }
   const ToolTableRow* row = FindToolRow(tool);
-  if (!row) return;
+  if (!row) {
+    // A class type whose record is not registered yet.
+    if (ToolPartType(tool) > 0) NoteNotAvailable(ToolComponentName(tool));
+    return;
+  }
   if (row->kind == ToolKind::Function) {
     FunctionCreate(win, row->mode);
     return;
@@ -465,6 +469,18 @@ void SwitchCategory(WINDOW win, Workspace* ws, int category) {
 }
 
 }  // namespace
+
+const char* ToolTypeName(int type) {
+  // Types with a tool but no catalog row, by the names their families use.
+  static constexpr struct {
+    int type;
+    const char* name;
+  } kUncatalogued[] = {
+      {295, "Nonlinear Solver"}, {302, "Array Digital Spline"}, {337, "Array Spline"}, {344, "Serial Communications"}};
+  for (const auto& u : kUncatalogued)
+    if (u.type == type) return u.name;
+  return PartTypeName(type);
+}
 
 std::span<const ToolTableRow> ToolTable() { return kToolTable; }
 

@@ -26,6 +26,8 @@ std::span<const ToolTableRow> ToolTable();
 const ToolTableRow* FindToolRow(int tool);
 // The part type a tool creates: the registry's class type, the table's
 // type, the wire; -1 for none.
+// The display name of a tool's type, also for types without a catalog row.
+const char* ToolTypeName(int type);
 int ToolPartType(int tool);
 
 void DoCommand(WINDOW win, int command, int variant);

@@ -167,7 +167,42 @@ const char* ToolItemText(int tool) {
   if (tool >= 678 && tool <= 682) choice = tool - 678;
   if (tool >= 683 && tool <= 689) choice = tool - 683;
   const int row = CatalogRowOf(type, choice);
-  return row >= 0 ? ComponentCatalog[row].name : PartTypeName(type);
+  return row >= 0 ? ComponentCatalog[row].name : ToolTypeName(type);
+}
+
+// The types that register a class record, with their buttons and menu
+// commands (the position in the list is the variant), also while a type is
+// not built yet: its items then say so.
+struct ClassCommands {
+  int type;
+  int button;
+  int menu;  // the menu that lists them (the catalog rows of class types name none)
+  int commands[9];
+};
+constexpr ClassCommands kClassCommands[] = {
+    {14, 501, 400, {419}},
+    {22, 403, 400, {401, 422, 423}},
+    {23, 404, 400, {402, 424, 425}},
+    {24, 405, 400, {404}},
+    {25, 406, 400, {411}},
+    {26, 407, 400, {413}},
+    {27, 408, 400, {416}},
+    {28, 409, 400, {407}},
+    {31, 411, 400, {408, 426, 427, 428, 429, 430, 431, 432, 433}},
+    {52, 437, 400, {412}},
+    {71, 459, 400, {418}},
+    {82, 472, 400, {414}},
+    {113, 530, 0, {5095}},  // listed under More Math with its tool
+    {114, 531, 0, {5096}},
+    {137, 589, 400, {403, 450, 451}},
+    {328, 809, 0, {416}},
+};
+
+// An item per command: a command that two tables name is listed once.
+bool Listed(const std::vector<Menu>& m, int tag) {
+  for (const Menu& i : m)
+    if (i.op == 0 && i.tag == tag) return true;
+  return false;
 }
 
 const char* FunctionItemText(int id) {
@@ -178,22 +213,21 @@ const char* FunctionItemText(int id) {
 template <size_t N>
 void AddItems(std::vector<Menu>& m, const PartItem (&items)[N], int from = 0, int to = 1 << 30) {
   for (const PartItem& it : items) {
-    if (it.command < from || it.command > to) continue;
+    if (it.command < from || it.command > to || Listed(m, it.command)) continue;
     m.push_back(xres::Item(it.command, it.function ? FunctionItemText(it.value) : ToolItemText(it.value)));
   }
 }
 
-// The menu items that class records register, under their catalog group.
+// The menu items of the class types, under their catalog group.
 void AddClassItems(std::vector<Menu>& m, int group) {
-  for (int t = 1; t < PART_TYPE_COUNT; ++t) {
-    const PartClass* c = PartClassTable[t];
-    if (!c || !c->ClassRecord) continue;
-    const int row = CatalogRowOf(t, -1);
-    if (row < 0 || ComponentCatalog[row].menuGroup != group) continue;
-    for (int k = 0; k < 9 && c->commands[k]; ++k) {
+  for (const ClassCommands& c : kClassCommands) {
+    const int row = CatalogRowOf(c.type, -1);
+    if (row < 0 || c.menu != group) continue;
+    for (int k = 0; k < 9 && c.commands[k]; ++k) {
+      if (Listed(m, c.commands[k])) continue;
       std::string text = ComponentCatalog[row].name;
       if (k > 0) text += " (" + std::to_string(k + 1) + ")";
-      m.push_back(xres::Item(static_cast<int>(c->commands[k]), Keep(text)));
+      m.push_back(xres::Item(c.commands[k], Keep(text)));
     }
   }
 }
@@ -262,7 +296,6 @@ std::vector<Menu> BuildMenuBar() {
   m.push_back(PopupEnd());
 
   m.push_back(Popup(500, "&Digital"));
-  AddClassItems(m, 500);
   AddItems(m, kGroup500);
   static const char* const kSides[] = {"Terminal on Top", "Terminal on Left", "Terminal on Right", "Terminal on Bottom"};
   m.push_back(Popup(529, "True"));
@@ -300,7 +333,6 @@ std::vector<Menu> BuildMenuBar() {
   for (Menu i : {Item(3000, "Open a 2D View..."), Item(3001, "Open All 2D Views"), Item(4010, "Open 3D View..."),
                  Separator()})
     m.push_back(i);
-  AddClassItems(m, 5341);
   m.push_back(Popup(3020, "2D Parts"));
   AddItems(m, kGroup5341, 3000, 3999);
   m.push_back(PopupEnd());
@@ -313,7 +345,6 @@ std::vector<Menu> BuildMenuBar() {
   m.push_back(PopupEnd());
 
   m.push_back(Popup(2000, "Array"));
-  AddClassItems(m, 2000);
   static constexpr struct {
     int tag, from, to;
     const char* text;
@@ -336,7 +367,6 @@ std::vector<Menu> BuildMenuBar() {
   m.push_back(PopupEnd());
 
   m.push_back(Popup(700, "Special"));
-  AddClassItems(m, 700);
   AddItems(m, kGroup700);
   Sub(m, 779, "Pulse Generator",
       {Item(780, "Narrow Pulse"), Item(781, "Square Wave"), Item(782, "Triangular Wave"), Item(783, "Sawtooth Wave"),
@@ -758,6 +788,13 @@ void WorkspaceCommand(WINDOW win, int tag) {
     DoCommand(win, static_cast<int>(PartClassTable[type]->button), variant);
     return;
   }
+  // A class type not built yet: its tool says so.
+  for (const ClassCommands& c : kClassCommands)
+    for (int k = 0; k < 9 && c.commands[k]; ++k)
+      if (c.commands[k] == tag) {
+        DoCommand(win, c.button, k);
+        return;
+      }
   const WorkspaceServices& s = WorkspaceServicesGet();
   if (s.OpenLessonEntry) s.OpenLessonEntry(win, tag);
 }
