@@ -72,7 +72,9 @@ TEST(XmlWriter, NumbersIgnoreTheLocale) {
   // A German desktop must write the same file.
   const char* old = setlocale(LC_NUMERIC, nullptr);
   std::string saved = old ? old : "C";
-  if (!setlocale(LC_NUMERIC, "de_DE.UTF-8")) GTEST_SKIP() << "no German locale";
+  // scripts/setup generates this locale; without it the test would prove nothing.
+  ASSERT_NE(setlocale(LC_NUMERIC, "de_DE.UTF-8"), nullptr) << "no German locale: run scripts/setup";
+  ASSERT_STREQ(localeconv()->decimal_point, ",");
   char buffer[64] = {};
   XmlWriteDouble(nullptr, buffer, 64, 0, "v", 2.5, 0.0);
   double back = 0;

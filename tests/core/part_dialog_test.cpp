@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "core/connectivity.h"
 #include "core/parts_array.h"
 #include "core/run_control.h"
@@ -137,8 +139,11 @@ TEST_F(PartDialog, AModeEntryOfAFamilyNotBuiltSaysSo) {
 
 TEST_F(PartDialog, BusyWaitHoldsForTheTime) {
   xvt_test_set_clock(0);  // a held process clock does not hold the wait forever
+  const auto start = std::chrono::steady_clock::now();
   BusyWait(20);
+  const auto waited = std::chrono::steady_clock::now() - start;
   xvt_test_release_clock();
+  EXPECT_GE(waited, std::chrono::milliseconds(20));
 }
 
 }  // namespace

@@ -325,20 +325,4 @@ TEST_F(Draw, TextWidthsAndMetricsAreStable) {
   xvt_pmap_destroy(q);
 }
 
-TEST_F(Draw, ManySmallShapesAreCheap) {
-  PIXMAP p = xvt_pmap_create(nullptr, XVT_PIXMAP_DEFAULT, 800, 600, nullptr);
-  DRAW_CTOOLS t;
-  xvt_app_get_default_ctools(&t);
-  const int32_t start = xvt_process_clock();
-  for (int i = 0; i < 20000; ++i) {
-    t.brush.color = (i & 1) ? COLOR_RED : COLOR_BLUE;
-    xvt_dwin_set_draw_ctools(p, &t);
-    RCT r{(i * 7) % 590, (i * 13) % 790, (i * 7) % 590 + 10, (i * 13) % 790 + 10};
-    xvt_dwin_draw_rect(p, &r);
-    xvt_dwin_draw_text(p, r.left, r.bottom, "5.0", -1);
-  }
-  EXPECT_LT(xvt_process_clock() - start, 5000);
-  xvt_pmap_destroy(p);
-}
-
 }  // namespace

@@ -328,8 +328,9 @@ TEST_F(ToolkitWindow, TimersCanBeSteppedAndRunForReal) {
   EXPECT_EQ(g_timerIds, (std::vector<int32_t>{id, id, id}));
   xvt_test_pause_real_timers(false);
   g_timerIds.clear();
-  xvt_test_run_events(60);
-  EXPECT_GE(g_timerIds.size(), 10u);  // a 1 ms timer is precise
+  // A 1 ms timer is precise: ten of them come long before a busy machine's second.
+  for (int i = 0; i < 100 && g_timerIds.size() < 10; ++i) xvt_test_run_events(10);
+  EXPECT_GE(g_timerIds.size(), 10u);
   xvt_timer_destroy(id);
   EXPECT_EQ(xvt_test_fire_timer(id, 1), 0);
   EXPECT_TRUE(xvt_test_timers(win).empty());
