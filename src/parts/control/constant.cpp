@@ -152,17 +152,85 @@ void ReadValueField(WINDOW dlg, ConstantDialogRecord& r) {
 
 }  // namespace
 
+void DialBodyDraw(WINDOW win, Part& p, COLOR fill, const char* value) {
+  int cx = 0, cy = 0;
+  Centre(win, p, &cx, &cy);
+  PartSetTools(win, PartPenWidth(p), fill);
+  xvt_dwin_draw_oval(win, &p.bodyRect);
+  if (p.choice & 1) {
+    PartSetTools(win, 1, kDialGrey);
+    RCT ring = p.bodyRect;
+    InflateRect(&ring, -6);
+    xvt_dwin_draw_oval(win, &ring);
+    PartSetTools(win, 1, fill);
+    InflateRect(&ring, -4);
+    xvt_dwin_draw_oval(win, &ring);
+    PartSetTools(win, 1, COLOR_WHITE);
+    const RCT handle = HandleRect(p, cx, cy);
+    xvt_dwin_draw_oval(win, &handle);
+    const RCT plus = PlusBox(cx, cy), minus = MinusBox(cx, cy);
+    xvt_dwin_draw_rect(win, &plus);
+    Line(win, cx - 3, cy - 25, cx + 3, cy - 25);
+    Line(win, cx, cy - 23, cx, cy - 29);
+    xvt_dwin_draw_rect(win, &minus);
+    Line(win, cx - 3, cy + 25, cx + 3, cy + 25);
+  }
+  int leading = 0, ascent = 0, descent = 0;
+  xvt_dwin_get_font_metrics(win, &leading, &ascent, &descent);
+  const int base = cy + ascent / 2;
+  DrawCentred(win, cx, base, value);
+  DrawCentred(win, cx, base - ascent - leading - descent, p.name);
+  DrawCentred(win, cx, base + leading + ascent, p.text2);
+}
+
+int DialHitTest(WINDOW win, const Part& p, PNT pt) {
+  if (!xvt_rect_has_point(&p.bodyRect, pt)) return 0;
+  int cx = 0, cy = 0;
+  Centre(win, p, &cx, &cy);
+  if (OutsideRadius(cx, cy, 46, pt)) return 0;
+  if (!(p.choice & 1)) return 2;
+  const RCT handle = HandleRect(p, cx, cy);
+  if (xvt_rect_has_point(&handle, pt)) return 1;
+  const RCT plus = PlusBox(cx, cy), minus = MinusBox(cx, cy);
+  if (xvt_rect_has_point(&plus, pt)) return 10;
+  if (xvt_rect_has_point(&minus, pt)) return 11;
+  return 2;
+}
+
+void DialTurn(WINDOW win, Part& p, PNT pt) {
+  int cx = 0, cy = 0;
+  Centre(win, p, &cx, &cy);
+  const double turn = ConstantTurnSize(p.choice2);
+  const double a = ConstantDialAngle(p.setting, p.choice2);
+  const double m = std::atan2(static_cast<double>(pt.v - cy), static_cast<double>(pt.h - cx)) + kPi / 2.0;
+  double d = m - a;
+  if (d > kPi)
+    d -= 2.0 * kPi;
+  else if (d < -kPi)
+    d += 2.0 * kPi;
+  p.setting += d / (2.0 * kPi) * turn;
+  p.setting = std::floor(p.setting * 100.0 / turn + 0.5) / (100.0 / turn);
+}
+
+void DialStepTurns(Part& p, int hitCode) {
+  if (hitCode == 10 && p.choice2 < 300) ++p.choice2;
+  if (hitCode == 11 && p.choice2 > -300) --p.choice2;
+}
+
 double ConstantTurnSize(int k) { return std::pow(10.0, k); }
 
 double ConstantDialAngle(double setting, int turnExponent) {
   return 2.0 * kPi * std::fmod(setting / ConstantTurnSize(turnExponent), 1.0);
 }
 
-void ConstantValueText(WINDOW win, double v, char* out, int size) {
+void ConstantValueText(WINDOW win, double v, char* out, int size) { DialValueText(win, v, false, out, size); }
+
+void DialValueText(WINDOW win, double v, bool withSign, char* out, int size) {
   const bool fixed = (v > 0.001 && v < 1e8) || (v > -1e8 && v < -0.001) || v == 0.0;
+  const char* format = fixed ? (withSign ? "%+.*f" : "%.*f") : (withSign ? "%+.*e" : "%.*e");
   char text[20];
   for (int n = 6; n >= 0; --n) {
-    PartFormat(text, sizeof text, fixed ? "%.*f" : "%.*e", n, v);
+    PartFormat(text, sizeof text, format, n, v);
     const int w = win ? xvt_dwin_get_text_width(win, text, -1) : 6 * static_cast<int>(std::strlen(text));
     if (w < 55 || n == 0) break;
   }
@@ -215,39 +283,12 @@ int ConstantDrawBody(WINDOW win, int i, const RCT* clip) {
   Workspace* ws = PartWorkspaceOf(win);
   SetBodyRects(win, *p);
   if (!PartClipMeets(clip, p->boundsRect)) return 0;
-  int cx = 0, cy = 0;
-  Centre(win, *p, &cx, &cy);
   COLOR fill = UnusedPartColor;
   if (IsOutputConnected(ws->parts, i, ws->partCount))
     fill = p->shorted ? ShortCircuitColor : ValueToColor(p->setting);
-  PartSetTools(win, PartPenWidth(*p), fill);
-  xvt_dwin_draw_oval(win, &p->bodyRect);
-  if (p->choice & 1) {
-    PartSetTools(win, 1, kDialGrey);
-    RCT ring = p->bodyRect;
-    InflateRect(&ring, -6);
-    xvt_dwin_draw_oval(win, &ring);
-    PartSetTools(win, 1, fill);
-    InflateRect(&ring, -4);
-    xvt_dwin_draw_oval(win, &ring);
-    PartSetTools(win, 1, COLOR_WHITE);
-    const RCT handle = HandleRect(*p, cx, cy);
-    xvt_dwin_draw_oval(win, &handle);
-    const RCT plus = PlusBox(cx, cy), minus = MinusBox(cx, cy);
-    xvt_dwin_draw_rect(win, &plus);
-    Line(win, cx - 3, cy - 25, cx + 3, cy - 25);
-    Line(win, cx, cy - 23, cx, cy - 29);
-    xvt_dwin_draw_rect(win, &minus);
-    Line(win, cx - 3, cy + 25, cx + 3, cy + 25);
-  }
-  int leading = 0, ascent = 0, descent = 0;
-  xvt_dwin_get_font_metrics(win, &leading, &ascent, &descent);
   char value[20];
   ConstantValueText(win, p->setting, value, sizeof value);
-  const int base = cy + ascent / 2;
-  DrawCentred(win, cx, base, value);
-  DrawCentred(win, cx, base - ascent - leading - descent, p->name);
-  DrawCentred(win, cx, base + leading + ascent, p->text2);
+  DialBodyDraw(win, *p, fill, value);
   return 1;
 }
 
@@ -273,42 +314,19 @@ int ConstantHitTest(WINDOW win, int i, PNT pt) {
   Part* p = PartOfWindow(win, i);
   if (!p) return 0;
   SetBodyRects(win, *p);
-  if (!xvt_rect_has_point(&p->bodyRect, pt)) return 0;
-  int cx = 0, cy = 0;
-  Centre(win, *p, &cx, &cy);
-  if (OutsideRadius(cx, cy, 46, pt)) return 0;
-  if (!(p->choice & 1)) return 2;
-  const RCT handle = HandleRect(*p, cx, cy);
-  if (xvt_rect_has_point(&handle, pt)) return 1;
-  const RCT plus = PlusBox(cx, cy), minus = MinusBox(cx, cy);
-  if (xvt_rect_has_point(&plus, pt)) return 10;
-  if (xvt_rect_has_point(&minus, pt)) return 11;
-  return 2;
+  return DialHitTest(win, *p, pt);
 }
 
 void ConstantMouse(WINDOW win, int i, PNT pt) {
   Workspace* ws = PartWorkspaceOf(win);
   Part* p = PartOfWindow(win, i);
   if (!p || p->type != CONSTANT_TYPE) return;
-  int cx = 0, cy = 0;
-  Centre(win, *p, &cx, &cy);
-  const double turn = ConstantTurnSize(p->choice2);
-  const double a = ConstantDialAngle(p->setting, p->choice2);
-  const double m = std::atan2(static_cast<double>(pt.v - cy), static_cast<double>(pt.h - cx)) + kPi / 2.0;
-  double d = m - a;
-  if (d > kPi)
-    d -= 2.0 * kPi;
-  else if (d < -kPi)
-    d += 2.0 * kPi;
-  p->setting += d / (2.0 * kPi) * turn;
-  p->setting = std::floor(p->setting * 100.0 / turn + 0.5) / (100.0 / turn);
+  DialTurn(win, *p, pt);
   ConstantPropagate(win, ws->parts, ws->partCount, i);
 }
 
 void ConstantStepTurns(WINDOW win, Part* parts, int i, int hitCode) {
-  Part& p = parts[i];
-  if (hitCode == 10 && p.choice2 < 300) ++p.choice2;
-  if (hitCode == 11 && p.choice2 > -300) --p.choice2;
+  DialStepTurns(parts[i], hitCode);
   PartRedraw(win, i);
 }
 

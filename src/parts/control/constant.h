@@ -47,3 +47,18 @@ double ConstantDialAngle(double setting, int turnExponent);
 // largest precision (6 down to 0) whose text is narrower than 55 pixels in
 // the window's font (null: a width of 6 pixels per character).
 void ConstantValueText(WINDOW win, double v, char* out, int size);
+
+// The dial shared by the Constant and the parts built like it (Constant
+// Offset): a round body of radius 30, or 46 with the dial (`choice` bit 0),
+// the turn exponent in `choice2`, the value text in the middle and the name
+// and second texts above and below it. Body and bounding rectangles must be
+// set first.
+void DialBodyDraw(WINDOW win, Part& p, COLOR fill, const char* value);
+// 0 miss, 1 the dial handle, 2 the body, 10 the plus box, 11 the minus box.
+int DialHitTest(WINDOW win, const Part& p, PNT pt);
+// Turns `setting` to the mouse point, snapped to a hundredth of a turn.
+void DialTurn(WINDOW win, Part& p, PNT pt);
+// The plus (10) or minus (11) box: the turn exponent one up or down.
+void DialStepTurns(Part& p, int hitCode);
+// ConstantValueText, optionally with a sign.
+void DialValueText(WINDOW win, double v, bool withSign, char* out, int size);

@@ -4,6 +4,7 @@
 #include "core/family_hooks.h"
 #include "core/workspace_menus.h"
 #include "parts/logic/accumulators.h"
+#include "parts/logic/constant_offset.h"
 #include "parts/logic/arithmetic.h"
 #include "parts/logic/integrator.h"
 #include "parts/logic/logic_gates.h"
@@ -130,7 +131,8 @@ void RegisterLogicParts() {
                                          {DIVIDER_TYPE, DividerClassInit()},
                                          {INTEGRATOR_TYPE, IntegratorClassInit()},
                                          {SUM_TYPE, SumClassInit()},
-                                         {PRODUCT_TYPE, ProductClassInit()}};
+                                         {PRODUCT_TYPE, ProductClassInit()},
+                                         {OFFSET_TYPE, ConstantOffsetClassInit()}};
   RegisterPartFamily(rows);
   RegisterPartHook(PartHook::IntegratorResetAll, INTEGRATOR_TYPE, IntegratorResetAll);
   RegisterPartHook(PartHook::SumResetAll, SUM_TYPE, SumResetAll);
