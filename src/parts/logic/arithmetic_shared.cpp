@@ -1,6 +1,8 @@
 #include "parts/logic/arithmetic_shared.h"
 
+#include "core/propagate.h"
 #include "parts/logic/part_common.h"
+#include "support/crc32.h"
 #include "support/body_draw.h"
 #include "support/dialog_common.h"
 #include "support/terminals.h"
@@ -54,6 +56,27 @@ void ArithmeticStripTriangle(WINDOW win, int x, int y) {
   xvt_dwin_draw_polygon(win, pts, 6);
   xvt_dwin_draw_set_pos(win, PNT{y - 30, x - 30});
   xvt_dwin_draw_line(win, PNT{y + 30, x - 30});
+}
+
+void PublishHeldValue(WINDOW win, Part* parts, int count, int i, int pin) {
+  Part& q = parts[i];
+  const uint32_t hash = DoubleCrc(q.held[pin]);
+  if (q.value[pin] == q.held[pin] && q.hasValue && q.hash[pin] == hash) return;
+  const bool had = q.hasValue != 0;
+  const double old = q.value[pin];
+  q.value[pin] = q.held[pin];
+  q.hash[pin] = hash;
+  q.hasValue = 1;
+  if (!had || ColorsDiffer(q.held[pin], old)) PartInvalidate(win, q);
+  MarkDependents(parts, i, count);
+  PropagateChanges(win, parts, count);
+}
+
+const char* ClockedPartState(WINDOW win, double level) {
+  const Workspace* ws = PartWorkspaceOf(win);
+  if (!ws || !ws->running) return "not running";
+  if (ws->paused) return "paused";
+  return level > 2.0 ? "initializing" : "running";
 }
 
 bool SameValue(double a, double b) { return a == b || (a != a && b != b); }

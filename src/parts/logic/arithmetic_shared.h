@@ -29,6 +29,14 @@ void ArithmeticStripTriangle(WINDOW win, int x, int y);
 // Whether two values are the same for change reports (NaN equals NaN).
 bool SameValue(double a, double b);
 
+// The Integrator's and the Delay's publication: the held value of pin
+// becomes its output, and readers hear of it when it changed (a reset may
+// have set the output in place, so the stored hash decides).
+void PublishHeldValue(WINDOW win, Part* parts, int count, int i, int pin);
+// The state word of a clocked part's status line: "not running", "paused",
+// "initializing" (level above 2.0) or "running".
+const char* ClockedPartState(WINDOW win, double level);
+
 // Runs a dialog of buttons only and returns the id of the button that ended
 // it. With keys, Enter gives enterId and Esc escId; the close box gives
 // closeId.

@@ -177,18 +177,7 @@ void IntegratorPropagate(WINDOW win, Part* parts, int count, int i) {
     PartReportOutput(win, parts, count, i);
     return;
   }
-  // A reset can set the output in place; its readers still have to hear of
-  // it, so an output counts as reported only once its hash says so.
-  const uint32_t hash = DoubleCrc(q.held[kOut]);
-  if (q.value[kOut] == q.held[kOut] && q.hasValue && q.hash[kOut] == hash) return;
-  const bool had = q.hasValue != 0;
-  const double old = q.value[kOut];
-  q.value[kOut] = q.held[kOut];
-  q.hash[kOut] = hash;
-  q.hasValue = 1;
-  if (!had || ColorsDiffer(q.held[kOut], old)) PartInvalidate(win, q);
-  MarkDependents(parts, i, count);
-  PropagateChanges(win, parts, count);
+  PublishHeldValue(win, parts, count, i, kOut);
 }
 
 void IntegratorResetInit(Part* parts, int i) {
@@ -208,14 +197,7 @@ void IntegratorResetAll(WINDOW, Part* parts, int count) {
 void IntegratorDescribe(WINDOW win, int i, int, PNT, char* text, int size) {
   Part* p = PartOfWindow(win, i);
   if (!p || size <= 0) return;
-  const Workspace* ws = PartWorkspaceOf(win);
-  const char* state = "running";
-  if (!ws || !ws->running)
-    state = "not running";
-  else if (ws->paused)
-    state = "paused";
-  else if (p->value[kReset] > 2.0)
-    state = "initializing";
+  const char* state = ClockedPartState(win, p->value[kReset]);
   PartFormat(text, size, "%d) %s %s value = %g", i, PartDisplayName(INTEGRATOR_TYPE, "Integrator"), state,
              p->value[kOut]);
 }

@@ -5,6 +5,7 @@
 #include "core/workspace_menus.h"
 #include "parts/logic/accumulators.h"
 #include "parts/logic/constant_offset.h"
+#include "parts/logic/delay.h"
 #include "parts/logic/arithmetic.h"
 #include "parts/logic/integrator.h"
 #include "parts/logic/logic_gates.h"
@@ -132,9 +133,11 @@ void RegisterLogicParts() {
                                          {INTEGRATOR_TYPE, IntegratorClassInit()},
                                          {SUM_TYPE, SumClassInit()},
                                          {PRODUCT_TYPE, ProductClassInit()},
-                                         {OFFSET_TYPE, ConstantOffsetClassInit()}};
+                                         {OFFSET_TYPE, ConstantOffsetClassInit()},
+                                         {DELAY_TYPE, DelayClassInit()}};
   RegisterPartFamily(rows);
   RegisterPartHook(PartHook::IntegratorResetAll, INTEGRATOR_TYPE, IntegratorResetAll);
+  RegisterPartHook(PartHook::DelayResetAll, DELAY_TYPE, DelayResetAll);
   RegisterPartHook(PartHook::SumResetAll, SUM_TYPE, SumResetAll);
   RegisterPartHook(PartHook::ProductResetAll, PRODUCT_TYPE, ProductResetAll);
 }
