@@ -6,27 +6,16 @@
 
 #include "arrays/array_shape.h"
 #include "arrays/arraylist.h"
+#include "arrays/common_type.h"
 #include "arrays/element_access.h"
 
 namespace {
 
-// Slot holds a one-dimension array of n elements with these parameter codes:
-// kept when it already has that form, resized when it has another, made and
-// cleared when empty. The table index, or -1 (slot unchanged).
+// Slot holds a one-dimension array of n elements with these parameter codes
+// (kept, resized or made and cleared); its table index, or -1.
 int PrepareSlot(Part* parts, int partIndex, int slot, int parameters, const char* codes, int32_t n) {
-  const double current = parts[partIndex].arraySlots[slot];
-  int index = -1;
-  if (ArrayFind(current, &index)) {
-    const ArrayRecord& r = ArrayRecordAt(index);
-    bool same = r.parameters == parameters && r.dimensions == 1 && r.sizes[0] == n;
-    for (int p = 0; same && p < parameters; ++p) same = r.types[p] == codes[p];
-    if (same) return index;
-    return ArrayResize(index, parameters, 1, &n, codes) ? index : -1;
-  }
-  if (!ArrayNewPartArray(parts, partIndex, slot, parameters, 1, &n, codes)) return -1;
-  if (!ArrayFind(parts[partIndex].arraySlots[slot], &index)) return -1;
-  ArrayClear(parts[partIndex].arraySlots[slot]);
-  return index;
+  bool created = false;
+  return ArrayPrepareResultIn(parts, partIndex, slot, parameters, 1, &n, codes, false, true, &created);
 }
 
 void CopyName(int index, int element, const char* name) {
