@@ -139,6 +139,10 @@ struct PositionModes {
 
 int PositionCell(void* context, double* v) {
   const auto* m = static_cast<const PositionModes*>(context);
+  if (v[0] == NOVALUE || v[1] == NOVALUE) {
+    v[2] = v[3] = v[4] = NOVALUE;
+    return 0;
+  }
   const int planet = std::clamp(SaturateToInt32(v[0]), 0, 9);
   const double t = JulianCenturiesFromJ2000(JulianDayFromPin(v[1], m->baseYear));
   if (!PlanetTermsLoad(planet)) {
@@ -154,10 +158,13 @@ int PositionCell(void* context, double* v) {
   return 1;
 }
 
-// A connected input takes its driver's current value, an open one 0.0.
+// A connected input takes its driver's current value, an open one 0.0; a
+// driver that holds no value gives none (its stale value is never read).
 double DriverValue(const Part* parts, int i, int pin) {
   const Part& p = parts[i];
-  return p.driven[pin] ? parts[p.driverPart[pin]].value[p.driverPin[pin]] : 0.0;
+  if (!p.driven[pin]) return 0.0;
+  const Part& d = parts[p.driverPart[pin]];
+  return d.hasValue ? d.value[p.driverPin[pin]] : NOVALUE;
 }
 
 }  // namespace

@@ -242,10 +242,13 @@ int SunRiseSet(int32_t year, int32_t month, int32_t day, double latitude, double
   const double jd = SolarJulianDay(year, month, day);
   const double lat = latitude * kRadToDeg;
   const double lon = longitude * kRadToDeg;
+  // Clock hours are brought into 0..24: far from the zone's meridian an
+  // event would otherwise read as a negative hour or one past midnight.
+  const auto clock = [](double h) { return h - 24.0 * std::floor(h / 24.0); };
   double minutes = 0.0;
   *riseValid = SunriseUtc(jd, lat, lon, &minutes) ? 1 : 0;
-  *riseHour = *riseValid ? minutes / 60.0 - tz : 0.0;
+  *riseHour = *riseValid ? clock(minutes / 60.0 - tz) : 0.0;
   *setValid = SunsetUtc(jd, lat, lon, &minutes) ? 1 : 0;
-  *setHour = *setValid ? minutes / 60.0 - tz : 0.0;
+  *setHour = *setValid ? clock(minutes / 60.0 - tz) : 0.0;
   return 1;
 }

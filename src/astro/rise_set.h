@@ -48,6 +48,7 @@ bool SunsetHourAngle(double latitude, double declination, double* angle);
 // Minutes of universal time after 0h; false: no event.
 bool SunriseUtc(double julianDay, double latitude, double longitude, double* minutes);
 bool SunsetUtc(double julianDay, double latitude, double longitude, double* minutes);
-// Always 1; a missing event gives its valid flag 0 and hour 0.0.
+// Always 1; hours are local clock hours in [0, 24); a missing event gives
+// its valid flag 0 and hour 0.0.
 int SunRiseSet(int32_t year, int32_t month, int32_t day, double latitude, double longitude, double tz,
                double* riseHour, uint16_t* riseValid, double* setHour, uint16_t* setValid);

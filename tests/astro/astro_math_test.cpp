@@ -199,6 +199,14 @@ TEST(RiseSet, SunWorkedValues) {
     EXPECT_EQ(rv + sv, 0);
     EXPECT_EQ(rise + set, 0.0);
   }
+  // Far east of its zone's meridian the set comes after midnight UTC: the
+  // clock hour stays in 0..24.
+  double rise = 0, set = 0;
+  uint16_t rv = 0, sv = 0;
+  SunRiseSet(2000, 6, 21, 0, -170 / kRad, 0, &rise, &rv, &set, &sv);
+  EXPECT_GE(set, 0.0);
+  EXPECT_LT(set, 24.0);
+  EXPECT_NEAR(set, 18.0919 - 170.0 / 15.0 + 24.0 * (18.0919 - 170.0 / 15.0 < 0), 0.05);
   EXPECT_EQ(SolarJulianDay(2000, 1, 1), 2451544.5);
   EXPECT_EQ(SolarJulianDay(1582, 10, 4), 2299149.5);
 }

@@ -175,6 +175,11 @@ TEST(PlanetPositionPart, PlanetsDaysAndArrays) {
   d[i].hash[3] ^= 1;  // an unchanged result is not reported again
   d.Run(i);
   EXPECT_EQ(d[i].value[3], before);
+  d.ws.parts[d[i].driverPart[1]].hasValue = 0;  // a driver without a value gives none
+  d.Run(i);
+  EXPECT_EQ(d[i].value[2], NOVALUE);
+  EXPECT_EQ(d[i].value[3], NOVALUE);
+  d.ws.parts[d[i].driverPart[1]].hasValue = 1;
   d.Set(i, 0, -3);  // Earth J2000
   d[i].choice = 1;
   d.Set(i, 1, 0.0);
