@@ -1,5 +1,6 @@
 #include "circuit/circuit_commands.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -81,9 +82,17 @@ bool SaveCircuit(WINDOW win, int16_t saveAs) {
   }
   EnsureExtension(spec.name, sizeof spec.name, "cct");
   const std::string path = PathOf(spec);
+  std::error_code ec;
+  const bool existed = std::filesystem::exists(path, ec);
+  errno = 0;
   if (!WriteCircuitFile(path.c_str(), ws)) {
-    xvt_dm_post_error("File '%s' could not be saved; the file on disk was left as it was.",
-                      path.c_str());
+    const int why = errno;
+    const char* reason = why ? std::strerror(why) : "the reason is unknown";
+    if (existed)
+      xvt_dm_post_error("File '%s' could not be saved (%s); the file on disk was left as it was.", path.c_str(),
+                        reason);
+    else
+      xvt_dm_post_error("File '%s' could not be saved (%s); no file was written.", path.c_str(), reason);
     return false;
   }
   ws->fileSpec = spec;

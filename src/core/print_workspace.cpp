@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "circuit/circuit_writer.h"
 #include "circuit/folders.h"
@@ -194,7 +195,14 @@ bool PrintWorkspace(WINDOW win) {
   xvt_print_close();
   LayoutAgain(win, ws);
   PrintRecordSave();
-  return true;
+  // The printer is a PDF file: say where it went, or that it could not be written.
+  std::string output;
+  if (xvt_print_last_output(&output)) {
+    xvt_dm_post_note("The circuit was printed to the file \"%s\".", output.c_str());
+    return true;
+  }
+  xvt_dm_post_error("The circuit could not be printed: the file \"%s\" cannot be written.", output.c_str());
+  return false;
 }
 
 void PrintCommand(WINDOW win) {

@@ -8,6 +8,7 @@
 #include <QPrinter>
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 #include "toolkit/dlg_impl.h"
@@ -24,6 +25,10 @@ struct PrintJob {
   bool bandGiven = false;
   RCT band;
   std::string testOutput;
+  std::string output;       // absolute path of the job's file
+  bool pageWritten = false; // a page was begun on the file
+  std::string lastOutput;
+  bool lastWritten = false;
 };
 PrintJob& Job() {
   static PrintJob j;
@@ -97,6 +102,10 @@ WINDOW xvt_print_create_win(PRINT_RCD* rcd, const char* title) {
   printer->setOutputFormat(QPrinter::PdfFormat);
   std::string out = j.testOutput;
   if (out.empty()) out = rcd->output[0] ? rcd->output : "print.pdf";
+  std::error_code ec;
+  const std::filesystem::path absolute = std::filesystem::absolute(out, ec);
+  j.output = ec ? out : absolute.string();
+  j.pageWritten = false;
   printer->setOutputFileName(QString::fromUtf8(out.c_str()));
   printer->setDocName(QString::fromUtf8(title ? title : ""));
   printer->setResolution(static_cast<int>(rcd->dpi));
@@ -132,6 +141,7 @@ bool xvt_print_open_page(PRINT_RCD*) {
   }
   if (j.pages > 0 && !j.printer->newPage()) return false;
   ++j.pages;
+  j.pageWritten = true;
   j.bandGiven = false;
   return true;
 }
@@ -152,9 +162,18 @@ bool xvt_print_close() {
   if (!j.open) return false;
   Finish();
   j.open = false;
+  j.lastOutput = j.output;
+  j.lastWritten = j.pageWritten;
+  j.output.clear();
+  j.pageWritten = false;
   j.lastPages = j.pages;
   j.pages = 0;
   return true;
+}
+
+bool xvt_print_last_output(std::string* path) {
+  if (path) *path = Job().lastOutput;
+  return Job().lastWritten;
 }
 
 int32_t xvt_print_get_dpi() {

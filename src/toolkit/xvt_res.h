@@ -440,5 +440,8 @@ bool xvt_print_open_page(PRINT_RCD* rcd);
 const RCT* xvt_print_get_next_band();
 bool xvt_print_close_page(PRINT_RCD* rcd);
 bool xvt_print_close();
+// The PDF file of the last job that was closed (an absolute path, "" before
+// any); the result tells whether a page of it was written.
+bool xvt_print_last_output(std::string* path);
 // The dots per inch of the record in use (300 before any job).
 int32_t xvt_print_get_dpi();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "circuit/circuit_hooks.h"
@@ -133,6 +134,26 @@ TEST_F(CircuitCommands, AFailedSaveSaysSoAndKeepsTheWorkspaceUnnamed) {
   xvt_test_push_file_answer(FL_BAD);
   EXPECT_FALSE(SaveCircuit(win_, 1));
   EXPECT_EQ(xvt_test_last_message(XVT_MSG_MESSAGE), "Bad file - not saved.");
+}
+
+// A failed save says why, and speaks of a file on disk only when there was one.
+TEST_F(CircuitCommands, AFailedSaveSaysWhyAndWhetherAFileWasThere) {
+  t_.Add("ANDGATE", 1, 2);
+  // Under a plain file no folder can be made, not even by root.
+  std::ofstream(folder_.path() / "plain") << "x";
+  const std::string none = (folder_.path() / "plain" / "x.cct").string();
+  xvt_test_push_file_answer(FL_OK, none);
+  EXPECT_FALSE(SaveCircuit(win_, 1));
+  EXPECT_EQ(xvt_test_last_message(XVT_MSG_ERROR),
+            "File '" + none + "' could not be saved (Not a directory); no file was written.");
+  // A folder in the file's place: it stays as it was.
+  const fs::path taken = folder_.path() / "taken.cct";
+  fs::create_directory(taken);
+  xvt_test_push_file_answer(FL_OK, taken.string());
+  EXPECT_FALSE(SaveCircuit(win_, 1));
+  EXPECT_EQ(xvt_test_last_message(XVT_MSG_ERROR),
+            "File '" + taken.string() + "' could not be saved (Is a directory); the file on disk was left as it was.");
+  EXPECT_TRUE(fs::is_directory(taken));
 }
 
 TEST_F(CircuitCommands, LoadDialog) {

@@ -143,6 +143,25 @@ TEST_F(Print, AnEmptyWorkspacePrintsOnlyItsName) {
   }
 }
 
+// The printer is a PDF file: the user is told where it went, and a file that
+// cannot be written is reported instead of passing silently.
+TEST_F(Print, SaysWhereThePrintoutWentOrThatItFailed) {
+  xvt_test_clear_messages();
+  ASSERT_TRUE(PrintWorkspace(w.win));
+  EXPECT_EQ(xvt_test_last_message(XVT_MSG_NOTE), "The circuit was printed to the file \"" + pdf.string() + "\".");
+  EXPECT_TRUE(fs::exists(pdf));
+
+  // Under a plain file no folder can be made, not even by root.
+  std::ofstream(folder.path() / "plain") << "x";
+  const fs::path bad = folder.path() / "plain" / "out.pdf";
+  xvt_test_set_print_output(bad.string());
+  xvt_test_clear_messages();
+  EXPECT_FALSE(PrintWorkspace(w.win));
+  EXPECT_EQ(xvt_test_last_message(XVT_MSG_NOTE), "");
+  EXPECT_EQ(xvt_test_last_message(XVT_MSG_ERROR),
+            "The circuit could not be printed: the file \"" + bad.string() + "\" cannot be written.");
+}
+
 TEST_F(Print, OnePartPrintsCentredAtItsScreenSize) {
   AddBlock(300, 300);
   AddBlock(900, 300);
