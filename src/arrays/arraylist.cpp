@@ -296,9 +296,27 @@ bool ArrayResize(int t, int np, int nd, const int32_t sizes[], const char codes[
   if (nd == 0) return true;
   int64_t m = 0;
   if (!ArrayShapeFits(np, nd, sizes, codes, &m, nullptr)) return false;
+  const int32_t old = r.elementCount;
+  // Within the reserved room the buffers change length in place (no copy,
+  // no allocation); a large shrink gives its memory back below.
+  bool inPlace = true;
+  for (int p = 0; inPlace && p < np; ++p) {
+    const size_t want = static_cast<size_t>(m) * static_cast<size_t>(ArrayTypeSize(codes[p]));
+    const size_t room = r.data[static_cast<size_t>(p)].capacity();
+    inPlace = want <= room && want >= room / 4;
+  }
+  if (inPlace) {
+    for (int p = 0; p < np; ++p)
+      r.data[static_cast<size_t>(p)].resize(static_cast<size_t>(m) *
+                                             static_cast<size_t>(ArrayTypeSize(codes[p])));
+    r.elementCount = static_cast<int32_t>(m);
+    r.sizes[static_cast<size_t>(nd - 1)] = sizes[nd - 1];
+    for (int p = 0; p < np; ++p)
+      for (int32_t e = old; e < r.elementCount; ++e) ArraySetValue(t, e, p, 0.0);
+    return true;
+  }
   // Every new buffer is made before any is swapped in, so a failure leaves
   // the record whole.
-  const int32_t old = r.elementCount;
   std::vector<std::vector<unsigned char>> fresh;
   try {
     fresh.resize(static_cast<size_t>(np));
@@ -326,6 +344,23 @@ bool ArrayResizePartArray(Part* parts, int partIndex, int slot, int np, int nd,
   uint32_t t = 0;
   if (!ArrayFind(parts[partIndex].arraySlots[slot], &t)) return false;
   return ArrayResize(static_cast<int>(t), np, nd, sizes, codes);
+}
+
+bool ArrayReserve(int t, int64_t elements) {
+  if (t < 0 || t >= ArrayListCount() || elements < 0 || elements > INT32_MAX) return false;
+  ArrayRecord& r = records[static_cast<size_t>(t)];
+  int64_t cellBytes = 0;
+  for (char code : r.types) cellBytes += ArrayTypeSize(code);
+  if (elements * cellBytes > g_sizeCap) return false;
+  try {
+    for (int p = 0; p < r.parameters; ++p)
+      r.data[static_cast<size_t>(p)].reserve(
+          static_cast<size_t>(elements) *
+          static_cast<size_t>(ArrayTypeSize(r.types[static_cast<size_t>(p)])));
+  } catch (const std::bad_alloc&) {
+    return false;  // the cells and the shape are untouched either way
+  }
+  return true;
 }
 
 void ArrayDelete(int t) {

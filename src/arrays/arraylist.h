@@ -127,6 +127,11 @@ bool ArrayResize(int tableIndex, int parameters, int dimensions, const int32_t s
                  const char codes[]);
 bool ArrayResizePartArray(Part* parts, int partIndex, int slot, int parameters, int dimensions,
                           const int32_t sizes[], const char codes[]);
+// Room for `elements` cells in every parameter buffer without changing the
+// shape, so that growing the last dimension one step at a time by ArrayResize
+// copies nothing until the room is used up. False when the room would pass
+// the size cap or cannot be had; the cells and the shape never change.
+bool ArrayReserve(int tableIndex, int64_t elements);
 void ArrayDelete(int tableIndex);
 // Deletes every live array named in the part's 16 slots and zeroes those
 // slots; other slot values are left alone. Always true.
