@@ -4,6 +4,7 @@
 // wrote is removed again before the next input.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>

@@ -224,7 +224,9 @@ int SettingsWriteFile(const SettingsStore* store, const char* path) {
     const char* key;
     const char* value;
     SettingsStoreGetPair(store, i, &key, &value);
-    if (std::fprintf(save.file, "%s = %s\n", key, value) < 0) save.failed = true;
+    // An empty value (a file line of blanks after its "=") needs a blank of
+    // its own, or the line would end at the separator and be skipped.
+    if (std::fprintf(save.file, *value ? "%s = %s\n" : "%s =  \n", key, value) < 0) save.failed = true;
   }
   return SafeSaveCommit(&save) ? 1 : 0;
 }

@@ -231,6 +231,24 @@ TEST(Settings, SaveOnlyWhenChangedAndAtomically) {
     EXPECT_EQ(e.path().extension(), e.is_directory() ? "" : ".dat") << e.path();
 }
 
+TEST(Settings, EveryPairReadSurvivesASaveAndASecondRead) {
+  vxtest::FreshFolder folder;
+  folder.WriteFile("in.dat", "A = 1\nEMPTY =  \nBLANKS =     \nTABBED = v\tx\nA = 2\n");
+  auto store = SettingsReadFile("in.dat");
+  ASSERT_TRUE(store);
+  ASSERT_EQ(SettingsWriteFile(store.get(), "out.dat"), 1);
+  auto back = SettingsReadFile("out.dat");
+  ASSERT_TRUE(back);
+  ASSERT_EQ(SettingsStoreCount(back.get()), SettingsStoreCount(store.get()));
+  for (int i = 0; i < SettingsStoreCount(store.get()); ++i) {
+    const char *k1, *v1, *k2, *v2;
+    SettingsStoreGetPair(store.get(), i, &k1, &v1);
+    SettingsStoreGetPair(back.get(), i, &k2, &v2);
+    EXPECT_STREQ(k1, k2);
+    EXPECT_STREQ(v1, v2) << k1;
+  }
+}
+
 TEST(Settings, FailedSaveIsReportedAndStaysChanged) {
   vxtest::FreshFolder folder({{"A", "1"}}, true);
   ASSERT_EQ(SettingsLoad(), SETTINGS_OK);
