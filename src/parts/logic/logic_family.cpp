@@ -6,6 +6,7 @@
 #include "parts/logic/accumulators.h"
 #include "parts/logic/constant_offset.h"
 #include "parts/logic/delay.h"
+#include "parts/logic/derivative_dog.h"
 #include "parts/logic/arithmetic.h"
 #include "parts/logic/integrator.h"
 #include "parts/logic/logic_gates.h"
@@ -93,6 +94,30 @@ void RegisterRouteParts() {
   RegisterPartHook(PartHook::IsDrivenResetAll, ISDRIVEN_TYPE, IsDrivenResetAll);
 }
 
+void RegisterDerivativeDog() {
+  static const PartClass derivative = [] {
+    PartClass c = LogicRow(DerivativeDraw, DerivativeLayout, DerivativeDialog, DerivativeOutline,
+                           [](WINDOW win, int) { DerivativeCreate(win); }, DerivativeHitTest,
+                           DerivativePropagate);
+    c.Tick = DerivativeTick;
+    c.TickPropagate = DerivativePropagate;
+    c.TimeDriven = 1;
+    return c;
+  }();
+  static const PartClass dog = [] {
+    PartClass c = LogicRow(DogDraw, DogLayout, DogDialog, DogOutline, [](WINDOW win, int) { DogCreate(win); },
+                           DogHitTest, DogPropagate);
+    c.Tick = DogTick;
+    c.TimeDriven = 1;
+    c.tickPropagateEval = TickPropagateEval::None;
+    return c;
+  }();
+  static const PartFamilyEntry rows[] = {{DERIVATIVE_TYPE, &derivative}, {DOG_TYPE, &dog}};
+  RegisterPartFamily(rows);
+  RegisterPartHook(PartHook::DerivativeResetAll, DERIVATIVE_TYPE, DerivativeResetAll);
+  RegisterPartHook(PartHook::DogResetAll, DOG_TYPE, DogResetAll);
+}
+
 void RegisterLogicGates() {
   static const PartClass andGate = [] {
     PartClass c = GateRow(AndGateDraw, AndGateLayout, AndGateDialog, AndGateOutline, AndGateCreateSlot,
@@ -126,6 +151,7 @@ void RegisterLogicParts() {
   RegisterLogicSources();
   RegisterLimitParts();
   RegisterRouteParts();
+  RegisterDerivativeDog();
   static const PartFamilyEntry rows[] = {{ADDER_TYPE, AdderClassInit()},
                                          {SUBTRACT_TYPE, SubtracterClassInit()},
                                          {MULTIPLIER_TYPE, MultiplierClassInit()},
