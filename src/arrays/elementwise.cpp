@@ -1,5 +1,6 @@
 #include "arrays/elementwise.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -144,6 +145,11 @@ void BinaryColumn(double* out, int n, const Operand& a, const Operand& b, int p,
   const double* pa = DoubleColumn(a, p);
   const double* pb = DoubleColumn(b, p);
   const uint64_t noBits = std::bit_cast<uint64_t>(NOVALUE);
+  // A plain number that is NOVALUE is no number: every cell has no value.
+  if ((!a.array && a.number == NOVALUE) || (!b.array && b.number == NOVALUE)) {
+    std::fill(out, out + n, NOVALUE);
+    return;
+  }
   if (pa && pb) {
     for (int e = 0; e < n; ++e) {
       const double x = pa[e], y = pb[e];
@@ -325,7 +331,7 @@ bool ArrayLogicOp(double a, double b, double c, Part* parts, int partIndex, int 
       double x = Value(o[0], p, e);
       double y = Value(o[1], p, e);
       double z = Value(o[2], p, e);
-      if (x == NOVALUE || (o[1].array && y == NOVALUE) || (o[2].array && z == NOVALUE)) {
+      if (x == NOVALUE || y == NOVALUE || z == NOVALUE) {
         out[e] = NOVALUE;
       } else {
         out[e] = EvaluateLogic3(logicId, x, y, z, invert);

@@ -194,6 +194,11 @@ void MergeCircuitFile(WINDOW win, const char* fileName) {
     if (loaded) std::free(loaded);
     return;
   }
+  // A damaged file that kept no part does not wipe the workspace.
+  if (loadedCount == 0 && LastCircuitLoadResult() == LOAD_DAMAGED) {
+    std::free(loaded);
+    return;
+  }
 
   // What the old parts were, to animate only from the first changed one.
   struct Shape {

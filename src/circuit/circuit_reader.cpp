@@ -1,7 +1,9 @@
 #include "circuit/circuit_reader.h"
 
 #include <algorithm>
+#include <cstdarg>
 #include <cstddef>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -26,16 +28,109 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A circuit file larger than this is not a circuit file.
-constexpr int64_t kMaxCircuitFileSize = int64_t{1} << 30;
+// The file bytes that one load, inner circuits included, may hold at once.
+constexpr int64_t kMaxLoadBytes = int64_t{256} << 20;
 // Inner circuits nest; a chain deeper than this is refused.
 constexpr int kMaxLoadDepth = 32;
 // Values other than texts are short; a longer one is damage.
 constexpr int kMaxValueLength = 37;
+// The unknown type names one load lists in its message.
+constexpr size_t kMaxUnknownTypesNamed = 8;
 
 const char* const kNoMemory = "there is not enough memory to read it";
+const char* const kTooLarge = "it is too large to read";
+const char* const kTooManyParts = "it holds more parts than one load may build";
+const char* const kTooManyTerminals = "a part in it has more than 33 terminals";
+const char* const kTooManyPoints = "a part in it has more than 10 points";
+const char* const kListOverflow = "a part in it holds more list values than a part has room for";
+const char* const kOutOfRange = "it holds a number out of range";
 
 CircuitLoadResult g_lastResult = LOAD_OK;
+int32_t g_loadPartLimit = CIRCUIT_LOAD_PART_LIMIT;
+
+// One load from the outermost file through all its inner circuits. A file
+// that is too big for memory, or parts beyond the limit anywhere in it,
+// refuse the whole load; the circuit that was open stays as it was.
+struct LoadSession {
+  int64_t parts = 0;                // part records read, inner circuits included
+  int64_t bytes = 0;                // file bytes held by the files being read
+  const char* refusal = nullptr;    // why the whole load is refused
+  std::vector<std::string> posted;  // messages already shown during this load
+};
+LoadSession* g_session = nullptr;
+
+// Type names of the file being read that no part type has.
+std::vector<std::string>* g_unknownTypes = nullptr;
+
+void Refuse(XmlSource* src, const char* reason) {
+  if (g_session && !g_session->refusal) g_session->refusal = reason;
+  XmlMarkDamaged(src, reason);
+}
+
+// One more part record read: false (the load refused) past the limit.
+bool CountLoadedPart(XmlSource* src, int32_t index) {
+  if (g_session && g_session->refusal) {
+    XmlMarkDamaged(src, g_session->refusal);
+    return false;
+  }
+  const int64_t parts = g_session ? ++g_session->parts : int64_t{index} + 1;
+  if (parts > g_loadPartLimit) {
+    Refuse(src, kTooManyParts);
+    return false;
+  }
+  return true;
+}
+
+void NoteUnknownType(const char* symbol) {
+  if (!g_unknownTypes) return;
+  std::string name = symbol[0] ? std::string(symbol).substr(0, 40) : "(no type)";
+  if (std::find(g_unknownTypes->begin(), g_unknownTypes->end(), name) == g_unknownTypes->end())
+    g_unknownTypes->push_back(std::move(name));
+}
+
+// An error shown once per load, however many inner circuits meet it.
+void PostLoadError(const std::string& message) {
+  if (g_session) {
+    std::vector<std::string>& posted = g_session->posted;
+    if (std::find(posted.begin(), posted.end(), message) != posted.end()) return;
+    posted.push_back(message);
+  }
+  xvt_dm_post_error("%s", message.c_str());
+}
+
+std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string Format(const char* format, ...) {
+  char text[1024];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  return text;
+}
+
+std::string PartsText(int32_t n) {
+  if (n == 0) return "no parts";
+  if (n == 1) return "1 part";
+  return Format("%d parts", n);
+}
+
+// Keeps the bytes of a buffer source from the "<" at start up to the current
+// position as a settings block, without CR (the writer writes none); a block
+// that does not fit its field is not kept.
+void KeepBlock(const XmlSource* src, int32_t start, char* field, size_t size) {
+  if (src->file || !src->buffer || start < 0 || start >= src->position) return;
+  size_t n = 0;
+  for (int32_t i = start; i < src->position; ++i) {
+    const char c = src->buffer[i];
+    if (c == '\r') continue;
+    if (n + 1 >= size) {
+      field[0] = '\0';
+      return;
+    }
+    field[n++] = c;
+  }
+  field[n] = '\0';
+}
 
 // Files being read, outermost first: a circuit that holds itself as an inner
 // circuit, directly or through others, is refused instead of recursing.
@@ -102,7 +197,7 @@ void FinishPart(Part& p, int32_t points, int32_t terminals) {
 // ------------------------------------------------------ element reader
 
 // Descriptors for the fields of one settings table, stored into typed slots
-// and applied to the record afterwards (absent fields take their defaults).
+// and applied to the record afterwards (absent fields stay as they were).
 struct FieldSlots {
   int32_t ints[64];
   uint16_t bools[64];
@@ -149,6 +244,7 @@ struct FieldSlots {
   void Apply(const FieldRow* rows, void* record) const {
     for (int i = 0; i < count; ++i) {
       const FieldRow& row = rows[i];
+      if (d[i].count == 0) continue;
       switch (row.form) {
         case FieldForm::Int:
         case FieldForm::Long:
@@ -212,6 +308,7 @@ struct PartCounters {
   int32_t shorts = 0;
   int32_t colors = 0;
   int32_t terminals = 0;
+  char typeText[64] = "";  // the type symbol as the file gives it
 };
 
 struct TerminalRecord {
@@ -318,8 +415,14 @@ bool ReadValue(XmlSource* src, const char* name, char terminator, char* text, bo
     XmlMarkDamaged(src, "its elements are not properly nested");
     return false;
   }
-  XmlReadTextContent(src, text, name);
+  bool matched = true;
+  XmlReadTextContent(src, text, name, nullptr, &matched);
   if (src->damage) return false;
+  if (!matched) {
+    // This reader stops at an end tag that closes another element.
+    XmlMarkDamaged(src, "its elements are not properly nested");
+    return false;
+  }
   if (!isText && std::strlen(text) > static_cast<size_t>(kMaxValueLength)) {
     XmlMarkDamaged(src, "it holds a value far longer than any real one");
     return false;
@@ -358,7 +461,8 @@ bool StoreNumber(XmlSource* src, uint8_t kind, const char* text, unsigned char* 
     default:
       break;
   }
-  if (!ok) XmlMarkDamaged(src, "it holds a number out of range");
+  // A number that does not fit leaves its field as it was.
+  if (!ok) XmlNoteFlaw(src, kOutOfRange);
   return ok;
 }
 
@@ -381,7 +485,8 @@ bool ReadRow(XmlSource* src, const CircuitTableRow& row, const char* name, char 
     case ROW_DOUBLE:
     case ROW_FLOAT:
       if (!ReadValue(src, name, terminator, text, false)) return false;
-      return StoreNumber(src, row.kind, text, destination + row.offset);
+      StoreNumber(src, row.kind, text, destination + row.offset);
+      return true;
     case ROW_IGNORED:
       return ReadValue(src, name, terminator, text, false);
     case ROW_TEXT:
@@ -394,6 +499,7 @@ bool ReadRow(XmlSource* src, const CircuitTableRow& row, const char* name, char 
       UnescapeXmlText(text);
       int32_t type = PartTypeFromSymbol(text);
       std::memcpy(destination + row.offset, &type, sizeof type);
+      if (counters) std::snprintf(counters->typeText, sizeof counters->typeText, "%s", text);
       return true;
     }
     case ROW_POINT: {
@@ -408,43 +514,51 @@ bool ReadRow(XmlSource* src, const CircuitTableRow& row, const char* name, char 
       while (XmlReadAttribute(src, attr, value)) {
         int32_t v = 0;
         if (!XmlTextToInt32(value, &v)) {
-          XmlMarkDamaged(src, "it holds a number out of range");
-          return false;
+          XmlNoteFlaw(src, kOutOfRange);
+          continue;
         }
         if (std::strcmp(attr, "x") == 0) x = v;
         else if (std::strcmp(attr, "y") == 0) y = v;
       }
       if (src->damage) return false;
       // Points past the tenth are dropped.
-      if (counters->points < MAX_POINTS) {
-        part->x[counters->points] = x;
-        part->y[counters->points] = y;
+      if (counters->points >= MAX_POINTS) {
+        XmlNoteFlaw(src, kTooManyPoints);
+        return true;
       }
-      if (counters->points <= MAX_POINTS) ++counters->points;
+      part->x[counters->points] = x;
+      part->y[counters->points] = y;
+      ++counters->points;
       return true;
     }
     case ROW_DOUBLES_LIST: {
       if (!ReadValue(src, name, terminator, text, false)) return false;
       double v = 0.0;
-      if (!StoreNumber(src, ROW_DOUBLE, text, reinterpret_cast<unsigned char*>(&v))) return false;
-      if (counters && counters->doubles < 16) part->doubles[counters->doubles++] = v;
+      if (!StoreNumber(src, ROW_DOUBLE, text, reinterpret_cast<unsigned char*>(&v))) return true;
+      if (!counters) return true;
+      if (counters->doubles < 16) part->doubles[counters->doubles++] = v;
+      else XmlNoteFlaw(src, kListOverflow);
       return true;
     }
     case ROW_SHORTS_LIST: {
       if (!ReadValue(src, name, terminator, text, false)) return false;
       int16_t v = 0;
       if (!XmlTextToInt16(text, &v)) {
-        XmlMarkDamaged(src, "it holds a number out of range");
-        return false;
+        XmlNoteFlaw(src, kOutOfRange);
+        return true;
       }
-      if (counters && counters->shorts < 16) part->shorts[counters->shorts++] = v;
+      if (!counters) return true;
+      if (counters->shorts < 16) part->shorts[counters->shorts++] = v;
+      else XmlNoteFlaw(src, kListOverflow);
       return true;
     }
     case ROW_COLOR_LIST: {
       if (!ReadValue(src, name, terminator, text, false)) return false;
       int32_t v = 0;
-      if (!StoreNumber(src, ROW_LONG, text, reinterpret_cast<unsigned char*>(&v))) return false;
-      if (counters && counters->colors < 32) part->colors[counters->colors++] = v;
+      if (!StoreNumber(src, ROW_LONG, text, reinterpret_cast<unsigned char*>(&v))) return true;
+      if (!counters) return true;
+      if (counters->colors < 32) part->colors[counters->colors++] = v;
+      else XmlNoteFlaw(src, kListOverflow);
       return true;
     }
     case ROW_TERMINAL: {
@@ -457,8 +571,8 @@ bool ReadRow(XmlSource* src, const CircuitTableRow& row, const char* name, char 
                        reinterpret_cast<uint8_t*>(&t), nullptr))
         return false;
       if (counters->terminals >= MAX_TERMINALS) {
-        XmlMarkDamaged(src, "a part in it has more than 33 terminals");
-        return false;
+        XmlNoteFlaw(src, kTooManyTerminals);
+        return true;
       }
       const int32_t k = counters->terminals++;
       part->isInput[k] = t.isInput;
@@ -557,14 +671,28 @@ FILE* SearchCircuitFile(const char* name, std::string* found) {
   return nullptr;
 }
 
-bool ReadWholeFile(FILE* f, std::string* data) {
-  if (std::fseek(f, 0, SEEK_END) != 0) return false;
-  long size = std::ftell(f);
-  if (size < 0 || size > kMaxCircuitFileSize) return false;
-  if (std::fseek(f, 0, SEEK_SET) != 0) return false;
-  data->resize(static_cast<size_t>(size));
-  return size == 0 || std::fread(data->data(), 1, static_cast<size_t>(size), f) ==
-                          static_cast<size_t>(size);
+struct FreeBlock {
+  void operator()(char* p) const { std::free(p); }
+};
+using FileBytes = std::unique_ptr<char, FreeBlock>;
+
+enum class ReadResult { Ok, Unreadable, TooLarge, NoMemory };
+
+// The whole file in one block; the bytes count against the load's share.
+ReadResult ReadWholeFile(FILE* f, FileBytes* data, int64_t* size) {
+  if (std::fseek(f, 0, SEEK_END) != 0) return ReadResult::Unreadable;
+  const long length = std::ftell(f);
+  if (length < 0) return ReadResult::Unreadable;
+  const int64_t held = g_session ? g_session->bytes : 0;
+  if (length > kMaxLoadBytes - held || length > INT32_MAX - 1) return ReadResult::TooLarge;
+  if (std::fseek(f, 0, SEEK_SET) != 0) return ReadResult::Unreadable;
+  data->reset(static_cast<char*>(std::malloc(static_cast<size_t>(length) + 1)));
+  if (!*data) return ReadResult::NoMemory;
+  if (length > 0 && std::fread(data->get(), 1, static_cast<size_t>(length), f) !=
+                        static_cast<size_t>(length))
+    return ReadResult::Unreadable;
+  *size = length;
+  return ReadResult::Ok;
 }
 
 CircuitLoadResult Fail(CircuitLoadResult r) {
@@ -626,6 +754,8 @@ struct ScratchWorkspace {
     ws->lesson.stepCount = c.lesson.stepCount;
     c.lesson.steps = nullptr;
     c.lesson.stepCount = 0;
+    std::memcpy(ws->viewBlock, c.viewBlock, sizeof ws->viewBlock);
+    std::memcpy(ws->view3DBlock, c.view3DBlock, sizeof ws->view3DBlock);
     std::memcpy(ws->lesson.userName, c.lesson.userName, sizeof ws->lesson.userName);
     std::memcpy(ws->lesson.password, c.lesson.password, sizeof ws->lesson.password);
   }
@@ -743,9 +873,13 @@ bool ReadCircuitElements(XmlSource* src, Part** parts, int32_t* count, int32_t* 
                          int32_t* partsRead, Workspace* ws, const int32_t* skipTypes,
                          int32_t skipCount, int32_t* latestPartVersion, View2DSettings* views) {
   if (src->damage) return true;
+  if (g_session && g_session->refusal) {
+    XmlMarkDamaged(src, g_session->refusal);
+    return true;
+  }
   const int32_t index = *count + *partsRead;
   if (!GrowParts(parts, capacity, index + 1)) {
-    XmlMarkDamaged(src, kNoMemory);
+    Refuse(src, kNoMemory);
     return true;
   }
   Part& p = (*parts)[index];
@@ -816,7 +950,16 @@ bool ReadCircuitElements(XmlSource* src, Part** parts, int32_t* count, int32_t* 
                     &dPassword});
 
   const char lookahead[2] = {' ', ' '};
+  const int32_t before = src->position;
   if (XmlParseElement(src, &dPart, lookahead) == 0) return true;
+  // Where the element began, for the blocks kept byte for byte.
+  int32_t elementStart = -1;
+  if (!src->file && src->buffer)
+    for (int32_t i = before; i < src->position; ++i)
+      if (src->buffer[i] == '<') {
+        elementStart = i;
+        break;
+      }
 
   if (dFrame.count) {
     if (ws) frameSlots.Apply(kFrameFields, ws);
@@ -824,13 +967,17 @@ bool ReadCircuitElements(XmlSource* src, Part** parts, int32_t* count, int32_t* 
     return false;
   }
   if (dView.count) {
-    if (ws && views) viewSlots.Apply(kViewFields, views);
+    if (ws && views) {
+      viewSlots.Apply(kViewFields, views);
+      KeepBlock(src, elementStart, ws->viewBlock, sizeof ws->viewBlock);
+    }
     return false;
   }
   if (dView3D.count) {
     if (ws) {
       view3DSlots.Apply(kView3DFields, &View3DTarget());
       g_view3DRead = true;
+      KeepBlock(src, elementStart, ws->view3DBlock, sizeof ws->view3DBlock);
     }
     return false;
   }
@@ -883,14 +1030,19 @@ bool ReadCircuitElements(XmlSource* src, Part** parts, int32_t* count, int32_t* 
     return false;
   }
   if (!dPart.count) return false;  // an element this reader does not know
+  if (!CountLoadedPart(src, index)) return true;
 
-  if (dTerminal.count > MAX_TERMINALS) {
-    XmlMarkDamaged(src, "a part in it has more than 33 terminals");
-    return true;
-  }
+  // Entries past the record's room were dropped.
+  if (dTerminal.count > MAX_TERMINALS) XmlNoteFlaw(src, kTooManyTerminals);
+  if (dPoint.count > MAX_POINTS) XmlNoteFlaw(src, kTooManyPoints);
   TrimLineBreaks(typeText);
   UnescapeXmlText(typeText);
   p.type = PartTypeFromSymbol(typeText);
+  if (p.type == 0) {
+    // A type this program does not know is left out, and named once.
+    NoteUnknownType(typeText);
+    return false;
+  }
   p.version = static_cast<uint32_t>(version);
   StoreText(p.name, sizeof p.name, comment);
   StoreText(p.text2, sizeof p.text2, comment2);
@@ -958,12 +1110,13 @@ bool ReadCircuitTables(XmlSource* src, Workspace* ws, View2DSettings* views, Par
       XmlMarkDamaged(src, "it ends early");
       return false;
     }
+    // Where the tag began, for the blocks kept byte for byte.
+    const int32_t tagStart = src->position - static_cast<int32_t>(std::strlen(name)) - 2;
     if (std::strcmp(name, "/workspace") == 0) {
       src->endOfDocument = true;
       return true;
     }
     if (std::strcmp(name, "frame") == 0) {
-      if (ws) FieldsSetDefaults(kFrameFields, kFrameFieldCount, ws);
       if (!ReadSection(src, FrameRows().rows, FrameRows().count, reinterpret_cast<uint8_t*>(ws),
                        nullptr))
         return false;
@@ -971,24 +1124,26 @@ bool ReadCircuitTables(XmlSource* src, Workspace* ws, View2DSettings* views, Par
     }
     if (std::strcmp(name, "view") == 0) {
       View2DSettings scratch{};
-      FieldsSetDefaults(kViewFields, kViewFieldCount, &scratch);
+      if (views) scratch = *views;
       if (!ReadSection(src, ViewRows().rows, ViewRows().count,
                        views ? reinterpret_cast<uint8_t*>(&scratch) : nullptr, nullptr))
         return false;
-      if (views)
+      if (views) {
         for (int i = 0; i < kViewFieldCount; ++i)
           FieldSet(kViewFields[i], views, FieldGet(kViewFields[i], &scratch));
+        if (ws) KeepBlock(src, tagStart, ws->viewBlock, sizeof ws->viewBlock);
+      }
       continue;
     }
     if (std::strcmp(name, "view3D") == 0) {
       View3DState copy = View3DTarget();
-      FieldsSetDefaults(kView3DFields, kView3DFieldCount, &copy);
       if (!ReadSection(src, View3DRows().rows, View3DRows().count,
                        reinterpret_cast<uint8_t*>(&copy), nullptr))
         return false;
       if (!keep3DView) {
         View3DTarget() = copy;
         g_view3DRead = true;
+        if (ws) KeepBlock(src, tagStart, ws->view3DBlock, sizeof ws->view3DBlock);
       }
       continue;
     }
@@ -997,8 +1152,9 @@ bool ReadCircuitTables(XmlSource* src, Workspace* ws, View2DSettings* views, Par
       continue;
     }
     if (std::strcmp(name, "part") == 0) {
+      if (!CountLoadedPart(src, *count)) return false;
       if (!GrowParts(parts, capacity, *count + 1)) {
-        XmlMarkDamaged(src, kNoMemory);
+        Refuse(src, kNoMemory);
         return false;
       }
       Part& p = (*parts)[*count];
@@ -1008,6 +1164,11 @@ bool ReadCircuitTables(XmlSource* src, Workspace* ws, View2DSettings* views, Par
                        reinterpret_cast<uint8_t*>(&p), &counters))
         return false;
       FinishPart(p, counters.points, counters.terminals);
+      if (p.type == 0) {
+        // A type this program does not know is left out, and named once.
+        NoteUnknownType(counters.typeText);
+        continue;
+      }
       if (LoadPartSubcircuit(*parts, *count, 1)) ++*count;
       continue;
     }
@@ -1022,11 +1183,15 @@ bool ReadCircuitTables(XmlSource* src, Workspace* ws, View2DSettings* views, Par
   }
 }
 
-bool OpenCircuitFile(const char* name, Part** parts, int32_t* count, int32_t* capacity,
+namespace {
+
+bool ReadCircuitFile(const char* name, Part** parts, int32_t* count, int32_t* capacity,
                      Workspace* ws, int16_t search, int16_t noReference, View2DSettings* views,
                      int16_t tableReader, int16_t keep3DView) {
-  g_lastResult = LOAD_OK;
-  if (!name) name = "";
+  if (g_session->refusal) {
+    Fail(LOAD_REFUSED);
+    return false;
+  }
   std::string path;
   FILE* f = nullptr;
   if (search) f = SearchCircuitFile(name, &path);
@@ -1036,15 +1201,26 @@ bool OpenCircuitFile(const char* name, Part** parts, int32_t* count, int32_t* ca
     Fail(LOAD_CANT_OPEN);
     return false;
   }
-  std::string data;
-  const bool readAll = ReadWholeFile(f, &data);
+  FileBytes data;
+  int64_t size = 0;
+  const ReadResult read = ReadWholeFile(f, &data, &size);
   std::fclose(f);
-  if (!readAll) {
-    xvt_dm_post_error("File '%s' is damaged (%s); nothing was loaded.", name,
-                      "it cannot be read whole");
+  if (read == ReadResult::TooLarge || read == ReadResult::NoMemory) {
+    g_session->refusal = read == ReadResult::TooLarge ? kTooLarge : kNoMemory;
+    Fail(LOAD_REFUSED);
+    return false;
+  }
+  if (read != ReadResult::Ok) {
+    PostLoadError(Format("File '%s' is damaged (%s); nothing was loaded.", name,
+                         "it cannot be read whole"));
     Fail(LOAD_DAMAGED);
     return false;
   }
+  g_session->bytes += size;
+  struct Held {
+    int64_t size;
+    ~Held() { g_session->bytes -= size; }
+  } held{size};
 
   std::error_code ec;
   std::string key = fs::weakly_canonical(path, ec).string();
@@ -1061,7 +1237,7 @@ bool OpenCircuitFile(const char* name, Part** parts, int32_t* count, int32_t* ca
     return false;
   }
 
-  XmlSource src = XmlSourceOfBuffer(data.data(), static_cast<int32_t>(data.size()));
+  XmlSource src = XmlSourceOfBuffer(data.get(), static_cast<int32_t>(size));
   if (!XmlCheckDeclaration(&src)) {
     xvt_dm_post_error("File is not in correct XML format.");
     Fail(LOAD_NOT_XML);
@@ -1086,6 +1262,9 @@ bool OpenCircuitFile(const char* name, Part** parts, int32_t* count, int32_t* ca
   const bool outer3DRead = g_view3DRead;
   g_view3DTarget = &scratch3D;
   g_view3DRead = false;
+  std::vector<std::string> unknownTypes;
+  std::vector<std::string>* outerUnknown = g_unknownTypes;
+  g_unknownTypes = &unknownTypes;
 
   Part* scratch = nullptr;
   int32_t scratchCount = 0;
@@ -1109,39 +1288,45 @@ bool OpenCircuitFile(const char* name, Part** parts, int32_t* count, int32_t* ca
   const bool view3DRead = g_view3DRead;
   g_view3DTarget = outer3DTarget;
   g_view3DRead = outer3DRead;
+  g_unknownTypes = outerUnknown;
 
-  if (src.damage) {
-    xvt_dm_post_error("File '%s' is damaged (%s); nothing was loaded.", name, src.damage);
-    FreeLoadedInteriors(scratch, scratchCount);
-    std::free(scratch);
-    Fail(src.damage == kNoMemory ? LOAD_NO_MEMORY : LOAD_DAMAGED);
-    return false;
-  }
-
-  // A lesson keeps all its parts aside and shows those before its first step.
+  // Parts of a lesson wait aside; only those before its first step show.
   int32_t keep = scratchCount;
   Workspace* sw = scratchWs.get();
-  if (!tableReader && sw && !noReference && sw->lesson.stepCount > 0) {
-    std::vector<Part> all;
-    all.reserve(static_cast<size_t>(*count + scratchCount));
-    for (int32_t i = 0; i < *count; ++i) all.push_back((*parts)[i]);
-    for (int32_t i = 0; i < scratchCount; ++i) all.push_back(scratch[i]);
-    if (LessonReferenceSet(sw, all.data(), static_cast<int32_t>(all.size())))
-      keep = std::clamp(sw->lesson.steps[0].partMark, 0, scratchCount);
+  if (!g_session->refusal && !tableReader && sw && !noReference && sw->lesson.stepCount > 0) {
+    const int64_t all = int64_t{*count} + scratchCount;
+    Part* copy = static_cast<Part*>(std::malloc(sizeof(Part) * static_cast<size_t>(all + 1)));
+    if (!copy) {
+      g_session->refusal = kNoMemory;
+    } else {
+      if (*count > 0) std::memcpy(static_cast<void*>(copy), *parts, sizeof(Part) * static_cast<size_t>(*count));
+      if (scratchCount > 0)
+        std::memcpy(static_cast<void*>(copy + *count), scratch,
+                    sizeof(Part) * static_cast<size_t>(scratchCount));
+      if (LessonReferenceSet(sw, copy, static_cast<int32_t>(all)))
+        keep = std::clamp(sw->lesson.steps[0].partMark, 0, scratchCount);
+      else
+        g_session->refusal = kNoMemory;
+      std::free(copy);
+    }
   }
 
   const int32_t first = *count;
-  if (keep > 0) {
-    int cap = *capacity;
-    SetPartsCapacity(parts, &cap, first + keep);
-    *capacity = cap;
-    std::memcpy(static_cast<void*>(*parts + first), scratch, sizeof(Part) * static_cast<size_t>(keep));
-    *count = first + keep;
-  } else if (*capacity != *count) {
-    int cap = *capacity;
-    SetPartsCapacity(parts, &cap, *count);
-    *capacity = cap;
+  int cap = *capacity;
+  if (!g_session->refusal && !TrySetPartsCapacity(parts, &cap, first + keep))
+    g_session->refusal = kNoMemory;
+  if (g_session->refusal) {
+    // Nothing of a refused load stays; the open circuit is as it was.
+    FreeLoadedInteriors(scratch, scratchCount);
+    std::free(scratch);
+    Fail(LOAD_REFUSED);
+    return false;
   }
+  *capacity = cap;
+  if (keep > 0)
+    std::memcpy(static_cast<void*>(*parts + first), scratch, sizeof(Part) * static_cast<size_t>(keep));
+  *count = first + keep;
+  // The parts of a lesson after its first step live on in the reference copy.
   std::free(scratch);
 
   if (ws) {
@@ -1163,6 +1348,61 @@ bool OpenCircuitFile(const char* name, Part** parts, int32_t* count, int32_t* ca
   }
   ValidatePartLinks(*parts, *count, first);
   NotePartLinksChanged();
+
+  // What was read stays; the user hears what was wrong and what was kept.
+  if (src.damage) {
+    PostLoadError(Format("File '%s' is damaged (%s); only what stood before the damage was "
+                         "loaded: %s.",
+                         name, src.damage, PartsText(keep).c_str()));
+    Fail(LOAD_DAMAGED);
+  } else if (src.flaw) {
+    PostLoadError(Format("File '%s' is damaged (%s); that was left out and the rest was "
+                         "loaded: %s.",
+                         name, src.flaw, PartsText(keep).c_str()));
+    Fail(LOAD_DAMAGED);
+  }
+  if (!unknownTypes.empty()) {
+    std::string names;
+    for (size_t i = 0; i < unknownTypes.size() && i < kMaxUnknownTypesNamed; ++i)
+      names += (i ? ", " : "") + unknownTypes[i];
+    if (unknownTypes.size() > kMaxUnknownTypesNamed) names += ", ...";
+    PostLoadError(Format("File '%s' holds parts of types this program does not know (%s); "
+                         "they were left out.",
+                         name, names.c_str()));
+  }
   WarnPartVersions(name, *parts, *count);
   return true;
+}
+
+}  // namespace
+
+bool OpenCircuitFile(const char* name, Part** parts, int32_t* count, int32_t* capacity,
+                     Workspace* ws, int16_t search, int16_t noReference, View2DSettings* views,
+                     int16_t tableReader, int16_t keep3DView) {
+  g_lastResult = LOAD_OK;
+  if (!name) name = "";
+  if (g_session)
+    return ReadCircuitFile(name, parts, count, capacity, ws, search, noReference, views,
+                           tableReader, keep3DView);
+  LoadSession session;
+  g_session = &session;
+  const bool ok = ReadCircuitFile(name, parts, count, capacity, ws, search, noReference, views,
+                                  tableReader, keep3DView);
+  g_session = nullptr;
+  if (session.refusal == kTooManyParts)
+    xvt_dm_post_error("Circuit '%s' is too large: with its inner circuits it holds more than %d "
+                      "parts. Nothing was loaded.",
+                      name, g_loadPartLimit);
+  else if (session.refusal == kTooLarge)
+    xvt_dm_post_error("Circuit '%s' is too large: with its inner circuits it is more than %d MB. "
+                      "Nothing was loaded.",
+                      name, static_cast<int>(kMaxLoadBytes >> 20));
+  else if (session.refusal)
+    xvt_dm_post_error("There is not enough memory to load '%s'. Nothing was loaded.", name);
+  if (session.refusal) g_lastResult = LOAD_REFUSED;
+  return ok && !session.refusal;
+}
+
+void SetCircuitLoadPartLimit(int32_t limit) {
+  g_loadPartLimit = limit > 0 ? limit : CIRCUIT_LOAD_PART_LIMIT;
 }

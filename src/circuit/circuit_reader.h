@@ -3,9 +3,13 @@
 // paste; the table reader walks fixed row tables, knows the configuration
 // groups and serves File Open, merging and every inner circuit.
 // `OpenCircuitFile` finds the file, checks its header and CRC, reads it into
-// a scratch array and appends the parts only when the whole file read
-// soundly: a missing, corrupted or damaged file changes nothing. Links read
-// from a file are checked before anything uses them.
+// a scratch array and appends what was read: a missing or corrupted file
+// changes nothing; a damaged one keeps what stood before the damage (values
+// past a list's end are dropped) and says so. One load, inner circuits
+// included, builds at most CIRCUIT_LOAD_PART_LIMIT parts and never ends the
+// program when memory runs out: either refuses the whole load and leaves the
+// open circuit as it was. Links read from a file are checked before
+// anything uses them.
 #pragma once
 
 #include <cstdint>
@@ -41,6 +45,9 @@ struct CircuitTableRow {
   uint32_t offset;  // of the field in the destination record
   uint32_t size;    // of a text field
 };
+
+// Parts that one load, with all its inner circuits, may build.
+inline constexpr int32_t CIRCUIT_LOAD_PART_LIMIT = 100000;
 
 bool OpenCircuitFile(const char* name, Part** parts, int32_t* count, int32_t* capacity,
                      Workspace* ws, int16_t search, int16_t noReference, View2DSettings* views,
@@ -79,6 +86,8 @@ enum CircuitLoadResult : int32_t {
   LOAD_UNRECOGNIZED,
   LOAD_DAMAGED,
   LOAD_RECURSIVE,
-  LOAD_NO_MEMORY,
+  LOAD_REFUSED,  // too large for the part limit or for memory
 };
 CircuitLoadResult LastCircuitLoadResult();
+// Tests lower the part limit; 0 restores it.
+void SetCircuitLoadPartLimit(int32_t limit);

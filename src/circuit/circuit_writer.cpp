@@ -65,6 +65,16 @@ int LastNonZero(const T* values, int count) {
   return -1;
 }
 
+// A settings block kept from the file as it was read, with its line end and
+// the empty line after it.
+int32_t WriteKeptBlock(FILE* f, char* buf, int32_t size, const char* block, size_t blockSize) {
+  if (!block[0] || !std::memchr(block, '\0', blockSize)) return 0;
+  int32_t total = XmlEmit(f, buf, size, block);
+  total += XmlWriteBlankLine(f, buf, size);
+  total += XmlWriteBlankLine(f, buf, size);
+  return total;
+}
+
 int32_t Clamp(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
 }  // namespace
@@ -103,6 +113,8 @@ int32_t WriteWorkspaceSettingsXml(FILE* f, char* buf, int32_t size, Workspace* w
       total += WriteFieldRows(f, buf, size, 1, kViewFields, kViewFieldCount, &views);
       total += XmlWriteCloseTag(f, buf, size, 0, "view");
       total += XmlWriteBlankLine(f, buf, size);
+    } else {
+      total += WriteKeptBlock(f, buf, size, ws->viewBlock, sizeof ws->viewBlock);
     }
   }
 
@@ -112,6 +124,8 @@ int32_t WriteWorkspaceSettingsXml(FILE* f, char* buf, int32_t size, Workspace* w
     total += WriteFieldRows(f, buf, size, 1, kView3DFields, kView3DFieldCount, &view3D);
     total += XmlWriteCloseTag(f, buf, size, 0, "view3D");
     total += XmlWriteBlankLine(f, buf, size);
+  } else {
+    total += WriteKeptBlock(f, buf, size, ws->view3DBlock, sizeof ws->view3DBlock);
   }
 
   if (ws->configGroupCount > 0 && ws->configGroups) {

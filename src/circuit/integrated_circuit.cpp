@@ -261,7 +261,8 @@ int IntegratedCircuitOutputPins(const Part& p) {
   return std::clamp(p.terminalCount - std::clamp(p.inputCount, 0, MAX_TERMINALS), 0, MAX_TERMINALS);
 }
 
-bool LoadIntegratedCircuitRecord(Part* p, const char* fileName, int mode) {
+bool LoadIntegratedCircuitRecord(Part* p, const char* fileName, int mode, bool* unreadable) {
+  if (unreadable) *unreadable = false;
   std::snprintf(p->name, sizeof p->name, "%s", fileName ? fileName : "");
   p->type = INTEGCKT_TYPE;
   p->version = static_cast<uint32_t>(PartTypeVersion(INTEGCKT_TYPE));
@@ -280,6 +281,7 @@ bool LoadIntegratedCircuitRecord(Part* p, const char* fileName, int mode) {
   if (!OpenCircuitFile(name, &p->interior, &p->interiorCount, &p->interiorCapacity, nullptr, 1, 0,
                        nullptr, 1, 1)) {
     FreeInterior(p);
+    if (unreadable) *unreadable = true;
     return false;
   }
   NotePartLinksChanged();
@@ -315,7 +317,11 @@ bool CreateIntegratedCircuitPart(WINDOW win, const char* fileName, bool placing,
   Part record;
   std::memset(static_cast<void*>(&record), 0, sizeof record);
   InitPart(&record, 0);
-  if (!LoadIntegratedCircuitRecord(&record, fileName, mode)) return false;
+  // A file that cannot be read still makes the part: without interior and
+  // pins, drawn with a cross, until the file is there again.
+  bool unreadable = false;
+  if (!LoadIntegratedCircuitRecord(&record, fileName, mode, &unreadable) && !unreadable)
+    return false;
   record.x[0] = ws->hScroll + 50;
   record.y[0] = ws->vScroll + 100;
   record.pointCount = 1;

@@ -35,12 +35,14 @@ std::string IntegratedCircuitListName(const std::string& fileName);
 
 // Loads fileName into a fresh part record of type 47 with the given body
 // mode: interior, pins and pin flags. False, with a message and the record
-// left without interior, when the file cannot be read, needs more than 33
-// pins, or holds itself.
-bool LoadIntegratedCircuitRecord(Part* p, const char* fileName, int mode);
+// left without interior, when the file cannot be read (*unreadable then
+// set, when given), needs more than 33 pins, or holds itself.
+bool LoadIntegratedCircuitRecord(Part* p, const char* fileName, int mode,
+                                 bool* unreadable = nullptr);
 
-// Appends a new part made from the file; false (nothing added) when the file
-// cannot serve as an integrated circuit.
+// Appends a new part made from the file; a file that cannot be read gives a
+// part without interior and pins. False (nothing added) when the file needs
+// more pins than a part has or holds itself.
 bool CreateIntegratedCircuitPart(WINDOW win, const char* fileName, bool placing, int mode);
 // Rebuilds part partIndex from a file (mode -1 keeps its body); the part
 // ends up last in the array. When the file cannot serve, the old part is

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstring>
 
+#include "toolkit/xvt.h"
+
 namespace {
 
 const char* const kIndent[XML_MAX_DEPTH + 1] = {
@@ -101,6 +103,9 @@ bool ParseInteger(const char* text, int64_t minValue, int64_t maxValue, int64_t*
 
 const char* const kEndsEarly = "it ends early";
 const char* const kBadNesting = "its elements are not properly nested";
+const char* const kBadEndTag = "an end tag in it does not match its start tag";
+const char* const kOutOfRange = "it holds a number out of range";
+const char* const kListOverflow = "a part in it holds more list values than a part has room for";
 
 }  // namespace
 
@@ -119,6 +124,10 @@ XmlSource XmlSourceOfBuffer(const char* buffer, int32_t length) {
 
 void XmlMarkDamaged(XmlSource* src, const char* reason) {
   if (src && !src->damage) src->damage = reason;
+}
+
+void XmlNoteFlaw(XmlSource* src, const char* reason) {
+  if (src && !src->flaw) src->flaw = reason;
 }
 
 // ---------------------------------------------------------------- writer
@@ -470,7 +479,9 @@ int32_t ReadTextUntil(XmlSource* src, char* text, int32_t stop, int32_t* totalLe
 
 }  // namespace
 
-int32_t XmlReadTextContent(XmlSource* src, char* text, const char* name, int32_t* totalLength) {
+int32_t XmlReadTextContent(XmlSource* src, char* text, const char* name, int32_t* totalLength,
+                           bool* endTagMatched) {
+  if (endTagMatched) *endTagMatched = true;
   int32_t n = ReadTextUntil(src, text, '<', totalLength);
   if (n < 0) return 0;
   int32_t c = XmlGetChar(src);
@@ -479,9 +490,17 @@ int32_t XmlReadTextContent(XmlSource* src, char* text, const char* name, int32_t
     c = XmlGetChar(src);
     matches = (c == static_cast<unsigned char>(*p));
   }
-  if (matches) matches = (XmlGetChar(src) == '>');
+  if (matches) {
+    c = XmlGetChar(src);
+    matches = (c == '>');
+  }
   if (!matches) {
-    XmlMarkDamaged(src, kBadNesting);
+    // The text stays read; the rest of the stray tag is stepped over.
+    while (c >= 0 && c != '>' && c != '<') c = XmlGetChar(src);
+    if (c == '<') XmlUngetChar(c, src);
+    if (c < 0) XmlMarkDamaged(src, kEndsEarly);
+    XmlNoteFlaw(src, kBadEndTag);
+    if (endTagMatched) *endTagMatched = false;
     return 0;
   }
   return n;
@@ -504,7 +523,9 @@ void XmlStoreValue(ElementDescriptor* d, const char* text, XmlSource* src) {
   if (kind >= 12 && kind <= 26) {
     index = d->count;
     if (index < 0 || index >= d->capacity) {
-      // Entries past the end of the list are dropped.
+      // Entries past the end of the list are dropped (those of a structure
+      // list are counted by its reader).
+      if (kind >= 22) XmlNoteFlaw(src, kListOverflow);
       return;
     }
   }
@@ -558,7 +579,8 @@ void XmlStoreValue(ElementDescriptor* d, const char* text, XmlSource* src) {
     default:
       return;
   }
-  if (!ok) XmlMarkDamaged(src, "it holds a number out of range");
+  // A number that does not fit leaves its field as it was.
+  if (!ok) XmlNoteFlaw(src, kOutOfRange);
   if (kind >= 22 && kind <= 26) ++d->count;
 }
 
@@ -651,6 +673,11 @@ int32_t ParseElementAt(XmlSource* src, ElementDescriptor* chain, const char look
     if (depth > 0) XmlMarkDamaged(src, kBadNesting);
     return 0;
   }
+  if (name[0] == '/' && depth == 0 && terminator == '>') {
+    // A stray end tag between elements: stepped over.
+    XmlNoteFlaw(src, kBadEndTag);
+    return 1;
+  }
   if (name[0] == '/' || name[0] == '\0') {
     XmlMarkDamaged(src, kBadNesting);
     return 0;
@@ -716,7 +743,7 @@ int32_t ParseElementAt(XmlSource* src, ElementDescriptor* chain, const char look
         return 0;
       }
     }
-    // The end tag must close this element.
+    // An end tag that closes another element beeps; what was read stays.
     const char* p = name;
     int32_t c = XmlGetChar(src);
     while (*p && c == static_cast<unsigned char>(*p)) {
@@ -724,8 +751,13 @@ int32_t ParseElementAt(XmlSource* src, ElementDescriptor* chain, const char look
       c = XmlGetChar(src);
     }
     if (*p || c != '>') {
-      XmlMarkDamaged(src, c < 0 ? kEndsEarly : kBadNesting);
-      return 0;
+      while (c >= 0 && c != '>') c = XmlGetChar(src);
+      if (c < 0) {
+        XmlMarkDamaged(src, kEndsEarly);
+        return 0;
+      }
+      xvt_scr_beep();
+      XmlNoteFlaw(src, kBadEndTag);
     }
   }
   CountStructure(d);

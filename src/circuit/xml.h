@@ -3,8 +3,10 @@
 // byte by byte on a file or a memory buffer: a line reader for the header and
 // for searches, and a descriptor-driven parser that reads one element with
 // its children straight into the caller's records. The parser is bounded:
-// tag names, attributes, texts and nesting have caps, and anything it cannot
-// make sense of marks the source as damaged instead of being guessed at.
+// tag names, attributes, texts and nesting have caps. What it cannot make
+// sense of stops it (damage); what it can step over (a value past a list's
+// end, a number out of range, a mismatched end tag) is noted as a flaw and
+// reading goes on. Either way the caller keeps what was read.
 #pragma once
 
 #include <cstdint>
@@ -24,8 +26,10 @@ struct XmlSource {
   const char* buffer = nullptr;
   int32_t position = 0;
   int32_t length = 0;
-  // Set at the first sign of damage (null while the input reads soundly).
+  // Set at the first damage that stopped reading (null while it reads on).
   const char* damage = nullptr;
+  // The first problem that was stepped over (null when there was none).
+  const char* flaw = nullptr;
   // Set when the parser met the `workspace` end tag.
   bool endOfDocument = false;
   // The lesson action that the circuit reader gives the next step it reads.
@@ -36,6 +40,8 @@ XmlSource XmlSourceOfFile(FILE* file);
 XmlSource XmlSourceOfBuffer(const char* buffer, int32_t length);
 // Records the first damage found; later ones keep the first reason.
 void XmlMarkDamaged(XmlSource* src, const char* reason);
+// Records the first flaw stepped over; later ones keep the first reason.
+void XmlNoteFlaw(XmlSource* src, const char* reason);
 
 enum ElementKind : int32_t {
   XML_TEXT = 1,
@@ -138,10 +144,12 @@ int32_t XmlReadTagName(const char lookahead[2], XmlSource* src, char* name);
 void XmlSkipToCloseTag(XmlSource* src, const char* name);
 bool XmlSkipEmptyElement(XmlSource* src);
 // Reads an element's text (XML_TEXT_SIZE bytes) and its end tag; the text's
-// length, or 0 when the end tag does not match. totalLength, when given,
-// receives the full length of a text longer than what was stored.
+// length, or 0 when the end tag does not match (the text stays read, the
+// rest of that tag is skipped, a flaw is noted and endTagMatched, when given,
+// is set false). totalLength, when given, receives the full length of a text
+// longer than what was stored.
 int32_t XmlReadTextContent(XmlSource* src, char* text, const char* name,
-                           int32_t* totalLength = nullptr);
+                           int32_t* totalLength = nullptr, bool* endTagMatched = nullptr);
 int32_t XmlReadUntilSlash(XmlSource* src, char* text);
 void XmlStoreValue(ElementDescriptor* d, const char* text, XmlSource* src = nullptr);
 bool XmlParseAttribute(XmlSource* src, ElementDescriptor* children);

@@ -40,7 +40,7 @@ void ForgetIndexesPastCount(Workspace& ws) {
 
 }  // namespace
 
-void SetPartsCapacity(Part** parts, int* capacity, int n) {
+bool TrySetPartsCapacity(Part** parts, int* capacity, int n) {
   if (n < 0) n = 0;
   Part* old = *parts;
   const int oldCapacity = old ? std::max(0, *capacity) : 0;
@@ -51,12 +51,12 @@ void SetPartsCapacity(Part** parts, int* capacity, int n) {
   } else if (!old) {
     // Records are plain data; a zeroed block is a valid array of them.
     void* block = std::calloc(static_cast<size_t>(n), sizeof(Part));
-    if (!block) xvt_dm_post_fatal_exit("Can't allocate Parts");
+    if (!block) return false;
     *parts = static_cast<Part*>(block);
   } else {
-    ForgetPartsIndex(old);
     void* block = std::realloc(static_cast<void*>(old), sizeof(Part) * static_cast<size_t>(n));
-    if (!block) xvt_dm_post_fatal_exit("Can't reallocate Parts");
+    if (!block) return false;
+    ForgetPartsIndex(old);
     *parts = static_cast<Part*>(block);
     if (n > oldCapacity)
       std::memset(static_cast<void*>(*parts + oldCapacity), 0,
@@ -64,6 +64,12 @@ void SetPartsCapacity(Part** parts, int* capacity, int n) {
   }
   *capacity = n;
   NotePartLinksChanged();
+  return true;
+}
+
+void SetPartsCapacity(Part** parts, int* capacity, int n) {
+  if (!TrySetPartsCapacity(parts, capacity, n))
+    xvt_dm_post_fatal_exit(*parts ? "Can't reallocate Parts" : "Can't allocate Parts");
 }
 
 void InitPart(Part* parts, int i) {

@@ -18,6 +18,9 @@ inline constexpr int INTEGCKT_TYPE = 47;
 // Sets the array to exactly n records (added records zero-filled; n = 0 frees
 // it and sets the pointer to null); *capacity becomes n.
 void SetPartsCapacity(Part** parts, int* capacity, int n);
+// The same, but when memory runs out the array stays as it was and the
+// result is false (loads refuse instead of ending the program).
+bool TrySetPartsCapacity(Part** parts, int* capacity, int n);
 void InitPart(Part* parts, int i);
 void DeletePart(WINDOW win, int i);
 void FreePartResources(Part* parts, int i);

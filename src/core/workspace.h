@@ -15,6 +15,8 @@ struct ConfigGroup;
 struct StateMachineGroup;
 
 inline constexpr int MAX_2D_VIEWS = 15;
+inline constexpr int WORKSPACE_VIEW_BLOCK_SIZE = 6144;
+inline constexpr int WORKSPACE_VIEW3D_BLOCK_SIZE = 1024;
 
 // Mouse modes.
 inline constexpr int MOUSE_IDLE = 0;
@@ -122,4 +124,9 @@ struct Workspace {
   ConfigGroup* configGroups;
   int32_t stateMachineGroupCount;
   StateMachineGroup* stateMachineGroups;
+  // The `view` and `view3D` elements of the file last loaded, byte for byte
+  // (empty when it had none), written back while no 2D or 3D View gives
+  // settings of its own.
+  char viewBlock[WORKSPACE_VIEW_BLOCK_SIZE];
+  char view3DBlock[WORKSPACE_VIEW3D_BLOCK_SIZE];
 };

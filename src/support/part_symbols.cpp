@@ -12,7 +12,8 @@ const char* PartTypeSymbol(int type) {
 }
 
 int PartTypeFromSymbol(const char* symbol) {
-  if (!symbol) return 0;
+  // Ids without a type have empty symbols; an empty name is no type.
+  if (!symbol || !symbol[0]) return 0;
   for (int i = 1; i < PART_TYPE_COUNT; ++i)
     if (std::strcmp(symbol, PartTypeSymbols[i]) == 0) return i;
   return 0;

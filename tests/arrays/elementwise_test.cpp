@@ -102,7 +102,7 @@ TEST_F(ElementwiseTest, OperatorsOnArraysTable) {
       {true, 2.0, 22, 1, {6, NOVALUE, 2, 2}},  // Maximum: NaN in a gives b
       {true, 2.0, 26, 1, {5, NOVALUE, 0, 0}},  // Greater Than
       {true, 0.0, FUNCTION_LOGIC_AND, 1, {5, NOVALUE, 5, 5}},  // inverted
-      {false, NOVALUE, FUNCTION_ADD, 1, {NOVALUE + 6, NOVALUE, nan, NOVALUE + 2}},
+      {false, NOVALUE, FUNCTION_ADD, 1, {NOVALUE, NOVALUE, NOVALUE, NOVALUE}},  // no number
   };
   for (const Case& c : cases) {
     double a = c.arrayFirst ? x : c.number;
@@ -180,6 +180,28 @@ TEST_F(ElementwiseTest, ThreeInputLogicMovesTheArrayFirst) {
   EXPECT_EQ((std::vector<double>{5, 5, 5, NOVALUE}), Cells(Result()));
   double six = Make(3, {6}, "D");
   EXPECT_FALSE(ArrayLogicOp(a, six, c, parts_.data(), 0, FUNCTION_LOGIC_OR, 0));
+}
+
+// A plain number that is NOVALUE beside an array has no value: it never
+// enters the arithmetic as the number it is stored as.
+TEST_F(ElementwiseTest, APlainNoValueGivesNoValueCells) {
+  const double x = Make(1, {3}, "DF", {1, 2, 3, 4, 5, 6});
+  const std::vector<double> none(3, NOVALUE);
+  for (int op : {FUNCTION_MULTIPLY, FUNCTION_ADD, FUNCTION_DIVIDE, 25, 22}) {
+    SCOPED_TRACE(op);
+    ASSERT_TRUE(ArrayBinaryOp(x, NOVALUE, parts_.data(), 0, op, 1.0));
+    EXPECT_EQ(none, Cells(Result(), 0));
+    EXPECT_EQ(none, Cells(Result(), 1));
+    ASSERT_TRUE(ArrayBinaryOp(NOVALUE, x, parts_.data(), 0, op, 1.0));
+    EXPECT_EQ(none, Cells(Result(), 0));
+    EXPECT_EQ(none, Cells(Result(), 1));
+  }
+  const double c = Make(2, {3}, "D", {5, 5, 5});
+  ASSERT_TRUE(ArrayLogicOp(5.0, NOVALUE, c, parts_.data(), 0, FUNCTION_LOGIC_OR, 0));
+  EXPECT_EQ(none, Cells(Result()));
+  const double d = Make(3, {3}, "D", {0, 5, 0});
+  ASSERT_TRUE(ArrayLogicOp(c, d, NOVALUE, parts_.data(), 0, FUNCTION_LOGIC_AND, 1));
+  EXPECT_EQ(none, Cells(Result()));
 }
 
 TEST_F(ElementwiseTest, TwoArrayLabelsComeFromTheFirstWhenItHasThem) {

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "circuit/circuit_hooks.h"
 #include "circuit/circuit_reader.h"
@@ -214,50 +215,132 @@ TEST_F(CircuitFile, CrcSealsTheBodyButNotItsLineEnds) {
   EXPECT_EQ(b.ws.partCount, 0);
 }
 
-struct DamagedCase {
-  const char* what;
-  std::string body;  // after the header; the CRC is made to match
-  const char* message;
-  bool patchCrc = true;
-};
-
 std::string Doc(const std::string& body) {
   return "<?xml version=\"1.0\" ?>\n<!-- Circuit 2.1 00000000 -->\n\n<workspace>\n\n" + body;
 }
 
-TEST_F(CircuitFile, DamagedFilesAreReportedAndLoadNothing) {
-  const std::string part = "<part>\n   <type>ANDGATE</type>\n   <point x=\"1\" y=\"2\" />\n</part>\n";
+// A damaged file keeps what stood before the damage (both readers), the
+// element reader steps over what it can, and the user is always told.
+TEST_F(CircuitFile, DamagedFilesKeepWhatWasReadAndSaySo) {
+  const std::string gate = "<part>\n   <type>ANDGATE</type>\n   <point x=\"1\" y=\"2\" />\n</part>\n";
+  const std::string end = "</workspace>\n";
   std::string terminals;
-  for (int i = 0; i < 34; ++i) terminals += "   <terminal>\n   </terminal>\n";
-  const DamagedCase cases[] = {
-      {"truncated", part + "<part>\n   <type>AND", "File 'bad.cct' is damaged (it ends early); nothing was loaded."},
-      {"no end tag", part, "File 'bad.cct' is damaged (it ends early); nothing was loaded."},
-      {"wrong nesting", "<part>\n   <type>ANDGATE</choice>\n</part>\n</workspace>\n",
-       "File 'bad.cct' is damaged (its elements are not properly nested); nothing was loaded."},
-      {"number out of range", "<part>\n   <choice>99999999999</choice>\n</part>\n</workspace>\n",
-       "File 'bad.cct' is damaged (it holds a number out of range); nothing was loaded."},
-      {"34 terminals", "<part>\n" + terminals + "</part>\n</workspace>\n",
-       "File 'bad.cct' is damaged (a part in it has more than 33 terminals); nothing was loaded."},
-      {"long attribute", "<part>\n   <point x=\"" + std::string(200, '1') + "\" y=\"2\" />\n</part>\n</workspace>\n",
-       "File 'bad.cct' is damaged (it holds an attribute far longer than any real one); nothing was loaded."},
-      {"crc", part + "</workspace>\n", "File 'bad.cct' is corrupted.", false},
+  for (int i = 0; i < 34; ++i) terminals += "   <terminal>\n      <isOutput>true</isOutput>\n   </terminal>\n";
+  std::string points;
+  for (int i = 0; i < 12; ++i) points += "   <point x=\"" + std::to_string(i) + "\" y=\"0\" />\n";
+  std::string doubles;
+  for (int i = 0; i < 18; ++i) doubles += "   <doubles>" + std::to_string(i + 1) + "</doubles>\n";
+  const char* stop = "File 'bad.cct' is damaged (%s); only what stood before the damage was loaded: %s.";
+  const char* step = "File 'bad.cct' is damaged (%s); that was left out and the rest was loaded: %s.";
+  auto msg = [](const char* form, const char* why, const char* kept) {
+    char text[300];
+    std::snprintf(text, sizeof text, form, why, kept);
+    return std::string(text);
   };
+  struct Case {
+    const char* what;
+    std::string body;
+    bool table;
+    int kept;  // parts added
+    std::string message;
+    int beeps = 0;
+  };
+  const std::string endsEarly = "it ends early";
+  std::vector<Case> cases;
   for (bool table : {true, false}) {
-    for (const DamagedCase& c : cases) {
-      SCOPED_TRACE(std::string(c.what) + (table ? " (table reader)" : " (element reader)"));
-      std::string text = Doc(c.body);
-      if (!c.patchCrc) text.replace(text.find("00000000"), 8, "DEADBEEF");
-      WriteAll("bad.cct", text);
-      if (c.patchCrc) {
-        ASSERT_TRUE(PatchCircuitCrc("bad.cct"));
-      }
-      TestWorkspace t;
-      t.Add("ORGATE", 1, 1, "iio");
-      xvt_test_clear_messages();
-      EXPECT_FALSE(Load("bad.cct", t, nullptr, table));
+    cases.push_back({"cut short in a part", gate + "<part>\n   <type>AND", table, 1,
+                     msg(stop, "it ends early", "1 part")});
+    cases.push_back({"no workspace end tag", gate + gate, table, 2,
+                     msg(stop, "it ends early", "2 parts")});
+    cases.push_back({"long attribute", gate + "<part>\n   <point x=\"" + std::string(200, '1') + "\" y=\"2\" />\n</part>\n" + end,
+                     table, 1, msg(stop, "it holds an attribute far longer than any real one", "1 part")});
+    cases.push_back({"number out of range", "<part>\n   <type>ANDGATE</type>\n   <choice>99999999999</choice>\n</part>\n" + gate + end,
+                     table, 2, msg(step, "it holds a number out of range", "2 parts")});
+    cases.push_back({"34 terminals", "<part>\n   <type>ANDGATE</type>\n" + terminals + "</part>\n" + gate + end, table, 2,
+                     msg(step, "a part in it has more than 33 terminals", "2 parts")});
+    cases.push_back({"12 points", "<part>\n   <type>WIRE2</type>\n" + points + "</part>\n" + end, table, 1,
+                     msg(step, "a part in it has more than 10 points", "1 part")});
+    cases.push_back({"18 doubles", "<part>\n   <type>ANDGATE</type>\n" + doubles + "</part>\n" + end, table, 1,
+                     msg(step, "a part in it holds more list values than a part has room for", "1 part")});
+  }
+  // The table reader stops at what it does not know or cannot match ...
+  cases.push_back({"unknown element in a part", gate + "<part>\n   <type>ORGATE</type>\n   <glow>3</glow>\n</part>\n" + gate + end,
+                   true, 1, msg(stop, "it holds an element this program does not know", "1 part")});
+  cases.push_back({"unknown top element", gate + "<garden>\n</garden>\n" + gate + end, true, 1,
+                   msg(stop, "it holds an element this program does not know", "1 part")});
+  cases.push_back({"value closed by another tag", gate + "<part>\n   <type>ANDGATE</choice>\n</part>\n" + gate + end,
+                   true, 1, msg(stop, "its elements are not properly nested", "1 part")});
+  cases.push_back({"part closed by another tag", gate + "<part>\n   <type>ANDGATE</type>\n</prat>\n" + gate + end,
+                   true, 1, msg(stop, "its elements are not properly nested", "1 part")});
+  // ... the element reader skips what it does not know, beeps at an end tag
+  // that closes another element, and goes on.
+  cases.push_back({"unknown element in a part", gate + "<part>\n   <type>ORGATE</type>\n   <glow>3</glow>\n</part>\n" + gate + end,
+                   false, 3, ""});
+  cases.push_back({"unknown top element", gate + "<garden>\n</garden>\n" + gate + end, false, 2, ""});
+  cases.push_back({"value closed by another tag", gate + "<part>\n   <type>ANDGATE</choice>\n</part>\n" + gate + end,
+                   false, 3, msg(step, "an end tag in it does not match its start tag", "3 parts")});
+  cases.push_back({"part closed by another tag", gate + "<part>\n   <type>ANDGATE</type>\n</prat>\n" + gate + end,
+                   false, 3, msg(step, "an end tag in it does not match its start tag", "3 parts"), 1});
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.what) + (c.table ? " (table reader)" : " (element reader)"));
+    WriteAll("bad.cct", Doc(c.body));
+    ASSERT_TRUE(PatchCircuitCrc("bad.cct"));
+    TestWorkspace t;
+    t.Add("ORGATE", 1, 1, "iio");
+    xvt_test_clear_messages();
+    const int beeps = xvt_test_beep_count();
+    EXPECT_TRUE(Load("bad.cct", t, nullptr, c.table));
+    EXPECT_EQ(t.ws.partCount, 1 + c.kept);
+    EXPECT_EQ(xvt_test_beep_count() - beeps, c.beeps);
+    if (c.message.empty()) {
+      EXPECT_TRUE(xvt_test_messages().empty());
+    } else {
+      ASSERT_EQ(xvt_test_messages().size(), 1u);
       EXPECT_EQ(xvt_test_last_message(XVT_MSG_ERROR), c.message);
-      EXPECT_EQ(t.ws.partCount, 1);
     }
+    for (int i = 1; i < t.ws.partCount; ++i) EXPECT_NE(t.ws.parts[i].type, 0);
+    if (std::string(c.what) == "34 terminals") {
+      EXPECT_EQ(t.ws.parts[1].terminalCount, 33);
+      EXPECT_EQ(t.ws.parts[1].inputCount2, 33);
+    }
+    if (std::string(c.what) == "12 points") {
+      EXPECT_EQ(t.ws.parts[1].pointCount, 10);
+      EXPECT_EQ(t.ws.parts[1].x[9], 9);
+    }
+    if (std::string(c.what) == "18 doubles") {
+      EXPECT_EQ(t.ws.parts[1].doubles[15], 16.0);
+    }
+  }
+
+  // The corrupted CRC still refuses the file.
+  WriteAll("crc.cct", Doc(gate + end));
+  TestWorkspace t;
+  xvt_test_clear_messages();
+  EXPECT_FALSE(Load("crc.cct", t, nullptr, true));
+  EXPECT_EQ(xvt_test_last_message(XVT_MSG_ERROR), "File 'crc.cct' is corrupted.");
+  EXPECT_EQ(t.ws.partCount, 0);
+}
+
+// Parts of a type no part has are left out and named once per load.
+TEST_F(CircuitFile, UnknownTypesAreLeftOutAndNamedOnce) {
+  const std::string body =
+      "<part>\n   <type>HOVERCRAFT</type>\n</part>\n<part>\n   <type>ANDGATE</type>\n</part>\n"
+      "<part>\n   <type>HOVERCRAFT</type>\n</part>\n<part>\n   <type>TELEPORT</type>\n</part>\n"
+      "<part>\n   <comment>no type</comment>\n</part>\n</workspace>\n";
+  for (bool table : {true, false}) {
+    SCOPED_TRACE(table ? "table reader" : "element reader");
+    WriteAll("types.cct", Doc(body));
+    ASSERT_TRUE(PatchCircuitCrc("types.cct"));
+    TestWorkspace t;
+    xvt_test_clear_messages();
+    EXPECT_TRUE(Load("types.cct", t, nullptr, table));
+    ASSERT_EQ(t.ws.partCount, 1);
+    EXPECT_EQ(t.ws.parts[0].type, PartTypeFromSymbol("ANDGATE"));
+    ASSERT_EQ(xvt_test_messages().size(), 1u);
+    EXPECT_EQ(xvt_test_last_message(XVT_MSG_ERROR),
+              "File 'types.cct' holds parts of types this program does not know (HOVERCRAFT, "
+              "TELEPORT, (no type)); they were left out.");
   }
 }
 
@@ -421,3 +504,113 @@ TEST_F(CircuitFile, MergeAppendsGroupsAndReplacesTheFrame) {
 }
 
 }  // namespace
+
+// Until the 2D and 3D Views are built, their blocks come back byte for byte.
+TEST_F(CircuitFile, ViewBlocksAreWrittenBackUnchanged) {
+  for (bool table : {true, false}) {
+    SCOPED_TRACE(table ? "table reader" : "element reader");
+    TestWorkspace first;
+    FillFixture(first, false);
+    ASSERT_TRUE(WriteCircuitFile("views.cct", &first.ws));
+    // Forms the writer would not make itself must survive too.
+    std::string text = ReadAll("views.cct");
+    ASSERT_NE(text.find("<XAxisOffset>-2.25<"), std::string::npos);
+    ASSERT_NE(text.find("<xAngle>33.3<"), std::string::npos);
+    text.replace(text.find("<XAxisOffset>-2.25<"), 19, "<XAxisOffset>-2.2500<");
+    text.replace(text.find("<xAngle>33.3<"), 13, "<xAngle>+33.30<");
+    WriteAll("views.cct", text);
+    ASSERT_TRUE(PatchCircuitCrc("views.cct"));
+    const std::string original = ReadAll("views.cct");
+
+    // No 2D View gives settings and the 3D View is closed.
+    CircuitHooksGet().view2DSettingsForSave = nullptr;
+    View3DStateGet() = View3DState{};
+    TestWorkspace second;
+    View2DSettings views{};
+    ASSERT_TRUE(Load("views.cct", second, &views, table));
+    EXPECT_EQ(views.XAxisOffset, -2.25);
+    EXPECT_EQ(View3DStateGet().xAngle, 33.3);
+    View3DStateGet().open = 0;
+    ASSERT_TRUE(WriteCircuitFile("again.cct", &second.ws));
+    EXPECT_EQ(ReadAll("again.cct"), original);
+    EXPECT_TRUE(xvt_test_messages().empty());
+  }
+}
+
+// Elements a file leaves out leave their fields as they were (merging).
+TEST_F(CircuitFile, AbsentSettingsStayAsTheyWere) {
+  const std::string body =
+      "<frame>\n   <width>500</width>\n</frame>\n\n<view>\n   <width>40</width>\n</view>\n\n"
+      "<view3D>\n   <winX>7</winX>\n</view3D>\n\n</workspace>\n";
+  for (bool table : {true, false}) {
+    SCOPED_TRACE(table ? "table reader" : "element reader");
+    WriteAll("few.cct", Doc(body));
+    ASSERT_TRUE(PatchCircuitCrc("few.cct"));
+    TestWorkspace t;
+    t.ws.hScroll = 77;
+    t.ws.timeStep = 20;
+    t.ws.neatWires = 1;
+    t.ws.openWorkspaceOption = 0;
+    View2DSettings views{};
+    views.XScale = 3.0;
+    views.mapLandColor = 5;
+    View3DStateGet() = View3DState{};
+    View3DStateGet().xAngle = 5.0;
+    View3DStateGet().backRed = 0.5f;
+    ASSERT_TRUE(Load("few.cct", t, &views, table));
+    EXPECT_EQ(t.ws.canvasWidth, 500);
+    EXPECT_EQ(t.ws.hScroll, 77);
+    EXPECT_EQ(t.ws.timeStep, 20);
+    EXPECT_EQ(t.ws.neatWires, 1);
+    EXPECT_EQ(t.ws.openWorkspaceOption, 0);
+    EXPECT_EQ(views.width, 40);
+    EXPECT_EQ(views.XScale, 3.0);
+    EXPECT_EQ(views.mapLandColor, 5u);
+    EXPECT_EQ(View3DStateGet().x, 7);
+    EXPECT_EQ(View3DStateGet().xAngle, 5.0);
+    EXPECT_EQ(View3DStateGet().backRed, 0.5f);
+  }
+}
+
+// One load builds a bounded number of parts, inner circuits included, and a
+// load past the bound is refused whole: the open circuit stays as it was.
+TEST_F(CircuitFile, ALoadPastThePartLimitIsRefusedWhole) {
+  ASSERT_TRUE(InitDirectories());
+  auto write = [](const char* file, const char* symbol, const char* inner, int n) {
+    TestWorkspace t;
+    for (int i = 0; i < n; ++i) {
+      Part& p = t.Add(symbol, i, i);
+      std::snprintf(p.name, sizeof p.name, "%s", inner);
+    }
+    const std::string path = (FolderPath(FOLDER_CIRCUITS) / file).string();
+    return WriteCircuitFile(path.c_str(), &t.ws);
+  };
+  // 4 + 16 + 64 = 84 parts in all, from 3 small files.
+  ASSERT_TRUE(write("leaf.cct", "ANDGATE", "", 4));
+  ASSERT_TRUE(write("mid.cct", "INTEGCKT", "leaf.cct", 4));
+  ASSERT_TRUE(write("top.cct", "INTEGCKT", "mid.cct", 4));
+  for (bool table : {true, false}) {
+    SCOPED_TRACE(table ? "table reader" : "element reader");
+    SetCircuitLoadPartLimit(83);
+    TestWorkspace t;
+    t.Add("ORGATE", 1, 1);
+    xvt_test_clear_messages();
+    EXPECT_FALSE(OpenCircuitFile("top.cct", &t.ws.parts, &t.ws.partCount, &t.ws.capacity, &t.ws,
+                                 1, 1, nullptr, table ? 1 : 0, 0));
+    EXPECT_EQ(LastCircuitLoadResult(), LOAD_REFUSED);
+    ASSERT_EQ(t.ws.partCount, 1);
+    EXPECT_EQ(t.ws.parts[0].type, PartTypeFromSymbol("ORGATE"));
+    ASSERT_EQ(xvt_test_messages().size(), 1u);
+    EXPECT_EQ(xvt_test_last_message(XVT_MSG_ERROR),
+              "Circuit 'top.cct' is too large: with its inner circuits it holds more than 83 "
+              "parts. Nothing was loaded.");
+
+    SetCircuitLoadPartLimit(84);
+    xvt_test_clear_messages();
+    EXPECT_TRUE(OpenCircuitFile("top.cct", &t.ws.parts, &t.ws.partCount, &t.ws.capacity, &t.ws,
+                                1, 1, nullptr, table ? 1 : 0, 0));
+    EXPECT_EQ(t.ws.partCount, 5);
+    EXPECT_TRUE(xvt_test_messages().empty());
+    SetCircuitLoadPartLimit(0);
+  }
+}

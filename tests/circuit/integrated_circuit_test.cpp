@@ -214,11 +214,37 @@ TEST_F(IntegratedCircuit, MoreThan33PinsAreRefused) {
   }
 }
 
-TEST_F(IntegratedCircuit, AMissingFileCreatesNothing) {
-  xvt_test_clear_messages();
-  EXPECT_FALSE(CreateIntegratedCircuitPart(win_, "gone.cct", true, IC_NORMAL));
-  EXPECT_EQ(t_.ws.partCount, 0);
-  EXPECT_NE(xvt_test_last_message(XVT_MSG_ERROR), "");
+// A file that cannot be read still makes the part, without interior and
+// pins (it is drawn with a cross), after the reader's message.
+TEST_F(IntegratedCircuit, AnUnreadableFileMakesAPartWithoutInterior) {
+  circuit_test::WriteAll(CircuitPath("broken.cct"), "<?xml version=\"1.0\" ?>\n<!-- Circuit 2.1 0 -->\n");
+  const struct {
+    const char* file;
+    const char* message;
+  } cases[] = {
+      {"gone.cct", "Can't open file gone.cct"},
+      {"broken.cct", "File 'broken.cct' is corrupted."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    xvt_test_clear_messages();
+    const int before = t_.ws.partCount;
+    EXPECT_TRUE(CreateIntegratedCircuitPart(win_, c.file, false, IC_NORMAL));
+    ASSERT_EQ(t_.ws.partCount, before + 1);
+    const Part& p = t_.ws.parts[before];
+    EXPECT_EQ(p.type, INTEGCKT_TYPE);
+    EXPECT_STREQ(p.name, c.file);
+    EXPECT_EQ(p.interior, nullptr);
+    EXPECT_EQ(p.terminalCount, 0);
+    EXPECT_EQ(p.inputCount, 0);
+    EXPECT_EQ(xvt_test_last_message(XVT_MSG_ERROR), c.message);
+  }
+  // It draws, with its cross, and computes nothing.
+  IntegratedCircuitLayout(win_, 0);
+  IntegratedCircuitDraw(win_, 0, nullptr);
+  ResetAllParts(NULL_WIN, t_.ws.parts, t_.ws.partCount, 1);
+  IntegratedCircuitPropagate(NULL_WIN, t_.ws.parts, t_.ws.partCount, 0);
+  EXPECT_FALSE(t_.ws.parts[0].hasValue);
 }
 
 TEST_F(IntegratedCircuit, ResetAndPausePins) {

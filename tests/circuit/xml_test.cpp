@@ -9,6 +9,8 @@
 #include <limits>
 #include <string>
 
+#include "toolkit/xvt_test.h"
+
 namespace {
 
 TEST(XmlWriter, ValueElementsFollowTheirForms) {
@@ -206,9 +208,6 @@ TEST(XmlParser, DamageIsReportedNotGuessed) {
   const Case cases[] = {
       {"ends in a value", "<s><v>12", "it ends early"},
       {"ends in a structure", "<s><v>1</v>", "it ends early"},
-      {"wrong end tag", "<s><v>1</w></s>", "its elements are not properly nested"},
-      {"structure closed by another", "<s><v>1</v></t>", "its elements are not properly nested"},
-      {"number out of range", "<s><v>99999999999</v></s>", "it holds a number out of range"},
       {"long tag name", "<s><" + longName + ">", "it holds a tag name far longer than any real one"},
       {"long attribute", "<s><p x=\"" + longAttr + "\" /></s>",
        "it holds an attribute far longer than any real one"},
@@ -236,6 +235,50 @@ TEST(XmlParser, DamageIsReportedNotGuessed) {
     EXPECT_EQ(XmlParseElement(&s, &ds, la), 0) << c.what;
     ASSERT_NE(s.damage, nullptr) << c.what;
     EXPECT_STREQ(s.damage, c.damage) << c.what;
+  }
+}
+
+// What the parser can step over is noted as a flaw; it reads on and keeps
+// the values, and an end tag that closes another structure beeps.
+TEST(XmlParser, FlawsAreNotedAndSteppedOver) {
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* flaw;
+    int32_t v;  // the value read
+    int beeps;
+  };
+  const Case cases[] = {
+      {"value closed by another tag", "<s><v>12</w><q>1</q></s>",
+       "an end tag in it does not match its start tag", 12, 0},
+      {"structure closed by another", "<s><v>7</v></t>", "an end tag in it does not match its start tag", 7, 1},
+      {"number out of range", "<s><v>99999999999</v></s>", "it holds a number out of range", -5, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int32_t v = -5;
+    ElementDescriptor dv;
+    dv.name = "v";
+    dv.kind = XML_INT;
+    dv.destination = &v;
+    ElementDescriptor ds;
+    ds.name = "s";
+    ds.kind = XML_STRUCT;
+    ds.destination = &dv;
+    const std::string text = c.text + "<s><v>3</v></s>";
+    XmlSource s = XmlSourceOfBuffer(text.data(), static_cast<int32_t>(text.size()));
+    const char la[2] = {' ', ' '};
+    const int beeps = xvt_test_beep_count();
+    EXPECT_EQ(XmlParseElement(&s, &ds, la), 1);
+    EXPECT_EQ(v, c.v);
+    EXPECT_EQ(s.damage, nullptr);
+    EXPECT_STREQ(s.flaw, c.flaw);
+    EXPECT_EQ(xvt_test_beep_count() - beeps, c.beeps);
+    EXPECT_EQ(ds.count, 1);
+    // The next element reads as usual.
+    EXPECT_EQ(XmlParseElement(&s, &ds, la), 1);
+    EXPECT_EQ(v, 3);
+    EXPECT_EQ(ds.count, 2);
   }
 }
 

@@ -73,7 +73,7 @@ TEST(PartSymbols, LookupEdges) {
   EXPECT_STREQ(PartTypeSymbol(4), "");
   EXPECT_EQ(PartTypeFromSymbol("andgate"), 0);
   EXPECT_EQ(PartTypeFromSymbol("UNDEFINED"), 0);
-  EXPECT_EQ(PartTypeFromSymbol(""), 4);
+  EXPECT_EQ(PartTypeFromSymbol(""), 0);  // not the first id without a type
   EXPECT_EQ(PartTypeFromSymbol("NOSUCHPART"), 0);
   EXPECT_EQ(PartTypeFromSymbol(nullptr), 0);
 }

@@ -139,7 +139,11 @@ double EvaluateFunction(int id, double x, double s) {
     case 4: return std::ceil(x);
     case 5: return std::cos(x / s);
     case 6: return std::cosh(x);
-    case 7: return x > 1000.0 ? FUNCTION_HUGE : std::exp(x);
+    case 7: {
+      // Capped where exp leaves the range (from about 709.78 on), not +inf.
+      const double r = std::exp(x);
+      return r > FUNCTION_HUGE ? FUNCTION_HUGE : r;
+    }
     case 8: return std::floor(x);
     case 9: return std::log(x);
     case 10: return std::log10(x);
@@ -179,7 +183,8 @@ double EvaluateFunction2(int id, double a, double b, double s) {
     case 22: return b < a ? a : b;
     case 23: return b < a ? b : a;
     case 24: return b == 0.0 ? 0.0 : std::fmod(a, b);
-    case 25: return b > 0.0 ? std::pow(a, b) : 0.0;
+    // Zero to a negative power has no value: it answers 0.0 as before.
+    case 25: return a == 0.0 && b < 0.0 ? 0.0 : std::pow(a, b);
     case 26: return Logic(a > b);
     case 28: return Logic(a < b);
     case 31: return static_cast<double>(FunctionTrunc(a) & FunctionTrunc(b));

@@ -192,9 +192,9 @@ void GatePropagate(const GateKind& k, WINDOW win, Part* parts, int count, int i)
     if (IsArray(p.value[pin])) anyArray = true;
   }
   double result = NOVALUE;
-  if (missing || (inputs != 2 && inputs != 3)) {
+  if (missing) {
     result = NOVALUE;
-  } else if (anyArray) {
+  } else if (anyArray && (inputs == 2 || inputs == 3)) {
     const bool ok = inputs == 3
                         ? ArrayLogicOp(p.value[0], p.value[1], p.value[2], parts, i, k.logicOp, p.invertOutput)
                         : ArrayBinaryOp(p.value[0], p.value[1], parts, i, k.logicOp, p.invertOutput ? 1.0 : 0.0);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <set>
+#include <string>
 
 #include "core/part.h"
 #include "support/numeric_helpers.h"
@@ -83,7 +84,6 @@ TEST(FunctionTable, OneArgumentFunctionsAtTheirEdges) {
       {3, 1, kDeg, 45.0},
       {4, 2.1, 1, 3.0},
       {5, 180, kDeg, -1.0},
-      {7, 1000.0, 1, std::exp(1000.0)},  // inf from the library, not clamped
       {7, 1000.5, 1, 1.79769e308},
       {8, -2.1, 1, -3.0},
       {12, 0.0, 1, 1.79769e308},
@@ -144,10 +144,8 @@ TEST(FunctionTable, TwoArgumentFunctionsAtTheirEdges) {
       {23, 4, 3, 1, 3},
       {24, 7, 0, 1, 0.0},
       {24, -7, 3, 1, -1.0},
-      {25, 3, 0, 1, 0.0},
       {25, 2, 3, 1, 8.0},
       {25, -8, 0.5, 1, kNaN},
-      {25, 2, -1, 1, 0.0},
       {26, 2, 2, 1, 0.0},
       {28, 1, 2, 1, 5.0},
       {31, 12.9, 10, 1, 8},
@@ -186,6 +184,56 @@ TEST(FunctionTable, TwoArgumentFunctionsAtTheirEdges) {
                        std::to_string(c.b);
     ExpectSame(c.expected, EvaluateFunction2(c.id, c.a, c.b, c.scale), what.c_str());
   }
+}
+
+// Power is the power for every exponent (checked by exact identities);
+// zero to a negative power, which has none, answers 0.0.
+TEST(FunctionTable, PowerOfZeroAndNegativeExponents) {
+  const Case2 cases[] = {
+      {25, 3, 0, 1, 1.0},      {25, 0, 0, 1, 1.0},        {25, -7.5, 0, 1, 1.0},
+      {25, 2, -1, 1, 0.5},     {25, 2, -3, 1, 0.125},     {25, -2, -3, 1, -0.125},
+      {25, 4, -0.5, 1, 0.5},   {25, 1024, -0.1, 1, 0.5},  {25, 0.5, -10, 1, 1024.0},
+      {25, 0, -1, 1, 0.0},     {25, 0, -0.5, 1, 0.0},     {25, -8, -0.5, 1, kNaN},
+      {25, 10, -400, 1, 0.0},  {25, 2, -1074, 1, std::ldexp(1.0, -1074)},
+  };
+  for (const Case2& c : cases) {
+    std::string what = "power " + std::to_string(c.a) + ", " + std::to_string(c.b);
+    ExpectSame(c.expected, EvaluateFunction2(c.id, c.a, c.b, c.scale), what.c_str());
+  }
+  // x^-n x^n = 1 and x^-n = 1 / x^n.
+  for (double x : {1.5, 3.0, 7.25, 0.1}) {
+    for (double n : {1.0, 2.0, 5.0, 0.5}) {
+      const double down = EvaluateFunction2(25, x, -n, 1);
+      const double up = EvaluateFunction2(25, x, n, 1);
+      EXPECT_NEAR(down * up, 1.0, 1e-15) << x << "^" << n;
+      EXPECT_NEAR(down, 1.0 / up, 1e-15 / up) << x << "^" << n;
+    }
+  }
+}
+
+// Exponential is capped where exp leaves the doubles, never infinite, and
+// rises to the cap without a step back.
+TEST(FunctionTable, ExponentialIsCappedWhereItOverflows) {
+  double previous = 0.0;
+  for (int k = 0; k <= 30100; ++k) {
+    const double x = 700.0 + k * 0.01;
+    const double y = EvaluateFunction(7, x, 1);
+    ASSERT_FALSE(std::isinf(y)) << x;
+    ASSERT_GE(y, previous) << x;
+    ASSERT_LE(y, FUNCTION_HUGE) << x;
+    previous = y;
+    if (x < 709.7) {
+      // exp(x) = exp(x/2)^2
+      const double half = EvaluateFunction(7, x / 2, 1);
+      ASSERT_NEAR(y, half * half, y * 1e-13) << x;
+    }
+  }
+  EXPECT_EQ(EvaluateFunction(7, 709.79, 1), FUNCTION_HUGE);
+  EXPECT_EQ(EvaluateFunction(7, 1000.0, 1), FUNCTION_HUGE);
+  EXPECT_EQ(EvaluateFunction(7, kInf, 1), FUNCTION_HUGE);
+  EXPECT_LT(EvaluateFunction(7, 709.7, 1), FUNCTION_HUGE);
+  EXPECT_EQ(EvaluateFunction(7, -kInf, 1), 0.0);
+  EXPECT_TRUE(std::isnan(EvaluateFunction(7, kNaN, 1)));
 }
 
 TEST(FunctionTable, HugeFactorialQuotientsEndQuickly) {

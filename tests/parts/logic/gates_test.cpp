@@ -64,6 +64,12 @@ TEST_F(Gates, ScalarLevels) {
       {XORGATE_TYPE, false, {5.0, 5.0}, 0.0},
       {XORGATE_TYPE, false, {2.0, 0.0}, 0.0},
       {XORGATE_TYPE, false, {kNaN, 3.0}, 5.0},
+      // Input counts other than 2 and 3 (only a file can hold them) give
+      // false, true when inverted.
+      {ANDGATE_TYPE, false, {5.0, 5.0, 5.0, 5.0}, 0.0},
+      {ANDGATE_TYPE, true, {5.0, 5.0, 5.0, 5.0}, 5.0},
+      {ORGATE_TYPE, false, {5.0}, 0.0},
+      {ORGATE_TYPE, true, {5.0}, 5.0},
   };
   for (const GateCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "type " << c.type << " invert " << c.invert << " in0 " << c.in[0]);
