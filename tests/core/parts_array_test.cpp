@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "core/connectivity.h"
 #include "core/parts_array.h"
 #include "engine_fixture.h"
@@ -37,6 +39,30 @@ TEST_F(PartsArray, GrowingZeroFillsAndInitPartSetsOnlyTheMagic) {
   SetPartsCapacity(&parts, &capacity, 0);
   EXPECT_EQ(parts, nullptr);
   EXPECT_EQ(capacity, 0);
+}
+
+// Lets an impossible allocation fail with null under the address sanitizer,
+// as it does on a plain heap.
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1"; }
+#endif
+
+// Loads grow arrays that a file sizes: running out of memory there leaves the
+// array as it was instead of ending the program.
+TEST_F(PartsArray, AGrowthThatCannotBeMadeLeavesTheArrayAsItWas) {
+  Part* parts = nullptr;
+  int capacity = 0;
+  EXPECT_FALSE(TrySetPartsCapacity(&parts, &capacity, INT32_MAX));
+  EXPECT_EQ(parts, nullptr);
+  EXPECT_EQ(capacity, 0);
+  ASSERT_TRUE(TrySetPartsCapacity(&parts, &capacity, 2));
+  parts[1].type = 7;
+  Part* before = parts;
+  EXPECT_FALSE(TrySetPartsCapacity(&parts, &capacity, INT32_MAX));
+  EXPECT_EQ(parts, before);
+  EXPECT_EQ(capacity, 2);
+  EXPECT_EQ(parts[1].type, 7);
+  SetPartsCapacity(&parts, &capacity, 0);
 }
 
 TEST_F(PartsArray, DeletingPartZeroRelinksTheMovedParts) {
