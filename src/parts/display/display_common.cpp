@@ -4,9 +4,11 @@
 #include <cstring>
 
 #include "core/catalog.h"
+#include "core/part_window.h"
 #include "core/parts_array.h"
 #include "core/window_hooks.h"
 #include "core/workspace_commands.h"
+#include "support/color_settings.h"
 #include "support/small_dialogs.h"
 #include "support/terminals.h"
 
@@ -111,12 +113,12 @@ const char* TypeName(int type, const char* fallback) {
   return name && std::strcmp(name, "unknown") != 0 ? name : fallback;
 }
 
-WINDOW MakeSwatch(WINDOW dialog, int gid, COLOR* color) {
+WINDOW MakeSwatch(WINDOW dialog, int gid, COLOR* color, int top, int sides, int bottom) {
   RCT r{0, 0, 40, 60};
   if (WINDOW box = xvt_win_get_ctl(dialog, gid)) {
     RCT outer;
     xvt_vobj_get_outer_rect(box, &outer);
-    r = RCT{outer.top + 20, outer.left + 10, outer.bottom - 10, outer.right - 10};
+    r = RCT{outer.top + top, outer.left + sides, outer.bottom - bottom, outer.right - sides};
     if (r.bottom <= r.top) r.bottom = r.top + 12;
     if (r.right <= r.left) r.right = r.left + 20;
   }
@@ -129,6 +131,50 @@ void FillList(WINDOW dialog, int id, const char* const* texts, int count, int se
   xvt_list_clear(list);
   for (int k = 0; k < count; ++k) xvt_list_add(list, -1, texts[k]);
   if (sel >= 0 && sel < count) xvt_list_set_sel(list, sel, true);
+}
+
+namespace {
+int32_t DeleteOnlyHandler(WINDOW dlg, EVENT* ev) {
+  auto* result = static_cast<int*>(xvt_vobj_get_data(dlg));
+  // The dialog has no OK: Enter does nothing.
+  if (!result || (ev->type == E_CHAR && ev->v.chr.ch == K_ENTER)) return 0;
+  PartDialogButtonEvent(dlg, ev, result);
+  return 0;
+}
+}  // namespace
+
+int RunDeleteOnlyDialog(WINDOW win, int i, int32_t rid) {
+  int result = kDialogCancel;
+  return PartRunSettingsDialog(win, i, rid, DeleteOnlyHandler, &result, &result) == kDialogDelete ? 1 : 0;
+}
+
+int ListSelection(WINDOW dialog, int id) {
+  WINDOW list = xvt_win_get_ctl(dialog, id);
+  return list ? xvt_list_get_sel_index(list) : -1;
+}
+
+void CheckRadio(WINDOW dialog, int firstId, int count, int index) {
+  WINDOW radios[8];
+  count = count > 8 ? 8 : count;
+  for (int k = 0; k < count; ++k) radios[k] = xvt_win_get_ctl(dialog, firstId + k);
+  if (index >= 0 && index < count && radios[index]) xvt_ctl_check_radio_button(radios[index], radios, count);
+}
+
+void DrawPinOvals(WINDOW win, const Part& p, int first, int count) {
+  SetTools(win, SelectionPenWidth(p), COLOR_BLACK, TerminalColor);
+  const int end = first + count < MAX_TERMINALS ? first + count : MAX_TERMINALS;
+  for (int k = first < 0 ? 0 : first; k < end; ++k) xvt_dwin_draw_oval(win, &p.pinRect[k]);
+  SetDefaultTools(win);
+}
+
+void KeepPinPlace(Part& p, const RCT& before) {
+  p.x[0] += before.left - p.pinRect[0].left;
+  p.y[0] += before.top - p.pinRect[0].top;
+}
+
+void DrawCentredText(WINDOW win, int x, int y, const char* text) {
+  const int w = xvt_dwin_get_text_width(win, text, -1);
+  xvt_dwin_draw_text(win, x - w / 2, y, text, -1);
 }
 
 }  // namespace display

@@ -57,14 +57,32 @@ const char* TypeName(int type, const char* fallback);
 
 // Creates a colour swatch child window over the group-box control gid of a
 // dialog (its outer rectangle less 20 pixels at the top and 10 elsewhere),
-// showing and editing *color.
-WINDOW MakeSwatch(WINDOW dialog, int gid, COLOR* color);
+// showing and editing *color; other insets can be given.
+WINDOW MakeSwatch(WINDOW dialog, int gid, COLOR* color, int top = 20, int sides = 10, int bottom = 10);
 
 // Result ids of the settings dialogs: the OK, Cancel and Delete buttons.
 inline constexpr int kDialogOk = PART_DIALOG_OK, kDialogCancel = PART_DIALOG_CANCEL,
                      kDialogDelete = PART_DIALOG_DELETE;
 
+// Runs part i's dialog of only "Delete" and "Cancel" (resource rid): 1 when
+// the part was deleted, else 0.
+int RunDeleteOnlyDialog(WINDOW win, int i, int32_t rid);
+
 // Fills a list button with the texts and selects one.
 void FillList(WINDOW dialog, int id, const char* const* texts, int count, int sel);
+// The selected entry of a list button, -1 when none.
+int ListSelection(WINDOW dialog, int id);
+// Checks radio button firstId + index of a run of count buttons.
+void CheckRadio(WINDOW dialog, int firstId, int count, int index);
+// The terminal side a Tab moves on to: Top, Right, Bottom, Left, Top.
+inline int NextSideClockwise(int side) { return (side + 3) % 4; }
+
+// Ovals on terminals first .. first + count - 1 in the terminal colour, with
+// the selection pen; the default tools are left set.
+void DrawPinOvals(WINDOW win, const Part& p, int first, int count);
+// After a new layout: moves point 0 so that terminal 0 is back at before.
+void KeepPinPlace(Part& p, const RCT& before);
+// A text centred on x with its baseline at y, in the current font.
+void DrawCentredText(WINDOW win, int x, int y, const char* text);
 
 }  // namespace display

@@ -9,11 +9,13 @@
 #include <utility>
 #include <vector>
 
+#include "core/catalog.h"
 #include "core/dispatch.h"
 #include "core/parts_array.h"
 #include "core/workspace.h"
 #include "support/settings.h"
 #include "testsupport/fresh_folder.h"
+#include "testsupport/golden_image.h"
 #include "toolkit/xvt.h"
 #include "toolkit/xvt_test.h"
 
@@ -30,6 +32,7 @@ struct DisplayDesk {
     SettingsResetForTests();
     SettingsLoad();
     InitPartClasses();
+    InstallCatalogHooks();  // parts bearing their default name show no label
     canvas = xvt_pmap_create(NULL_WIN, XVT_PIXMAP_DEFAULT, 900, 600, nullptr);
     xvt_vobj_set_data(canvas, &ws);
     ws.autoCalculate = 1;
@@ -70,10 +73,23 @@ struct DisplayDesk {
     ws.parts[reader].driverPin[pin] = driverPin;
   }
   // The canvas cleared white, part i drawn, and its picture.
+  // In the font the workspace draws parts in.
   XVT_IMAGE Render(int i) {
     xvt_dwin_clear(canvas, COLOR_WHITE);
+    xvt_dwin_set_font_family(canvas, "helvetica");
+    xvt_dwin_set_font_size(canvas, 9);
     PartClassOf(ws.parts[i].type).Draw(canvas, i, nullptr);
     return xvt_test_render_pixmap(canvas);
+  }
+  // Part i drawn and compared with its golden picture (its bounds and a
+  // margin for handles and the name label).
+  bool MatchesGolden(int i, const std::string& name, std::string* why) {
+    XVT_IMAGE img = Render(i);
+    const RCT& b = ws.parts[i].boundsRect;
+    const RCT area{b.top - 12, b.left - 12, b.bottom + 24, b.right + 12};
+    const bool ok = vxtest::MatchesGolden(img, area, "tests/parts/display/golden", name, why);
+    xvt_image_destroy(img);
+    return ok;
   }
   std::string SavedSettings() const { return folder.ReadFile("userset.dat"); }
 };
