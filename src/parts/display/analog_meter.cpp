@@ -587,12 +587,6 @@ int AnalogMeterDialog(WINDOW win, int i) {
   p->inputCount = d.needles * (d.magnitudes ? 2 : 1);
   SetPinFlags(*p);
   for (int k = 0; k < kMaxNeedles; ++k) p->colors[k] = static_cast<int32_t>(d.colors[k]);
-  LayoutPins(win, *p);
-  if (p->hasValue) {
-    display::KeepPinPlace(*p, before);
-    LayoutPins(win, *p);
-  }
-  ComputeRects(win, *p);
-  display::InvalidatePart(win, *p);
+  display::RelayoutKeepingPin(win, *p, before, LayoutPins, ComputeRects);
   return 1;
 }

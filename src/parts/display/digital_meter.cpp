@@ -104,14 +104,7 @@ void ApplyKeepingTerminal(WINDOW win, int i, int direction, int choice, const in
     p->colors[0] = colors[0];
     p->colors[1] = colors[1];
   }
-  if (p->hasValue) {
-    LayoutPin(win, *p);
-    p->x[0] += before.left - p->pinRect[0].left;
-    p->y[0] += before.top - p->pinRect[0].top;
-  }
-  LayoutPin(win, *p);
-  ComputeRects(win, *p);
-  display::InvalidatePart(win, *p);
+  display::RelayoutKeepingPin(win, *p, before, LayoutPin, ComputeRects);
 }
 
 struct MeterDialogInfo {
@@ -121,12 +114,7 @@ struct MeterDialogInfo {
   int result;
 };
 
-void CheckDirection(WINDOW dlg, int direction) {
-  WINDOW radios[4];
-  for (int k = 0; k < 4; ++k) radios[k] = xvt_win_get_ctl(dlg, kTop + k);
-  if (direction >= 0 && direction < 4 && radios[direction])
-    xvt_ctl_check_radio_button(radios[direction], radios, 4);
-}
+void CheckDirection(WINDOW dlg, int direction) { display::CheckRadio(dlg, kTop, 4, direction); }
 
 int32_t MeterDialogHandler(WINDOW dlg, EVENT* ev) {
   auto* info = static_cast<MeterDialogInfo*>(xvt_vobj_get_data(dlg));
@@ -163,7 +151,7 @@ int32_t MeterDialogHandler(WINDOW dlg, EVENT* ev) {
     case E_CHAR:
       if (ev->v.chr.ch == K_TAB) {
         // Top, Right, Bottom, Left, Top.
-        info->direction = (info->direction + 3) % 4;
+        info->direction = display::NextSideClockwise(info->direction);
         CheckDirection(dlg, info->direction);
       }
       break;

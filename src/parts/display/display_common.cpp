@@ -172,6 +172,16 @@ void KeepPinPlace(Part& p, const RCT& before) {
   p.y[0] += before.top - p.pinRect[0].top;
 }
 
+void RelayoutKeepingPin(WINDOW win, Part& p, const RCT& before, PartShapeFn layout, PartShapeFn rects) {
+  layout(win, p);
+  if (p.hasValue) {
+    KeepPinPlace(p, before);
+    layout(win, p);
+  }
+  rects(win, p);
+  InvalidatePart(win, p);
+}
+
 void DrawCentredText(WINDOW win, int x, int y, const char* text) {
   const int w = xvt_dwin_get_text_width(win, text, -1);
   xvt_dwin_draw_text(win, x - w / 2, y, text, -1);

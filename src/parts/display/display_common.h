@@ -82,6 +82,12 @@ inline int NextSideClockwise(int side) { return (side + 3) % 4; }
 void DrawPinOvals(WINDOW win, const Part& p, int first, int count);
 // After a new layout: moves point 0 so that terminal 0 is back at before.
 void KeepPinPlace(Part& p, const RCT& before);
+// The end of a settings change that may move terminal 0 (before: where it
+// was): lays the terminals out again; with a value on the part, the point
+// moves so that terminal 0 stays where its wire ends; then the rectangles
+// and a repaint.
+using PartShapeFn = void (*)(WINDOW win, Part& p);
+void RelayoutKeepingPin(WINDOW win, Part& p, const RCT& before, PartShapeFn layout, PartShapeFn rects);
 // A text centred on x with its baseline at y, in the current font.
 void DrawCentredText(WINDOW win, int x, int y, const char* text);
 

@@ -276,12 +276,6 @@ int SegmentDisplayDialog(WINDOW win, int i) {
   p->direction = d.direction;
   p->choice2 = d.mode;
   p->choice = d.wide ? -d.size : d.size;
-  if (p->hasValue) {
-    LayoutPin(win, *p);
-    display::KeepPinPlace(*p, before);
-  }
-  LayoutPin(win, *p);
-  ComputeRects(win, *p);
-  display::InvalidatePart(win, *p);
+  display::RelayoutKeepingPin(win, *p, before, LayoutPin, ComputeRects);
   return 1;
 }
