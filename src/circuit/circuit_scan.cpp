@@ -38,6 +38,40 @@ bool LoadInner(Part& p) {
                          nullptr, 1, 1);
 }
 
+// A fresh record keeps what its file gave (identity, geometry, texts,
+// parameters, terminal flags and links) and starts with no run state,
+// handles, values or marks.
+void ClearRunState(Part& p) {
+  std::memset(p.held, 0, sizeof p.held);
+  std::memset(p.value, 0, sizeof p.value);
+  std::memset(p.hash, 0, sizeof p.hash);
+  std::memset(p.pinRect, 0, sizeof p.pinRect);
+  std::memset(p.typeArea, 0, sizeof p.typeArea);
+  p.pixmap = nullptr;
+  p.image = nullptr;
+  std::memset(p.words, 0, sizeof p.words);
+  p.boundsRect = RCT{};
+  p.bodyRect = RCT{};
+  std::memset(p.state, 0, sizeof p.state);
+  p.interior = nullptr;
+  p.interiorCount = 0;
+  p.interiorCapacity = 0;
+  p.selected = 0;
+  p.bandMark = 0;
+  p.innerPinsMapped = 0;
+  std::memset(p.innerPin, 0, sizeof p.innerPin);
+  p.shorted = 0;
+  p.window = nullptr;
+  p.startAnchored = 0;
+  p.endAnchored = 0;
+  std::memset(p.arraySlots, 0, sizeof p.arraySlots);
+  std::memset(p.slotFlags, 0, sizeof p.slotFlags);
+  p.hasValue = 0;
+  p.needsPropagate = 0;
+  p.propagateThisPass = 0;
+  p.file = nullptr;
+}
+
 bool ReadFileBounded(const char* path, std::string* data) {
   FILE* f = std::fopen(path, "rb");
   if (!f) return false;
@@ -57,8 +91,7 @@ bool ReadFileBounded(const char* path, std::string* data) {
 bool LoadPartSubcircuit(Part* parts, int32_t index, int16_t fresh) {
   Part& p = parts[index];
   if (fresh) {
-    constexpr size_t from = offsetof(Part, held);
-    std::memset(reinterpret_cast<unsigned char*>(&p) + from, 0, sizeof(Part) - from);
+    ClearRunState(p);
   } else {
     p.interior = nullptr;
     p.interiorCount = 0;

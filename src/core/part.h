@@ -20,65 +20,77 @@ inline constexpr int PART_TYPE_COUNT = 347;
 
 inline constexpr double NOVALUE = -1.7976e308;
 
+// Field order follows access, not the order of the file elements (the
+// reader and writer go by name): the fields a propagation reads and writes
+// come first, so a small part's settle work touches few cache lines of its
+// record and of its drivers' records; names, texts, geometry, pixmaps and
+// state arrays follow. The record has no padding, so bytewise compares and
+// hashes of records (undo) see only fields.
 struct Part {
-  uint32_t magic;
+  // Settle loop and dispatch.
   int32_t type;
+  int32_t terminalCount;
+  uint16_t hasValue;           // the outputs last reported were not all NOVALUE
+  uint16_t needsPropagate;     // settle marks
+  uint16_t propagateThisPass;
+  uint16_t invertOutput;
+  int32_t inputCount;
+  int32_t inputCount2;  // for the type's use (an IC keeps its output count here)
+  // Per terminal, indexed by pin.
+  double value[MAX_TERMINALS];
+  int32_t driverPart[MAX_TERMINALS];
+  int32_t driverPin[MAX_TERMINALS];
+  uint32_t hash[MAX_TERMINALS];
+  uint16_t driven[MAX_TERMINALS];
+  uint16_t isInput[MAX_TERMINALS];
+  uint16_t isOutput[MAX_TERMINALS];
+  int16_t slotFlags[PART_ARRAY_SLOTS];
+  uint16_t stabilizer;
+  int32_t choice;
+  // Read at every scalar output report (arrays are freed when none is left).
+  double arraySlots[PART_ARRAY_SLOTS];
+
+  // Cold: identity, geometry, texts, parameters, owned handles, state.
+  uint32_t magic;
   int32_t pointCount;
   int32_t x[MAX_POINTS];
   int32_t y[MAX_POINTS];
   int32_t direction;
+  uint32_t version;
   char name[PART_TEXT_SIZE];
   char text2[PART_TEXT_SIZE];
   double setting;
   double setting2;
-  int32_t inputCount;
-  int32_t inputCount2;  // for the type's use (an IC keeps its output count here)
   double multiplier;
   int32_t colors[32];
-  int32_t choice;
   int32_t choice2;
-  uint16_t stabilizer;
-  uint16_t invertOutput;
-  int32_t terminalCount;
-  uint16_t isInput[MAX_TERMINALS];
-  uint16_t isOutput[MAX_TERMINALS];
-  uint16_t driven[MAX_TERMINALS];
-  int32_t driverPart[MAX_TERMINALS];
-  int32_t driverPin[MAX_TERMINALS];
+  int32_t words[7];
   double doubles[16];
   int16_t shorts[16];
-  uint32_t version;
   double held[MAX_TERMINALS];
-  double value[MAX_TERMINALS];
-  uint32_t hash[MAX_TERMINALS];
   RCT pinRect[MAX_TERMINALS];
   unsigned char typeArea[64];
   PIXMAP pixmap;
   XVT_IMAGE image;
-  int32_t words[7];
   RCT boundsRect;
   RCT bodyRect;
   double state[32];
   Part* interior;
   int32_t interiorCount;
   int32_t interiorCapacity;
+  WINDOW window;
+  FILE* file;
+  int32_t innerPin[MAX_TERMINALS];
   uint16_t selected;
   uint16_t bandMark;
   uint16_t innerPinsMapped;
-  int32_t innerPin[MAX_TERMINALS];
   uint16_t shorted;
-  WINDOW window;
   uint16_t startAnchored;
   uint16_t endAnchored;
-  double arraySlots[PART_ARRAY_SLOTS];
-  int16_t slotFlags[PART_ARRAY_SLOTS];
-  uint16_t hasValue;
-  uint16_t needsPropagate;
-  uint16_t propagateThisPass;
-  FILE* file;
 };
 
 static_assert(std::is_trivially_copyable_v<Part>, "Part records are copied bitwise");
+static_assert(sizeof(Part) == 3848, "Part records carry no padding");
 
 // The connection point of terminal p: the centre of its rectangle.
 inline PNT TerminalCentre(const Part& part, int p) {
