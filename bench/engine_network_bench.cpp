@@ -1,0 +1,335 @@
+// Large circuits as a user builds them: a random network of 2-input AND, OR
+// and Exclusive OR gates (inverters are Exclusive ORs with a high Constant),
+// laid out on a grid by the parts' own Layout slots on a test-mode window,
+// linked by the connectivity rebuild, with one Switch toggled per tick.
+//
+//   BM_NetworkWired/N   every connection a straight Wire
+//   BM_NetworkBussed/N  every net a Buss In at its driver and a Buss Out at
+//                       each reader, named after the net
+//   BM_NetworkRebuild   RebuildCircuit of the wired and bussed networks
+//   BM_NetworkFileRead  reading the 100,000-gate wired circuit's file
+//   BM_NetworkFileOpen  the same file through File > Open (read, draw,
+//                       rebuild) into an empty workspace window
+//
+// A tick is: toggle the Switch, evaluate it (its readers settle), then one
+// clock step of the parts array. Counters: ticks/s, propagations per tick
+// and ns per propagation (the cost per changed part).
+//
+// Baseline, the naive engine as first measured on a user's circuit of this
+// kind: 1,000 gates 8,500 ticks/s; 10,000 gates 190 ticks/s; 100,000 gates
+// 6 ticks/s; 10,000 gates through Buss pairs 0.4 ticks/s with a 5-6 s
+// rebuild; the 100,000-gate file (150 MB) read in 3.8 s, rebuilt in 1.9 s,
+// File > Open in 7 s.
+// Goals: >= 18,000 ticks/s at 1,000 gates, >= 1,400 ticks/s at 10,000, cost
+// per changed part near flat up to 100,000; bussed within 1.5x of wired;
+// rebuild linear; file read >= 150 MB/s, rebuild < 0.5 s, File > Open < 2 s.
+//
+// Measured here (release build, CPU time; the shared 8-core machine was at
+// load 50, so wall times were ~8x longer), with the record laid out for the
+// settle loop but bus names still compared one by one:
+//   wired    1,000 gates: 7,300 ticks/s, 2,700 propagations/tick, 51 ns each
+//   wired   10,000 gates: 37 ticks/s, 148,000 propagations/tick, 185 ns each
+//   bussed   1,000 gates: 144 ticks/s, 3.3 us per propagation
+//   bussed  10,000 gates: 0.11 ticks/s, 78 us per propagation
+// This network changes most of itself at every toggle (a chaotic random
+// network), so ticks/s falls with size; ns per propagation is the figure
+// that must stay flat.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "arrays/arraylist.h"
+#include "circuit/circuit_reader.h"
+#include "circuit/circuit_records.h"
+#include "circuit/circuit_writer.h"
+#include "core/buss.h"
+#include "core/connectivity.h"
+#include "core/dispatch.h"
+#include "core/parts_array.h"
+#include "core/parts_index.h"
+#include "core/propagate.h"
+#include "core/workspace.h"
+#include "core/wire.h"
+#include "core/workspace_draw.h"
+#include "parts/control/constant.h"
+#include "parts/control/switch_part.h"
+#include "parts/logic/gate_shared.h"
+#include "parts/logic/logic_gates.h"
+#include "toolkit/xvt.h"
+#include "toolkit/xvt_test.h"
+
+namespace {
+
+constexpr int kPerRow = 100;
+constexpr int kLookBack = 300;  // drivers come from the last gates placed
+
+// Deterministic on every platform (no std distributions).
+struct Rng {
+  uint64_t s;
+  uint32_t Next() {
+    s ^= s << 13;
+    s ^= s >> 7;
+    s ^= s << 17;
+    return static_cast<uint32_t>(s >> 11);
+  }
+  int Below(int n) { return static_cast<int>(Next() % static_cast<uint32_t>(n)); }
+};
+
+int32_t NoHandler(WINDOW, EVENT*) { return 0; }
+
+void StartToolkit() {
+  static bool started = false;
+  if (started) return;
+  started = true;
+  xvt_test_start();
+  ArrayListInit();
+  InitPartClasses();
+}
+
+struct Network {
+  Workspace ws{};
+  WINDOW win = NULL_WIN;
+  int switchPart = -1;
+
+  Network() {
+    StartToolkit();
+    ws.autoCalculate = 1;
+    ws.heldPart = ws.statusPart = ws.followedPart = -1;
+    ws.clientWidth = 800;
+    ws.clientHeight = 600;
+    ws.canvasWidth = ws.canvasHeight = 1 << 20;
+    RCT r{40, 40, 640, 840};
+    win = xvt_win_create(W_DOC, &r, "Network", 0, NULL_WIN, 0x8F, EM_ALL, NoHandler, &ws);
+  }
+  ~Network() {
+    if (win) xvt_vobj_destroy(win);
+    SetPartsCapacity(&ws.parts, &ws.capacity, 0);
+    ws.partCount = 0;
+  }
+  Network(const Network&) = delete;
+  Network& operator=(const Network&) = delete;
+
+  int Add(int type, int x, int y, const char* name) {
+    const int i = ws.partCount;
+    if (i == ws.capacity) {
+      int cap = ws.capacity;
+      SetPartsCapacity(&ws.parts, &cap, cap < 64 ? 64 : cap * 2);
+      ws.capacity = cap;
+    }
+    InitPart(ws.parts, i);
+    Part& p = ws.parts[i];
+    p.type = type;
+    p.pointCount = 1;
+    p.x[0] = x;
+    p.y[0] = y;
+    std::snprintf(p.name, sizeof p.name, "%s", name);
+    ws.partCount = i + 1;
+    return i;
+  }
+  void Layout(int i) {
+    if (PartLayoutFn layout = PartClassOf(ws.parts[i].type).Layout) layout(win, i);
+  }
+  PNT Centre(int i, int pin) const { return TerminalCentre(ws.parts[i], pin); }
+
+  void AddWire(PNT a, PNT b) {
+    const int w = Add(WIRE_TYPE, a.h, a.v, "Wire ");
+    Part& p = ws.parts[w];
+    p.pointCount = 2;
+    p.x[1] = b.h;
+    p.y[1] = b.v;
+    p.terminalCount = 2;
+    p.choice = p.choice2 = 2;
+    Layout(w);
+  }
+  void AddBuss(int type, PNT at, int net) {
+    const int b = Add(type, at.h, at.v + (type == BUSSIN_TYPE ? -15 : -15), type == BUSSIN_TYPE ? "Buss In " : "Buss Out ");
+    Part& p = ws.parts[b];
+    std::snprintf(p.text2, sizeof p.text2, "N%d", net);
+    p.terminalCount = 1;
+    p.direction = 2;  // terminal below the box, 15 pixels down
+    p.isInput[0] = type == BUSSIN_TYPE;
+    Layout(b);
+  }
+  // Joins driver (part, pin) to reader (part, pin).
+  void Join(bool viaBuss, int driver, int driverPin, int reader, int readerPin) {
+    if (viaBuss)
+      AddBuss(BUSSOUT_TYPE, Centre(reader, readerPin), driver);
+    else
+      AddWire(Centre(driver, driverPin), Centre(reader, readerPin));
+  }
+};
+
+// The network of `gates` gates; returns the switch's index.
+void BuildNetwork(Network& n, int gates, bool viaBuss) {
+  Rng rng{0x9E3779B97F4A7C15ull};
+  n.switchPart = n.Add(SWITCH_TYPE, 60, 60, "Switch ");
+  {
+    Part& s = n.ws.parts[n.switchPart];
+    s.inputCount2 = 1;
+    s.terminalCount = 1;
+    s.isOutput[0] = 1;
+    n.Layout(n.switchPart);
+    if (viaBuss) n.AddBuss(BUSSIN_TYPE, n.Centre(n.switchPart, 0), n.switchPart);
+  }
+  std::vector<int> gateIndex;
+  gateIndex.reserve(static_cast<size_t>(gates));
+  int rowConstant = -1;
+  constexpr int kTypes[] = {ANDGATE_TYPE, ORGATE_TYPE, XORGATE_TYPE};
+  for (int g = 0; g < gates; ++g) {
+    const int col = g % kPerRow, row = g / kPerRow;
+    const int y = 160 + row * 80;
+    if (col == 0) {
+      rowConstant = n.Add(CONSTANT_TYPE, 60, y, "Constant ");
+      Part& c = n.ws.parts[rowConstant];
+      c.setting = 5.0;
+      c.terminalCount = 1;
+      c.isOutput[0] = 1;
+      n.Layout(rowConstant);
+      if (viaBuss) n.AddBuss(BUSSIN_TYPE, n.Centre(rowConstant, 0), rowConstant);
+    }
+    const bool inverter = rng.Below(6) == 0;
+    const int type = inverter ? XORGATE_TYPE : kTypes[rng.Below(3)];
+    const int i = n.Add(type, 200 + col * 120, y, "Gate ");
+    Part& p = n.ws.parts[i];
+    p.inputCount = 2;
+    GateSetTerminals(p);
+    n.Layout(i);
+    const int out = GateOutputPin(p);
+    auto pick = [&]() {
+      if (g < 4 || rng.Below(512) == 0) return n.switchPart;
+      return gateIndex[static_cast<size_t>(g - 1 - rng.Below(g < kLookBack ? g : kLookBack))];
+    };
+    const int a = pick();
+    const int b = inverter || g < 2 ? rowConstant : pick();
+    auto pinOf = [&](int d) { return n.ws.parts[d].type == SWITCH_TYPE || n.ws.parts[d].type == CONSTANT_TYPE ? 0 : 2; };
+    n.Join(viaBuss, a, pinOf(a), i, 0);
+    n.Join(viaBuss, b, pinOf(b), i, 1);
+    if (viaBuss) n.AddBuss(BUSSIN_TYPE, n.Centre(i, out), i);
+    gateIndex.push_back(i);
+  }
+  int cap = n.ws.partCount;
+  SetPartsCapacity(&n.ws.parts, &cap, n.ws.partCount);
+  n.ws.capacity = cap;
+  NotePartLinksChanged();
+}
+
+void Tick(Network& n) {
+  Part* parts = n.ws.parts;
+  const int count = n.ws.partCount;
+  SwitchToggle(parts, n.switchPart);
+  SwitchResetInit(n.win, parts, count, n.switchPart);
+  AdvanceParts(n.win, &n.ws, parts, count, 0.01);
+}
+
+void RunNetwork(benchmark::State& state, bool viaBuss) {
+  Network n;
+  BuildNetwork(n, static_cast<int>(state.range(0)), viaBuss);
+  n.ws.running = 1;
+  RebuildCircuit(n.win);
+  Tick(n);  // warm up: first settle of both switch states
+  Tick(n);
+  const uint64_t before = PropagateCallCount();
+  for (auto _ : state) Tick(n);
+  const double props = static_cast<double>(PropagateCallCount() - before);
+  const double ticks = static_cast<double>(state.iterations());
+  state.counters["ticks/s"] = benchmark::Counter(ticks, benchmark::Counter::kIsRate);
+  state.counters["props/tick"] = props / ticks;
+  state.counters["ns/prop"] =
+      benchmark::Counter(props / 1e9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["parts"] = n.ws.partCount;
+}
+
+void BM_NetworkWired(benchmark::State& state) { RunNetwork(state, false); }
+BENCHMARK(BM_NetworkWired)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+void BM_NetworkBussed(benchmark::State& state) { RunNetwork(state, true); }
+BENCHMARK(BM_NetworkBussed)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// Arg 0: gates, arg 1: 1 for the bussed network.
+void BM_NetworkRebuild(benchmark::State& state) {
+  Network n;
+  BuildNetwork(n, static_cast<int>(state.range(0)), state.range(1) != 0);
+  for (auto _ : state) RebuildCircuit(n.win);
+  state.counters["parts"] = n.ws.partCount;
+}
+BENCHMARK(BM_NetworkRebuild)
+    ->Args({10000, 0})
+    ->Args({100000, 0})
+    ->Args({10000, 1})
+    ->Args({100000, 1})
+    ->Unit(benchmark::kMillisecond);
+
+// The 100,000-gate wired network saved once per process.
+const std::string& NetworkFile() {
+  static std::string path;
+  if (!path.empty()) return path;
+  char tmpl[] = "/tmp/vorlanix-network-bench-XXXXXX";
+  const std::string folder = mkdtemp(tmpl) ? tmpl : "/tmp";
+  path = folder + "/network.cct";
+  Network n;
+  BuildNetwork(n, 100000, false);
+  n.ws.openWorkspaceOption = 1;
+  if (!WriteCircuitFile(path.c_str(), &n.ws)) path.clear();
+  return path;
+}
+
+long FileSize(const std::string& path) {
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return 0;
+  std::fseek(f, 0, SEEK_END);
+  const long size = std::ftell(f);
+  std::fclose(f);
+  return size;
+}
+
+void BM_NetworkFileRead(benchmark::State& state) {
+  StartToolkit();
+  const std::string& path = NetworkFile();
+  if (path.empty()) {
+    state.SkipWithError("write failed");
+    return;
+  }
+  int32_t read = 0;
+  for (auto _ : state) {
+    Workspace ws{};
+    Part* parts = nullptr;
+    int32_t count = 0, capacity = 0;
+    if (!OpenCircuitFile(path.c_str(), &parts, &count, &capacity, &ws, 0, 1, nullptr, 1, 1))
+      state.SkipWithError("read failed");
+    read = count;
+    int cap = capacity;
+    SetPartsCapacity(&parts, &cap, 0);
+    ConfigGroupsRelease(&ws);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * FileSize(path));
+  state.counters["parts"] = read;
+}
+BENCHMARK(BM_NetworkFileRead)->Unit(benchmark::kMillisecond);
+
+// Read, draw and rebuild as File > Open does, into a fresh window each time.
+void BM_NetworkFileOpen(benchmark::State& state) {
+  StartToolkit();
+  const std::string& path = NetworkFile();
+  if (path.empty()) {
+    state.SkipWithError("write failed");
+    return;
+  }
+  for (auto _ : state) {
+    Network n;
+    View2DSettings views{};
+    if (!OpenCircuitFile(path.c_str(), &n.ws.parts, &n.ws.partCount, &n.ws.capacity, &n.ws, 0, 1, &views, 1,
+                         1))
+      state.SkipWithError("read failed");
+    RedrawWorkspace(n.win, true, nullptr);
+    RebuildCircuit(n.win);
+    ConfigGroupsRelease(&n.ws);
+  }
+}
+BENCHMARK(BM_NetworkFileOpen)->Unit(benchmark::kMillisecond);
+
+}  // namespace
