@@ -1,17 +1,12 @@
 #include "core/buss.h"
 
-#include <cstring>
-
 #include "core/dispatch.h"
 #include "core/parts_index.h"
+#include "core/parts_index_impl.h"
 #include "core/propagate.h"
 #include "toolkit/xvt.h"
 
 namespace {
-
-bool SameBus(const Part& a, const Part& b) {
-  return std::strncmp(a.text2, b.text2, PART_TEXT_SIZE) == 0;
-}
 
 PartClass MakeBussClass(PartPropagateFn propagate) {
   PartClass c = PlaceholderPartClass();
@@ -27,8 +22,7 @@ void BussInPropagate(WINDOW win, Part* parts, int count, int i) {
   if (!win) return;
   // The bus's colour shows on the Buss In and on every Buss Out of its name.
   xvt_dwin_invalidate_rect(win, &parts[i].boundsRect);
-  for (int32_t k : PartsOfType(parts, count, BUSSOUT_TYPE))
-    if (SameBus(parts[k], parts[i])) xvt_dwin_invalidate_rect(win, &parts[k].boundsRect);
+  for (int32_t k : IndexFor(parts, count).buss.OutsOf(i)) xvt_dwin_invalidate_rect(win, &parts[k].boundsRect);
 }
 
 void BussOutPropagate(WINDOW, Part*, int, int) {}

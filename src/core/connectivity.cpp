@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -154,7 +155,7 @@ struct FloodFrame {
   PNT point;
   uint32_t cellPos, cellEnd;
   uint32_t overPos;
-  int32_t bussPos, bussEnd;  // range in the bus-name order, -1 when idle
+  int32_t bussPos, bussEnd;  // range in the bus groups' Buss Outs, -1 when idle
 };
 
 struct Flooder {
@@ -162,7 +163,9 @@ struct Flooder {
   int count = 0;
   TerminalGrid grid;
   std::vector<FloodFrame> stack;
-  std::vector<int32_t> bussOuts;      // Buss Outs sorted by bus name, then index
+  std::vector<int32_t> bussIns;       // Buss Ins, ascending
+  std::vector<int32_t> bussOuts;      // Buss Outs, ascending
+  BussGroups buss;                    // the Buss Outs of each Buss In's name
   std::vector<uint32_t> bussInStamp;  // root serial that last flooded each Buss In
   uint32_t rootSerial = 0;
 
@@ -175,10 +178,12 @@ struct Flooder {
     count = n;
     grid.terminals.clear();
     outputs.clear();
+    bussIns.clear();
     bussOuts.clear();
     for (int k = 0; k < count; ++k) {
       Part& part = parts[k];
       ClearLinksOf(part);
+      if (part.type == BUSSIN_TYPE) bussIns.push_back(k);
       if (part.type == BUSSOUT_TYPE) bussOuts.push_back(k);
       for (int q = 0, m = TerminalLimit(part); q < m; ++q) {
         const RCT& r = part.pinRect[q];
@@ -187,9 +192,7 @@ struct Flooder {
       }
     }
     grid.Build();
-    std::stable_sort(bussOuts.begin(), bussOuts.end(), [&](int32_t a, int32_t b) {
-      return std::strncmp(parts[a].text2, parts[b].text2, PART_TEXT_SIZE) < 0;
-    });
+    buss.Build(parts, bussIns, bussOuts);
     bussInStamp.assign(static_cast<size_t>(count), 0);
     rootSerial = 0;
   }
@@ -249,7 +252,7 @@ struct Flooder {
           f.bussPos = f.bussEnd = -1;
           continue;
         }
-        const int j = bussOuts[static_cast<size_t>(f.bussPos++)];
+        const int j = buss.outs[static_cast<size_t>(f.bussPos++)];
         Drive(parts[j], 0, rootPart, rootPin);
         Push(j, 0);
         continue;
@@ -277,12 +280,12 @@ struct Flooder {
         // would otherwise re-enter without end.
         if (bussInStamp[static_cast<size_t>(k)] != rootSerial) {
           bussInStamp[static_cast<size_t>(k)] = rootSerial;
-          auto range = std::equal_range(bussOuts.begin(), bussOuts.end(), k, [&](int32_t a, int32_t b) {
-            return std::strncmp(parts[a].text2, parts[b].text2, PART_TEXT_SIZE) < 0;
-          });
-          FloodFrame& f = stack[top];
-          f.bussPos = static_cast<int32_t>(range.first - bussOuts.begin());
-          f.bussEnd = static_cast<int32_t>(range.second - bussOuts.begin());
+          const std::span<const int32_t> named = buss.OutsOf(k);
+          if (!named.empty()) {
+            FloodFrame& f = stack[top];
+            f.bussPos = static_cast<int32_t>(named.data() - buss.outs.data());
+            f.bussEnd = f.bussPos + static_cast<int32_t>(named.size());
+          }
         }
       } else if (!K.driven[q]) {
         Drive(K, q, rootPart, rootPin);

@@ -1,7 +1,10 @@
 #include "core/parts_index.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
+#include <string_view>
+#include <unordered_map>
 
 #include "core/dispatch.h"
 #include "core/parts_index_impl.h"
@@ -9,6 +12,7 @@
 namespace {
 
 constexpr int kTypeWire2 = 29;
+constexpr int kTypeBussIn = 318;
 constexpr int kTypeBussOut = 319;
 // A few arrays settle at once (a workspace and the circuits nested in it);
 // beyond that the least recently used index is dropped and rebuilt on need.
@@ -90,6 +94,8 @@ void Rebuild(PartsIndex& idx, Part* parts, int count) {
     if (PartClassSourceEval(c) != SourceEval::None) idx.sourceParts.push_back(i);
   }
 
+  idx.buss.Build(parts, idx.OfType(kTypeBussIn), idx.OfType(kTypeBussOut));
+
   // Pending marks follow the records' own flags.
   idx.pending.assign((n + 63) / 64, 0);
   idx.pendingTop.assign((idx.pending.size() + 63) / 64 + 1, 0);
@@ -98,6 +104,45 @@ void Rebuild(PartsIndex& idx, Part* parts, int count) {
 }
 
 }  // namespace
+
+void BussGroups::Build(const Part* parts, std::span<const int32_t> bussIns,
+                       std::span<const int32_t> bussOuts) {
+  ins.assign(bussIns.begin(), bussIns.end());
+  inGroup.clear();
+  outs.clear();
+  start.assign(1, 0);
+  if (ins.empty()) return;
+  auto nameOf = [&](int32_t i) {
+    const char* t = parts[i].text2;
+    return std::string_view(t, strnlen(t, PART_TEXT_SIZE));
+  };
+  std::unordered_map<std::string_view, int32_t> groups;
+  groups.reserve(ins.size());
+  for (int32_t i : ins) inGroup.push_back(groups.try_emplace(nameOf(i), static_cast<int32_t>(groups.size())).first->second);
+  // Counting sort of the Buss Outs whose name some Buss In has; each group
+  // keeps index order.
+  std::vector<int32_t> outGroup;
+  outGroup.reserve(bussOuts.size());
+  start.assign(groups.size() + 1, 0);
+  for (int32_t o : bussOuts) {
+    auto it = groups.find(nameOf(o));
+    const int32_t g = it == groups.end() ? -1 : it->second;
+    outGroup.push_back(g);
+    if (g >= 0) ++start[static_cast<size_t>(g) + 1];
+  }
+  for (size_t g = 1; g < start.size(); ++g) start[g] += start[g - 1];
+  outs.resize(static_cast<size_t>(start.back()));
+  std::vector<int32_t> fill(start.begin(), start.end() - 1);
+  for (size_t k = 0; k < bussOuts.size(); ++k)
+    if (outGroup[k] >= 0) outs[static_cast<size_t>(fill[static_cast<size_t>(outGroup[k])]++)] = bussOuts[k];
+}
+
+std::span<const int32_t> BussGroups::OutsOf(int32_t in) const {
+  auto it = std::lower_bound(ins.begin(), ins.end(), in);
+  if (it == ins.end() || *it != in) return {};
+  const size_t g = static_cast<size_t>(inGroup[static_cast<size_t>(it - ins.begin())]);
+  return {outs.data() + start[g], outs.data() + start[g + 1]};
+}
 
 void PartsIndex::ClearAllPending() {
   std::fill(pending.begin(), pending.end(), 0);

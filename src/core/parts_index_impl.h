@@ -7,6 +7,21 @@
 
 #include "core/part.h"
 
+// Buss Ins and the Buss Outs of their bus names (exact, case-sensitive
+// comparison of the second text), grouped in one pass through a hash of the
+// names, so that a bus reaches only its own Buss Outs.
+struct BussGroups {
+  std::vector<int32_t> ins;      // Buss Ins, ascending
+  std::vector<int32_t> inGroup;  // group of ins[k]
+  std::vector<int32_t> start;    // Buss Outs of group g: outs[start[g] .. start[g + 1])
+  std::vector<int32_t> outs;     // ascending within each group
+
+  // bussIns and bussOuts ascending.
+  void Build(const Part* parts, std::span<const int32_t> bussIns, std::span<const int32_t> bussOuts);
+  // The Buss Outs named as Buss In `in`, ascending; empty when `in` is no Buss In.
+  std::span<const int32_t> OutsOf(int32_t in) const;
+};
+
 struct PartsIndex {
   Part* parts = nullptr;
   int count = -1;
@@ -28,6 +43,7 @@ struct PartsIndex {
   // word of pending, so a pass finds its marks without scanning the array.
   std::vector<uint64_t> pending;
   std::vector<uint64_t> pendingTop;
+  BussGroups buss;
   // Unstable-loop message already posted in this warning epoch.
   uint32_t warnedEpoch = 0;
 
