@@ -17,19 +17,25 @@ constexpr uint8_t Mul(uint8_t a, uint8_t b) {
   return r;
 }
 
-// The S-box from its definition: inverse in GF(2^8), then the affine map.
+// The S-box from its definition: inverse in GF(2^8) (through powers of the
+// generator 3, which keeps the compile-time work small), then the affine map.
 constexpr std::array<uint8_t, 256> MakeSbox() {
+  std::array<uint8_t, 256> exp{}, log{};
+  uint8_t x = 1;
+  for (int i = 0; i < 255; ++i) {
+    exp[i] = x;
+    log[x] = static_cast<uint8_t>(i);
+    x = static_cast<uint8_t>(x ^ Xtime(x));  // x * 3
+  }
   std::array<uint8_t, 256> s{};
-  for (int x = 0; x < 256; ++x) {
-    uint8_t inv = 0;
-    for (int y = 1; y < 256 && x; ++y)
-      if (Mul(static_cast<uint8_t>(x), static_cast<uint8_t>(y)) == 1) inv = static_cast<uint8_t>(y);
+  for (int v = 0; v < 256; ++v) {
+    const uint8_t inv = v == 0 ? 0 : exp[(255 - log[v]) % 255];
     uint8_t b = inv, r = 0x63;
     for (int k = 0; k < 5; ++k) {
       r ^= b;
       b = static_cast<uint8_t>((b << 1) | (b >> 7));
     }
-    s[x] = r;
+    s[v] = r;
   }
   return s;
 }
