@@ -21,7 +21,7 @@
 namespace {
 
 struct DialogRecord {
-  const AstroPartSpec* spec;
+  const AstroPartRow* row;
   int32_t values[3];
   bool isNew;
   int result;
@@ -33,8 +33,8 @@ int32_t DialogHandler(WINDOW dlg, EVENT* ev) {
   if (ev->type == E_CREATE) {
     // Delete means something only for a part that exists.
     if (r->isNew) xvt_vobj_set_visible(xvt_win_get_ctl(dlg, PART_DIALOG_DELETE), false);
-    for (int k = 0; k < r->spec->listCount; ++k) {
-      const AstroListSpec& l = r->spec->lists[k];
+    for (int k = 0; k < r->row->listCount; ++k) {
+      const AstroListRow& l = r->row->lists[k];
       WINDOW list = xvt_win_get_ctl(dlg, l.listId);
       if (!list) continue;
       xvt_list_clear(list);
@@ -42,8 +42,8 @@ int32_t DialogHandler(WINDOW dlg, EVENT* ev) {
       if (r->values[k] >= 0 && r->values[k] < l.itemCount) xvt_list_set_sel(list, r->values[k], true);
     }
   } else if (ev->type == E_CONTROL) {
-    for (int k = 0; k < r->spec->listCount; ++k) {
-      if (ev->v.ctl.id != r->spec->lists[k].listId) continue;
+    for (int k = 0; k < r->row->listCount; ++k) {
+      if (ev->v.ctl.id != r->row->lists[k].listId) continue;
       const int sel = xvt_list_get_sel_index(xvt_win_get_ctl(dlg, ev->v.ctl.id));
       if (sel >= 0) r->values[k] = sel;
     }
@@ -53,24 +53,24 @@ int32_t DialogHandler(WINDOW dlg, EVENT* ev) {
 
 RCT Offset(const RCT& r, int x, int y) { return RCT{r.top + y, r.left + x, r.bottom + y, r.right + x}; }
 
-void Bounds(WINDOW win, const AstroPartSpec& spec, Part& p, int* x, int* y) {
+void Bounds(WINDOW win, const AstroPartRow& row, Part& p, int* x, int* y) {
   PartWindowPoint(win, p, 0, x, y);
-  p.bodyRect = Offset(spec.body, *x, *y);
+  p.bodyRect = Offset(row.body, *x, *y);
   p.boundsRect = RCT{p.bodyRect.top - 1, p.bodyRect.left - 11, p.bodyRect.bottom + 1, p.bodyRect.right + 11};
 }
 
-void LayoutAt(const AstroPartSpec& spec, Part& p, int x, int y) {
-  for (int k = 0; k < spec.pinCount; ++k) {
-    const AstroPinSpec& s = spec.pins[k];
+void LayoutAt(const AstroPartRow& row, Part& p, int x, int y) {
+  for (int k = 0; k < row.pinCount; ++k) {
+    const AstroPinRow& s = row.pins[k];
     p.pinRect[k] = RCT{y + s.top, x + s.left, y + s.top + 10, x + s.left + 10};
   }
 }
 
-void PinLabel(const AstroPartSpec& spec, const Part& p, int k, char* buf, int size) {
+void PinLabel(const AstroPartRow& row, const Part& p, int k, char* buf, int size) {
   static const char* const kLengthMarks[3] = {"(km)", "(mi)", "(AU)"};
-  const AstroPinSpec& s = spec.pins[k];
+  const AstroPinRow& s = row.pins[k];
   const char* mark = "";
-  if (s.mark == AstroMark::Angle) mark = AngleUnitMark(AstroFieldOf(p, spec.angleField));
+  if (s.mark == AstroMark::Angle) mark = AngleUnitMark(AstroFieldOf(p, row.angleField));
   if (s.mark == AstroMark::Length && p.choice >= 0 && p.choice < 3) mark = kLengthMarks[p.choice];
   std::snprintf(buf, size, "%s%s%s", s.label, *mark ? " " : "", mark);
 }
@@ -95,19 +95,19 @@ void AstroDrawTextEndingAt(WINDOW win, int x, int baseline, const char* text) {
   if (*text) xvt_dwin_draw_text(win, x - xvt_dwin_get_text_width(win, text, -1), baseline, text, -1);
 }
 
-int AstroPartCreate(WINDOW win, const AstroPartSpec& spec, bool interactive) {
-  const int n = PartAppend(win, spec.type, spec.paletteName);
+int AstroPartCreate(WINDOW win, const AstroPartRow& row, bool interactive) {
+  const int n = PartAppend(win, row.type, row.paletteName);
   if (n < 0) return -1;
   Part& p = PartWorkspaceOf(win)->parts[n];
-  std::snprintf(p.name, sizeof p.name, "%s", interactive ? spec.paletteName : spec.dialogName);
+  std::snprintf(p.name, sizeof p.name, "%s", interactive ? row.paletteName : row.dialogName);
   p.x[0] += 50;
   p.y[0] += 50;
-  for (int k = 0; k < spec.listCount; ++k) AstroFieldOf(p, spec.lists[k].field) = SettingsGetInt(spec.lists[k].key, 0);
-  p.terminalCount = spec.pinCount;
-  p.inputCount = spec.inputCount;
-  for (int k = 0; k < spec.pinCount; ++k) {
-    p.isInput[k] = spec.pins[k].input ? 1 : 0;
-    p.isOutput[k] = spec.pins[k].input ? 0 : 1;
+  for (int k = 0; k < row.listCount; ++k) AstroFieldOf(p, row.lists[k].field) = SettingsGetInt(row.lists[k].key, 0);
+  p.terminalCount = row.pinCount;
+  p.inputCount = row.inputCount;
+  for (int k = 0; k < row.pinCount; ++k) {
+    p.isInput[k] = row.pins[k].input ? 1 : 0;
+    p.isOutput[k] = row.pins[k].input ? 0 : 1;
     p.value[k] = 0.0;
     p.held[k] = 0.0;
   }
@@ -119,94 +119,94 @@ int AstroPartCreate(WINDOW win, const AstroPartSpec& spec, bool interactive) {
   return n;
 }
 
-void AstroPartLayout(WINDOW win, const AstroPartSpec& spec, int i) {
+void AstroPartLayout(WINDOW win, const AstroPartRow& row, int i) {
   Part* p = PartOfWindow(win, i);
   if (!p) return;
   int x = 0, y = 0;
   PartWindowPoint(win, *p, 0, &x, &y);
-  LayoutAt(spec, *p, x, y);
+  LayoutAt(row, *p, x, y);
 }
 
-void AstroPartDraw(WINDOW win, const AstroPartSpec& spec, int i, const RCT* clip) {
+void AstroPartDraw(WINDOW win, const AstroPartRow& row, int i, const RCT* clip) {
   Part* pp = PartOfWindow(win, i);
   if (!pp) return;
   Part& p = *pp;
   int x = 0, y = 0;
-  Bounds(win, spec, p, &x, &y);
-  if (spec.nameLabel) {
+  Bounds(win, row, p, &x, &y);
+  if (row.nameLabel) {
     if (!PartBeginDraw(win, &p, clip)) return;
   } else if (!PartClipMeets(clip, p.boundsRect)) {
     return;
   }
-  LayoutAt(spec, p, x, y);
+  LayoutAt(row, p, x, y);
   const int pen = PartPenWidth(p);
   COLOR fill = UnusedPartColor;
-  if (p.hasValue) fill = spec.colorPin >= 0 ? ValueToColor(p.value[spec.colorPin]) : spec.fixedColor;
+  if (p.hasValue) fill = row.colorPin >= 0 ? ValueToColor(p.value[row.colorPin]) : row.fixedColor;
   PartSetTools(win, pen, fill);
   xvt_dwin_draw_roundrect(win, &p.bodyRect, 21, 21);
-  PartDrawTerminals(win, p, spec.pinCount, pen);
+  PartDrawTerminals(win, p, row.pinCount, pen);
   PartRestoreTools(win);
   const auto centred = [&](const char* text, int baseline) {
     if (text) xvt_dwin_draw_text(win, x - xvt_dwin_get_text_width(win, text, -1) / 2, y + baseline, text, -1);
   };
-  centred(spec.title1, spec.title1Baseline);
-  centred(spec.title2, spec.title2Baseline);
+  centred(row.title1, row.title1Baseline);
+  centred(row.title2, row.title2Baseline);
   char label[64];
-  for (int k = 0; k < spec.pinCount; ++k) {
-    PinLabel(spec, p, k, label, sizeof label);
+  for (int k = 0; k < row.pinCount; ++k) {
+    PinLabel(row, p, k, label, sizeof label);
     const RCT& r = p.pinRect[k];
-    if (spec.pins[k].input) AstroDrawText(win, r.right + 4, r.bottom, label);
+    if (row.pins[k].input) AstroDrawText(win, r.right + 4, r.bottom, label);
     else AstroDrawTextEndingAt(win, r.left - 4, r.bottom, label);
   }
-  if (spec.baseYearPin >= 0) {
-    const RCT& r = p.pinRect[spec.baseYearPin];
-    const char* year = AstroFieldOf(p, spec.baseYearField) == 1 ? "(2000 AD)" : "(4712 BC)";
-    if (spec.pins[spec.baseYearPin].input) AstroDrawText(win, r.right + 4, r.bottom + spec.baseYearDy, year);
-    else AstroDrawTextEndingAt(win, r.left - 4, r.bottom + spec.baseYearDy, year);
+  if (row.baseYearPin >= 0) {
+    const RCT& r = p.pinRect[row.baseYearPin];
+    const char* year = AstroFieldOf(p, row.baseYearField) == 1 ? "(2000 AD)" : "(4712 BC)";
+    if (row.pins[row.baseYearPin].input) AstroDrawText(win, r.right + 4, r.bottom + row.baseYearDy, year);
+    else AstroDrawTextEndingAt(win, r.left - 4, r.bottom + row.baseYearDy, year);
   }
-  if (spec.drawExtra) spec.drawExtra(win, p, x, y);
+  if (row.drawExtra) row.drawExtra(win, p, x, y);
   PartRestoreTools(win);
 }
 
-void AstroPartOutline(WINDOW win, const AstroPartSpec& spec, int i) {
+void AstroPartOutline(WINDOW win, const AstroPartRow& row, int i) {
   Part* p = PartOfWindow(win, i);
   if (!p) return;
   int x = 0, y = 0;
-  Bounds(win, spec, *p, &x, &y);
+  Bounds(win, row, *p, &x, &y);
   xvt_dwin_draw_roundrect(win, &p->bodyRect, 21, 21);
-  LayoutAt(spec, *p, x, y);
-  PartOutlineTerminals(win, *p, spec.pinCount);
+  LayoutAt(row, *p, x, y);
+  PartOutlineTerminals(win, *p, row.pinCount);
 }
 
-int AstroPartHitTest(WINDOW win, const AstroPartSpec& spec, int i, PNT pt) {
+int AstroPartHitTest(WINDOW win, const AstroPartRow& row, int i, PNT pt) {
   Part* p = PartOfWindow(win, i);
   if (!p) return 0;
   int x = 0, y = 0;
   PartWindowPoint(win, *p, 0, &x, &y);
-  const RCT r = Offset(spec.body, x, y);
+  const RCT r = Offset(row.body, x, y);
   return pt.h >= r.left && pt.h < r.right && pt.v >= r.top && pt.v < r.bottom;
 }
 
-int AstroPartDialog(WINDOW win, const AstroPartSpec& spec, int i) {
+int AstroPartDialog(WINDOW win, const AstroPartRow& row, int i) {
   Part* p = i >= 0 ? PartOfWindow(win, i) : nullptr;
   if (i >= 0 && !p) return 0;
-  DialogRecord r{&spec, {}, p == nullptr, PART_DIALOG_CANCEL};
-  for (int k = 0; k < spec.listCount; ++k)
-    r.values[k] = p ? AstroFieldOf(*p, spec.lists[k].field) : SettingsGetInt(spec.lists[k].key, 0);
-  xvt_win_create_res(spec.resource, xvt_app_task_window(), EM_ALL, DialogHandler, &r);
+  DialogRecord r{&row, {}, p == nullptr, PART_DIALOG_CANCEL};
+  for (int k = 0; k < row.listCount; ++k)
+    r.values[k] = p ? AstroFieldOf(*p, row.lists[k].field) : SettingsGetInt(row.lists[k].key, 0);
+  xvt_win_create_res(row.resource, xvt_app_task_window(), EM_ALL, DialogHandler, &r);
   if (r.result == PART_DIALOG_DELETE) {
     if (p) DeletePart(win, i);
     return 1;
   }
   if (r.result != PART_DIALOG_OK) return 0;
-  for (int k = 0; k < spec.listCount; ++k) SettingsSetInt(spec.lists[k].key, r.values[k]);
+  for (int k = 0; k < row.listCount; ++k) SettingsSetInt(row.lists[k].key, r.values[k]);
   SettingsSave();
   if (p) {
     ErasePart(win, i);
-    for (int k = 0; k < spec.listCount; ++k) AstroFieldOf(*p, spec.lists[k].field) = r.values[k];
+    for (int k = 0; k < row.listCount; ++k) AstroFieldOf(*p, row.lists[k].field) = r.values[k];
     DrawPart(win, i, nullptr);
   } else {
-    AstroPartCreate(win, spec, false);
+    AstroPartCreate(win, row, false);
   }
   return 1;
 }

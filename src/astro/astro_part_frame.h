@@ -1,7 +1,7 @@
 // The frame every astronomy part shares: a rounded body around the part's
 // point, terminals at fixed offsets, title lines and pin labels, and a
 // settings dialog of one to three lists whose choices live in the part
-// record and as the type's defaults. A part type is a spec row plus its
+// record and as the type's defaults. A part type is a table row plus its
 // Propagate (and, where it shows more, an extra drawing step).
 #pragma once
 
@@ -18,14 +18,14 @@ enum class AstroField : uint8_t { Choice, Choice2, Direction };
 // length unit ("(km)", "(mi)", "(AU)") of `choice`.
 enum class AstroMark : uint8_t { None, Angle, Length };
 
-struct AstroPinSpec {
+struct AstroPinRow {
   int left, top;       // of the 10 x 10 pin rectangle, from the part's point
   bool input;
   const char* label;   // inputs: left end 4 right of the pin; outputs: ends 4 left of it
   AstroMark mark = AstroMark::None;
 };
 
-struct AstroListSpec {
+struct AstroListRow {
   int staticId;
   const char* staticText;
   int listId;
@@ -35,14 +35,14 @@ struct AstroListSpec {
   const char* key;  // the type's default, written back on OK
 };
 
-struct AstroPartSpec {
+struct AstroPartRow {
   int type = 0;
   const char* paletteName = "";  // name of a part placed from the palette
   const char* dialogName = "";   // name of a part the dialog creates
   RCT body{};                    // hit rectangle, offsets from the point
   int pinCount = 0;
   int inputCount = 0;
-  const AstroPinSpec* pins = nullptr;
+  const AstroPinRow* pins = nullptr;
   const char* title1 = nullptr;
   int title1Baseline = 0;
   const char* title2 = nullptr;
@@ -57,7 +57,7 @@ struct AstroPartSpec {
   int32_t resource = 0;
   const char* dialogTitle = "";
   int listCount = 0;
-  AstroListSpec lists[3] = {};
+  AstroListRow lists[3] = {};
   // Extra texts drawn after the labels (planet names and the like).
   void (*drawExtra)(WINDOW win, const Part& p, int x, int y) = nullptr;
 };
@@ -69,14 +69,14 @@ int32_t AstroFieldOf(const Part& p, AstroField f);
 // origin plus (100, 150), list fields from their keys and the pins flagged;
 // interactive puts the workspace in placing mode. Returns the part index,
 // -1 without a workspace.
-int AstroPartCreate(WINDOW win, const AstroPartSpec& spec, bool interactive);
-void AstroPartLayout(WINDOW win, const AstroPartSpec& spec, int i);
-void AstroPartDraw(WINDOW win, const AstroPartSpec& spec, int i, const RCT* clip);
-void AstroPartOutline(WINDOW win, const AstroPartSpec& spec, int i);
-int AstroPartHitTest(WINDOW win, const AstroPartSpec& spec, int i, PNT p);
+int AstroPartCreate(WINDOW win, const AstroPartRow& row, bool interactive);
+void AstroPartLayout(WINDOW win, const AstroPartRow& row, int i);
+void AstroPartDraw(WINDOW win, const AstroPartRow& row, int i, const RCT* clip);
+void AstroPartOutline(WINDOW win, const AstroPartRow& row, int i);
+int AstroPartHitTest(WINDOW win, const AstroPartRow& row, int i, PNT p);
 // The settings dialog; i = -1 makes a new part with the dialog name on OK.
 // Nonzero unless cancelled.
-int AstroPartDialog(WINDOW win, const AstroPartSpec& spec, int i);
+int AstroPartDialog(WINDOW win, const AstroPartRow& row, int i);
 
 // Text helpers for drawExtra: left end at x, and ending at x.
 void AstroDrawText(WINDOW win, int x, int baseline, const char* text);
@@ -94,14 +94,14 @@ extern const char* const kAstroBaseYears[2];    // "4712 BC", "2000 AD"
 extern const char* const kAstroAngleUnits[3];   // "Radians", "Degrees", "Grads"
 
 // Defines a type's Create, Layout, Draw, Outline, Dialog and HitTest slots
-// as the frame's, for the spec row `spec`.
-#define VX_ASTRO_FRAME_SLOTS(stem, spec)                                                      \
-  VX_ASTRO_FRAME_SLOTS_NO_DIALOG(stem, spec)                                                  \
-  int stem##Dialog(WINDOW win, int i) { return AstroPartDialog(win, spec, i); }
+// as the frame's, for the table row `row`.
+#define VX_ASTRO_FRAME_SLOTS(stem, row)                                                      \
+  VX_ASTRO_FRAME_SLOTS_NO_DIALOG(stem, row)                                                  \
+  int stem##Dialog(WINDOW win, int i) { return AstroPartDialog(win, row, i); }
 // The same without the Dialog slot, for a type with a dialog of its own.
-#define VX_ASTRO_FRAME_SLOTS_NO_DIALOG(stem, spec)                                            \
-  void stem##Create(WINDOW win, int) { AstroPartCreate(win, spec, true); }                    \
-  void stem##Layout(WINDOW win, int i) { AstroPartLayout(win, spec, i); }                     \
-  void stem##Draw(WINDOW win, int i, const RCT* clip) { AstroPartDraw(win, spec, i, clip); }  \
-  void stem##Outline(WINDOW win, int i) { AstroPartOutline(win, spec, i); }                   \
-  int stem##HitTest(WINDOW win, int i, PNT p) { return AstroPartHitTest(win, spec, i, p); }
+#define VX_ASTRO_FRAME_SLOTS_NO_DIALOG(stem, row)                                            \
+  void stem##Create(WINDOW win, int) { AstroPartCreate(win, row, true); }                    \
+  void stem##Layout(WINDOW win, int i) { AstroPartLayout(win, row, i); }                     \
+  void stem##Draw(WINDOW win, int i, const RCT* clip) { AstroPartDraw(win, row, i, clip); }  \
+  void stem##Outline(WINDOW win, int i) { AstroPartOutline(win, row, i); }                   \
+  int stem##HitTest(WINDOW win, int i, PNT p) { return AstroPartHitTest(win, row, i, p); }

@@ -29,14 +29,14 @@ VX_POSITION_DIALOG(3394, "Sun Position");
 
 const char* const kLengthUnits[3] = {"Kilometers", "Miles", "AU"};
 
-const AstroPinSpec kPins[] = {{-105, 0, true, "Julian Day"},
+const AstroPinRow kPins[] = {{-105, 0, true, "Julian Day"},
                               {95, -16, false, "Latitude", AstroMark::Angle},
                               {95, 0, false, "Longitude", AstroMark::Angle},
                               {95, 16, false, "Radius", AstroMark::Length}};
 
-AstroPartSpec PositionSpec(int type, const char* name, const char* dialogName, int resource, const char* angleKey,
+AstroPartRow PositionRow(int type, const char* name, const char* dialogName, int resource, const char* angleKey,
                            const char* radiusKey, const char* yearKey) {
-  AstroPartSpec s;
+  AstroPartRow s;
   s.type = type;
   s.paletteName = name;
   s.dialogName = dialogName;
@@ -59,15 +59,15 @@ AstroPartSpec PositionSpec(int type, const char* name, const char* dialogName, i
   return s;
 }
 
-const AstroPartSpec kMoon = [] {
-  AstroPartSpec s = PositionSpec(MOONPOSITION_TYPE, "Moon Position", "Moon Position ", 3594, "MOONPOSITION_ANGLEMODE",
+const AstroPartRow kMoon = [] {
+  AstroPartRow s = PositionRow(MOONPOSITION_TYPE, "Moon Position", "Moon Position ", 3594, "MOONPOSITION_ANGLEMODE",
                                  "MOONPOSITION_RADIUS", "MOONPOSITION_YEARMODE");
   s.colorPin = 1;
   return s;
 }();
 
-const AstroPartSpec kSun = [] {
-  AstroPartSpec s = PositionSpec(SUNPOSITION_TYPE, "Sun Position", "Sun Position ", 3394, "SUNPOSITION_ANGLEMODE",
+const AstroPartRow kSun = [] {
+  AstroPartRow s = PositionRow(SUNPOSITION_TYPE, "Sun Position", "Sun Position ", 3394, "SUNPOSITION_ANGLEMODE",
                                  "SUNPOSITION_RADIUS", "SUNPOSITION_YEARMODE");
   s.colorPin = 0;
   s.nameLabel = true;

@@ -23,23 +23,23 @@ VX_COORDS_DIALOG(8512, "Ecliptical to Equatorial Coordinates");
 VX_COORDS_DIALOG(8992, "Equatorial to Ecliptical Coordinates");
 #undef VX_COORDS_DIALOG
 
-const AstroPinSpec kHorizontalPins[] = {
+const AstroPinRow kHorizontalPins[] = {
     {-115, -40, true, "Julian Day (2000 AD)"}, {-115, -24, true, "Ascension", AstroMark::Angle},
     {-115, -8, true, "Declination", AstroMark::Angle}, {-115, 8, true, "Latitude", AstroMark::Angle},
     {-115, 24, true, "Longitude", AstroMark::Angle}, {-115, 40, true, "Time Zone (Hr)"},
     {105, -8, false, "Azimuth", AstroMark::Angle}, {105, 8, false, "Altitude", AstroMark::Angle}};
-const AstroPinSpec kToEquatorialPins[] = {
+const AstroPinRow kToEquatorialPins[] = {
     {-120, -16, true, "Julian Day (2000 AD)"}, {-120, 0, true, "Latitude", AstroMark::Angle},
     {-120, 16, true, "Longitude", AstroMark::Angle}, {110, -8, false, "Ascension", AstroMark::Angle},
     {110, 8, false, "Declination", AstroMark::Angle}};
-const AstroPinSpec kToEclipticalPins[] = {
+const AstroPinRow kToEclipticalPins[] = {
     {-120, -16, true, "Julian Day (2000 AD)"}, {-120, 0, true, "Ascension", AstroMark::Angle},
     {-120, 16, true, "Declination", AstroMark::Angle}, {110, -8, false, "Latitude", AstroMark::Angle},
     {110, 8, false, "Longitude", AstroMark::Angle}};
 
-AstroPartSpec CoordsSpec(int type, const char* name, const char* dialogName, const char* title1, const char* title2,
+AstroPartRow CoordsRow(int type, const char* name, const char* dialogName, const char* title1, const char* title2,
                          int resource, const char* key) {
-  AstroPartSpec s;
+  AstroPartRow s;
   s.type = type;
   s.paletteName = name;
   s.dialogName = dialogName;
@@ -69,14 +69,14 @@ AstroPartSpec CoordsSpec(int type, const char* name, const char* dialogName, con
   return s;
 }
 
-const AstroPartSpec kHorizontal =
-    CoordsSpec(HORIZONTALCOORDS_TYPE, "Equatorial to Horizontal coordinates", "Equatorial to Horizontal Coordinates ",
+const AstroPartRow kHorizontal =
+    CoordsRow(HORIZONTALCOORDS_TYPE, "Equatorial to Horizontal coordinates", "Equatorial to Horizontal Coordinates ",
                "Equatorial To", "Horizontal Coordinates", 8592, "HORIZONTALCOORDS_ANGLE_MODE");
-const AstroPartSpec kToEquatorial =
-    CoordsSpec(EQUATORIALCOORDS_TYPE, "Ecliptical to Equatorial coordinates", "Ecliptical to Equatorial Coordinates ",
+const AstroPartRow kToEquatorial =
+    CoordsRow(EQUATORIALCOORDS_TYPE, "Ecliptical to Equatorial coordinates", "Ecliptical to Equatorial Coordinates ",
                "Ecliptical To", "Equatorial Coordinates", 8512, "EQUATORIALCOORDS_ANGLE_MODE");
-const AstroPartSpec kToEcliptical =
-    CoordsSpec(ECLIPTICALCOORDS_TYPE, "Equatorial to Ecliptical coordinates", "Equatorial to Ecliptical Coordinates ",
+const AstroPartRow kToEcliptical =
+    CoordsRow(ECLIPTICALCOORDS_TYPE, "Equatorial to Ecliptical coordinates", "Equatorial to Ecliptical Coordinates ",
                "Equatorial To", "Ecliptical Coordinates", 8992, "ECLIPTICALCOORDS_ANGLE_MODE");
 
 // Reads inputs 0 .. n-1; false when any has no value. Angles come back in

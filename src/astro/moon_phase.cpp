@@ -14,9 +14,9 @@ namespace {
 XVT_RES_WINDOW(1574, "Moon Phase", Text(15, "Base Year:"), ListButton(16).W(90), DefButton(PART_DIALOG_OK, "OK"),
                Button(PART_DIALOG_CANCEL, "Cancel"), Button(PART_DIALOG_DELETE, "Delete"));
 
-const AstroPinSpec kPins[] = {{-80, 0, true, "Cycle"}, {70, 0, false, "Julian Day"}};
+const AstroPinRow kPins[] = {{-80, 0, true, "Cycle"}, {70, 0, false, "Julian Day"}};
 
-const AstroPartSpec kSpec = {
+const AstroPartRow kRow = {
     .type = MOONPHASE_TYPE,
     .paletteName = "Moon Phase",
     .dialogName = "Moon Phase ",
@@ -39,7 +39,7 @@ const AstroPartSpec kSpec = {
 
 }  // namespace
 
-VX_ASTRO_FRAME_SLOTS(MoonPhase, kSpec)
+VX_ASTRO_FRAME_SLOTS(MoonPhase, kRow)
 
 void MoonPhasePropagate(WINDOW win, Part* parts, int count, int i) {
   Part& p = parts[i];

@@ -41,14 +41,14 @@ void PositionExtra(WINDOW win, const Part& p, int x, int) {
   DrawPlanetCaption(win, p, x - 89, p.pinRect[0].bottom - 16, 0);
 }
 
-const AstroPinSpec kPositionPins[] = {{-105, -8, true, "Planet"},
+const AstroPinRow kPositionPins[] = {{-105, -8, true, "Planet"},
                                       {-105, 8, true, "Julian Day"},
                                       {95, -16, false, "Latitude", AstroMark::Angle},
                                       {95, 0, false, "Longitude", AstroMark::Angle},
                                       {95, 16, false, "Radius (AU)"}};
 
-const AstroPartSpec kPosition = [] {
-  AstroPartSpec s;
+const AstroPartRow kPosition = [] {
+  AstroPartRow s;
   s.type = PLANETPOSITION_TYPE;
   s.paletteName = "Planet Position";
   s.dialogName = "Planet Position ";
@@ -110,10 +110,10 @@ void StatisticsExtra(WINDOW win, const Part& p, int x, int y) {
   for (int k = 0; k < 3; ++k) AstroDrawTextEndingAt(win, out.left - 4, out.bottom + 16 * (k - 1), s.lines[k]);
 }
 
-const AstroPinSpec kStatisticsPins[] = {{-95, 0, true, "Planet"}, {85, 0, false, ""}};
+const AstroPinRow kStatisticsPins[] = {{-95, 0, true, "Planet"}, {85, 0, false, ""}};
 
-const AstroPartSpec kStatisticsSpec = [] {
-  AstroPartSpec s;
+const AstroPartRow kStatisticsRow = [] {
+  AstroPartRow s;
   s.type = PLANETSTATISTICS_TYPE;
   s.paletteName = "Planet Statistics";
   s.dialogName = "Planet Statistics ";
@@ -170,7 +170,7 @@ double DriverValue(const Part* parts, int i, int pin) {
 }  // namespace
 
 VX_ASTRO_FRAME_SLOTS(PlanetPosition, kPosition)
-VX_ASTRO_FRAME_SLOTS(PlanetStatistics, kStatisticsSpec)
+VX_ASTRO_FRAME_SLOTS(PlanetStatistics, kStatisticsRow)
 
 int PlanetPositionCreateNamed(WINDOW win, const char* name, bool interactive) {
   const int n = AstroPartCreate(win, kPosition, interactive);
@@ -179,7 +179,7 @@ int PlanetPositionCreateNamed(WINDOW win, const char* name, bool interactive) {
 }
 
 int PlanetStatisticsCreateNamed(WINDOW win, const char* name, bool interactive) {
-  const int n = AstroPartCreate(win, kStatisticsSpec, interactive);
+  const int n = AstroPartCreate(win, kStatisticsRow, interactive);
   if (Part* p = n >= 0 ? &PartWorkspaceOf(win)->parts[n] : nullptr) std::snprintf(p->name, sizeof p->name, "%s", name);
   return n;
 }

@@ -18,16 +18,16 @@ VX_RISE_SET_DIALOG(8412, "Sunrise Sunset");
 VX_RISE_SET_DIALOG(8492, "Moonrise Moonset");
 #undef VX_RISE_SET_DIALOG
 
-const AstroPinSpec kPins[] = {
+const AstroPinRow kPins[] = {
     {-100, -40, true, "Year"},          {-100, -24, true, "Month"},
     {-100, -8, true, "Day"},            {-100, 8, true, "Latitude", AstroMark::Angle},
     {-100, 24, true, "Longitude", AstroMark::Angle}, {-100, 40, true, "Time Zone (Hr)"},
     {90, -24, false, "Rise Hour"},      {90, -8, false, "Rise Valid"},
     {90, 8, false, "Set Hour"},         {90, 24, false, "Set Valid"}};
 
-AstroPartSpec RiseSetSpec(int type, const char* paletteName, const char* dialogName, const char* title, int resource,
+AstroPartRow RiseSetRow(int type, const char* paletteName, const char* dialogName, const char* title, int resource,
                           const char* key, int colorPin) {
-  AstroPartSpec s;
+  AstroPartRow s;
   s.type = type;
   s.paletteName = paletteName;
   s.dialogName = dialogName;
@@ -46,9 +46,9 @@ AstroPartSpec RiseSetSpec(int type, const char* paletteName, const char* dialogN
   return s;
 }
 
-const AstroPartSpec kSun = RiseSetSpec(SUNRISESET_TYPE, "Sunrise Sunset ", "Sunrise Sunset ", "Sunrise Sunset", 8412,
+const AstroPartRow kSun = RiseSetRow(SUNRISESET_TYPE, "Sunrise Sunset ", "Sunrise Sunset ", "Sunrise Sunset", 8412,
                                        "SUNRISESET_MODE", 0);
-const AstroPartSpec kMoon = RiseSetSpec(MOONRISESET_TYPE, "Moonrise Moonset", "Moonrise Moonset ", "Moonrise Moonset",
+const AstroPartRow kMoon = RiseSetRow(MOONRISESET_TYPE, "Moonrise Moonset", "Moonrise Moonset ", "Moonrise Moonset",
                                         8492, "MOONRISE_ANGLE_MODE", 6);
 
 struct Place {

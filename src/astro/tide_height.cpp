@@ -35,13 +35,13 @@ void StationCaption(WINDOW win, const Part& p, int x, int y) {
   AstroDrawText(win, x - 60, y + 50, text);
 }
 
-const AstroPinSpec kPins[] = {{-85, -16, true, "Year"},        {-85, 0, true, "Month"},
+const AstroPinRow kPins[] = {{-85, -16, true, "Year"},        {-85, 0, true, "Month"},
                               {-85, 16, true, "Day"},          {75, -24, false, "Latitude"},
                               {75, -8, false, "Longitude"},    {75, 8, false, "Heights(ft.)"},
                               {75, 24, false, "High/Low"}};
 
-const AstroPartSpec kSpec = [] {
-  AstroPartSpec s;
+const AstroPartRow kRow = [] {
+  AstroPartRow s;
   s.type = TIDEHEIGHT_TYPE;
   s.paletteName = "Tide Height";
   s.dialogName = "Tide Height ";
@@ -124,10 +124,10 @@ bool MakeTables(Part* parts, int i, const TidePrediction& t) {
 
 }  // namespace
 
-VX_ASTRO_FRAME_SLOTS_NO_DIALOG(TideHeight, kSpec)
+VX_ASTRO_FRAME_SLOTS_NO_DIALOG(TideHeight, kRow)
 
 int TideHeightCreateNamed(WINDOW win, const char* name, bool interactive) {
-  const int n = AstroPartCreate(win, kSpec, interactive);
+  const int n = AstroPartCreate(win, kRow, interactive);
   if (Part* p = n >= 0 ? &PartWorkspaceOf(win)->parts[n] : nullptr) std::snprintf(p->name, sizeof p->name, "%s", name);
   return n;
 }
