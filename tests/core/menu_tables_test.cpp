@@ -110,7 +110,7 @@ const std::map<int, std::string> kDefaultItems = {
 
 // Menu commands of the sixteen class types (416 belongs to two of them).
 const std::set<int> kClassCommands = {419, 401, 422, 423, 402, 424, 425, 404, 411, 413, 416, 407, 408, 426, 427,
-                                      428, 429, 430, 431, 432, 433, 412, 418, 414, 5095, 5096, 403, 450, 451};
+                                      428, 429, 430, 431, 432, 433, 412, 418, 414, 5095, 5096, 403, 1202, 1203};
 
 struct Item {
   int tag;

@@ -331,8 +331,8 @@ const PartClass* ConstantOffsetClassInit() {
     r.ClassRecord = 1;
     r.button = 589;
     r.commands[0] = 403;
-    r.commands[1] = 450;
-    r.commands[2] = 451;
+    r.commands[1] = 1202;
+    r.commands[2] = 1203;
     return r;
   }();
   RunModeHooksGet().ConstantOffsetStepTurns = ConstantOffsetStepTurns;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "arrays/choose_ops.h"
 #include "arrays/arraylist.h"
 #include "core/parts_array.h"
 #include "core/propagate.h"
@@ -179,7 +180,11 @@ void MultiplexerPropagate(WINDOW win, Part* parts, int count, int i) {
   const bool fader = p.choice != 0;
   double result = NOVALUE;
   if (IsArray(control)) {
-    result = NOVALUE;  // array control: element by element (array operations)
+    // Fading single values by an array control has nothing to fade.
+    if (fader && !dataArray) return;
+    const bool ok = fader ? MultiplexArrayOp2(parts, i, in1, in2, control)
+                          : MultiplexArrayOp(parts, i, in1, in2, control);
+    result = ok ? p.arraySlots[0] : NOVALUE;
   } else if (!fader) {
     result = high ? in2 : in1;
   } else if (!dataArray) {
@@ -189,7 +194,9 @@ void MultiplexerPropagate(WINDOW win, Part* parts, int count, int i) {
     const bool missing = (in1 == NOVALUE && f != 1.0) || (in2 == NOVALUE && f != 0.0);
     result = missing ? NOVALUE : f * in2 + (1.0 - f) * in1;
   } else {
-    result = NOVALUE;  // fading arrays: element by element (array operations)
+    // The same fraction for every element; no control fades nothing in.
+    const double c = control == NOVALUE ? 0.0 : control;
+    result = MultiplexArrayOp2(parts, i, in1, in2, c) ? p.arraySlots[0] : NOVALUE;
   }
   p.value[kOut] = result;
   PartInvalidate(win, p);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "arrays/arraylist.h"
 #include "core/dispatch.h"
@@ -54,6 +55,31 @@ TEST_F(RouteParts, SwitchAndFaderCases) {
 TEST_F(RouteParts, SwitchPassesAnArrayWhole) {
   const double a = MakeArray({1.0, 2.0});
   EXPECT_EQ(Mux(0, 3.0, a, 5.0), a);
+}
+
+// Array controls choose element by element at the same 2.0 threshold as a
+// single control (an element of exactly 2.0 selects input 1); a fader with
+// data arrays fades every element.
+TEST_F(RouteParts, ArrayControlsAndFadedArrays) {
+  const double control = MakeArray({0.0, 2.0, 5.0});
+  EXPECT_EQ(Cells(Mux(0, 1.0, 9.0, control)), (std::vector<double>{1.0, 1.0, 9.0}));
+  EXPECT_EQ(Cells(Mux(0, MakeArray({1.0, 2.0, 3.0}), 9.0, control)), (std::vector<double>{1.0, 2.0, 9.0}));
+  EXPECT_EQ(Mux(0, MakeArray({1.0, 2.0, 3.0, 4.0}), 9.0, control), NOVALUE);  // shapes differ
+  EXPECT_EQ(Cells(Mux(1, MakeArray({0.0, 10.0}), 4.0, MakeArray({0.0, 2.5}))),
+            (std::vector<double>{0.0, 7.0}));
+  EXPECT_EQ(Cells(Mux(1, MakeArray({2.0, 4.0}), 6.0, 2.5)), (std::vector<double>{4.0, 5.0}));
+  EXPECT_EQ(Cells(Mux(1, MakeArray({2.0, 4.0}), 6.0, NOVALUE)), (std::vector<double>{2.0, 4.0}));
+  EXPECT_EQ(Mux(1, MakeArray({2.0, 4.0}), NOVALUE, 2.5), NOVALUE);
+  // Fading two single values by an array control leaves the output alone.
+  Bench b;
+  const int m = b.Add(MULTIPLEXER_TYPE);
+  b[m].choice = 1;
+  b[m].value[2] = 7.0;
+  b.Link(m, 0, b.Source(1.0));
+  b.Link(m, 1, b.Source(2.0));
+  b.Link(m, 3, b.Source(control));
+  PropagatePart(NULL_WIN, b.data(), b.count(), m);
+  EXPECT_EQ(b[m].value[2], 7.0);
 }
 
 TEST_F(RouteParts, FollowsItsControlInACircuit) {
