@@ -5,6 +5,7 @@
 #include "core/buss.h"
 #include "core/buss_part.h"
 #include "core/wire.h"
+#include "parts/arraybuild/arraybuild_parts.h"
 #include "parts/display/display_parts.h"
 #include "parts/control/control_family.h"
 #include "parts/logic/logic_family.h"
@@ -19,4 +20,5 @@ void RegisterAllPartFamilies() {
   RegisterControlParts();
   RegisterIntegratedCircuitParts();
   RegisterAstronomyParts();
+  RegisterArrayBuildParts();
 }

@@ -1,0 +1,16 @@
+// The array construction family: one row per type, and the digit-key hooks
+// of the types whose pin count a digit sets.
+#include "core/open_circuit.h"
+#include "parts/arraybuild/arraybuild_parts.h"
+
+void RegisterArrayBuildParts() {
+  const PartFamilyEntry rows[] = {
+      {ARRAYMIRROR_TYPE, ArrayMirrorClass()},       {ARRAYROTATE_TYPE, ArrayRotateClass()},
+      {ARRAYCONVERTER_TYPE, ArrayConverterClass()}, {ARRAYSORTER_TYPE, ArraySorterClass()},
+      {ARRAYRESAMPLE_TYPE, ArrayResampleClass()},   {ARRAYCOMPRESS_TYPE, ArrayCompressClass()},
+      {ARRAYEXPAND_TYPE, ArrayExpandClass()},
+  };
+  RegisterPartFamily(rows);
+  SetPinCountSetter(ARRAYCOMPRESS_TYPE, ArrayCompressSetPinCount);
+  SetPinCountSetter(ARRAYEXPAND_TYPE, ArrayExpandSetPinCount);
+}
