@@ -2,15 +2,25 @@
 
 #include "core/dispatch.h"
 #include "core/workspace_menus.h"
+#include "parts/control/button_part.h"
+#include "parts/control/color_maker.h"
 #include "parts/control/constant.h"
+#include "parts/control/constant_factor.h"
 #include "parts/control/sample_hold.h"
+#include "parts/control/selector.h"
+#include "parts/control/slider.h"
 #include "parts/control/switch_part.h"
 
 void RegisterControlParts() {
   static const PartFamilyEntry rows[] = {{CONSTANT_TYPE, ConstantClassInit()},
+                                         {ATTENUATOR_TYPE, ConstantFactorClassInit()},
+                                         {SLIDER_TYPE, SliderClassInit()},
                                          {SAMPLEHOLD_TYPE, SampleHoldClass()}};
   RegisterPartFamily(rows);
   RegisterSwitchPart();
+  RegisterButtonPart();
+  RegisterColorMakerPart();
+  RegisterSelectorPart();
   // The Switch submenu's "Toggle" and "Momentary" store the style first.
   PartMenuHooksGet().SwitchSetDefault = SwitchSetDefault;
 }
