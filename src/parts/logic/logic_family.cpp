@@ -13,6 +13,7 @@
 #include "parts/logic/limit_parts.h"
 #include "parts/logic/logic_sources.h"
 #include "parts/logic/route_parts.h"
+#include "parts/logic/signal_parts.h"
 
 namespace {
 
@@ -152,6 +153,7 @@ void RegisterLogicParts() {
   RegisterLimitParts();
   RegisterRouteParts();
   RegisterDerivativeDog();
+  RegisterSignalParts();
   static const PartFamilyEntry rows[] = {{ADDER_TYPE, AdderClassInit()},
                                          {SUBTRACT_TYPE, SubtracterClassInit()},
                                          {MULTIPLIER_TYPE, MultiplierClassInit()},
