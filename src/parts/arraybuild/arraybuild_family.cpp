@@ -8,9 +8,15 @@ void RegisterArrayBuildParts() {
       {ARRAYMIRROR_TYPE, ArrayMirrorClass()},       {ARRAYROTATE_TYPE, ArrayRotateClass()},
       {ARRAYCONVERTER_TYPE, ArrayConverterClass()}, {ARRAYSORTER_TYPE, ArraySorterClass()},
       {ARRAYRESAMPLE_TYPE, ArrayResampleClass()},   {ARRAYCOMPRESS_TYPE, ArrayCompressClass()},
-      {ARRAYEXPAND_TYPE, ArrayExpandClass()},
+      {ARRAYEXPAND_TYPE, ArrayExpandClass()},       {ARRAYCONCAT_TYPE, ArrayConcatenateClass()},
+      {ARRAYJOINER_TYPE, ArrayParameterJoinerClass()}, {ARRAYSPLITTER_TYPE, ArrayParameterSplitterClass()},
+      {ARRAYPARAMETER_TYPE, ArrayParameterClass()}, {ARRAYSUBSET_TYPE, ArraySubsetClass()},
+      {ARRAYASSEMBLE_TYPE, ArrayAssembleClass()},   {ARRAYPARAMDIM_TYPE, ArrayParamsDimsClass()},
+      {ARRAYRANGES_TYPE, ArrayRangesClass()},
   };
   RegisterPartFamily(rows);
   SetPinCountSetter(ARRAYCOMPRESS_TYPE, ArrayCompressSetPinCount);
   SetPinCountSetter(ARRAYEXPAND_TYPE, ArrayExpandSetPinCount);
+  SetPinCountSetter(ARRAYJOINER_TYPE, ArrayParameterJoinerSetPinCount);
+  SetPinCountSetter(ARRAYSPLITTER_TYPE, ArrayParameterSplitterSetOutputs);
 }

@@ -48,6 +48,8 @@ void ArrayShellTest::Link(int reader, int pin, int feed) {
 
 void ArrayShellTest::Propagate(int i) { PartClassOf(ws.parts[i].type).Propagate(win, ws.parts, ws.partCount, i); }
 
+void ArrayShellTest::Layout(int i) { PartClassOf(ws.parts[i].type).Layout(win, i); }
+
 std::vector<double> ArrayShellTest::Cells(double id, int p) {
   std::vector<double> out;
   const int t = ArrayIndexOf(id);

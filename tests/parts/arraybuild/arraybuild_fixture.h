@@ -22,6 +22,7 @@ class ArrayShellTest : public PartsTest {
   // The part's Propagate with the window; true when it reported a change
   // (its readers were marked: seen through a reader linked to it).
   void Propagate(int i);
+  void Layout(int i);
   // Cells of parameter p in flat order, as doubles.
   static std::vector<double> Cells(double id, int p = 0);
   static std::vector<int> Shape(double id);
