@@ -173,4 +173,26 @@ TEST_F(ReshapeParts, ResampleSamplesTheGridAndRefusesWhatPassesTheEnd) {
   EXPECT_EQ(Out(r, 0), NOVALUE);
 }
 
+// An array of no cells goes through every single-input shell without a
+// read past its end; the shape questions still answer.
+TEST_F(ReshapeParts, EmptyArraysPassEveryShell) {
+  const double empty = NewArray({0}, "D", Flat);
+  const double emptyText = NewArray({0, 3}, "t", Flat);
+  for (double in : {empty, emptyText}) {
+    for (int type : {ARRAYMIRROR_TYPE, ARRAYROTATE_TYPE, ARRAYCONVERTER_TYPE, ARRAYSORTER_TYPE, ARRAYEXPAND_TYPE,
+                     ARRAYSPLITTER_TYPE, ARRAYRANGES_TYPE, ARRAYPARAMDIM_TYPE}) {
+      SCOPED_TRACE(type);
+      const int i = RunOne(type, 0, in, type == ARRAYCONVERTER_TYPE ? 'D' : 0);
+      // Pin 1 is the result of the reshaping shells, the first output of the others.
+      if (IsArray(Out(i, 1))) EXPECT_EQ(ArrayElementCount(Out(i, 1)), 0);
+    }
+  }
+  const int pd = RunOne(ARRAYPARAMDIM_TYPE, 0, emptyText);
+  EXPECT_EQ(Out(pd, 1), 1);
+  EXPECT_EQ(Out(pd, 2), 2);
+  const int r = RunOne(ARRAYRANGES_TYPE, 0, emptyText);
+  EXPECT_EQ(Out(r, 1), 0);
+  EXPECT_EQ(Out(r, 2), 3);
+}
+
 }  // namespace
