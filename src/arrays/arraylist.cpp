@@ -101,7 +101,55 @@ bool MayBeId(double v) {
   return !std::isnan(v) && v <= ARRAY_FIRST_ID && v > g_nextId;
 }
 
-uint32_t ComputeChecksum(const ArrayRecord& r) {
+// The checksum is a CRC from 0 without final inversion, so it is linear:
+// crc(A B) = crc(A) * x^(8|B|) ^ crc(B) modulo the polynomial. That lets the
+// cell buffers' CRCs be kept apart and folded in, and extended by an append.
+// Products below are in the reflected bit order of the table (bit 31 is x^0).
+uint32_t MulModPoly(uint32_t a, uint32_t b) {
+  uint32_t product = 0;
+  for (uint32_t m = 1u << 31; m != 0; m >>= 1) {
+    if (a & m) product ^= b;
+    b = (b & 1u) ? (b >> 1) ^ 0xEDB88320u : b >> 1;
+  }
+  return product;
+}
+
+// crc continued over n zero bytes, in O(log n).
+uint32_t Crc32Shift(uint32_t crc, uint64_t n) {
+  uint32_t power = 1u << 23;  // x^8: one byte
+  for (; n != 0; n >>= 1) {
+    if (n & 1u) crc = MulModPoly(power, crc);
+    power = MulModPoly(power, power);
+  }
+  return crc;
+}
+
+uint32_t LabelCrc(uint32_t crc, const char* label) {
+  return Crc32UpdateSize(crc, reinterpret_cast<const uint8_t*>(label), strnlen(label, ARRAY_LABEL_SIZE));
+}
+
+// Brings r.cellCrcs up to the whole array. Cells before `from` must be as
+// they were at the last checksum; anything less known rereads every cell.
+void UpdateCellCrcs(ArrayRecord& r, int32_t from) {
+  const auto np = static_cast<size_t>(r.parameters);
+  if (r.cellCrcCount < 0 || r.cellCrcCount > from || r.cellCrcCount > r.elementCount ||
+      r.cellCrcs.size() != np) {
+    r.cellCrcs.assign(np, 0);
+    r.cellCrcCount = 0;
+  }
+  for (size_t p = 0; p < np; ++p) {
+    const auto cell = static_cast<size_t>(ArrayTypeSize(r.types[p]));
+    const size_t start = static_cast<size_t>(r.cellCrcCount) * cell;
+    const size_t end = static_cast<size_t>(r.elementCount) * cell;
+    r.cellCrcs[p] = Crc32UpdateSize(r.cellCrcs[p], r.data[p].data() + start, end - start);
+  }
+  r.cellCrcCount = r.elementCount;
+}
+
+// CRC of the header (counts and the first type code), then per parameter its
+// cells and label, then the dimension labels.
+uint32_t ComputeChecksum(ArrayRecord& r, int32_t from) {
+  UpdateCellCrcs(r, from);
   uint8_t head[9];
   const auto np = static_cast<uint16_t>(r.parameters);
   const auto nd = static_cast<uint16_t>(r.dimensions);
@@ -114,18 +162,12 @@ uint32_t ComputeChecksum(const ArrayRecord& r) {
   size_t headLen = 8;
   if (r.parameters > 0) head[headLen++] = static_cast<uint8_t>(r.types[0]);
   uint32_t crc = Crc32UpdateSize(0, head, headLen);
-  for (int p = 0; p < r.parameters; ++p) {
-    const auto& buf = r.data[static_cast<size_t>(p)];
-    crc = Crc32UpdateSize(crc, buf.data(), buf.size());
-    const char* label = r.parameterLabels[static_cast<size_t>(p)].text;
-    crc = Crc32UpdateSize(crc, reinterpret_cast<const uint8_t*>(label),
-                          strnlen(label, ARRAY_LABEL_SIZE));
+  for (size_t p = 0; p < static_cast<size_t>(r.parameters); ++p) {
+    crc = Crc32Shift(crc, r.data[p].size()) ^ r.cellCrcs[p];
+    crc = LabelCrc(crc, r.parameterLabels[p].text);
   }
-  for (int d = 0; d < r.dimensions; ++d) {
-    const char* label = r.dimensionLabels[static_cast<size_t>(d)].text;
-    crc = Crc32UpdateSize(crc, reinterpret_cast<const uint8_t*>(label),
-                          strnlen(label, ARRAY_LABEL_SIZE));
-  }
+  for (size_t d = 0; d < static_cast<size_t>(r.dimensions); ++d)
+    crc = LabelCrc(crc, r.dimensionLabels[d].text);
   return crc;
 }
 
@@ -297,6 +339,7 @@ bool ArrayResize(int t, int np, int nd, const int32_t sizes[], const char codes[
   int64_t m = 0;
   if (!ArrayShapeFits(np, nd, sizes, codes, &m, nullptr)) return false;
   const int32_t old = r.elementCount;
+  if (m < r.cellCrcCount) r.cellCrcCount = -1;  // cells it covered may come back changed
   // Within the reserved room the buffers change length in place (no copy,
   // no allocation); a large shrink gives its memory back below.
   bool inPlace = true;
@@ -399,16 +442,18 @@ bool ArrayClear(double value) {
   return true;
 }
 
-uint32_t ArrayChanged(int t) {
+uint32_t ArrayChangedFrom(int t, int32_t firstNew) {
   if (t < 0 || t >= ArrayListCount()) return 0;
   ArrayRecord& r = records[static_cast<size_t>(t)];
   if (static_cast<int16_t>(r.changeCount) > 30000)
     r.changeCount = 0;
   else
     r.changeCount = static_cast<uint16_t>(r.changeCount + 1);
-  r.checksum = ComputeChecksum(r);
+  r.checksum = ComputeChecksum(r, firstNew);
   return r.checksum;
 }
+
+uint32_t ArrayChanged(int t) { return ArrayChangedFrom(t, 0); }
 
 bool ArrayChangedById(double value) {
   uint32_t t = 0;

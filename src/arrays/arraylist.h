@@ -70,6 +70,10 @@ struct ArrayRecord {
   std::vector<ArrayLabel> parameterLabels;
   std::vector<ArrayLabel> dimensionLabels;
   uint32_t checksum = 0;
+  // CRC from 0 of each parameter's first cellCrcCount cells, as of the last
+  // checksum (-1: none), so an append re-reads only the new cells.
+  std::vector<uint32_t> cellCrcs;
+  int32_t cellCrcCount = -1;
 };
 
 namespace arraylist_detail {
@@ -140,6 +144,10 @@ bool ArrayFreePartArrays(Part* parts, int partIndex);
 bool ArrayClear(double value);
 // Raises the change counter (1 .. 30001, then 0) and recomputes the checksum.
 uint32_t ArrayChanged(int tableIndex);
+// Same result as ArrayChanged for an owner that only wrote cells from
+// firstNew on since the last checksum (an array grown at its end): the cells
+// before it are not read again, so the cost follows the change.
+uint32_t ArrayChangedFrom(int tableIndex, int32_t firstNew);
 bool ArrayChangedById(double value);
 // Start-up: the 3x3 identity (-999000000) and the 4x4 identity (-999000001).
 bool ArrayListInit();

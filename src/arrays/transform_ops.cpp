@@ -185,6 +185,10 @@ bool ArrayAssembleOp(Part* parts, int partIndex, double value) {
     for (int p = 0; p < np; ++p)
       for (int e = 0; e < itemCells; ++e) ArrayCopyElement(st, at + e, p, vt, e, p);
   }
-  ArrayChanged(st);
+  // Appended in place: only the new item's cells need reading for the checksum.
+  if (keep < held)
+    ArrayChanged(st);
+  else
+    ArrayChangedFrom(st, at);
   return true;
 }

@@ -1,9 +1,12 @@
 #include "arrays/transform_ops.h"
 
 #include <cmath>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "op_fixture.h"
+#include "support/crc32.h"
 
 namespace {
 
@@ -125,6 +128,65 @@ TEST_F(TransformTest, AssembleStacksArraysOfOneShapeOnly) {
   EXPECT_FALSE(ArrayAssembleOp(parts(), 0, 7.0));
   EXPECT_EQ(held, parts_[0].arraySlots[0]);
   EXPECT_EQ((std::vector<int32_t>{2, 2, 2}), Sizes(Result()));
+}
+
+// The checksum read straight through the record's bytes in order: header,
+// each parameter's cells and label, the dimension labels.
+uint32_t StraightChecksum(const ArrayRecord& r) {
+  std::vector<uint8_t> bytes;
+  auto put = [&bytes](const void* p, size_t n) {
+    const auto* b = static_cast<const uint8_t*>(p);
+    bytes.insert(bytes.end(), b, b + n);
+  };
+  const uint16_t np = static_cast<uint16_t>(r.parameters), nd = static_cast<uint16_t>(r.dimensions);
+  const uint32_t ne = static_cast<uint32_t>(r.elementCount);
+  put(&np, 2), put(&nd, 2), put(&ne, 4);
+  if (np > 0) put(r.types.data(), 1);
+  for (int p = 0; p < np; ++p) {
+    put(r.data[static_cast<size_t>(p)].data(), r.data[static_cast<size_t>(p)].size());
+    put(r.parameterLabels[static_cast<size_t>(p)].text, strnlen(r.parameterLabels[static_cast<size_t>(p)].text, 20));
+  }
+  for (int d = 0; d < nd; ++d)
+    put(r.dimensionLabels[static_cast<size_t>(d)].text, strnlen(r.dimensionLabels[static_cast<size_t>(d)].text, 20));
+  return Crc32UpdateSize(0, bytes.data(), bytes.size());
+}
+
+TEST_F(TransformTest, AssembleChecksumEqualsOneReadOfTheWholeArray) {
+  struct Case {
+    const char* why;
+    int maximum;
+    const char* codes;  // "" for single numbers
+    std::vector<int32_t> itemSizes;
+  };
+  const Case cases[] = {
+      {"numbers, unbounded", 0, "", {}},
+      {"numbers, dropping the oldest", 7, "", {}},
+      {"two-parameter items", 0, "LS", {3}},
+      {"text and byte items", 0, "tC", {2, 2}},
+      {"single items, bounded", 5, "F", {1}},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    parts_[0].choice = c.maximum;
+    for (int k = 0; k < 300; ++k) {
+      double item = k * 1.25 - 40;
+      if (*c.codes) {
+        const size_t cells = c.itemSizes.empty() ? 1 : static_cast<size_t>(c.itemSizes[0]) *
+                                                            (c.itemSizes.size() > 1 ? c.itemSizes[1] : 1);
+        std::vector<double> values;
+        for (size_t n = 0; n < cells * std::strlen(c.codes); ++n) values.push_back(static_cast<double>(k + n));
+        item = Make(1, c.itemSizes, c.codes, values);
+      }
+      if (k == 100) {
+        // Labels written between items reach the next item's checksum.
+        ArraySetParameterLabels(parts_[0].arraySlots[0], "first\tsecond");
+        ArraySetDimensionLabels(parts_[0].arraySlots[0], "rows\tcols\tdepth");
+      }
+      ASSERT_TRUE(ArrayAssembleOp(parts(), 0, item)) << c.why;
+      const ArrayRecord& r = ArrayRecordAt(Result());
+      ASSERT_EQ(StraightChecksum(r), ArrayChecksumOf(parts_[0].arraySlots[0])) << c.why << " at item " << k;
+    }
+  }
 }
 
 TEST_F(TransformTest, AssembleRefusesItemsBeyondTheSizeCap) {
