@@ -114,13 +114,20 @@ uint32_t MulModPoly(uint32_t a, uint32_t b) {
   return product;
 }
 
+// x^(8 * 2^k) for k = 0..63: the shift over 2^k zero bytes.
+struct ZeroBytePowers {
+  uint32_t p[64];
+  ZeroBytePowers() {
+    p[0] = 1u << 23;  // x^8
+    for (int k = 1; k < 64; ++k) p[k] = MulModPoly(p[k - 1], p[k - 1]);
+  }
+};
+
 // crc continued over n zero bytes, in O(log n).
 uint32_t Crc32Shift(uint32_t crc, uint64_t n) {
-  uint32_t power = 1u << 23;  // x^8: one byte
-  for (; n != 0; n >>= 1) {
-    if (n & 1u) crc = MulModPoly(power, crc);
-    power = MulModPoly(power, power);
-  }
+  static const ZeroBytePowers powers;
+  for (int k = 0; n != 0; n >>= 1, ++k)
+    if (n & 1u) crc = MulModPoly(powers.p[k], crc);
   return crc;
 }
 
