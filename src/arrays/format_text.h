@@ -1,0 +1,28 @@
+// Arrays from text and numbers formatted as text arrays.
+//
+// ArrayFromFormatText reads "[1,2,3]" as a one-dimensional list typed Long
+// (digits only), Double (digits and a point) or Text 512 (any letter); any
+// other text becomes one Text 512 cell holding it unchanged. ArrayFormatOp
+// formats every cell of an array into a Text 32 array of the same shape.
+#pragma once
+
+#include <cstddef>
+
+struct Part;
+
+// Slot 0 as the list or single text read from text (at most 511 characters
+// are kept per cell). False only when the result array cannot be made.
+bool ArrayFromFormatText(Part* parts, int partIndex, const char* text);
+
+// The Array Format part's format: "%W.Df" with decimals above 0, else "%0Wd"
+// with leading zeros, else "%Wd". Width is clipped to 1..100 and decimals to
+// 0..width-1. out holds at least 16 characters.
+void ArrayFormatPattern(int width, int decimals, bool leadingZeros, char* out, size_t size);
+// One value through such a format (a double with decimals above 0, else the
+// value truncated to a 32-bit integer), cut to size - 1 characters. A format
+// that is not one %d or %f conversion gives the empty text.
+void ArrayFormatNumber(const char* format, double value, int decimals, char* out, size_t size);
+// Every cell of the array `input` (at most 32 parameters) through the format
+// into a Text 32 array of its shape in slot 0; a text longer than 31
+// characters keeps its first 31. Labels are not written.
+bool ArrayFormatOp(Part* parts, int partIndex, const char* format, double input, int decimals);
