@@ -55,6 +55,7 @@ struct Chain {
     }
     ws.mouseMode = MOUSE_IDLE;
     ws.heldPart = -1;
+    Step();  // the shells make their arrays once; ticks reuse them
   }
   ~Chain() {
     xvt_pmap_destroy(pm);
