@@ -12,7 +12,8 @@ void RegisterArrayBuildParts() {
       {ARRAYJOINER_TYPE, ArrayParameterJoinerClass()}, {ARRAYSPLITTER_TYPE, ArrayParameterSplitterClass()},
       {ARRAYPARAMETER_TYPE, ArrayParameterClass()}, {ARRAYSUBSET_TYPE, ArraySubsetClass()},
       {ARRAYASSEMBLE_TYPE, ArrayAssembleClass()},   {ARRAYPARAMDIM_TYPE, ArrayParamsDimsClass()},
-      {ARRAYRANGES_TYPE, ArrayRangesClass()},
+      {ARRAYRANGES_TYPE, ArrayRangesClass()},       {ARRAYRAVEL_TYPE, ArrayRavelClass()},
+      {ARRAYSHUFFLE_TYPE, ArrayShuffleClass()},     {ARRAYREPEAT_TYPE, ArrayRepeatClass()},
   };
   RegisterPartFamily(rows);
   SetPinCountSetter(ARRAYCOMPRESS_TYPE, ArrayCompressSetPinCount);

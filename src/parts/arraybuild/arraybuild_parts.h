@@ -44,6 +44,9 @@ const PartClass* ArraySubsetClass();
 const PartClass* ArrayAssembleClass();
 const PartClass* ArrayParamsDimsClass();
 const PartClass* ArrayRangesClass();
+const PartClass* ArrayRavelClass();
+const PartClass* ArrayShuffleClass();
+const PartClass* ArrayRepeatClass();
 
 // Digit-key pin counts.
 bool ArrayCompressSetPinCount(WINDOW win, int i, int n);

@@ -76,7 +76,8 @@ TEST_F(ArrayBuildCircuit, EveryTypeSavedAndReadBackByteForByte) {
   const int types[] = {ARRAYMIRROR_TYPE, ARRAYROTATE_TYPE,   ARRAYCONVERTER_TYPE, ARRAYSORTER_TYPE,
                        ARRAYRESAMPLE_TYPE, ARRAYCOMPRESS_TYPE, ARRAYEXPAND_TYPE,    ARRAYCONCAT_TYPE,
                        ARRAYJOINER_TYPE, ARRAYSPLITTER_TYPE, ARRAYPARAMETER_TYPE, ARRAYSUBSET_TYPE,
-                       ARRAYASSEMBLE_TYPE, ARRAYPARAMDIM_TYPE, ARRAYRANGES_TYPE};
+                       ARRAYASSEMBLE_TYPE, ARRAYPARAMDIM_TYPE, ARRAYRANGES_TYPE,  ARRAYRAVEL_TYPE,
+                       ARRAYSHUFFLE_TYPE, ARRAYREPEAT_TYPE};
   int x = 100;
   for (int type : types) {
     const int i = Place(type, x, 200 + (x % 300));
@@ -139,6 +140,9 @@ TEST_F(ArrayBuildCircuit, DialogsStoreTheirFieldsAndWriteTheirKeys) {
       {ARRAYPARAMETER_TYPE, XvtDlgScript().Choose(21, 7).Press(11), choice, 7, nullptr, 3},
       {ARRAYRANGES_TYPE, XvtDlgScript().Choose(16, 0).Press(12), outputs, 1, "ARRAYRANGES_OUTPUTS", 2},
       {ARRAYPARAMDIM_TYPE, XvtDlgScript().Press(12), choice, 0, nullptr, 3},
+      {ARRAYRAVEL_TYPE, XvtDlgScript().Choose(21, 4).Press(11), choice, 4, "ARRAY_RAVEL_MODE", 3},
+      {ARRAYSHUFFLE_TYPE, XvtDlgScript().Choose(22, 5).Choose(32, 1).Press(11), choice, 5, "ARRAYSHUFFLE_TYPE", 3},
+      {ARRAYREPEAT_TYPE, XvtDlgScript().Press(20).Press(11), choice, 1, nullptr, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
@@ -160,6 +164,9 @@ TEST_F(ArrayBuildCircuit, DialogsStoreTheirFieldsAndWriteTheirKeys) {
   EXPECT_EQ(SettingsGetInt("ARRAYCONCAT_INPUTS", -1), 4);
   EXPECT_EQ(SettingsGetInt("ARRAYSPLITTER_OUTPUTS", -1), 5);
   EXPECT_EQ(SettingsGetInt("ARRAYROTATE_DIMENSION2", -1), 2);
+  // The shuffle's trigger mode and the repeat's flag stay in their parts.
+  EXPECT_EQ(SettingsGetInt("ARRAYSHUFFLE_TRIGGER", -1), -1);
+  EXPECT_EQ(P(count() - 1).choice, 1);
 }
 
 }  // namespace

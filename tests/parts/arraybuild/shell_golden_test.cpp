@@ -46,6 +46,9 @@ TEST(ArrayShellGolden, ShellsDrawAsTheirTablesSay) {
       {"subset_ranges", ARRAYSUBSET_TYPE, [](Part& p) { p.shorts[0] = 2, p.choice2 = 1; }, false},
       {"assemble", ARRAYASSEMBLE_TYPE, Nothing, true},
       {"params_dims", ARRAYPARAMDIM_TYPE, Nothing, true},
+      {"ravel_group", ARRAYRAVEL_TYPE, [](Part& p) { p.choice = 3; }, true},
+      {"shuffle_interleave", ARRAYSHUFFLE_TYPE, [](Part& p) { p.choice = 1; }, false},
+      {"repeat_elements", ARRAYREPEAT_TYPE, [](Part& p) { p.choice = 1; }, false},
       {"ranges_renamed", ARRAYRANGES_TYPE, [](Part& p) { std::snprintf(p.name, sizeof p.name, "Shape"); }, false},
   };
   for (const Picture& pic : pictures) {
