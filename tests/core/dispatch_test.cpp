@@ -81,9 +81,9 @@ TEST_F(Dispatch, ButtonOutsideRangeIsReportedAndLeftOut) {
 TEST_F(Dispatch, UnbuiltTypesArePlaceholders) {
   RegisterTestTypes();
   EXPECT_TRUE(PartTypeBuilt(kGate));
-  EXPECT_FALSE(PartTypeBuilt(200));
+  EXPECT_FALSE(PartTypeBuilt(3));  // THREEDSPHERE: no 3D family yet
   EXPECT_TRUE(PartTypeBuilt(kBussIn));  // drawing and dialogs registered by the workspace window
-  const PartClass& c = PartClassOf(200);
+  const PartClass& c = PartClassOf(3);
   EXPECT_EQ(&c, &PlaceholderPartClass());
   EXPECT_EQ(c.Propagate, nullptr);
   EXPECT_NE(c.Draw, nullptr);
@@ -94,7 +94,7 @@ TEST_F(Dispatch, UnbuiltTypesArePlaceholders) {
   EXPECT_TRUE(PartTypeNeverLinkedReader(22));
   // Propagating a placeholder, type 0 or an id past the table does nothing.
   Circuit circuit;
-  circuit.Add(200);
+  circuit.Add(3);
   circuit.Add(0);
   circuit.Add(400);
   const uint64_t before = PropagateCallCount();
