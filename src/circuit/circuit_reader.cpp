@@ -19,6 +19,7 @@
 #include "core/part.h"
 #include "core/parts_array.h"
 #include "core/parts_index.h"
+#include "core/parts_memory.h"
 #include "core/workspace.h"
 #include "support/crc32.h"
 #include "support/part_symbols.h"
@@ -155,17 +156,16 @@ void PrepareRecord(Part& p) {
   }
 }
 
-// Grows a reader's array geometrically (records added are zero-filled).
+// Grows a reader's array geometrically; each record is filled by
+// PrepareRecord when the reader takes it.
 bool GrowParts(Part** parts, int32_t* capacity, int32_t needed) {
   if (needed <= *capacity && *parts) return true;
   int64_t wanted = std::max<int64_t>(needed, std::max<int64_t>(16, int64_t{*capacity} * 2));
   if (wanted > (int64_t{1} << 24)) wanted = needed;
   void* block = std::realloc(static_cast<void*>(*parts), sizeof(Part) * static_cast<size_t>(wanted));
   if (!block) return false;
-  Part* grown = static_cast<Part*>(block);
-  const int32_t old = *parts ? *capacity : 0;
-  std::memset(static_cast<void*>(grown + old), 0, sizeof(Part) * static_cast<size_t>(wanted - old));
-  *parts = grown;
+  PreferHugePages(block, sizeof(Part) * static_cast<size_t>(wanted));
+  *parts = static_cast<Part*>(block);
   *capacity = static_cast<int32_t>(wanted);
   return true;
 }
@@ -1312,22 +1312,38 @@ bool ReadCircuitFile(const char* name, Part** parts, int32_t* count, int32_t* ca
   }
 
   const int32_t first = *count;
-  int cap = *capacity;
-  if (!g_session->refusal && !TrySetPartsCapacity(parts, &cap, first + keep))
-    g_session->refusal = kNoMemory;
-  if (g_session->refusal) {
-    // Nothing of a refused load stays; the open circuit is as it was.
-    FreeLoadedInteriors(scratch, scratchCount);
-    std::free(scratch);
-    Fail(LOAD_REFUSED);
-    return false;
+  bool adopted = false;
+  if (!g_session->refusal && first == 0 && keep > 0) {
+    // Into an empty array: the scratch array becomes it, uncopied.
+    int scratchCap = scratchCapacity;
+    if (TrySetPartsCapacity(&scratch, &scratchCap, keep)) {
+      int old = *capacity;
+      SetPartsCapacity(parts, &old, 0);
+      *parts = scratch;
+      scratch = nullptr;
+      *capacity = scratchCap;
+      *count = keep;
+      adopted = true;
+    }
   }
-  *capacity = cap;
-  if (keep > 0)
-    std::memcpy(static_cast<void*>(*parts + first), scratch, sizeof(Part) * static_cast<size_t>(keep));
-  *count = first + keep;
-  // The parts of a lesson after its first step live on in the reference copy.
-  std::free(scratch);
+  if (!adopted) {
+    int cap = *capacity;
+    if (!g_session->refusal && !TrySetPartsCapacity(parts, &cap, first + keep))
+      g_session->refusal = kNoMemory;
+    if (g_session->refusal) {
+      // Nothing of a refused load stays; the open circuit is as it was.
+      FreeLoadedInteriors(scratch, scratchCount);
+      std::free(scratch);
+      Fail(LOAD_REFUSED);
+      return false;
+    }
+    *capacity = cap;
+    if (keep > 0)
+      std::memcpy(static_cast<void*>(*parts + first), scratch, sizeof(Part) * static_cast<size_t>(keep));
+    *count = first + keep;
+    // The parts of a lesson after its first step live on in the reference copy.
+    std::free(scratch);
+  }
 
   if (ws) {
     scratchWs.Commit();

@@ -46,8 +46,9 @@ struct CircuitTableRow {
   uint32_t size;    // of a text field
 };
 
-// Parts that one load, with all its inner circuits, may build.
-inline constexpr int32_t CIRCUIT_LOAD_PART_LIMIT = 100000;
+// Parts that one load, with all its inner circuits, may build (a user's
+// 100,000-gate circuit has about 300,000 parts with its wires).
+inline constexpr int32_t CIRCUIT_LOAD_PART_LIMIT = 500000;
 
 bool OpenCircuitFile(const char* name, Part** parts, int32_t* count, int32_t* capacity,
                      Workspace* ws, int16_t search, int16_t noReference, View2DSettings* views,

@@ -1,12 +1,16 @@
 #include "core/parts_array.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+
+#include <sys/mman.h>
 
 #include "arrays/arraylist.h"
 #include "core/connectivity.h"
 #include "core/parts_index.h"
+#include "core/parts_memory.h"
 #include "core/window_hooks.h"
 #include "core/workspace.h"
 #include "toolkit/xvt.h"
@@ -40,6 +44,14 @@ void ForgetIndexesPastCount(Workspace& ws) {
 
 }  // namespace
 
+void PreferHugePages(void* block, size_t bytes) {
+  constexpr uintptr_t kPage = 4096;
+  if (bytes < (size_t{4} << 20)) return;
+  const uintptr_t begin = (reinterpret_cast<uintptr_t>(block) + kPage - 1) & ~(kPage - 1);
+  const uintptr_t end = (reinterpret_cast<uintptr_t>(block) + bytes) & ~(kPage - 1);
+  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
+
 bool TrySetPartsCapacity(Part** parts, int* capacity, int n) {
   if (n < 0) n = 0;
   Part* old = *parts;
@@ -52,11 +64,13 @@ bool TrySetPartsCapacity(Part** parts, int* capacity, int n) {
     // Records are plain data; a zeroed block is a valid array of them.
     void* block = std::calloc(static_cast<size_t>(n), sizeof(Part));
     if (!block) return false;
+    PreferHugePages(block, sizeof(Part) * static_cast<size_t>(n));
     *parts = static_cast<Part*>(block);
   } else {
     void* block = std::realloc(static_cast<void*>(old), sizeof(Part) * static_cast<size_t>(n));
     if (!block) return false;
     ForgetPartsIndex(old);
+    PreferHugePages(block, sizeof(Part) * static_cast<size_t>(n));
     *parts = static_cast<Part*>(block);
     if (n > oldCapacity)
       std::memset(static_cast<void*>(*parts + oldCapacity), 0,

@@ -36,13 +36,21 @@ void Rebuild(PartsIndex& idx, Part* parts, int count) {
   idx.serial = ++g_rebuildSerial;
   const size_t n = static_cast<size_t>(count);
 
-  // Reverse lists: count the distinct drivers of each reader, then fill in
-  // reader order so every list comes out ascending.
-  idx.readerStart.assign(n + 1, 0);
+  // Reverse lists from one walk over the records: the (driver, reader)
+  // links, each reader's distinct drivers once and in reader order, so every
+  // list comes out ascending. A wire joins its driver's wire list when it
+  // has that one driver and drives nothing itself.
+  struct Link {
+    int32_t driver, reader;
+    bool wire;
+  };
+  std::vector<Link> links;
+  links.reserve(n * 2);
+  std::vector<uint8_t> drives(n, 0);
   int32_t seen[MAX_TERMINALS];
-  auto driversOf = [&](int r, auto&& each) {
+  for (int r = 0; r < count; ++r) {
     const Part& p = parts[r];
-    if (p.type == kTypeBussOut) return;
+    if (p.type == kTypeBussOut) continue;
     const bool wire = p.type == kTypeWire2;
     int nseen = 0;
     const int limit = TerminalLimit(p);
@@ -55,15 +63,32 @@ void Rebuild(PartsIndex& idx, Part* parts, int count) {
       for (int k = 0; k < nseen; ++k) dup |= seen[k] == d;
       if (dup) continue;
       seen[nseen++] = d;
-      each(d);
+      drives[static_cast<size_t>(d)] = 1;
+      links.push_back(Link{d, r, wire});
     }
-  };
-  for (int r = 0; r < count; ++r) driversOf(r, [&](int32_t d) { ++idx.readerStart[d + 1]; });
-  for (size_t d = 0; d < n; ++d) idx.readerStart[d + 1] += idx.readerStart[d];
+    if (wire && nseen > 1)
+      for (int k = 0; k < nseen; ++k) links[links.size() - 1 - static_cast<size_t>(k)].wire = false;
+  }
+  auto carrier = [&](const Link& l) { return l.wire && !drives[static_cast<size_t>(l.reader)]; };
+  idx.readerStart.assign(n + 1, 0);
+  idx.wireStart.assign(n + 1, 0);
+  for (const Link& l : links) ++(carrier(l) ? idx.wireStart : idx.readerStart)[static_cast<size_t>(l.driver) + 1];
+  for (size_t d = 0; d < n; ++d) {
+    idx.readerStart[d + 1] += idx.readerStart[d];
+    idx.wireStart[d + 1] += idx.wireStart[d];
+  }
   idx.readers.resize(static_cast<size_t>(idx.readerStart[n]));
+  idx.wireReaders.resize(static_cast<size_t>(idx.wireStart[n]));
   {
     std::vector<int32_t> fill(idx.readerStart.begin(), idx.readerStart.end() - 1);
-    for (int r = 0; r < count; ++r) driversOf(r, [&](int32_t d) { idx.readers[fill[d]++] = r; });
+    std::vector<int32_t> wireFill(idx.wireStart.begin(), idx.wireStart.end() - 1);
+    for (const Link& l : links) {
+      const size_t d = static_cast<size_t>(l.driver);
+      if (carrier(l))
+        idx.wireReaders[static_cast<size_t>(wireFill[d]++)] = l.reader;
+      else
+        idx.readers[static_cast<size_t>(fill[d]++)] = l.reader;
+    }
   }
 
   // Per-type lists by counting sort.
@@ -99,6 +124,7 @@ void Rebuild(PartsIndex& idx, Part* parts, int count) {
   // Pending marks follow the records' own flags.
   idx.pending.assign((n + 63) / 64, 0);
   idx.pendingTop.assign((idx.pending.size() + 63) / 64 + 1, 0);
+  idx.pendingRoot.assign((idx.pendingTop.size() + 63) / 64 + 1, 0);
   for (int i = 0; i < count; ++i)
     if (parts[i].needsPropagate) idx.SetPending(i);
 }
@@ -147,6 +173,8 @@ std::span<const int32_t> BussGroups::OutsOf(int32_t in) const {
 void PartsIndex::ClearAllPending() {
   std::fill(pending.begin(), pending.end(), 0);
   std::fill(pendingTop.begin(), pendingTop.end(), 0);
+  std::fill(pendingRoot.begin(), pendingRoot.end(), 0);
+  if (deferral) deferral->Clear();
 }
 
 void NotePartLinksChanged() { ++g_generation; }

@@ -22,6 +22,26 @@ struct BussGroups {
   std::span<const int32_t> OutsOf(int32_t in) const;
 };
 
+// Drivers whose wires are still to be given their value: during a settle a
+// wire that only carries its driver's value for drawing is brought up to
+// date once, when the settle ends, instead of at every change of the driver.
+struct WireDeferral {
+  std::vector<uint64_t> bits;    // one bit per driver already listed
+  std::vector<int32_t> drivers;  // in the order they changed
+  void Add(int32_t d) {
+    const size_t w = static_cast<size_t>(d) >> 6;
+    if (w >= bits.size()) bits.resize(w + 1, 0);
+    const uint64_t bit = uint64_t{1} << (d & 63);
+    if (bits[w] & bit) return;
+    bits[w] |= bit;
+    drivers.push_back(d);
+  }
+  void Clear() {
+    for (int32_t d : drivers) bits[static_cast<size_t>(d) >> 6] = 0;
+    drivers.clear();
+  }
+};
+
 struct PartsIndex {
   Part* parts = nullptr;
   int count = -1;
@@ -29,9 +49,13 @@ struct PartsIndex {
   uint64_t lastUse = 0;
   uint64_t serial = 0;  // changes at every rebuild; lists keep their positions until then
   // Reverse lists in one block: readers of driver d are
-  // readers[readerStart[d] .. readerStart[d + 1]).
+  // readers[readerStart[d] .. readerStart[d + 1]), except the wires that read
+  // nothing but d and drive nothing themselves, which are
+  // wireReaders[wireStart[d] .. wireStart[d + 1]).
   std::vector<int32_t> readerStart;
   std::vector<int32_t> readers;
+  std::vector<int32_t> wireStart;
+  std::vector<int32_t> wireReaders;
   // Parts of type t: typeParts[typeStart[t] .. typeStart[t + 1]).
   std::vector<int32_t> typeStart;
   std::vector<int32_t> typeParts;
@@ -40,9 +64,14 @@ struct PartsIndex {
   std::vector<int32_t> sourceParts;     // visited by the source evaluation
   // Pending settle marks: bit i stands for parts[i].needsPropagate (a bit may
   // outlive its mark; the pass checks the record). pendingTop has one bit per
-  // word of pending, so a pass finds its marks without scanning the array.
+  // word of pending and pendingRoot one bit per word of pendingTop, so a pass
+  // finds its marks without scanning the array.
   std::vector<uint64_t> pending;
   std::vector<uint64_t> pendingTop;
+  std::vector<uint64_t> pendingRoot;
+  // Where MarkDependents lists drivers whose wires wait for the settle's end;
+  // null outside a settle (the wires are marked as any reader then).
+  WireDeferral* deferral = nullptr;
   BussGroups buss;
   // Unstable-loop message already posted in this warning epoch.
   uint32_t warnedEpoch = 0;
@@ -50,12 +79,16 @@ struct PartsIndex {
   std::span<const int32_t> ReadersOf(int d) const {
     return {readers.data() + readerStart[d], readers.data() + readerStart[d + 1]};
   }
+  std::span<const int32_t> WireReadersOf(int d) const {
+    return {wireReaders.data() + wireStart[d], wireReaders.data() + wireStart[d + 1]};
+  }
   std::span<const int32_t> OfType(int t) const {
     return {typeParts.data() + typeStart[t], typeParts.data() + typeStart[t + 1]};
   }
   void SetPending(int i) {
     pending[static_cast<size_t>(i) >> 6] |= uint64_t{1} << (i & 63);
     pendingTop[static_cast<size_t>(i) >> 12] |= uint64_t{1} << ((i >> 6) & 63);
+    pendingRoot[static_cast<size_t>(i) >> 18] |= uint64_t{1} << ((i >> 12) & 63);
   }
   void ClearAllPending();
 };

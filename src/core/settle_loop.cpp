@@ -26,9 +26,13 @@ struct SettleEntry {
   Workspace* ws = nullptr;
   std::vector<uint64_t> thisPass;
   std::vector<uint32_t> passWords;
+  WireDeferral wires;
 };
 
 SettleEntry g_settle[SETTLE_TABLE_SIZE];
+// The entry of the settle running innermost, so that the nested call every
+// changed part makes finds it at once.
+SettleEntry* g_innermost = nullptr;
 
 bool OwnsArrays(const Part& p) {
   // A slot holds 0.0 when empty; -0.0 counts as empty too, as it compares equal.
@@ -48,33 +52,55 @@ bool Level(double v) { return v > 2.0; }
 void TakeMarks(SettleEntry& e, PartsIndex& idx, Part* parts, int count) {
   e.passWords.clear();
   if (e.thisPass.size() < idx.pending.size()) e.thisPass.resize(idx.pending.size());
-  for (size_t tw = 0; tw < idx.pendingTop.size(); ++tw) {
-    uint64_t top = idx.pendingTop[tw];
-    idx.pendingTop[tw] = 0;
-    while (top) {
-      const size_t w = tw * 64 + static_cast<size_t>(std::countr_zero(top));
-      top &= top - 1;
-      if (w >= idx.pending.size()) continue;
-      uint64_t bits = idx.pending[w];
-      idx.pending[w] = 0;
-      uint64_t taken = 0;
-      while (bits) {
-        const int b = std::countr_zero(bits);
-        bits &= bits - 1;
-        const int i = static_cast<int>(w * 64) + b;
-        if (i >= count) continue;
-        Part& p = parts[i];
-        if (!p.needsPropagate) continue;
-        p.needsPropagate = 0;
-        p.propagateThisPass = 1;
-        taken |= uint64_t{1} << b;
-      }
-      if (taken) {
-        e.thisPass[w] = taken;
-        e.passWords.push_back(static_cast<uint32_t>(w));
+  for (size_t rw = 0; rw < idx.pendingRoot.size(); ++rw) {
+    uint64_t root = idx.pendingRoot[rw];
+    idx.pendingRoot[rw] = 0;
+    while (root) {
+      const size_t tw = rw * 64 + static_cast<size_t>(std::countr_zero(root));
+      root &= root - 1;
+      if (tw >= idx.pendingTop.size()) continue;
+      uint64_t top = idx.pendingTop[tw];
+      idx.pendingTop[tw] = 0;
+      while (top) {
+        const size_t w = tw * 64 + static_cast<size_t>(std::countr_zero(top));
+        top &= top - 1;
+        if (w >= idx.pending.size()) continue;
+        uint64_t bits = idx.pending[w];
+        idx.pending[w] = 0;
+        uint64_t taken = 0;
+        while (bits) {
+          const int b = std::countr_zero(bits);
+          bits &= bits - 1;
+          const int i = static_cast<int>(w * 64) + b;
+          if (i >= count) continue;
+          Part& p = parts[i];
+          if (!p.needsPropagate) continue;
+          p.needsPropagate = 0;
+          p.propagateThisPass = 1;
+          taken |= uint64_t{1} << b;
+        }
+        if (taken) {
+          e.thisPass[w] = taken;
+          e.passWords.push_back(static_cast<uint32_t>(w));
+        }
       }
     }
   }
+}
+
+// Ends the wait of the entry's wires: each wire whose driver changed during
+// the settle reads its driver now. A wire reads nothing but its driver and
+// nothing reads a wire, so only the last of the values it would have read
+// along the way stays visible, and that is the one it reads here.
+void CatchUpWires(SettleEntry& e, WINDOW win, Part* parts, int count) {
+  PartsIndex& idx = IndexFor(parts, count);
+  if (idx.deferral == &e.wires) idx.deferral = nullptr;
+  if (e.wires.drivers.empty()) return;
+  for (int32_t d : e.wires.drivers) {
+    if (d >= idx.count) continue;
+    for (int32_t w : idx.WireReadersOf(d)) PropagatePart(win, parts, count, w);
+  }
+  e.wires.Clear();
 }
 
 void RunPass(SettleEntry& e, WINDOW win, Part* parts, int count) {
@@ -92,6 +118,7 @@ void RunPass(SettleEntry& e, WINDOW win, Part* parts, int count) {
 }
 
 void FreeEntry(SettleEntry& e) {
+  if (g_innermost == &e) g_innermost = nullptr;
   e.parts = nullptr;
   e.busy = 0;
   e.rerun = 0;
@@ -221,10 +248,26 @@ void MarkDependents(Part* parts, int driver, int count) {
     parts[r].needsPropagate = 1;
     idx.SetPending(r);
   }
+  const std::span<const int32_t> wires = idx.WireReadersOf(driver);
+  if (wires.empty()) return;
+  if (idx.deferral) {
+    idx.deferral->Add(driver);
+    return;
+  }
+  for (int32_t w : wires) {
+    parts[w].needsPropagate = 1;
+    idx.SetPending(w);
+  }
 }
 
 void PropagateChanges(WINDOW win, Part* parts, int count) {
   if (!parts || count <= 0) return;
+
+  if (SettleEntry* in = g_innermost; in && in->busy && in->parts == parts && in->win == win) {
+    if (win && in->ws && !in->ws->running && !in->ws->autoCalculate) return;
+    in->rerun = 1;
+    return;
+  }
 
   SettleEntry* entry = nullptr;
   for (SettleEntry& e : g_settle)
@@ -270,14 +313,22 @@ void PropagateChanges(WINDOW win, Part* parts, int count) {
   entry->parts = parts;
   entry->busy = 1;
   entry->rerun = 0;
+  SettleEntry* const outer = g_innermost;
+  g_innermost = entry;
+  IndexFor(parts, count).deferral = &entry->wires;
 
   int passes = 0;
   for (;;) {
     entry->rerun = 0;
+    // The last two passes before the unstable-loop limit mark wires as any
+    // reader, so that a settle cut short leaves them as it always did.
+    if (passes + 1 >= count) CatchUpWires(*entry, win, parts, count);
     TakeMarks(*entry, IndexFor(parts, count), parts, count);
     RunPass(*entry, win, parts, count);
     ++passes;
     if (passes > count) {
+      CatchUpWires(*entry, win, parts, count);
+      g_innermost = outer;
       PartsIndex& idx = IndexFor(parts, count);
       const bool post = idx.warnedEpoch != SettleWarnEpoch();
       idx.warnedEpoch = SettleWarnEpoch();
@@ -287,6 +338,8 @@ void PropagateChanges(WINDOW win, Part* parts, int count) {
     }
     if (!entry->rerun) break;
   }
+  CatchUpWires(*entry, win, parts, count);
+  g_innermost = outer;
   FreeEntry(*entry);
 }
 
