@@ -31,9 +31,21 @@
 //   wired   10,000 gates: 37 ticks/s, 148,000 propagations/tick, 185 ns each
 //   bussed   1,000 gates: 144 ticks/s, 3.3 us per propagation
 //   bussed  10,000 gates: 0.11 ticks/s, 78 us per propagation
+// With wires brought up to date once at the settle's end (the shared machine
+// at load 45-50, so CPU times are inflated 2-3x and vary between runs;
+// propagations per tick do not depend on the load):
+//   wired    1,000 gates: 2,308 propagations/tick (was 2,698), 101-227 us CPU
+//   wired   10,000 gates: 85,500 propagations/tick (was 147,671), 11-25 ms CPU
+//   bussed  10,000 gates: 114,400 propagations/tick (no wires), 23-51 ms CPU
+//   rebuild 10,000 gates: 55 ms wired, 77 ms bussed (linear in the circuit)
+//   100,000-gate file read: 20-29 s CPU, nearly all of it page faults of the
+//   1.16 GB of records (touching 1.2 GB of fresh memory alone takes 18-22 s
+//   here with small pages, 0.3 s with huge pages when the kernel has them).
 // This network changes most of itself at every toggle (a chaotic random
-// network), so ticks/s falls with size; ns per propagation is the figure
-// that must stay flat.
+// network: each gate computes about six times per tick at 10,000 gates, as
+// changes reach it along paths of different lengths, pass by pass), so
+// ticks/s falls with size; ns per propagation is the figure that must stay
+// flat.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
