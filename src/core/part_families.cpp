@@ -6,6 +6,7 @@
 #include "core/buss_part.h"
 #include "core/wire.h"
 #include "parts/arraybuild/arraybuild_parts.h"
+#include "parts/arraymath/arraymath_parts.h"
 #include "parts/display/display_parts.h"
 #include "parts/control/control_family.h"
 #include "parts/logic/logic_family.h"
@@ -21,4 +22,5 @@ void RegisterAllPartFamilies() {
   RegisterIntegratedCircuitParts();
   RegisterAstronomyParts();
   RegisterArrayBuildParts();
+  RegisterArrayMathParts();
 }

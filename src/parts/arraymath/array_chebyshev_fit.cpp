@@ -1,0 +1,54 @@
+// Array Chebyshev Fit: the Chebyshev coefficients of a sampled curve.
+#include <iterator>
+
+#include "core/propagate.h"
+#include "numeric/fit_ops.h"
+#include "parts/arraymath/arraymath_parts.h"
+#include "parts/arraymath/fit_dialogs.h"
+#include "toolkit/xvt_res.h"
+
+VX_FIT_DIALOG(5267, "Array Chebyshev Fit Settings", "Degree:");
+
+namespace {
+
+constexpr ModulePin kPins[] = {{0, 35, true},
+                               {55, -8, false, PinLook::Oval, "Coef", LabelAt::BodyRight, 3},
+                               {55, 8, false, PinLook::Oval, "Ready", LabelAt::BodyRight, 3}};
+constexpr ModuleText kTexts[] = {{-42, -30, TextAlign::Left, "Chebyshev Fit"},
+                                 {-42, -14, TextAlign::Left, "Degree %d", {ModuleField::Choice}}};
+constexpr ModuleParam kParams[] = {{{ModuleField::Choice}, "ARRAY_CHEBYSHEV_DEGREE", 2}};
+constexpr ModuleControl kControls[] = {{ModuleCtl::List, 20, 0, kFitDegrees, 30, nullptr, 1}};
+
+const ModuleRow kRow{
+    .type = ARRAYCHEBYSHEVFIT_TYPE,
+    .name = "Array Chebyshev Fit",
+    .pins = kPins,
+    .pinCount = 3,
+    .body = {-45, -50, 30, 50},
+    .marginTop = 1,
+    .marginLeft = 1,
+    .marginRight = 11,
+    .texts = kTexts,
+    .textCount = static_cast<int>(std::size(kTexts)),
+    .fill = FillFrom::ValueOfPin,
+    .fillPin = 2,
+    .params = kParams,
+    .paramCount = 1,
+    .dialog = FitDialogRow(5267, kControls, FitClampDegree30),
+    .placeCursor = CURSOR_PLACE,
+};
+
+}  // namespace
+
+VX_MODULE_SLOTS(ArrayChebyshevFit, kRow)
+
+void ArrayChebyshevFitPropagate(WINDOW win, Part* parts, int count, int i) {
+  Part& p = parts[i];
+  p.value[1] = NOVALUE;
+  p.value[2] = 0.0;
+  if (GetInputValue(parts, i, 0) && ArrayChebyshevFitOp(parts, i, p.value[0], p.choice + 1)) {
+    p.value[1] = p.arraySlots[0];
+    p.value[2] = 5.0;
+  }
+  ModuleReport(win, parts, count, i, OutputsChanged(parts, i));
+}

@@ -1,0 +1,59 @@
+// Array Linear Regression: a straight line through (x, y) data with the
+// uncertainties of its slope and intercept.
+#include <iterator>
+
+#include "core/propagate.h"
+#include "numeric/regression_ops.h"
+#include "parts/arraymath/arraymath_parts.h"
+#include "parts/arraymath/fit_dialogs.h"
+#include "toolkit/xvt_res.h"
+
+VX_FIT_DIALOG(5927, "Array Linear Regression Settings", "Type:");
+
+namespace {
+
+constexpr const char* kTypes[] = {"Uncert. Y", "Uncert. X & Y"};
+#define VX_OUT(y, label) {75, y, false, PinLook::Oval, label, LabelAt::BodyRight, 3}
+constexpr ModulePin kPins[] = {{0, 65, true},           VX_OUT(-40, "Slope"),       VX_OUT(-24, "Intercept"),
+                               VX_OUT(-8, "Chi^2"),     VX_OUT(8, "Sigma Slope"),   VX_OUT(24, "Sigma Int."),
+                               VX_OUT(40, "Ready")};
+#undef VX_OUT
+constexpr ModuleText kTexts[] = {{-62, -60, TextAlign::Left, "Linear Regression"},
+                                 {-62, -44, TextAlign::Left, nullptr, {ModuleField::Choice}, kTypes, 2}};
+constexpr ModuleParam kParams[] = {{{ModuleField::Choice}, "ARRAY_LINREGR_TYPE", 0}};
+constexpr ModuleControl kControls[] = {{ModuleCtl::List, 20, 0, kTypes, 2}};
+
+const ModuleRow kRow{
+    .type = ARRAYLINREGR_TYPE,
+    .name = "Array Linear Regression",
+    .pins = kPins,
+    .pinCount = 7,
+    .body = {-75, -70, 60, 70},
+    .marginTop = 1,
+    .marginLeft = 1,
+    .marginRight = 11,
+    .texts = kTexts,
+    .textCount = static_cast<int>(std::size(kTexts)),
+    .fill = FillFrom::ValueOfPin,
+    .fillPin = 1,
+    .params = kParams,
+    .paramCount = 1,
+    .dialog = FitDialogRow(5927, kControls, FitClampType),
+    .placeCursor = CURSOR_PLACE,
+};
+
+}  // namespace
+
+VX_MODULE_SLOTS(ArrayLinearRegression, kRow)
+
+// Without data the outputs keep the last fit.
+void ArrayLinearRegressionPropagate(WINDOW win, Part* parts, int count, int i) {
+  Part& p = parts[i];
+  if (GetInputValue(parts, i, 0)) {
+    double r[5];
+    const bool ok = ArrayLinearRegressionOp(p.value[0], p.choice, r);
+    for (int k = 0; k < 5; ++k) p.value[1 + k] = ok ? r[k] : NOVALUE;
+    p.value[6] = ok ? 5.0 : 0.0;
+  }
+  ModuleReport(win, parts, count, i, OutputsChanged(parts, i));
+}

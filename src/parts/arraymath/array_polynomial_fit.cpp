@@ -1,0 +1,59 @@
+// Array Polynomial Fit: least-squares polynomial coefficients and the
+// chi-square of the fit.
+#include <iterator>
+
+#include "core/propagate.h"
+#include "numeric/fit_ops.h"
+#include "parts/arraymath/arraymath_parts.h"
+#include "parts/arraymath/fit_dialogs.h"
+#include "toolkit/xvt_res.h"
+
+VX_FIT_DIALOG(5217, "Array Polynomial Fit Settings", "Degree:");
+
+namespace {
+
+constexpr ModulePin kPins[] = {{0, 45, true},
+                               {55, -16, false, PinLook::Oval, "Coef", LabelAt::BodyRight, 3},
+                               {55, 0, false, PinLook::Oval, "ChiSq", LabelAt::BodyRight, 3},
+                               {55, 16, false, PinLook::Oval, "Ready", LabelAt::BodyRight, 3}};
+constexpr ModuleText kTexts[] = {{-42, -40, TextAlign::Left, "Polynomial Fit"},
+                                 {-42, -24, TextAlign::Left, "Degree %d", {ModuleField::Choice}}};
+constexpr ModuleParam kParams[] = {{{ModuleField::Choice}, "ARRAY_POLYNOMIAL_DEGREE", 2}};
+constexpr ModuleControl kControls[] = {{ModuleCtl::List, 20, 0, kFitDegrees, 15, nullptr, 1}};
+
+const ModuleRow kRow{
+    .type = ARRAYPOLYNOMIALFIT_TYPE,
+    .name = "Array Polynomial Fit",
+    .pins = kPins,
+    .pinCount = 4,
+    .body = {-55, -50, 40, 50},
+    .marginTop = 1,
+    .marginLeft = 1,
+    .marginRight = 11,
+    .texts = kTexts,
+    .textCount = static_cast<int>(std::size(kTexts)),
+    .fill = FillFrom::ValueOfPin,
+    .fillPin = 3,
+    .params = kParams,
+    .paramCount = 1,
+    .dialog = FitDialogRow(5217, kControls, FitClampDegree15),
+    .placeCursor = CURSOR_PLACE,
+};
+
+}  // namespace
+
+VX_MODULE_SLOTS(ArrayPolynomialFit, kRow)
+
+void ArrayPolynomialFitPropagate(WINDOW win, Part* parts, int count, int i) {
+  Part& p = parts[i];
+  p.value[1] = NOVALUE;
+  p.value[2] = NOVALUE;
+  p.value[3] = 0.0;
+  double chi = 0.0;
+  if (GetInputValue(parts, i, 0) && ArrayPolynomialFitOp(parts, i, p.value[0], p.choice + 1, &chi)) {
+    p.value[1] = p.arraySlots[0];
+    p.value[2] = chi;
+    p.value[3] = 5.0;
+  }
+  ModuleReport(win, parts, count, i, OutputsChanged(parts, i));
+}

@@ -1,0 +1,18 @@
+// The array math family's registration: one row per part type.
+#include "parts/arraymath/arraymath_parts.h"
+
+void RegisterArrayMathParts() {
+  const PartFamilyEntry rows[] = {
+      {ARRAYINVERTER_TYPE, &MatrixInverterClass()},
+      {MATRIXMULTIPLY_TYPE, &MatrixMultiplyClass()},
+      {OUTERPRODUCT_TYPE, &ArrayOuterProductClass()},
+      {ARRAYCHEBYSHEVFIT_TYPE, &ArrayChebyshevFitClass()},
+      {ARRAYPOLYNOMIALFIT_TYPE, &ArrayPolynomialFitClass()},
+      {ARRAYLINREGR_TYPE, &ArrayLinearRegressionClass()},
+      {ARRAYLOESS_TYPE, &ArrayLoessClass()},
+      {ARRAYCHEBYSHEV_TYPE, &ArrayChebyshevClass()},
+      {ARRAYPOLYNOMIAL_TYPE, &ArrayPolynomialClass()},
+      {ARRAYMOTORDRIVE_TYPE, &ArrayMotorDriveClass()},
+  };
+  RegisterPartFamily(rows);
+}

@@ -1,0 +1,421 @@
+#include "parts/arraymath/module_frame.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "arrays/array_shape.h"
+#include "core/catalog.h"
+#include "core/part_window.h"
+#include "core/parts_array.h"
+#include "core/propagate.h"
+#include "core/workspace_draw.h"
+#include "parts/logic/part_common.h"
+#include "support/color_settings.h"
+#include "support/settings.h"
+#include "support/terminals.h"
+#include "support/value_colors.h"
+#include "toolkit/xvt_res.h"
+
+namespace {
+
+struct DialogRecord {
+  const ModuleRow* row;
+  ModuleWorking w;
+  bool isNew;
+  int result;
+};
+
+RCT PinRect(const ModulePin& pin, int x, int y) {
+  const int cx = x + pin.dx, cy = y + pin.dy;
+  return RCT{cy - 5, cx - 5, cy + 5, cx + 5};
+}
+
+RCT BodyAt(const ModuleRow& row, int x, int y) {
+  return RCT{y + row.body.top, x + row.body.left, y + row.body.bottom, x + row.body.right};
+}
+
+void LayoutAt(const ModuleRow& row, Part& p, int x, int y) {
+  for (int k = 0; k < row.pinCount && k < MAX_TERMINALS; ++k) p.pinRect[k] = PinRect(row.pins[k], x, y);
+  if (row.layoutWritesTerminalCount) p.terminalCount = row.pinCount;
+}
+
+COLOR FillColour(const ModuleRow& row, const Part& p) {
+  if (!p.hasValue) return UnusedPartColor;
+  switch (row.fill) {
+    case FillFrom::ArrayOfPin: return ArrayColor(p.value[row.fillPin]);
+    case FillFrom::ArraySlot0: return ArrayColor(p.arraySlots[0]);
+    case FillFrom::ValueOfPin: return ValueToColor(p.value[row.fillPin]);
+    case FillFrom::Fixed: break;
+  }
+  return row.fillColor;
+}
+
+// The terminals with the current pen: output terminals lit as given, ovals
+// in the terminal colour.
+void DrawPins(WINDOW win, const ModuleRow& row, const Part& p, bool lit) {
+  for (int k = 0; k < row.pinCount && k < MAX_TERMINALS; ++k) {
+    if (row.pins[k].look == PinLook::Terminal) {
+      DrawOutputTerminal(win, &p.pinRect[k], lit);
+    } else {
+      xvt_dwin_draw_oval(win, &p.pinRect[k]);
+    }
+  }
+}
+
+void DrawPinLabel(WINDOW win, const ModulePin& pin, const RCT& r, const RCT& body) {
+  if (!pin.label || pin.at == LabelAt::None) return;
+  switch (pin.at) {
+    case LabelAt::RightOfPin: ModuleDrawText(win, r.right + pin.gap, r.bottom, TextAlign::Left, pin.label); break;
+    case LabelAt::LeftOfPin: ModuleDrawText(win, r.left - pin.gap, r.bottom, TextAlign::Right, pin.label); break;
+    case LabelAt::BodyLeft: ModuleDrawText(win, body.left + pin.gap, r.bottom, TextAlign::Left, pin.label); break;
+    case LabelAt::BodyRight: ModuleDrawText(win, body.right - pin.gap, r.bottom, TextAlign::Right, pin.label); break;
+    case LabelAt::None: break;
+  }
+}
+
+void DrawTitle(WINDOW win, const ModuleText& t, const Part& p, int x, int y) {
+  const char* text = t.text;
+  if (t.choices) {
+    const int k = static_cast<int>(ModuleFieldGet(p, t.field));
+    text = k >= 0 && k < t.choiceCount ? t.choices[k] : nullptr;
+  }
+  if (!text || !*text) return;
+  char buf[128];
+  if (std::strstr(text, "%d")) {
+    PartFormat(buf, sizeof buf, text, static_cast<int>(ModuleFieldGet(p, t.field)));
+    text = buf;
+  }
+  ModuleDrawText(win, x + t.dx, y + t.dy, t.align, text);
+}
+
+void SetEditText(WINDOW dlg, const ModuleControl& c, double v) {
+  WINDOW edit = xvt_win_get_ctl(dlg, c.id);
+  if (!edit) return;
+  char buf[64];
+  if (c.kind == ModuleCtl::EditInt) {
+    PartFormat(buf, sizeof buf, "%d", static_cast<int>(v));
+  } else {
+    PartFormat(buf, sizeof buf, c.format ? c.format : "%f", v);
+  }
+  xvt_vobj_set_title(edit, buf);
+}
+
+void FillControls(WINDOW dlg, const DialogRecord& r) {
+  const ModuleDialogRow& d = r.row->dialog;
+  for (int k = 0; k < d.controlCount; ++k) {
+    const ModuleControl& c = d.controls[k];
+    const int value = c.param >= 0 ? static_cast<int>(r.w.v[c.param]) : 0;
+    switch (c.kind) {
+      case ModuleCtl::Radio: {
+        WINDOW group[16] = {};
+        const int n = c.count < 16 ? c.count : 16;
+        for (int b = 0; b < n; ++b) group[b] = xvt_win_get_ctl(dlg, c.id + b);
+        if (value >= 0 && value < n && group[value]) xvt_ctl_check_radio_button(group[value], group, n);
+        break;
+      }
+      case ModuleCtl::List: {
+        WINDOW list = xvt_win_get_ctl(dlg, c.id);
+        if (!list) break;
+        xvt_list_clear(list);
+        for (int n = 0; n < c.count; ++n) xvt_list_add(list, -1, c.items[n]);
+        if (value - c.base >= 0 && value - c.base < c.count) xvt_list_set_sel(list, value - c.base, true);
+        break;
+      }
+      case ModuleCtl::EditInt:
+      case ModuleCtl::EditFloat:
+        if (c.param >= 0) SetEditText(dlg, c, r.w.v[c.param]);
+        break;
+    }
+  }
+}
+
+void ControlChanged(WINDOW dlg, DialogRecord& r, int id) {
+  const ModuleDialogRow& d = r.row->dialog;
+  for (int k = 0; k < d.controlCount; ++k) {
+    const ModuleControl& c = d.controls[k];
+    const bool hit = c.kind == ModuleCtl::Radio ? id >= c.id && id < c.id + c.count : id == c.id;
+    if (!hit) continue;
+    switch (c.kind) {
+      case ModuleCtl::Radio: {
+        WINDOW group[16] = {};
+        const int n = c.count < 16 ? c.count : 16;
+        for (int b = 0; b < n; ++b) group[b] = xvt_win_get_ctl(dlg, c.id + b);
+        if (c.param >= 0) r.w.v[c.param] = id - c.id;
+        if (group[id - c.id]) xvt_ctl_check_radio_button(group[id - c.id], group, n);
+        break;
+      }
+      case ModuleCtl::List: {
+        const int sel = xvt_list_get_sel_index(xvt_win_get_ctl(dlg, id));
+        if (sel >= 0 && c.param >= 0) r.w.v[c.param] = sel + c.base;
+        break;
+      }
+      case ModuleCtl::EditInt:
+      case ModuleCtl::EditFloat: {
+        char buf[64] = {};
+        xvt_vobj_get_title(xvt_win_get_ctl(dlg, id), buf, 20);  // at most 19 characters are read
+        if (c.param >= 0) r.w.v[c.param] = c.kind == ModuleCtl::EditInt ? std::atoi(buf) : std::atof(buf);
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+double ModuleFieldGet(const Part& p, ModuleFieldRef f) {
+  const int k = f.index & 15;
+  switch (f.field) {
+    case ModuleField::Choice: return p.choice;
+    case ModuleField::Choice2: return p.choice2;
+    case ModuleField::Setting: return p.setting;
+    case ModuleField::Setting2: return p.setting2;
+    case ModuleField::Multiplier: return p.multiplier;
+    case ModuleField::Direction: return p.direction;
+    case ModuleField::Doubles: return p.doubles[k];
+    case ModuleField::Shorts: return p.shorts[k];
+    case ModuleField::None: break;
+  }
+  return 0.0;
+}
+
+void ModuleFieldSet(Part& p, ModuleFieldRef f, double v) {
+  const int k = f.index & 15;
+  switch (f.field) {
+    case ModuleField::Choice: p.choice = static_cast<int32_t>(v); break;
+    case ModuleField::Choice2: p.choice2 = static_cast<int32_t>(v); break;
+    case ModuleField::Setting: p.setting = v; break;
+    case ModuleField::Setting2: p.setting2 = v; break;
+    case ModuleField::Multiplier: p.multiplier = v; break;
+    case ModuleField::Direction: p.direction = static_cast<int32_t>(v); break;
+    case ModuleField::Doubles: p.doubles[k] = v; break;
+    case ModuleField::Shorts: p.shorts[k] = static_cast<int16_t>(v); break;
+    case ModuleField::None: break;
+  }
+}
+
+void ModuleDrawText(WINDOW win, int x, int baseline, TextAlign align, const char* text) {
+  if (!text || !*text) return;
+  if (align != TextAlign::Left) {
+    const int w = xvt_dwin_get_text_width(win, text, -1);
+    x -= align == TextAlign::Centre ? w / 2 : w;
+  }
+  xvt_dwin_draw_text(win, x, baseline, text, -1);
+}
+
+int ModuleCreateNamed(WINDOW win, const ModuleRow& row, const char* name, short place) {
+  const int n = PartAppend(win, row.type, name);
+  if (n < 0) return -1;
+  Workspace* ws = PartWorkspaceOf(win);
+  Part& p = ws->parts[n];
+  p.x[0] = ws->hScroll + 100;
+  p.y[0] = ws->vScroll + 150;
+  for (int k = 0; k < row.paramCount; ++k) {
+    const ModuleParam& m = row.params[k];
+    double v = m.def;
+    if (m.key) v = m.isFloat ? SettingsGetFloat(m.key, m.def) : SettingsGetInt(m.key, static_cast<int>(m.def));
+    ModuleFieldSet(p, m.field, v);
+  }
+  p.terminalCount = row.pinCount;
+  p.inputCount = row.inputCount;
+  for (int k = 0; k < row.pinCount && k < MAX_TERMINALS; ++k) {
+    p.isInput[k] = row.pins[k].input ? 1 : 0;
+    p.isOutput[k] = row.pins[k].input ? 0 : 1;
+    if (row.pins[k].input) p.value[k] = 0.0;
+    else p.held[k] = 0.0;
+  }
+  if (place || row.alwaysPlace) {
+    PartFinishCreate(win);
+    if (row.placeCursor) xvt_win_set_cursor(win, row.placeCursor);
+  } else {
+    ws->partCount += 1;
+  }
+  return n;
+}
+
+void ModuleCreate(WINDOW win, const ModuleRow& row) { ModuleCreateNamed(win, row, row.name, 1); }
+
+void ModuleLayout(WINDOW win, const ModuleRow& row, int i) {
+  Part* p = PartOfWindow(win, i);
+  if (!p) return;
+  int x = 0, y = 0;
+  PartWindowPoint(win, *p, 0, &x, &y);
+  LayoutAt(row, *p, x, y);
+}
+
+void ModuleDraw(WINDOW win, const ModuleRow& row, int i, const RCT* clip) {
+  Part* pp = PartOfWindow(win, i);
+  if (!pp) return;
+  Part& p = *pp;
+  int x = 0, y = 0;
+  PartWindowPoint(win, p, 0, &x, &y);
+  p.bodyRect = BodyAt(row, x, y);
+  p.boundsRect = RCT{p.bodyRect.top - row.marginTop, p.bodyRect.left - row.marginLeft,
+                     p.bodyRect.bottom + row.marginBottom, p.bodyRect.right + row.marginRight};
+  if (!PartBeginDraw(win, &p, clip)) return;
+  LayoutAt(row, p, x, y);
+  const int pen = PartPenWidth(p);
+  PartSetTools(win, pen, FillColour(row, p));
+  xvt_dwin_draw_roundrect(win, &p.bodyRect, 21, 21);
+  PartSetTools(win, pen, TerminalColor);
+  DrawPins(win, row, p, p.hasValue != 0);
+  PartRestoreTools(win);
+  for (int k = 0; k < row.textCount; ++k) DrawTitle(win, row.texts[k], p, x, y);
+  for (int k = 0; k < row.pinCount && k < MAX_TERMINALS; ++k) DrawPinLabel(win, row.pins[k], p.pinRect[k], p.bodyRect);
+  if (row.drawExtra) row.drawExtra(win, p, x, y);
+  PartRestoreTools(win);
+}
+
+void ModuleOutline(WINDOW win, const ModuleRow& row, int i) {
+  Part* p = PartOfWindow(win, i);
+  if (!p) return;
+  int x = 0, y = 0;
+  PartWindowPoint(win, *p, 0, &x, &y);
+  const RCT body = BodyAt(row, x, y);
+  xvt_dwin_draw_roundrect(win, &body, 21, 21);
+  LayoutAt(row, *p, x, y);
+  DrawPins(win, row, *p, false);
+}
+
+int ModuleHitTest(WINDOW win, const ModuleRow& row, int i, PNT where) {
+  Part* p = PartOfWindow(win, i);
+  if (!p) return 0;
+  int x = 0, y = 0;
+  PartWindowPoint(win, *p, 0, &x, &y);
+  const RCT body = BodyAt(row, x, y);
+  return xvt_rect_has_point(&body, where) ? 1 : 0;
+}
+
+int32_t ModuleDialogHandler(WINDOW dlg, EVENT* ev) {
+  auto* r = static_cast<DialogRecord*>(xvt_vobj_get_data(dlg));
+  if (!r) return 0;
+  const ModuleDialogRow& d = r->row->dialog;
+  int end = 0;
+  switch (ev->type) {
+    case E_CREATE:
+      if (WINDOW del = xvt_win_get_ctl(dlg, d.del)) xvt_vobj_set_visible(del, d.deleteAlways || !r->isNew);
+      FillControls(dlg, *r);
+      if (d.refresh) d.refresh(dlg, r->w);
+      break;
+    case E_UPDATE:
+      xvt_dwin_clear(dlg, static_cast<COLOR>(xvt_vobj_get_attr(NULL_WIN, ATTR_BACK_COLOR)));
+      break;
+    case E_CLOSE:
+      end = d.cancel;
+      break;
+    case E_CHAR:
+      if (ev->v.chr.ch == K_ENTER) end = d.ok;
+      else if (ev->v.chr.ch == K_ESC) end = d.cancel;
+      break;
+    case E_CONTROL: {
+      const int id = ev->v.ctl.id;
+      if (id == d.ok || id == d.cancel || id == d.del) {
+        end = id;
+      } else {
+        ControlChanged(dlg, *r, id);
+        if (d.refresh) d.refresh(dlg, r->w);
+      }
+      break;
+    }
+    default: break;
+  }
+  if (end) {
+    r->result = end;
+    xvt_vobj_destroy(dlg);
+  }
+  return 0;
+}
+
+int ModuleDialog(WINDOW win, const ModuleRow& row, int i, EVENT_HANDLER handler) {
+  Part* p = i >= 0 ? PartOfWindow(win, i) : nullptr;
+  if (i >= 0 && !p) return 0;
+  const ModuleDialogRow& d = row.dialog;
+  DialogRecord r{&row, {}, p == nullptr, d.cancel};
+  const int params = row.paramCount < MODULE_MAX_PARAMS ? row.paramCount : MODULE_MAX_PARAMS;
+  for (int k = 0; k < params; ++k) {
+    const ModuleParam& m = row.params[k];
+    if (p) {
+      r.w.v[k] = ModuleFieldGet(*p, m.field);
+    } else if (m.key) {
+      r.w.v[k] = m.isFloat ? SettingsGetFloat(m.key, m.def) : SettingsGetInt(m.key, static_cast<int>(m.def));
+    } else {
+      r.w.v[k] = m.def;
+    }
+  }
+  xvt_win_create_res(d.resource, xvt_app_task_window(), EM_ALL, handler, &r);
+  if (r.result == d.del) {
+    if (p) DeletePart(win, i);
+    return 1;
+  }
+  if (r.result != d.ok) return 0;
+  if (d.fix) d.fix(r.w);
+  if (d.writeSettings) {
+    for (int k = 0; k < params; ++k) {
+      const ModuleParam& m = row.params[k];
+      if (!m.key) continue;
+      if (m.isFloat) SettingsSetFloat(m.key, r.w.v[k]);
+      else SettingsSetInt(m.key, static_cast<int>(r.w.v[k]));
+    }
+    SettingsSave();
+  }
+  if (!p) {
+    const int n = ModuleCreateNamed(win, row, row.name, 1);
+    if (Part* made = n >= 0 ? &PartWorkspaceOf(win)->parts[n] : nullptr)
+      for (int k = 0; k < params; ++k) ModuleFieldSet(*made, row.params[k].field, r.w.v[k]);
+    return 1;
+  }
+  if (d.erase) ErasePart(win, i);
+  if (d.store)
+    for (int k = 0; k < params; ++k) ModuleFieldSet(*p, row.params[k].field, r.w.v[k]);
+  if (d.redraw) DrawPart(win, i, nullptr);
+  if (d.afterOk) d.afterOk(win, i);
+  return 1;
+}
+
+void ModuleReport(WINDOW win, Part* parts, int count, int i, bool changed) {
+  if (changed) SettleAfterChange(win, parts, count, i);
+}
+
+void ModuleOpPropagate(WINDOW win, Part* parts, int count, int i, const ModuleRow& row) {
+  const ModuleOp& op = row.op;
+  double in[8] = {};
+  bool all = true;
+  for (int k = 0; k < op.inputCount && k < 8; ++k) {
+    if (!GetInputValue(parts, i, op.inputs[k])) {
+      all = false;
+      if (op.stopAtMissing) break;
+    }
+    in[k] = parts[i].value[op.inputs[k]];
+  }
+  double out = NOVALUE;
+  if (all && op.run && op.run(parts, i, in)) out = parts[i].arraySlots[0];
+  parts[i].value[op.output] = out;
+  ModuleReport(win, parts, count, i, OutputChanged(parts, i, op.output));
+}
+
+PartClass ModuleClass(const ModuleRow& row, PartDrawFn draw, PartLayoutFn layout, PartDialogFn dialog,
+                      PartOutlineFn outline, PartCreateFn create, PartHitTestFn hitTest,
+                      PartPropagateFn propagate, uint32_t button) {
+  PartClass c;
+  c.Draw = draw;
+  c.Layout = layout;
+  c.Dialog = dialog;
+  c.Outline = outline;
+  c.Create = create;
+  c.HitTest = hitTest;
+  c.Propagate = propagate;
+  c.button = button;
+  for (int k = 0; k < CatalogCount(); ++k) {
+    const CatalogRow& cat = ComponentCatalog[k];
+    if (cat.type != row.type) continue;
+    if (!c.button) c.button = static_cast<uint32_t>(cat.toolId);
+    c.commands[0] = static_cast<uint32_t>(cat.menuCommand);
+    break;
+  }
+  if (row.tick) {
+    c.Tick = row.tick;
+    c.TimeDriven = 1;
+    c.tickPropagateEval = TickPropagateEval::None;
+  }
+  return c;
+}

@@ -1,0 +1,66 @@
+// Every array math part type saved to a circuit file and read back: the
+// second save is byte for byte the first.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "circuit/circuit_reader.h"
+#include "circuit/circuit_writer.h"
+#include "core/connectivity.h"
+#include "core/parts_array.h"
+#include "parts/arraymath/arraymath_parts.h"
+#include "parts/arraymath/arraymath_fixture.h"
+
+using vxtest::MathDesk;
+
+namespace {
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+TEST(ArrayMathFile, EveryTypeSavesAndReloadsByteExact) {
+  MathDesk d;
+  const int types[] = {ARRAYINVERTER_TYPE, MATRIXMULTIPLY_TYPE, OUTERPRODUCT_TYPE, ARRAYCHEBYSHEVFIT_TYPE,
+                       ARRAYPOLYNOMIALFIT_TYPE, ARRAYLINREGR_TYPE, ARRAYLOESS_TYPE, ARRAYCHEBYSHEV_TYPE,
+                       ARRAYPOLYNOMIAL_TYPE, ARRAYMOTORDRIVE_TYPE};
+  int n = 0;
+  for (int type : types) {
+    const int i = d.Place(type);
+    d.Drop(i, 150 + 160 * (n % 5), 150 + 300 * (n / 5));
+    d[i].choice = n % 3 + 1;
+    ++n;
+  }
+  Part& motor = d[d.ws.partCount - 1];
+  motor.setting = 12.5;
+  motor.setting2 = -3.25;
+  motor.doubles[0] = 40;
+  motor.doubles[4] = 0.3;
+  motor.shorts[0] = 2;
+  motor.shorts[3] = 250;
+  std::snprintf(d[1].name, sizeof d[1].name, "%s", "renamed <&>");
+  RebuildCircuit(d.win());  // as after every drop: links found, none left over
+  const std::string first = (d.folder.path() / "math.cct").string();
+  const std::string second = (d.folder.path() / "again.cct").string();
+  ASSERT_TRUE(WriteCircuitFile(first.c_str(), &d.ws));
+  Workspace back{};
+  ASSERT_TRUE(OpenCircuitFile(first.c_str(), &back.parts, &back.partCount, &back.capacity, &back, 0, 1, nullptr, 1, 0));
+  ASSERT_EQ(back.partCount, n);
+  for (int i = 0; i < n; ++i) {
+    EXPECT_EQ(back.parts[i].type, types[i]);
+    EXPECT_EQ(back.parts[i].choice, d[i].choice);
+    EXPECT_EQ(back.parts[i].terminalCount, d[i].terminalCount);
+  }
+  EXPECT_EQ(back.parts[n - 1].shorts[3], 250);
+  EXPECT_EQ(back.parts[n - 1].setting2, -3.25);
+  ASSERT_TRUE(WriteCircuitFile(second.c_str(), &back));
+  EXPECT_EQ(ReadAll(first), ReadAll(second));
+  SetPartsCapacity(&back.parts, &back.capacity, 0);
+}
+
+}  // namespace
