@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "arrays/array_shape.h"
+#include "arrays/arraylist.h"
 #include "core/catalog.h"
 #include "core/part_window.h"
 #include "core/parts_array.h"
@@ -393,6 +394,10 @@ void ModuleOpPropagate(WINDOW win, Part* parts, int count, int i, const ModuleRo
   ModuleReport(win, parts, count, i, OutputChanged(parts, i, op.output));
 }
 
+void ModuleResetInit(Part* parts, int i) {
+  if (!parts[i].hasValue) ArrayFreePartArrays(parts, i);
+}
+
 PartClass ModuleClass(const ModuleRow& row, PartDrawFn draw, PartLayoutFn layout, PartDialogFn dialog,
                       PartOutlineFn outline, PartCreateFn create, PartHitTestFn hitTest,
                       PartPropagateFn propagate, uint32_t button) {
@@ -405,6 +410,10 @@ PartClass ModuleClass(const ModuleRow& row, PartDrawFn draw, PartLayoutFn layout
   c.HitTest = hitTest;
   c.Propagate = propagate;
   c.button = button;
+  // Visited at every reset, so that a part no source reaches again lets go
+  // of the arrays it made.
+  c.ResetInit = ModuleResetInit;
+  c.sourceEval = SourceEval::ResetInit;
   for (int k = 0; k < CatalogCount(); ++k) {
     const CatalogRow& cat = ComponentCatalog[k];
     if (cat.type != row.type) continue;

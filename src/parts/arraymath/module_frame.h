@@ -176,8 +176,13 @@ void ModuleOpPropagate(WINDOW win, Part* parts, int count, int i, const ModuleRo
 // `changed`): invalidate with a window, mark the readers, settle.
 void ModuleReport(WINDOW win, Part* parts, int count, int i, bool changed);
 
+// The reset visit of every module: a part that holds no value after the
+// reset frees its arrays.
+void ModuleResetInit(Part* parts, int i);
+
 // The class record of a row: the frame's slots, the palette button and the
-// menu command from the component catalog (or `button` when given).
+// menu command from the component catalog (or `button` when given), and
+// the reset visit.
 PartClass ModuleClass(const ModuleRow& row, PartDrawFn draw, PartLayoutFn layout, PartDialogFn dialog,
                       PartOutlineFn outline, PartCreateFn create, PartHitTestFn hitTest,
                       PartPropagateFn propagate, uint32_t button = 0);

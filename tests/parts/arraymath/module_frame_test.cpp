@@ -104,6 +104,18 @@ TEST(ModuleFrame, PropagatesThroughTheOperationAndReportsOnlyChanges) {
   EXPECT_NE(d[i].value[1], first);
 }
 
+TEST(ModuleFrame, AResetFreesTheArraysOfPartsNoSourceReaches) {
+  MathDesk d;
+  const int i = d.Place(ARRAYINVERTER_TYPE, {{0, MathDesk::Make({2, 2}, {{4, 2, 7, 6}})}});
+  d.Run(i);
+  const double made = d[i].value[1];
+  ASSERT_TRUE(IsArray(made));
+  d.Unset(i, 0);  // the driver no longer reports a value
+  ResetAllParts(d.win(), d.ws.parts, d.ws.partCount, 1);
+  EXPECT_FALSE(IsArray(made));
+  EXPECT_EQ(d[i].arraySlots[0], 0.0);
+}
+
 TEST(ModuleFrame, DialogButtonsCancelOkAndDelete) {
   MathDesk d;
   const int i = d.Place(ARRAYINVERTER_TYPE);
