@@ -1,7 +1,5 @@
 // Array Chebyshev: a Chebyshev series, its derivative or its integral
 // evaluated at X (a number or an array of positions).
-#include <iterator>
-
 #include "numeric/fit_ops.h"
 #include "parts/arraymath/arraymath_parts.h"
 #include "parts/arraymath/series_common.h"
@@ -19,25 +17,8 @@ constexpr ModuleText kTexts[] = {{-47, -22, TextAlign::Left, "Array Chebyshev"},
 constexpr ModuleParam kParams[] = {{{ModuleField::Choice}, nullptr, 0}};
 constexpr ModuleControl kControls[] = {{ModuleCtl::List, 20, 0, kModes, 3}};
 
-const ModuleRow kRow{
-    .type = ARRAYCHEBYSHEV_TYPE,
-    .name = "Array Chebyshev",
-    .pins = kSeriesPins,
-    .pinCount = 3,
-    .body = {-40, -60, 25, 60},
-    .marginTop = 1,
-    .marginLeft = 11,
-    .marginRight = 11,
-    .texts = kTexts,
-    .textCount = static_cast<int>(std::size(kTexts)),
-    .fill = FillFrom::ValueOfPin,
-    .fillPin = 2,
-    .params = kParams,
-    .paramCount = 1,
-    .dialog = {.resource = 5607, .controls = kControls, .controlCount = 1, .deleteAlways = true,
-               .writeSettings = false, .erase = false},
-    .alwaysPlace = true,
-};
+const ModuleRow kRow = SeriesRow(ARRAYCHEBYSHEV_TYPE, "Array Chebyshev", kTexts, 3, kParams, 1,
+                                 {.resource = 5607, .controls = kControls, .controlCount = 1});
 
 }  // namespace
 

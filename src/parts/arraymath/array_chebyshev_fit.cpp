@@ -1,10 +1,8 @@
 // Array Chebyshev Fit: the Chebyshev coefficients of a sampled curve.
-#include <iterator>
-
 #include "core/propagate.h"
 #include "numeric/fit_ops.h"
 #include "parts/arraymath/arraymath_parts.h"
-#include "parts/arraymath/fit_dialogs.h"
+#include "parts/arraymath/fit_common.h"
 #include "toolkit/xvt_res.h"
 
 VX_FIT_DIALOG(5267, "Array Chebyshev Fit Settings", "Degree:");
@@ -19,24 +17,8 @@ constexpr ModuleText kTexts[] = {{-42, -30, TextAlign::Left, "Chebyshev Fit"},
 constexpr ModuleParam kParams[] = {{{ModuleField::Choice}, "ARRAY_CHEBYSHEV_DEGREE", 2}};
 constexpr ModuleControl kControls[] = {{ModuleCtl::List, 20, 0, kFitDegrees, 30, nullptr, 1}};
 
-const ModuleRow kRow{
-    .type = ARRAYCHEBYSHEVFIT_TYPE,
-    .name = "Array Chebyshev Fit",
-    .pins = kPins,
-    .pinCount = 3,
-    .body = {-45, -50, 30, 50},
-    .marginTop = 1,
-    .marginLeft = 1,
-    .marginRight = 11,
-    .texts = kTexts,
-    .textCount = static_cast<int>(std::size(kTexts)),
-    .fill = FillFrom::ValueOfPin,
-    .fillPin = 2,
-    .params = kParams,
-    .paramCount = 1,
-    .dialog = FitDialogRow(5267, kControls, FitClampDegree30),
-    .placeCursor = CURSOR_PLACE,
-};
+const ModuleRow kRow = FitRow(ARRAYCHEBYSHEVFIT_TYPE, "Array Chebyshev Fit", kPins, 3, {-45, -50, 30, 50}, kTexts, 2, kParams,
+                                 FitDialogRow(5267, kControls, FitClampDegree30));
 
 }  // namespace
 

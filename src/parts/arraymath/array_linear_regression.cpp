@@ -1,11 +1,9 @@
 // Array Linear Regression: a straight line through (x, y) data with the
 // uncertainties of its slope and intercept.
-#include <iterator>
-
 #include "core/propagate.h"
 #include "numeric/regression_ops.h"
 #include "parts/arraymath/arraymath_parts.h"
-#include "parts/arraymath/fit_dialogs.h"
+#include "parts/arraymath/fit_common.h"
 #include "toolkit/xvt_res.h"
 
 VX_FIT_DIALOG(5927, "Array Linear Regression Settings", "Type:");
@@ -23,24 +21,8 @@ constexpr ModuleText kTexts[] = {{-62, -60, TextAlign::Left, "Linear Regression"
 constexpr ModuleParam kParams[] = {{{ModuleField::Choice}, "ARRAY_LINREGR_TYPE", 0}};
 constexpr ModuleControl kControls[] = {{ModuleCtl::List, 20, 0, kTypes, 2}};
 
-const ModuleRow kRow{
-    .type = ARRAYLINREGR_TYPE,
-    .name = "Array Linear Regression",
-    .pins = kPins,
-    .pinCount = 7,
-    .body = {-75, -70, 60, 70},
-    .marginTop = 1,
-    .marginLeft = 1,
-    .marginRight = 11,
-    .texts = kTexts,
-    .textCount = static_cast<int>(std::size(kTexts)),
-    .fill = FillFrom::ValueOfPin,
-    .fillPin = 1,
-    .params = kParams,
-    .paramCount = 1,
-    .dialog = FitDialogRow(5927, kControls, FitClampType),
-    .placeCursor = CURSOR_PLACE,
-};
+const ModuleRow kRow = FitRow(ARRAYLINREGR_TYPE, "Array Linear Regression", kPins, 7, {-75, -70, 60, 70}, kTexts, 1, kParams,
+                                 FitDialogRow(5927, kControls, FitClampType));
 
 }  // namespace
 

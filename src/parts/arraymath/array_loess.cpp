@@ -1,11 +1,9 @@
 // Array Loess: a straight line fitted to a window of points around a
 // position, and its value there.
-#include <iterator>
-
 #include "core/propagate.h"
 #include "numeric/regression_ops.h"
 #include "parts/arraymath/arraymath_parts.h"
-#include "parts/arraymath/fit_dialogs.h"
+#include "parts/arraymath/fit_common.h"
 #include "toolkit/xvt_res.h"
 
 VX_FIT_DIALOG(5924, "Array Loess Settings", "Type:");
@@ -24,24 +22,8 @@ constexpr ModuleText kTexts[] = {{-42, -35, TextAlign::Left, "Loess"},
 constexpr ModuleParam kParams[] = {{{ModuleField::Choice}, "ARRAY_LOESS_TYPE", 0}};
 constexpr ModuleControl kControls[] = {{ModuleCtl::List, 20, 0, kTypes, 2}};
 
-const ModuleRow kRow{
-    .type = ARRAYLOESS_TYPE,
-    .name = "Array Loess",
-    .pins = kPins,
-    .pinCount = 6,
-    .body = {-50, -50, 35, 50},
-    .marginTop = 1,
-    .marginLeft = 1,
-    .marginRight = 11,
-    .texts = kTexts,
-    .textCount = static_cast<int>(std::size(kTexts)),
-    .fill = FillFrom::ValueOfPin,
-    .fillPin = 3,
-    .params = kParams,
-    .paramCount = 1,
-    .dialog = FitDialogRow(5924, kControls, FitClampType),
-    .placeCursor = CURSOR_PLACE,
-};
+const ModuleRow kRow = FitRow(ARRAYLOESS_TYPE, "Array Loess", kPins, 6, {-50, -50, 35, 50}, kTexts, 3, kParams,
+                                 FitDialogRow(5924, kControls, FitClampType));
 
 }  // namespace
 

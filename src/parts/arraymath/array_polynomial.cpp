@@ -1,7 +1,5 @@
 // Array Polynomial: a power series in X, or a polynomial in the two
 // parameters of an X array.
-#include <iterator>
-
 #include "numeric/fit_ops.h"
 #include "parts/arraymath/arraymath_parts.h"
 #include "parts/arraymath/series_common.h"
@@ -14,23 +12,9 @@ namespace {
 constexpr ModuleText kTexts[] = {{-47, -22, TextAlign::Left, "Array Polynomial"},
                                  {0, 20, TextAlign::Centre, "Poly In"}};
 
-const ModuleRow kRow{
-    .type = ARRAYPOLYNOMIAL_TYPE,
-    .name = "Array Polynomial",
-    .pins = kSeriesPins,
-    .pinCount = 3,
-    .body = {-40, -60, 25, 60},
-    .marginTop = 1,
-    .marginLeft = 11,
-    .marginRight = 11,
-    .texts = kTexts,
-    .textCount = static_cast<int>(std::size(kTexts)),
-    .fill = FillFrom::ValueOfPin,
-    .fillPin = 2,
-    .dialog = {.resource = 5627, .deleteAlways = true, .writeSettings = false, .erase = false, .store = false,
-               .redraw = false},
-    .alwaysPlace = true,
-};
+// OK changes nothing.
+const ModuleRow kRow = SeriesRow(ARRAYPOLYNOMIAL_TYPE, "Array Polynomial", kTexts, 2, nullptr, 0,
+                                 {.resource = 5627, .store = false, .redraw = false});
 
 }  // namespace
 

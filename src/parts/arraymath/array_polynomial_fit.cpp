@@ -1,11 +1,9 @@
 // Array Polynomial Fit: least-squares polynomial coefficients and the
 // chi-square of the fit.
-#include <iterator>
-
 #include "core/propagate.h"
 #include "numeric/fit_ops.h"
 #include "parts/arraymath/arraymath_parts.h"
-#include "parts/arraymath/fit_dialogs.h"
+#include "parts/arraymath/fit_common.h"
 #include "toolkit/xvt_res.h"
 
 VX_FIT_DIALOG(5217, "Array Polynomial Fit Settings", "Degree:");
@@ -21,24 +19,8 @@ constexpr ModuleText kTexts[] = {{-42, -40, TextAlign::Left, "Polynomial Fit"},
 constexpr ModuleParam kParams[] = {{{ModuleField::Choice}, "ARRAY_POLYNOMIAL_DEGREE", 2}};
 constexpr ModuleControl kControls[] = {{ModuleCtl::List, 20, 0, kFitDegrees, 15, nullptr, 1}};
 
-const ModuleRow kRow{
-    .type = ARRAYPOLYNOMIALFIT_TYPE,
-    .name = "Array Polynomial Fit",
-    .pins = kPins,
-    .pinCount = 4,
-    .body = {-55, -50, 40, 50},
-    .marginTop = 1,
-    .marginLeft = 1,
-    .marginRight = 11,
-    .texts = kTexts,
-    .textCount = static_cast<int>(std::size(kTexts)),
-    .fill = FillFrom::ValueOfPin,
-    .fillPin = 3,
-    .params = kParams,
-    .paramCount = 1,
-    .dialog = FitDialogRow(5217, kControls, FitClampDegree15),
-    .placeCursor = CURSOR_PLACE,
-};
+const ModuleRow kRow = FitRow(ARRAYPOLYNOMIALFIT_TYPE, "Array Polynomial Fit", kPins, 4, {-55, -50, 40, 50}, kTexts, 3, kParams,
+                                 FitDialogRow(5217, kControls, FitClampDegree15));
 
 }  // namespace
 

@@ -237,19 +237,15 @@ int ModuleCreateNamed(WINDOW win, const ModuleRow& row, const char* name, short 
 void ModuleCreate(WINDOW win, const ModuleRow& row) { ModuleCreateNamed(win, row, row.name, 1); }
 
 void ModuleLayout(WINDOW win, const ModuleRow& row, int i) {
-  Part* p = PartOfWindow(win, i);
-  if (!p) return;
   int x = 0, y = 0;
-  PartWindowPoint(win, *p, 0, &x, &y);
-  LayoutAt(row, *p, x, y);
+  if (Part* p = PartAt(win, i, &x, &y)) LayoutAt(row, *p, x, y);
 }
 
 void ModuleDraw(WINDOW win, const ModuleRow& row, int i, const RCT* clip) {
-  Part* pp = PartOfWindow(win, i);
+  int x = 0, y = 0;
+  Part* pp = PartAt(win, i, &x, &y);
   if (!pp) return;
   Part& p = *pp;
-  int x = 0, y = 0;
-  PartWindowPoint(win, p, 0, &x, &y);
   p.bodyRect = BodyAt(row, x, y);
   p.boundsRect = RCT{p.bodyRect.top - row.marginTop, p.bodyRect.left - row.marginLeft,
                      p.bodyRect.bottom + row.marginBottom, p.bodyRect.right + row.marginRight};
@@ -268,10 +264,9 @@ void ModuleDraw(WINDOW win, const ModuleRow& row, int i, const RCT* clip) {
 }
 
 void ModuleOutline(WINDOW win, const ModuleRow& row, int i) {
-  Part* p = PartOfWindow(win, i);
-  if (!p) return;
   int x = 0, y = 0;
-  PartWindowPoint(win, *p, 0, &x, &y);
+  Part* p = PartAt(win, i, &x, &y);
+  if (!p) return;
   const RCT body = BodyAt(row, x, y);
   xvt_dwin_draw_roundrect(win, &body, 21, 21);
   LayoutAt(row, *p, x, y);
@@ -279,10 +274,8 @@ void ModuleOutline(WINDOW win, const ModuleRow& row, int i) {
 }
 
 int ModuleHitTest(WINDOW win, const ModuleRow& row, int i, PNT where) {
-  Part* p = PartOfWindow(win, i);
-  if (!p) return 0;
   int x = 0, y = 0;
-  PartWindowPoint(win, *p, 0, &x, &y);
+  if (!PartAt(win, i, &x, &y)) return 0;
   const RCT body = BodyAt(row, x, y);
   return xvt_rect_has_point(&body, where) ? 1 : 0;
 }

@@ -1,4 +1,4 @@
-#include "parts/arraymath/fit_dialogs.h"
+#include "parts/arraymath/fit_common.h"
 
 const char* const kFitDegrees[30] = {"1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",  "9",  "10",
                                      "11", "12", "13", "14", "15", "16", "17", "18", "19", "20",

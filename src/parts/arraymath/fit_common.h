@@ -1,5 +1,5 @@
-// What the fitting modules share: the degree lists of their dialogs, the
-// clamps of OK and the resource they all follow.
+// What the fitting modules share: the shape of their rows, the degree lists
+// of their dialogs, the clamps of OK and the resource they all follow.
 #pragma once
 
 #include "parts/arraymath/module_frame.h"
@@ -18,6 +18,18 @@ constexpr ModuleDialogRow FitDialogRow(int32_t resource, const ModuleControl* co
                                        void (*fix)(ModuleWorking&)) {
   return ModuleDialogRow{.resource = resource, .controls = control, .controlCount = 1, .erase = false,
                          .redraw = false, .fix = fix};
+}
+
+// The row of a fitting part: margins 1, 11, 1, 11 around the body, the
+// body coloured by the value of fillPin, two title lines, one parameter
+// (`choice`) edited by list 20, the placing cursor while it is placed.
+constexpr ModuleRow FitRow(int type, const char* name, const ModulePin* pins, int pinCount, RCT body,
+                           const ModuleText* texts, int fillPin, const ModuleParam* param,
+                           ModuleDialogRow dialog) {
+  return ModuleRow{.type = type, .name = name, .pins = pins, .pinCount = pinCount, .body = body,
+                   .marginTop = 1, .marginLeft = 1, .marginRight = 11, .texts = texts, .textCount = 2,
+                   .fill = FillFrom::ValueOfPin, .fillPin = fillPin, .params = param, .paramCount = 1,
+                   .dialog = dialog, .placeCursor = CURSOR_PLACE};
 }
 
 // Fitting dialog resources: a label 10 and a list 20.
