@@ -50,10 +50,7 @@ void ArrayCompressPropagate(WINDOW win, Part* parts, int count, int i) {
   const int n = std::clamp(parts[i].terminalCount - 1, 0, MAX_TERMINALS - 1);
   double values[MAX_TERMINALS];
   bool any = false;
-  for (int k = 0; k < n; ++k) {
-    any |= GetInputValue(parts, i, k + 1) != 0;
-    values[k] = parts[i].value[k + 1];
-  }
+  ArrayShellReadPins(parts, i, 1, n, values, &any);
   ArrayShellFinish(win, parts, count, i, 0, any && ArrayCompressOp(parts, i, values, n));
 }
 

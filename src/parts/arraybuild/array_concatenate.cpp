@@ -57,12 +57,7 @@ const ArrayShellRow kRow = {
 void ArrayConcatenatePropagate(WINDOW win, Part* parts, int count, int i) {
   const int n = std::clamp(parts[i].terminalCount - 1, 0, 32);
   double values[32];
-  bool all = n > 0;
-  // Every pin is read, even after one without a value.
-  for (int k = 0; k < n; ++k) {
-    all &= GetInputValue(parts, i, k + 1) != 0;
-    values[k] = parts[i].value[k + 1];
-  }
+  const bool all = ArrayShellReadPins(parts, i, 1, n, values) && n > 0;
   bool ok = false;
   if (all) {
     switch (parts[i].choice) {

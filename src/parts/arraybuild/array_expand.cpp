@@ -1,7 +1,6 @@
 // Array Expand: the first N values of a one-dimensional array spread over
 // N output pins (0.0 where the array is shorter).
 #include <algorithm>
-#include <cstring>
 
 #include "arrays/replace_expand.h"
 #include "core/propagate.h"
@@ -49,14 +48,10 @@ const ArrayShellRow kRow = {
 }  // namespace
 
 void ArrayExpandPropagate(WINDOW win, Part* parts, int count, int i) {
-  Part& p = parts[i];
-  const int n = std::clamp(p.terminalCount - 1, 0, MAX_TERMINALS - 1);
-  double before[MAX_TERMINALS];
-  std::memcpy(before, p.value, sizeof before);
+  const int n = std::clamp(parts[i].terminalCount - 1, 0, MAX_TERMINALS - 1);
   double out[MAX_TERMINALS];
-  const bool ok = GetInputValue(parts, i, 0) && ArrayExpandOp(ShellWhole(p.value[0]), n, 1, out);
-  for (int k = 0; k < n; ++k) p.value[k + 1] = ok ? out[k] : NOVALUE;
-  ArrayShellReport(win, parts, count, i, -1, before);
+  const bool ok = GetInputValue(parts, i, 0) && ArrayExpandOp(ShellWhole(parts[i].value[0]), n, 1, out);
+  ArrayShellFinishValues(win, parts, count, i, ok, out, n);
 }
 
 VX_ARRAY_SHELL_SLOTS(ArrayExpand, kRow)

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr PNT kPins[] = {ShellCorner(-5, -35), ShellCorner(-50, -5), ShellCorner(-5, 25)};
-
 // The parameter number in use: pin 1 when the array and pin 1 have values,
 // else the part's choice.
 int ParameterNumber(const Part* parts, int i) {
@@ -39,7 +37,7 @@ const ArrayShellRow kRow = {
     .fixedPins = 3,
     .fixedInputs = 0b110,
     .body = ShellRect(-40, -25, 40, 25),
-    .pinCorners = kPins,
+    .pinCorners = kShellOutLeftBelow,
     .arrayPins = 0b101,
     .texts = Texts,
     .title = "Array Parameter Selecter",

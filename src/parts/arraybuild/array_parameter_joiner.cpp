@@ -77,11 +77,7 @@ const ArrayShellRow kRow = {
 void ArrayParameterJoinerPropagate(WINDOW win, Part* parts, int count, int i) {
   const int n = std::clamp(parts[i].terminalCount - 1, 0, 16);
   double values[16];
-  bool all = n > 0;
-  for (int k = 0; k < n; ++k) {
-    all &= GetInputValue(parts, i, k + 1) != 0;
-    values[k] = parts[i].value[k + 1];
-  }
+  const bool all = ArrayShellReadPins(parts, i, 1, n, values) && n > 0;
   const bool every = parts[i].choice == 1;
   const bool ok = all && (parts[i].choice2 == 0 ? ArrayParameterJoinerOp(parts, i, values, n, every)
                                                 : ArrayParameterJoinerOp2(parts, i, values, n, every));

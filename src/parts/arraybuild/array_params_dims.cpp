@@ -1,7 +1,5 @@
 // Array Params Dims: the parameter and dimension counts of the array on the
 // input as plain values.
-#include <cstring>
-
 #include "arrays/arraylist.h"
 #include "core/propagate.h"
 #include "parts/arraybuild/array_shell.h"
@@ -36,14 +34,10 @@ const ArrayShellRow kParamsDims = {
 }  // namespace
 
 void ArrayParamsDimsPropagate(WINDOW win, Part* parts, int count, int i) {
-  Part& p = parts[i];
-  double before[MAX_TERMINALS];
-  std::memcpy(before, p.value, sizeof before);
   int t = -1;
-  const bool ok = GetInputValue(parts, i, 0) && ArrayFind(static_cast<double>(ShellWhole(p.value[0])), &t);
-  p.value[1] = ok ? ArrayParameterCountAt(t) : NOVALUE;
-  p.value[2] = ok ? ArrayDimensionCountAt(t) : NOVALUE;
-  ArrayShellReport(win, parts, count, i, -1, before);
+  const bool ok = GetInputValue(parts, i, 0) && ArrayFind(static_cast<double>(ShellWhole(parts[i].value[0])), &t);
+  const double out[2] = {ok ? ArrayParameterCountAt(t) : 0.0, ok ? ArrayDimensionCountAt(t) : 0.0};
+  ArrayShellFinishValues(win, parts, count, i, ok, out, 2);
 }
 
 VX_ARRAY_SHELL_SLOTS(ArrayParamsDims, kParamsDims)

@@ -1,7 +1,6 @@
 // Array Ranges: the size of each of the first m dimensions of the array on
 // the input as plain values (0.0 past its dimensions).
 #include <algorithm>
-#include <cstring>
 
 #include "arrays/transform_ops.h"
 #include "core/propagate.h"
@@ -48,14 +47,10 @@ const ArrayShellRow kRanges = {
 }  // namespace
 
 void ArrayRangesPropagate(WINDOW win, Part* parts, int count, int i) {
-  Part& p = parts[i];
-  double before[MAX_TERMINALS];
-  std::memcpy(before, p.value, sizeof before);
-  const int m = std::clamp(p.terminalCount - 1, 0, 32);
+  const int m = std::clamp(parts[i].terminalCount - 1, 0, 32);
   double out[32];
-  const bool ok = GetInputValue(parts, i, 0) && ArrayRangesOp(ShellWhole(p.value[0]), m, out);
-  for (int k = 0; k < m; ++k) p.value[k + 1] = ok ? out[k] : NOVALUE;
-  ArrayShellReport(win, parts, count, i, -1, before);
+  const bool ok = GetInputValue(parts, i, 0) && ArrayRangesOp(ShellWhole(parts[i].value[0]), m, out);
+  ArrayShellFinishValues(win, parts, count, i, ok, out, m);
 }
 
 VX_ARRAY_SHELL_SLOTS(ArrayRanges, kRanges)

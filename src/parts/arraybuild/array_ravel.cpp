@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr PNT kPins[] = {ShellCorner(-5, -35), ShellCorner(-50, -5), ShellCorner(-5, 25)};
-
 void Texts(WINDOW win, Part* parts, int i, const ShellGeometry& g, int x, int) {
   const int mode = parts[i].choice;
   ShellTextCentred(win, x, g.body.top + 16, "Ravel");
@@ -29,7 +27,7 @@ const ArrayShellRow kRow = {
     .fixedPins = 3,
     .fixedInputs = 0b110,
     .body = ShellRect(-40, -25, 40, 25),
-    .pinCorners = kPins,
+    .pinCorners = kShellOutLeftBelow,
     .arrayPins = 0b101,
     .texts = Texts,
     .title = "Array Ravel",

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr PNT kPins[] = {ShellCorner(-5, -35), ShellCorner(-50, -5), ShellCorner(-5, 25)};
-
 void Texts(WINDOW win, Part* parts, int i, const ShellGeometry& g, int x, int) {
   ShellTextCentred(win, x, g.body.top + 16, "Repeat");
   ShellText(win, g.pin[1].right + 4, g.pin[1].bottom, "times");
@@ -28,7 +26,7 @@ const ArrayShellRow kRow = {
     .fixedPins = 3,
     .fixedInputs = 0b110,
     .body = ShellRect(-40, -25, 40, 25),
-    .pinCorners = kPins,
+    .pinCorners = kShellOutLeftBelow,
     .arrayPins = 0b101,
     .texts = Texts,
     .title = "Array Repeat",

@@ -63,7 +63,7 @@ bool Resample(Part* parts, int i) {
   int counts[kMaxDims];
   for (int j = 0; j < p.choice; ++j) {
     double v[3];
-    for (int k = 0; k < 3; ++k) v[k] = GetInputValue(parts, i, 2 + 3 * j + k) ? p.value[2 + 3 * j + k] : 0.0;
+    for (int k = 0; k < 3; ++k) v[k] = ArrayShellInputOr(parts, i, 2 + 3 * j + k, 0.0);
     starts[j] = v[0];
     counts[j] = ShellWhole(v[1]);
     steps[j] = v[2];

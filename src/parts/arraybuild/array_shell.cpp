@@ -419,6 +419,31 @@ bool ArrayShellReadInputs(Part* parts, int i, const int* pins, int n) {
   return true;
 }
 
+bool ArrayShellReadPins(Part* parts, int i, int first, int n, double values[], bool* any) {
+  bool all = true, some = false;
+  for (int k = 0; k < n; ++k) {
+    const bool has = GetInputValue(parts, i, first + k) != 0;
+    all &= has;
+    some |= has;
+    values[k] = parts[i].value[first + k];
+  }
+  if (any) *any = some;
+  return all;
+}
+
+double ArrayShellInputOr(Part* parts, int i, int pin, double otherwise) {
+  return GetInputValue(parts, i, pin) ? parts[i].value[pin] : otherwise;
+}
+
+void ArrayShellFinishValues(WINDOW win, Part* parts, int count, int i, bool ok, const double out[], int n) {
+  double before[MAX_TERMINALS];
+  std::memcpy(before, parts[i].value, sizeof before);
+  for (int k = 0; k < n && k + 1 < MAX_TERMINALS; ++k) parts[i].value[k + 1] = ok ? out[k] : NOVALUE;
+  ArrayShellReport(win, parts, count, i, -1, before);
+}
+
+const PNT kShellOutLeftBelow[3] = {ShellCorner(-5, -35), ShellCorner(-50, -5), ShellCorner(-5, 25)};
+
 void ArrayShellReport(WINDOW win, Part* parts, int count, int i, int out, const double before[]) {
   Part& p = parts[i];
   bool changed = false;

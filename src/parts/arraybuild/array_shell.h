@@ -136,6 +136,12 @@ void ArrayShellGeometryOf(const ArrayShellRow& row, const Part& p, ShellGeometry
 // Propagation. Reads `pins` in order, stopping at the first without a
 // value; true when all had one.
 bool ArrayShellReadInputs(Part* parts, int i, const int* pins, int n);
+// Reads pins first .. first + n - 1 into values (all of them, even after
+// one without a value). *any (when given) tells whether any had a value;
+// the result whether all had.
+bool ArrayShellReadPins(Part* parts, int i, int first, int n, double values[], bool* any = nullptr);
+// A pin's value, or `otherwise` when it has none.
+double ArrayShellInputOr(Part* parts, int i, int pin, double otherwise);
 // Stores the result of an operation on pin out (slot 0's id, or NOVALUE on
 // failure) and reports it.
 void ArrayShellFinish(WINDOW win, Part* parts, int count, int i, int out, bool ok);
@@ -143,6 +149,8 @@ void ArrayShellFinish(WINDOW win, Part* parts, int count, int i, int out, bool o
 // when they changed. A new array id counts as a change even when the
 // contents are the same, so readers never keep an id that is gone.
 void ArrayShellReport(WINDOW win, Part* parts, int count, int i, int out, const double before[]);
+// Plain-number outputs 1 .. n from out (NOVALUE for all when !ok), reported.
+void ArrayShellFinishValues(WINDOW win, Part* parts, int count, int i, bool ok, const double out[], int n);
 // The usual Propagate: required input pins, then op, result on pin out.
 using ArrayShellOp = bool (*)(Part* parts, int i);
 void ArrayShellPropagate(WINDOW win, Part* parts, int count, int i, const int* pins, int n, int out,
@@ -155,6 +163,10 @@ void ShellTextEndingAt(WINDOW win, int x, int baseline, const char* text);
 // "%d" of k - first beside each pin from `from` on: right of it (at its
 // bottom) or ending 4 px left of it.
 void ShellPinNumbers(WINDOW win, const ShellGeometry& g, int from, int first, bool rightOfPin);
+
+// Output above, a number input left and an array input below: the corners
+// of Ravel, Repeat, Shuffle and Array Parameter.
+extern const PNT kShellOutLeftBelow[3];
 
 // Pin layouts the rows share: n pins 16 px apart in a column (left side
 // given; pin k's top at -8(n-1) + 16k + dy), or 32 px apart in a row centred

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr PNT kPins[] = {ShellCorner(-5, -35), ShellCorner(-50, -5), ShellCorner(-5, 25)};
-
 // Each mode drawn as two words, one under the other.
 const char* const kWords[SHUFFLE_ORDER_COUNT][2] = {
     {"No", "Change"},     {"Perfect", "Interleave"}, {"Sloppy", "Interleave"}, {"Completly", "Random"},
@@ -42,7 +40,7 @@ const ArrayShellRow kRow = {
     .fixedPins = 3,
     .fixedInputs = 0b110,
     .body = ShellRect(-40, -25, 40, 25),
-    .pinCorners = kPins,
+    .pinCorners = kShellOutLeftBelow,
     .arrayPins = 0b101,
     .texts = Texts,
     .title = "Array Shuffle",

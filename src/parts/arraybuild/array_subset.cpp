@@ -93,8 +93,8 @@ bool Subset(Part* parts, int i) {
   double starts[kMaxPairs];
   int sizes[kMaxPairs];
   for (int k = 0; k < c; ++k) {
-    const double start = GetInputValue(parts, i, 2 + 2 * k) ? p.value[2 + 2 * k] : 0.0;
-    const double second = GetInputValue(parts, i, 3 + 2 * k) ? p.value[3 + 2 * k] : 0.0;
+    const double start = ArrayShellInputOr(parts, i, 2 + 2 * k, 0.0);
+    const double second = ArrayShellInputOr(parts, i, 3 + 2 * k, 0.0);
     starts[k] = start;
     // The end is inclusive.
     sizes[k] = p.direction == 1 ? ShellWhole(second) + 1 - std::max(ShellWhole(start), 0) : ShellWhole(second);

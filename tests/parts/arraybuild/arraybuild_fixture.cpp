@@ -48,6 +48,23 @@ void ArrayShellTest::Link(int reader, int pin, int feed) {
 
 void ArrayShellTest::Propagate(int i) { PartClassOf(ws.parts[i].type).Propagate(win, ws.parts, ws.partCount, i); }
 
+int ArrayShellTest::RunWith(int type, const std::vector<std::pair<int, double>>& pins, int choice) {
+  const int i = Make(type);
+  P(i).choice = choice;
+  for (auto [pin, v] : pins)
+    if (v != NOVALUE) Link(i, pin, Feed(v));
+  Propagate(i);
+  return i;
+}
+
+void ArrayShellTest::Pulse(int part, int trigger, int data, double v) {
+  SetFeed(data, v);
+  SetFeed(trigger, 5);
+  Propagate(part);
+  SetFeed(trigger, 0);
+  Propagate(part);
+}
+
 void ArrayShellTest::Layout(int i) { PartClassOf(ws.parts[i].type).Layout(win, i); }
 
 std::vector<double> ArrayShellTest::Cells(double id, int p) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "parts/logic/parts_fixture.h"
@@ -22,6 +23,11 @@ class ArrayShellTest : public PartsTest {
   // The part's Propagate with the window; true when it reported a change
   // (its readers were marked: seen through a reader linked to it).
   void Propagate(int i);
+  // A part of the type with `choice` set and the pins fed (NOVALUE: left
+  // unconnected), propagated.
+  int RunWith(int type, const std::vector<std::pair<int, double>>& pins, int choice = 0);
+  // Trigger pin high then low again, with data set first.
+  void Pulse(int part, int trigger, int data, double v);
   void Layout(int i);
   // Cells of parameter p in flat order, as doubles.
   static std::vector<double> Cells(double id, int p = 0);

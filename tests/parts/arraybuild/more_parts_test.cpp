@@ -10,39 +10,28 @@ using namespace vxtest;
 
 namespace {
 
-class MoreParts : public ArrayShellTest {
- protected:
-  // A part of the type with the pins fed (NOVALUE: unconnected), propagated.
-  int Run(int type, const std::vector<std::pair<int, double>>& pins, int choice = 0) {
-    const int i = Make(type);
-    P(i).choice = choice;
-    for (auto [pin, v] : pins)
-      if (v != NOVALUE) Link(i, pin, Feed(v));
-    Propagate(i);
-    return i;
-  }
-};
+class MoreParts : public ArrayShellTest {};
 
 double Flat(int e, int) { return e; }
 
 TEST_F(MoreParts, RavelModes) {
   const double six = NewArray({2, 3}, "D", Flat);
-  EXPECT_EQ(Cells(Out(Run(ARRAYRAVEL_TYPE, {{2, six}, {1, 6}}), 0)), (std::vector<double>{0, 1, 2, 3, 4, 5}));
-  EXPECT_EQ(Cells(Out(Run(ARRAYRAVEL_TYPE, {{2, six}, {1, 4}}), 0)), (std::vector<double>{0, 1, 2, 3}));
-  EXPECT_EQ(Cells(Out(Run(ARRAYRAVEL_TYPE, {{2, six}, {1, 8}}), 0)),
+  EXPECT_EQ(Cells(Out(RunWith(ARRAYRAVEL_TYPE, {{2, six}, {1, 6}}), 0)), (std::vector<double>{0, 1, 2, 3, 4, 5}));
+  EXPECT_EQ(Cells(Out(RunWith(ARRAYRAVEL_TYPE, {{2, six}, {1, 4}}), 0)), (std::vector<double>{0, 1, 2, 3}));
+  EXPECT_EQ(Cells(Out(RunWith(ARRAYRAVEL_TYPE, {{2, six}, {1, 8}}), 0)),
             (std::vector<double>{0, 1, 2, 3, 4, 5, NOVALUE, NOVALUE}));
-  EXPECT_EQ(Shape(Out(Run(ARRAYRAVEL_TYPE, {{2, six}, {1, List({3, 2})}}), 0)), (std::vector<int>{3, 2}));
+  EXPECT_EQ(Shape(Out(RunWith(ARRAYRAVEL_TYPE, {{2, six}, {1, List({3, 2})}}), 0)), (std::vector<int>{3, 2}));
   const double three = List({0, 10, 20});
-  EXPECT_EQ(Cells(Out(Run(ARRAYRAVEL_TYPE, {{2, three}, {1, 5}}, 1), 0)), (std::vector<double>{0, 0, 10, 10, 20}));
-  EXPECT_EQ(Cells(Out(Run(ARRAYRAVEL_TYPE, {{2, three}, {1, 5}}, 2), 0)), (std::vector<double>{0, 5, 10, 15, 20}));
+  EXPECT_EQ(Cells(Out(RunWith(ARRAYRAVEL_TYPE, {{2, three}, {1, 5}}, 1), 0)), (std::vector<double>{0, 0, 10, 10, 20}));
+  EXPECT_EQ(Cells(Out(RunWith(ARRAYRAVEL_TYPE, {{2, three}, {1, 5}}, 2), 0)), (std::vector<double>{0, 5, 10, 15, 20}));
   const double runs = List({1, 2, NOVALUE, NOVALUE, 5, 6, 7});
-  EXPECT_EQ(Cells(Out(Run(ARRAYRAVEL_TYPE, {{2, runs}, {1, 1}}, 3), 0)), (std::vector<double>{5, 6, 7}));
-  EXPECT_EQ(Out(Run(ARRAYRAVEL_TYPE, {{2, runs}, {1, 2}}, 3), 0), NOVALUE);
-  const double groups = Out(Run(ARRAYRAVEL_TYPE, {{2, runs}, {1, 2}}, 4), 0);
+  EXPECT_EQ(Cells(Out(RunWith(ARRAYRAVEL_TYPE, {{2, runs}, {1, 1}}, 3), 0)), (std::vector<double>{5, 6, 7}));
+  EXPECT_EQ(Out(RunWith(ARRAYRAVEL_TYPE, {{2, runs}, {1, 2}}, 3), 0), NOVALUE);
+  const double groups = Out(RunWith(ARRAYRAVEL_TYPE, {{2, runs}, {1, 2}}, 4), 0);
   EXPECT_EQ(ArrayParameterCount(groups), 2);
   EXPECT_EQ(Cells(groups, 0), (std::vector<double>{1, 2, NOVALUE}));
-  EXPECT_EQ(Out(Run(ARRAYRAVEL_TYPE, {{2, six}, {1, 5}}, 1), 0), NOVALUE);
-  EXPECT_EQ(Out(Run(ARRAYRAVEL_TYPE, {{2, six}, {1, NOVALUE}}), 0), NOVALUE);
+  EXPECT_EQ(Out(RunWith(ARRAYRAVEL_TYPE, {{2, six}, {1, 5}}, 1), 0), NOVALUE);
+  EXPECT_EQ(Out(RunWith(ARRAYRAVEL_TYPE, {{2, six}, {1, NOVALUE}}), 0), NOVALUE);
 }
 
 TEST_F(MoreParts, ShuffleFiresOnItsTrigger) {
@@ -57,7 +46,7 @@ TEST_F(MoreParts, ShuffleFiresOnItsTrigger) {
     SCOPED_TRACE(c.mode);
     std::vector<double> cells(static_cast<size_t>(c.n));
     for (int k = 0; k < c.n; ++k) cells[static_cast<size_t>(k)] = k;
-    EXPECT_EQ(Cells(Out(Run(ARRAYSHUFFLE_TYPE, {{2, List(cells)}, {1, 5}}, c.mode), 0)), c.want);
+    EXPECT_EQ(Cells(Out(RunWith(ARRAYSHUFFLE_TYPE, {{2, List(cells)}, {1, 5}}, c.mode), 0)), c.want);
   }
   // Edge only: a trigger held high does not shuffle again.
   const int s = Make(ARRAYSHUFFLE_TYPE);
@@ -88,11 +77,11 @@ TEST_F(MoreParts, ShuffleFiresOnItsTrigger) {
 
 TEST_F(MoreParts, RepeatWholeOrByElement) {
   const double a = List({1, 2, 3});
-  EXPECT_EQ(Cells(Out(Run(ARRAYREPEAT_TYPE, {{2, a}, {1, 2}}, 0), 0)), (std::vector<double>{1, 2, 3, 1, 2, 3}));
-  EXPECT_EQ(Cells(Out(Run(ARRAYREPEAT_TYPE, {{2, a}, {1, 2}}, 1), 0)), (std::vector<double>{1, 1, 2, 2, 3, 3}));
-  EXPECT_EQ(Cells(Out(Run(ARRAYREPEAT_TYPE, {{2, a}, {1, 0}}, 0), 0)), (std::vector<double>{1, 2, 3}));
-  EXPECT_EQ(Cells(Out(Run(ARRAYREPEAT_TYPE, {{2, 7.0}, {1, 3}}, 0), 0)), (std::vector<double>{7, 7, 7}));
-  EXPECT_EQ(Out(Run(ARRAYREPEAT_TYPE, {{2, a}, {1, NOVALUE}}, 0), 0), NOVALUE);
+  EXPECT_EQ(Cells(Out(RunWith(ARRAYREPEAT_TYPE, {{2, a}, {1, 2}}, 0), 0)), (std::vector<double>{1, 2, 3, 1, 2, 3}));
+  EXPECT_EQ(Cells(Out(RunWith(ARRAYREPEAT_TYPE, {{2, a}, {1, 2}}, 1), 0)), (std::vector<double>{1, 1, 2, 2, 3, 3}));
+  EXPECT_EQ(Cells(Out(RunWith(ARRAYREPEAT_TYPE, {{2, a}, {1, 0}}, 0), 0)), (std::vector<double>{1, 2, 3}));
+  EXPECT_EQ(Cells(Out(RunWith(ARRAYREPEAT_TYPE, {{2, 7.0}, {1, 3}}, 0), 0)), (std::vector<double>{7, 7, 7}));
+  EXPECT_EQ(Out(RunWith(ARRAYREPEAT_TYPE, {{2, a}, {1, NOVALUE}}, 0), 0), NOVALUE);
 }
 
 }  // namespace

@@ -94,14 +94,7 @@ TEST_F(SubsetAssemble, AssembleAppendsOnRisingTriggers) {
   Link(a, 1, trig);
   Link(a, 2, clear);
   Link(a, 3, data);
-  const auto pulse = [&](double v) {
-    SetFeed(data, v);
-    SetFeed(trig, 5);
-    Propagate(a);
-    SetFeed(trig, 0);
-    Propagate(a);
-  };
-  for (double v : {1.0, 2.0, 3.0}) pulse(v);
+  for (double v : {1.0, 2.0, 3.0}) Pulse(a, trig, data, v);
   EXPECT_EQ(Cells(Out(a, 0)), (std::vector<double>{1, 2, 3}));
   // A trigger that stays high appends once; exactly 2.0 is not high.
   SetFeed(data, 4);
@@ -121,7 +114,7 @@ TEST_F(SubsetAssemble, AssembleAppendsOnRisingTriggers) {
   EXPECT_EQ(Out(a, 0), NOVALUE);
   EXPECT_EQ(P(a).hasValue, 0);
   SetFeed(clear, 0);
-  pulse(9);
+  Pulse(a, trig, data, 9);
   EXPECT_EQ(Cells(Out(a, 0)), (std::vector<double>{9}));
 }
 
@@ -131,14 +124,7 @@ TEST_F(SubsetAssemble, AssembleLimitAndSlices) {
   const int trig = Feed(0), data = Feed(0);
   Link(a, 1, trig);
   Link(a, 3, data);
-  const auto pulse = [&](double v) {
-    SetFeed(data, v);
-    SetFeed(trig, 5);
-    Propagate(a);
-    SetFeed(trig, 0);
-    Propagate(a);
-  };
-  for (double v : {1.0, 2.0, 3.0, 4.0}) pulse(v);
+  for (double v : {1.0, 2.0, 3.0, 4.0}) Pulse(a, trig, data, v);
   EXPECT_EQ(Cells(Out(a, 0)), (std::vector<double>{2, 3, 4}));
   // Slices: 3 x 2 arrays give 3 x 2 x n; another shape is refused and the
   // next trigger starts afresh.
@@ -146,13 +132,7 @@ TEST_F(SubsetAssemble, AssembleLimitAndSlices) {
   const int t2 = Feed(0), d2 = Feed(0);
   Link(s, 1, t2);
   Link(s, 3, d2);
-  const auto slice = [&](double v) {
-    SetFeed(d2, v);
-    SetFeed(t2, 5);
-    Propagate(s);
-    SetFeed(t2, 0);
-    Propagate(s);
-  };
+  const auto slice = [&](double v) { Pulse(s, t2, d2, v); };
   slice(NewArray({3, 2}, "D", Flat));
   EXPECT_EQ(Shape(Out(s, 0)), (std::vector<int>{3, 2, 1}));
   slice(NewArray({3, 2}, "D", Tens));
