@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "array_bench_store.h"
 #include "arrays/arraylist.h"
 #include "arrays/segment_histogram.h"
 #include "numeric/fft.h"
@@ -16,25 +17,8 @@
 
 namespace {
 
-struct Store {
-  std::vector<Part> parts = std::vector<Part>(4, Part{});
-  Store() {
-    ArrayListResetForTests();
-    ArrayListInit();
-  }
-  double Make(int k, std::vector<int32_t> sizes, const char* codes) {
-    ArrayNewPartArray(parts.data(), k, 0, static_cast<int>(std::strlen(codes)),
-                      static_cast<int>(sizes.size()), sizes.data(), codes);
-    return parts[static_cast<size_t>(k)].arraySlots[0];
-  }
-  double* Cells(double id) {
-    int t = 0;
-    ArrayFind(id, &t);
-    return ArrayParameterDataAs<double>(t, 0);
-  }
-};
-
-uint32_t Scramble(uint32_t x) { return x * 2654435761u ^ (x >> 13); }
+using Store = BenchStore;
+uint32_t Scramble(uint32_t x) { return BenchScramble(x); }
 
 void BM_SetUnion(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));

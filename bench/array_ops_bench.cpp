@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "array_bench_store.h"
 #include "arrays/arraylist.h"
 #include "arrays/matrix_ops.h"
 #include "arrays/sorter.h"
@@ -16,20 +17,8 @@
 
 namespace {
 
-struct Store {
-  std::vector<Part> parts = std::vector<Part>(4, Part{});
-  Store() {
-    ArrayListResetForTests();
-    ArrayListInit();
-  }
-  double Make(int k, std::vector<int32_t> sizes, const char* codes) {
-    ArrayNewPartArray(parts.data(), k, 0, static_cast<int>(std::strlen(codes)),
-                      static_cast<int>(sizes.size()), sizes.data(), codes);
-    return parts[static_cast<size_t>(k)].arraySlots[0];
-  }
-};
-
-uint32_t Scramble(uint32_t x) { return x * 2654435761u ^ (x >> 13); }
+using Store = BenchStore;
+uint32_t Scramble(uint32_t x) { return BenchScramble(x); }
 
 void BM_Resample1000x1000(benchmark::State& state) {
   Store s;

@@ -363,40 +363,40 @@ bool StringFindOp(Part* parts, int partIndex, int textPin, int findPin) {
   return true;
 }
 
-bool StringLengthOp(Part* parts, int partIndex, int textPin) {
+namespace {
+
+// One number per text cell into a result of the text's shape, every
+// parameter of type code.
+template <class Fn>
+bool PerTextNumber(Part* parts, int partIndex, int textPin, char code, Fn number) {
   ArrayOperationScope scope;
   if (!parts) return false;
   const double textId = ArrayPinValue(parts, partIndex, textPin);
   int st = WidthRuleInput(textId);
   if (st < 0) return false;
   const int np = ArrayParameterCountAt(st);
-  const int rt = PrepareLike(parts, partIndex, textId, std::vector<char>(static_cast<size_t>(np), 'S'), &st);
+  const int rt = PrepareLike(parts, partIndex, textId, std::vector<char>(static_cast<size_t>(np), code), &st);
   if (rt < 0) return false;
   for (int p = 0; p < np; ++p)
-    for (int e = 0; e < ArrayElementCountAt(st); ++e)
-      ArraySetShort(rt, e, p, static_cast<int16_t>(ArrayCellText(st, e, p).size()));
+    for (int e = 0; e < ArrayElementCountAt(st); ++e) number(rt, e, p, ArrayCellText(st, e, p));
   ArrayChanged(rt);
   return true;
 }
 
+}  // namespace
+
+bool StringLengthOp(Part* parts, int partIndex, int textPin) {
+  return PerTextNumber(parts, partIndex, textPin, 'S', [](int rt, int e, int p, std::string_view text) {
+    ArraySetShort(rt, e, p, static_cast<int16_t>(text.size()));
+  });
+}
+
 bool StringCrcOp(Part* parts, int partIndex, int textPin) {
-  ArrayOperationScope scope;
-  if (!parts) return false;
-  const double textId = ArrayPinValue(parts, partIndex, textPin);
-  int st = WidthRuleInput(textId);
-  if (st < 0) return false;
-  const int np = ArrayParameterCountAt(st);
-  const int rt = PrepareLike(parts, partIndex, textId, std::vector<char>(static_cast<size_t>(np), 'L'), &st);
-  if (rt < 0) return false;
-  for (int p = 0; p < np; ++p)
-    for (int e = 0; e < ArrayElementCountAt(st); ++e) {
-      // Only the text up to its terminator: bytes after it are not the text.
-      const std::string_view text = ArrayCellText(st, e, p);
-      const uint32_t crc = Crc32UpdateSize(0, reinterpret_cast<const uint8_t*>(text.data()), text.size());
-      ArraySetLong(rt, e, p, static_cast<int32_t>(crc));
-    }
-  ArrayChanged(rt);
-  return true;
+  // Only the text up to its terminator: bytes after it are not the text.
+  return PerTextNumber(parts, partIndex, textPin, 'L', [](int rt, int e, int p, std::string_view text) {
+    const uint32_t crc = Crc32UpdateSize(0, reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    ArraySetLong(rt, e, p, static_cast<int32_t>(crc));
+  });
 }
 
 bool StringBuilderOp(Part* parts, int partIndex, char typeCode, int count, int index, char c) {

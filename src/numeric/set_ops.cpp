@@ -140,7 +140,11 @@ bool ReadsItsOwnResult(Part* parts, int partIndex, const double inputs[2]) {
 
 }  // namespace
 
-bool ArraySetUnionOp(Part* parts, int partIndex, const double inputs[2]) {
+namespace {
+
+// Union (all of A, then B's elements not in A) or intersection (B's elements
+// in A), by membership in A's hashed index.
+bool MembershipOp(Part* parts, int partIndex, const double inputs[2], bool unionOfAll) {
   ArrayOperationScope scope;
   Inputs in;
   if (!CheckInputs(parts, inputs, &in) || ReadsItsOwnResult(parts, partIndex, inputs)) return false;
@@ -148,29 +152,24 @@ bool ArraySetUnionOp(Part* parts, int partIndex, const double inputs[2]) {
   Index index;
   try {
     index.Build(in.ta);
-    for (int e = 0; e < ArrayElementCountAt(in.ta); ++e) list.push_back({false, e});
+    if (unionOfAll)
+      for (int e = 0; e < ArrayElementCountAt(in.ta); ++e) list.push_back({false, e});
     for (int e = 0; e < ArrayElementCountAt(in.tb); ++e)
-      if (!index.Contains(in.tb, e)) list.push_back({true, e});
+      if (index.Contains(in.tb, e) != unionOfAll) list.push_back({true, e});
   } catch (const std::bad_alloc&) {
     return false;
   }
   return WriteResult(parts, partIndex, &in, list);
 }
 
+}  // namespace
+
+bool ArraySetUnionOp(Part* parts, int partIndex, const double inputs[2]) {
+  return MembershipOp(parts, partIndex, inputs, true);
+}
+
 bool ArraySetIntersectionOp(Part* parts, int partIndex, const double inputs[2]) {
-  ArrayOperationScope scope;
-  Inputs in;
-  if (!CheckInputs(parts, inputs, &in) || ReadsItsOwnResult(parts, partIndex, inputs)) return false;
-  std::vector<std::pair<bool, int>> list;
-  Index index;
-  try {
-    index.Build(in.ta);
-    for (int e = 0; e < ArrayElementCountAt(in.tb); ++e)
-      if (index.Contains(in.tb, e)) list.push_back({true, e});
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
-  return WriteResult(parts, partIndex, &in, list);
+  return MembershipOp(parts, partIndex, inputs, false);
 }
 
 bool ArraySetDifferenceOp(Part* parts, int partIndex, const double inputs[2], int mode) {

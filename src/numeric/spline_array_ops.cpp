@@ -25,6 +25,18 @@ void CopyFirstDimensionLabel(int rt, int st) {
   if (r.dimensions > 0 && s.dimensions > 0) ArraySetLabelText(r.dimensionLabels[0], s.dimensionLabels[0].text);
 }
 
+// Parameter labels and the first dimension label from the input, then the
+// change is announced.
+bool FinishWithLabels(int rt, int st) {
+  ArrayRecord& r = ArrayRecordAt(rt);
+  const ArrayRecord& s = ArrayRecordAt(st);
+  for (size_t p = 0; p < static_cast<size_t>(r.parameters) && p < static_cast<size_t>(s.parameters); ++p)
+    ArraySetLabelText(r.parameterLabels[p], s.parameterLabels[p].text);
+  CopyFirstDimensionLabel(rt, st);
+  ArrayChanged(rt);
+  return true;
+}
+
 }  // namespace
 
 bool ArraySplineOp(Part* parts, int partIndex, int arrayPin, int countPin) {
@@ -93,12 +105,7 @@ bool ArrayIntegrateOp(Part* parts, int partIndex, int pin) {
       ArraySetValue(rt, e, 0, sum);
     }
   }
-  ArrayRecord& r = ArrayRecordAt(rt);
-  const ArrayRecord& s = ArrayRecordAt(st);
-  for (size_t p = 0; p < static_cast<size_t>(r.parameters); ++p) ArraySetLabelText(r.parameterLabels[p], s.parameterLabels[p].text);
-  CopyFirstDimensionLabel(rt, st);
-  ArrayChanged(rt);
-  return true;
+  return FinishWithLabels(rt, st);
 }
 
 bool ArrayDifferentiateOp(Part* parts, int partIndex, int pin) {
@@ -127,10 +134,5 @@ bool ArrayDifferentiateOp(Part* parts, int partIndex, int pin) {
         }
         ArraySetValue(rt, e, p, d);
       }
-  ArrayRecord& r = ArrayRecordAt(rt);
-  const ArrayRecord& s = ArrayRecordAt(st);
-  for (size_t p = 0; p < static_cast<size_t>(r.parameters); ++p) ArraySetLabelText(r.parameterLabels[p], s.parameterLabels[p].text);
-  CopyFirstDimensionLabel(rt, st);
-  ArrayChanged(rt);
-  return true;
+  return FinishWithLabels(rt, st);
 }
