@@ -14,10 +14,14 @@ void RegisterArrayBuildParts() {
       {ARRAYASSEMBLE_TYPE, ArrayAssembleClass()},   {ARRAYPARAMDIM_TYPE, ArrayParamsDimsClass()},
       {ARRAYRANGES_TYPE, ArrayRangesClass()},       {ARRAYRAVEL_TYPE, ArrayRavelClass()},
       {ARRAYSHUFFLE_TYPE, ArrayShuffleClass()},     {ARRAYREPEAT_TYPE, ArrayRepeatClass()},
+      {ARRAYTRANSPOSE_TYPE, ArrayTransposeClass()}, {ARRAYPERMUTE_TYPE, ArrayPermuteClass()},
+      {ARRAYJOINER2_TYPE, ArrayScalarJoinerClass()}, {ARRAYSPLITTER2_TYPE, ArrayScalarSplitterClass()},
   };
   RegisterPartFamily(rows);
   SetPinCountSetter(ARRAYCOMPRESS_TYPE, ArrayCompressSetPinCount);
   SetPinCountSetter(ARRAYEXPAND_TYPE, ArrayExpandSetPinCount);
   SetPinCountSetter(ARRAYJOINER_TYPE, ArrayParameterJoinerSetPinCount);
   SetPinCountSetter(ARRAYSPLITTER_TYPE, ArrayParameterSplitterSetOutputs);
+  SetPinCountSetter(ARRAYJOINER2_TYPE, ArrayScalarJoinerSetPinCount);
+  SetPinCountSetter(ARRAYSPLITTER2_TYPE, ArrayScalarSplitterSetOutputs);
 }

@@ -47,12 +47,18 @@ const PartClass* ArrayRangesClass();
 const PartClass* ArrayRavelClass();
 const PartClass* ArrayShuffleClass();
 const PartClass* ArrayRepeatClass();
+const PartClass* ArrayTransposeClass();
+const PartClass* ArrayPermuteClass();
+const PartClass* ArrayScalarJoinerClass();
+const PartClass* ArrayScalarSplitterClass();
 
 // Digit-key pin counts.
 bool ArrayCompressSetPinCount(WINDOW win, int i, int n);
 bool ArrayExpandSetPinCount(WINDOW win, int i, int n);
 bool ArrayParameterJoinerSetPinCount(WINDOW win, int i, int n);
 bool ArrayParameterSplitterSetOutputs(WINDOW win, int i, int n);
+bool ArrayScalarJoinerSetPinCount(WINDOW win, int i, int n);
+bool ArrayScalarSplitterSetOutputs(WINDOW win, int i, int n);
 
 // The family's registration (one line in the start-up list).
 void RegisterArrayBuildParts();

@@ -133,7 +133,8 @@ TEST_F(ShellTest, DigitKeySetsThePinCountWithinTheTypesRange) {
   const int c = Make(ARRAYCOMPRESS_TYPE);
   const int e = Make(ARRAYEXPAND_TYPE);
   const int m = Make(ARRAYMIRROR_TYPE);
-  for (int i : {c, e, m}) P(i).selected = 1;
+  const int sj = Make(ARRAYJOINER2_TYPE);
+  for (int i : {c, e, m, sj}) P(i).selected = 1;
   EXPECT_FALSE(DigitKeySetPinCounts(win, '0'));
   EXPECT_EQ(P(c).terminalCount, 4);
   EXPECT_TRUE(DigitKeySetPinCounts(win, '5'));
@@ -142,6 +143,12 @@ TEST_F(ShellTest, DigitKeySetsThePinCountWithinTheTypesRange) {
   EXPECT_EQ(P(e).terminalCount, 6);
   EXPECT_EQ(P(e).inputCount2, 5);
   EXPECT_EQ(P(m).terminalCount, 2);
+  EXPECT_EQ(P(sj).terminalCount, 6);
+  // 1 is below the scalar joiner's least count; the compress takes it.
+  EXPECT_TRUE(DigitKeySetPinCounts(win, '1'));
+  EXPECT_EQ(P(sj).terminalCount, 6);
+  EXPECT_EQ(P(c).terminalCount, 2);
+  EXPECT_TRUE(DigitKeySetPinCounts(win, '5'));
   for (int k = 1; k <= 5; ++k) {
     EXPECT_TRUE(P(c).isInput[k]);
     EXPECT_TRUE(P(e).isOutput[k]);
@@ -179,7 +186,8 @@ TEST_F(ShellTest, PaletteButtonsAndMenuCommandsCreateTheTypes) {
   for (int type : {ARRAYMIRROR_TYPE, ARRAYROTATE_TYPE, ARRAYCONVERTER_TYPE, ARRAYSORTER_TYPE, ARRAYRESAMPLE_TYPE,
                    ARRAYCOMPRESS_TYPE, ARRAYEXPAND_TYPE, ARRAYCONCAT_TYPE, ARRAYJOINER_TYPE, ARRAYSPLITTER_TYPE,
                    ARRAYPARAMETER_TYPE, ARRAYSUBSET_TYPE, ARRAYASSEMBLE_TYPE, ARRAYPARAMDIM_TYPE, ARRAYRANGES_TYPE,
-                   ARRAYRAVEL_TYPE, ARRAYSHUFFLE_TYPE, ARRAYREPEAT_TYPE}) {
+                   ARRAYRAVEL_TYPE, ARRAYSHUFFLE_TYPE, ARRAYREPEAT_TYPE, ARRAYTRANSPOSE_TYPE, ARRAYPERMUTE_TYPE,
+                   ARRAYJOINER2_TYPE, ARRAYSPLITTER2_TYPE}) {
     SCOPED_TRACE(type);
     const PartClass& c = PartClassOf(type);
     EXPECT_TRUE(PartTypeBuilt(type));

@@ -77,7 +77,8 @@ TEST_F(ArrayBuildCircuit, EveryTypeSavedAndReadBackByteForByte) {
                        ARRAYRESAMPLE_TYPE, ARRAYCOMPRESS_TYPE, ARRAYEXPAND_TYPE,    ARRAYCONCAT_TYPE,
                        ARRAYJOINER_TYPE, ARRAYSPLITTER_TYPE, ARRAYPARAMETER_TYPE, ARRAYSUBSET_TYPE,
                        ARRAYASSEMBLE_TYPE, ARRAYPARAMDIM_TYPE, ARRAYRANGES_TYPE,  ARRAYRAVEL_TYPE,
-                       ARRAYSHUFFLE_TYPE, ARRAYREPEAT_TYPE};
+                       ARRAYSHUFFLE_TYPE, ARRAYREPEAT_TYPE, ARRAYTRANSPOSE_TYPE, ARRAYPERMUTE_TYPE,
+                       ARRAYJOINER2_TYPE, ARRAYSPLITTER2_TYPE};
   int x = 100;
   for (int type : types) {
     const int i = Place(type, x, 200 + (x % 300));
@@ -140,6 +141,10 @@ TEST_F(ArrayBuildCircuit, DialogsStoreTheirFieldsAndWriteTheirKeys) {
       {ARRAYPARAMETER_TYPE, XvtDlgScript().Choose(21, 7).Press(11), choice, 7, nullptr, 3},
       {ARRAYRANGES_TYPE, XvtDlgScript().Choose(16, 0).Press(12), outputs, 1, "ARRAYRANGES_OUTPUTS", 2},
       {ARRAYPARAMDIM_TYPE, XvtDlgScript().Press(12), choice, 0, nullptr, 3},
+      {ARRAYTRANSPOSE_TYPE, XvtDlgScript().Press(1), choice, 0, nullptr, 2},
+      {ARRAYPERMUTE_TYPE, XvtDlgScript().Key(K_ENTER), choice, 0, nullptr, 3},
+      {ARRAYJOINER2_TYPE, XvtDlgScript().Choose(16, 3).Press(12), inputs, 5, "ARRAYJOINER2_INPUTS", 6},
+      {ARRAYSPLITTER2_TYPE, XvtDlgScript().Choose(16, 0).Press(12), outputs, 2, "ARRAYSPLITTER2_OUTPUTS", 3},
       {ARRAYRAVEL_TYPE, XvtDlgScript().Choose(21, 4).Press(11), choice, 4, "ARRAY_RAVEL_MODE", 3},
       {ARRAYSHUFFLE_TYPE, XvtDlgScript().Choose(22, 5).Choose(32, 1).Press(11), choice, 5, "ARRAYSHUFFLE_TYPE", 3},
       {ARRAYREPEAT_TYPE, XvtDlgScript().Press(20).Press(11), choice, 1, nullptr, 3},

@@ -23,6 +23,15 @@ struct Picture {
 
 void Nothing(Part&) {}
 
+// An input of two parameters, the first labelled at length: the outputs read
+// its label (shortened to fit), "param 1" and "n/a".
+void Labelled(Part& p) {
+  const int32_t sizes[1] = {1};
+  const double id = ArrayRecordAt(ArrayNew(2, 1, sizes, "DD")).id;
+  ArraySetParameterLabels(id, "a rather long label");
+  p.value[0] = id;
+}
+
 TEST(ArrayShellGolden, ShellsDrawAsTheirTablesSay) {
   DisplayDesk d;
   ArrayListInit();
@@ -49,6 +58,11 @@ TEST(ArrayShellGolden, ShellsDrawAsTheirTablesSay) {
       {"ravel_group", ARRAYRAVEL_TYPE, [](Part& p) { p.choice = 3; }, true},
       {"shuffle_interleave", ARRAYSHUFFLE_TYPE, [](Part& p) { p.choice = 1; }, false},
       {"repeat_elements", ARRAYREPEAT_TYPE, [](Part& p) { p.choice = 1; }, false},
+      {"transpose_placed", ARRAYTRANSPOSE_TYPE, Nothing, false},
+      {"transpose_value", ARRAYTRANSPOSE_TYPE, Nothing, true},
+      {"permute", ARRAYPERMUTE_TYPE, Nothing, false},
+      {"scalar_joiner", ARRAYJOINER2_TYPE, Nothing, true},
+      {"scalar_splitter", ARRAYSPLITTER2_TYPE, Labelled, true},
       {"ranges_renamed", ARRAYRANGES_TYPE, [](Part& p) { std::snprintf(p.name, sizeof p.name, "Shape"); }, false},
   };
   for (const Picture& pic : pictures) {
@@ -63,7 +77,8 @@ TEST(ArrayShellGolden, ShellsDrawAsTheirTablesSay) {
       Part& p = d[i];
       p.hasValue = 1;
       p.arraySlots[0] = id;
-      for (int k = 0; k < p.terminalCount; ++k) p.value[k] = id;
+      for (int k = 0; k < p.terminalCount; ++k)
+        if (!IsArray(p.value[k])) p.value[k] = id;
     }
     std::string why;
     XVT_IMAGE img = d.Render(i);
