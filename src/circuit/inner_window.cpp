@@ -65,6 +65,14 @@ int ScrollChange(const EVENT* ev, const Workspace* ws, bool vertical) {
   }
 }
 
+// The drawing goes to the pixmap first: parts find their record through
+// the drawable, so the pixmap carries the record as the window does.
+void MakePixmap(WINDOW win, Workspace* ws) {
+  ws->pixmap = xvt_pmap_create(win, XVT_PIXMAP_DEFAULT, std::max(1, ws->clientWidth + 16),
+                               std::max(1, static_cast<int>(ws->clientHeight)), nullptr);
+  if (ws->pixmap) xvt_vobj_set_data(ws->pixmap, ws);
+}
+
 // The part of the owner's array whose window is win, or -1.
 int OwningPart(const Workspace* owner, WINDOW win) {
   for (int i = 0; owner && i < owner->partCount; ++i)
@@ -144,9 +152,7 @@ int32_t InnerWindowEventHandler(WINDOW win, EVENT* ev) {
       xvt_vobj_get_client_rect(win, &client);
       ws->clientHeight = client.bottom - client.top;
       ws->clientWidth = client.right - client.left;
-      if (!ws->pixmap)
-        ws->pixmap = xvt_pmap_create(win, XVT_PIXMAP_DEFAULT, ws->clientWidth + 16,
-                                     std::max(1, static_cast<int>(ws->clientHeight)), nullptr);
+      if (!ws->pixmap) MakePixmap(win, ws);
       ws->statusBar = statbar_create(win, INNER_STATUS_BAR_ID);
       break;
     }
@@ -160,8 +166,7 @@ int32_t InnerWindowEventHandler(WINDOW win, EVENT* ev) {
       ws->clientHeight = ev->v.size.height;
       ws->clientWidth = ev->v.size.width;
       if (ws->pixmap) xvt_pmap_destroy(ws->pixmap);
-      ws->pixmap = xvt_pmap_create(win, XVT_PIXMAP_DEFAULT, std::max(1, ws->clientWidth + 16),
-                                   std::max(1, static_cast<int>(ws->clientHeight)), nullptr);
+      MakePixmap(win, ws);
       ws->vScroll = std::clamp(ws->vScroll, 0, std::max(0, ws->canvasHeight - ws->clientHeight));
       ws->hScroll = std::clamp(ws->hScroll, 0, std::max(0, ws->canvasWidth - ws->clientWidth));
       break;

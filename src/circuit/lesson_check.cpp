@@ -12,9 +12,9 @@
 #include "support/part_symbols.h"
 #include "toolkit/xvt.h"
 
-XVT_RES_WINDOW(LESSON_MESSAGE2_RESOURCE, "Message:", Text(3, "").Size(340, 70), Button(1, "").W(90),
+XVT_RES_WINDOW(LESSON_MESSAGE2_RESOURCE, "Message:", Text(3, "").Size(340, 70).Wrap(), Button(1, "").W(90),
                DefButton(2, "").W(240));
-XVT_RES_WINDOW(LESSON_MESSAGE1_RESOURCE, "Message:", Text(3, "").Size(340, 70), DefButton(1, ""));
+XVT_RES_WINDOW(LESSON_MESSAGE1_RESOURCE, "Message:", Text(3, "").Size(340, 70).Wrap(), DefButton(1, ""));
 
 namespace {
 
@@ -49,6 +49,31 @@ struct MessageInfo {
   bool answeredSecond;
 };
 
+// The text area is 340 by 70 pixels: a longer message makes it, and the
+// window, taller and moves the buttons down, so that no word is cut.
+void FitMessage(WINDOW win) {
+  WINDOW text = xvt_win_get_ctl(win, 3);
+  RCT r;
+  xvt_vobj_get_outer_rect(text, &r);
+  const int extra = xvt_ctl_get_text_height(text) - (r.bottom - r.top);
+  if (extra <= 0) return;
+  r.bottom = static_cast<short>(r.bottom + extra);
+  xvt_vobj_move(text, &r);
+  for (int id : {1, 2}) {
+    WINDOW button = xvt_win_get_ctl(win, id);
+    if (!button) continue;
+    RCT b;
+    xvt_vobj_get_outer_rect(button, &b);
+    b.top = static_cast<short>(b.top + extra);
+    b.bottom = static_cast<short>(b.bottom + extra);
+    xvt_vobj_move(button, &b);
+  }
+  RCT outer;
+  xvt_vobj_get_outer_rect(win, &outer);
+  outer.bottom = static_cast<short>(outer.bottom + extra);
+  xvt_vobj_move(win, &outer);
+}
+
 int32_t MessageHandler(WINDOW win, EVENT* ev) {
   auto* info = static_cast<MessageInfo*>(xvt_vobj_get_data(win));
   if (!info) xvt_dm_post_fatal_exit("LessonMessageHandler Info zero");
@@ -57,6 +82,7 @@ int32_t MessageHandler(WINDOW win, EVENT* ev) {
       xvt_vobj_set_title(xvt_win_get_ctl(win, 3), info->message);
       xvt_vobj_set_title(xvt_win_get_ctl(win, 1), info->first);
       if (info->second) xvt_vobj_set_title(xvt_win_get_ctl(win, 2), info->second);
+      FitMessage(win);
       break;
     case E_CONTROL:
       if (ev->v.ctl.id == 2 && info->second) {

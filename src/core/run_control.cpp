@@ -73,9 +73,10 @@ int TimeStepMs(Workspace* ws) {
     const int step = ws->timeStep;
     const int rest = step != 0 ? step - ws->smallStepCounter % step : 0;
     ws->smallStepCounter = 0;
-    return rest;
+    return std::max(0, rest);
   }
-  return ws->timeStep;
+  // A step below 0 comes only from a bad file: time never runs backwards.
+  return std::max(0, ws->timeStep);
 }
 
 void StartClock(WINDOW win) {
@@ -124,6 +125,9 @@ void SyncRunTools(WINDOW win) {
 void StartBuildAnimation(WINDOW win, double fromIndex, short runAfterwards) {
   Workspace* ws = WorkspaceOfWindow(win);
   if (!ws || ws->buildAnimationActive) return;
+  // A running circuit stops as Stop stops it: palette, part menus and status
+  // line too, or the window is left half stopped when nothing runs it again.
+  if (ws->running) StopCircuit(win);
   ws->running = 0;
   HookSetToolPressed(win, CMD_RUN, false);
   HookSetToolPressed(win, CMD_STOP, true);
@@ -197,6 +201,7 @@ void StopCircuit(WINDOW win) {
   StopClock(win);
   RunPartHook(PartHook::StatusResetAll, win, ws->parts, ws->partCount);
   HookSetArrowCursor(win);
+  HookUpdateStatusLine(win);  // no "Running" left behind
 }
 
 void PauseCircuit(WINDOW win) {
@@ -302,7 +307,7 @@ void ClockTimerEvent(WINDOW win) {
   if (!ws) return;
   if (ws->heldPart >= 0 && !ws->controlActive) return;
   const int repeat = ws->ticksPerTimerEvent;
-  if (ws->timeStep != 0) {
+  if (ws->timeStep > 0) {
     const double dt = TimeStepMs(ws) / 1000.0;
     for (int k = 0; k < repeat; ++k) TickWorkspace(win, dt);
   } else {
@@ -338,7 +343,7 @@ bool HandleRunTimer(WINDOW win, int32_t timerId) {
 }
 
 TimeSettingsChoice TimeSettingsInitial(const Workspace* ws) {
-  TimeSettingsChoice c{ws->timeStep != 0, 0, kDefaultDelayRow};
+  TimeSettingsChoice c{ws->timeStep > 0, 0, kDefaultDelayRow};
   for (int r = 0; r < TIME_STEP_ROWS; ++r)
     if (kTimeStepTable[r].ms == ws->timeStep) {
       c.stepRow = r;

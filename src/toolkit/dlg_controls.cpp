@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -361,7 +362,9 @@ XvtWindow* DlgMakeControl(XvtWindow* w, XvtCtlKind kind, int32_t id, const char*
     case XCTL_TEXT: {
       auto* l = new QLabel(t);
       l->setTextFormat(Qt::PlainText);
-      l->setAlignment(((flags & CTLF_CENTERED) ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
+      const Qt::Alignment vertical = (flags & CTLF_WRAP) ? Qt::AlignTop : Qt::AlignVCenter;
+      l->setAlignment(((flags & CTLF_CENTERED) ? Qt::AlignHCenter : Qt::AlignLeft) | vertical);
+      l->setWordWrap((flags & CTLF_WRAP) != 0);
       widget = l;
       break;
     }
@@ -495,6 +498,15 @@ void xvt_ctl_set_checked(WINDOW ctl, bool checked) {
     DlgQuietScope quiet;
     b->setChecked(checked);
   }
+}
+
+int32_t xvt_ctl_get_text_height(WINDOW ctl) {
+  DlgControl* d = DlgCtl(ctl);
+  auto* l = d ? qobject_cast<QLabel*>(d->widget.data()) : nullptr;
+  if (!l) return 0;
+  if (l->wordWrap()) return l->heightForWidth(l->width());
+  const QFontMetrics fm(l->font());
+  return fm.height() * (static_cast<int>(l->text().count(QLatin1Char('\n'))) + 1);
 }
 
 bool xvt_ctl_is_checked(WINDOW ctl) {
@@ -652,6 +664,13 @@ XvtCtlSnapshot DlgSnapshotCtl(WINDOW ctl) {
   for (int i = 0; i < n; ++i)
     if (xvt_list_get_elt(ctl, i, buf, sizeof buf)) s.items.emplace_back(buf);
   s.pos = d->SbarGetPos(ctl);
+  xvt_vobj_get_outer_rect(ctl, &s.rect);
+  if (auto* l = qobject_cast<QLabel*>(d->widget.data()); l && !l->text().isEmpty()) {
+    const QFontMetrics fm(l->font());
+    const int w = l->width(), h = l->height();
+    s.textFits = l->wordWrap() ? l->heightForWidth(w) <= h
+                               : fm.horizontalAdvance(l->text()) <= w && fm.height() <= h;
+  }
   return s;
 }
 

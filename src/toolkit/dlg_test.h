@@ -88,6 +88,8 @@ struct XvtCtlSnapshot {
   int32_t sel = -1;                 // lists: selected entry
   std::vector<std::string> items;   // lists: entries
   int32_t pos = 0;                  // scroll bars: position
+  RCT rect{};                       // in its window's client area
+  bool textFits = true;             // static text: all of it shows
 };
 
 struct XvtDlgSnapshot {
@@ -96,6 +98,7 @@ struct XvtDlgSnapshot {
   bool scripted = false;      // a script was found for it
   bool auto_closed = false;   // still open after its script: closed as Cancel
   int refused_steps = 0;
+  RCT client{};
   std::vector<XvtCtlSnapshot> ctls;
   const XvtCtlSnapshot* Find(int32_t id) const {
     for (const XvtCtlSnapshot& c : ctls)

@@ -53,6 +53,7 @@ XvtDlgSnapshot Snapshot(WINDOW win, const DlgInfo& info) {
   XvtWindow* w = XvtWin(win);
   if (!w) return s;
   s.title = w->title;
+  xvt_vobj_get_client_rect(win, &s.client);
   for (WINDOW child : w->children)
     if (DlgCtl(child)) s.ctls.push_back(DlgSnapshotCtl(child));
   return s;

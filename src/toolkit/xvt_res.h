@@ -70,6 +70,7 @@ enum : uint16_t {
   CTLF_CENTERED = 1 << 8,    // static text
   CTLF_NO_WRAP = 1 << 9,     // text edit without word wrap
   CTLF_FRAME_BEGIN = 1 << 10,  // a group box that frames the controls up to GroupEnd()
+  CTLF_WRAP = 1 << 11,       // static text that breaks its lines between words
 };
 
 namespace xres {
@@ -93,6 +94,7 @@ struct Ctl {
   constexpr Ctl ReadOnly() const { return With(CTLF_READONLY); }
   constexpr Ctl Centered() const { return With(CTLF_CENTERED); }
   constexpr Ctl NoWrap() const { return With(CTLF_NO_WRAP); }
+  constexpr Ctl Wrap() const { return With(CTLF_WRAP); }
   constexpr Ctl W(int px) const { Ctl c = *this; c.w = static_cast<int16_t>(px); return c; }
   constexpr Ctl H(int px) const { Ctl c = *this; c.h = static_cast<int16_t>(px); return c; }
   constexpr Ctl Size(int wpx, int hpx) const { return W(wpx).H(hpx); }
@@ -280,6 +282,9 @@ WINDOW xvt_ctl_create(WINDOW parent, WIN_TYPE type, int32_t cid, const RCT* rct,
                       const char* text, uint16_t ctl_flags);
 void xvt_ctl_set_checked(WINDOW ctl, bool checked);
 bool xvt_ctl_is_checked(WINDOW ctl);
+// The height a static text needs to show all of its text at its width (its
+// lines broken between words when it wraps); 0 for other controls.
+int32_t xvt_ctl_get_text_height(WINDOW ctl);
 // Checks ctl and clears the others of the group.
 void xvt_ctl_check_radio_button(WINDOW ctl, const WINDOW* group, int count);
 // Selects characters first .. last - 1 of an edit (last beyond the end: to

@@ -5,10 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "circuit/folders.h"
 #include "circuit/integrated_circuit.h"
 #include "circuit/lessons.h"
 #include "circuit_fixture.h"
+#include "core/app_window_fixture.h"
+#include "core/run_control.h"
+#include "core/workspace_commands.h"
+#include "support/color_settings.h"
 #include "ic_fixture.h"
 #include "lesson_data.h"
 #include "support/settings.h"
@@ -16,6 +22,7 @@
 #include "toolkit/xvt_test.h"
 
 using circuit_test::TestWorkspace;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -82,6 +89,49 @@ TEST_F(InnerWindow, InstructionWindowStartsAtTheFirstStep) {
   CloseInstructions(win_);
   EXPECT_EQ(t_.ws.lesson.instructionWindow, nullptr);
   EXPECT_EQ(t_.ws.lesson.stepCount, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// In the program's own window: the inner window draws the interior parts.
+class InnerWindowInApp : public vxtest::AppWindowTest {
+ protected:
+  // Pixels of the window's picture that are not the workspace background.
+  int DrawnPixels(WINDOW w) {
+    XVT_IMAGE image = xvt_test_render_window(w);
+    if (!image) return 0;
+    int32_t width = 0, height = 0;
+    xvt_image_get_dimensions(image, &width, &height);
+    int drawn = 0;
+    for (int32_t y = 0; y < height; ++y)
+      for (int32_t x = 0; x < width; ++x)
+        drawn += (xvt_image_get_pixel(image, x, y) & 0xFFFFFF) != (BackgroundColor & 0xFFFFFF);
+    xvt_image_destroy(image);
+    return drawn;
+  }
+};
+
+TEST_F(InnerWindowInApp, ShowsTheInteriorAfterOpeningResizingAndRunning) {
+  fs::create_directories(FolderPath(FOLDER_CIRCUITS));
+  ic_test::WriteIdentityCircuit("ident.cct");
+  ASSERT_TRUE(CreateIntegratedCircuitPart(win, "ident.cct", false, IC_NORMAL));
+  Drop();
+  ws->popupPart = ws->partCount - 1;
+  OpenInnerCircuitWindow(win);
+  WINDOW inner = ws->parts[ws->popupPart].window;
+  ASSERT_NE(inner, nullptr);
+  EXPECT_GT(DrawnPixels(inner), 100) << "opened";
+  xvt_test_resize(inner, 600, 400);
+  EXPECT_GT(DrawnPixels(inner), 100) << "resized";
+  DoCommand(win, CMD_RUN, 0);
+  xvt_test_fire_window_timers(win, 3);
+  xvt_test_run_events(20);
+  EXPECT_GT(DrawnPixels(inner), 100) << "running";
+  DoCommand(win, CMD_STOP, 0);
+  xvt_test_close(inner);
+  EXPECT_EQ(ws->parts[ws->popupPart].window, nullptr);
 }
 
 }  // namespace

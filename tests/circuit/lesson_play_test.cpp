@@ -312,6 +312,57 @@ TEST_F(LessonPlay, LetTheProgramDoAStepThenReviewIt) {
   EXPECT_EQ(ws->partCount, 2);  // the workspace keeps an ordinary circuit
 }
 
+// The First Circuit lesson with the program doing the optional steps: the
+// circuit it starts counts its time forward from 0 on the learner's clock
+// settings, and the last step leaves the window wholly stopped (run tools,
+// palette, part menus, status line and clock agree).
+TEST_F(LessonPlay, FirstCircuitDoneByTheProgramRunsForwardAndEndsStopped) {
+  const int32_t timeStep = ws->timeStep, period = ws->timerPeriod, repeat = ws->ticksPerTimerEvent;
+  const int32_t item = LessonItem("First Circuit.cct");
+  ASSERT_NE(item, 0);
+  ASSERT_TRUE(xvt_test_choose_menu(win, item));
+  const int steps = ws->lesson.stepCount;
+  ASSERT_EQ(steps, 5);
+  EXPECT_EQ(ws->timeStep, timeStep);
+  EXPECT_EQ(ws->timerPeriod, period);
+  EXPECT_EQ(ws->ticksPerTimerEvent, repeat);
+  xvt_test_set_clock(5000);
+  for (int s = 1; s < steps; ++s) {
+    SCOPED_TRACE(s);
+    const char action = ws->lesson.steps[s - 1].action;
+    if (action == 'R') PlaceStep(StepParts(s));
+    else if (action != 'N') xvt_test_script_next_dialog(XvtDlgScript().Press(2));  // "Let Vorlanix do it."
+    PressNext();
+    ASSERT_EQ(ws->lesson.currentStep, s + 1);
+    FinishAnimation();
+    if (!ws->running) continue;
+    // The clock runs forward from 0.
+    double before = ws->simTime;
+    EXPECT_GE(before, 0.0);
+    for (int k = 0; k < 5; ++k) {
+      xvt_test_advance_clock(20);
+      xvt_test_fire_timer(ws->clockTimer);
+      EXPECT_GT(ws->simTime, before) << k;
+      before = ws->simTime;
+    }
+    EXPECT_GT(ws->simTime, 0.0);
+  }
+  xvt_test_release_clock();
+  EXPECT_EQ(xvt_test_pending_dialog_scripts(), 0);
+  // The last step is shown: the circuit stopped as Stop stops it.
+  EXPECT_FALSE(ws->running);
+  EXPECT_EQ(ws->clockTimer, 0);
+  EXPECT_TRUE(toolbar_is_pressed(ws->paletteControl, CMD_STOP));
+  EXPECT_FALSE(toolbar_is_pressed(ws->paletteControl, CMD_RUN));
+  EXPECT_GT(ws->toolCount, 6) << "the palette stays the run palette";
+  for (int menu : {400, 500, 700})
+    EXPECT_TRUE(xvt_menu_is_item_enabled(win, menu)) << menu;
+  const int fields = statbar_field_count(ws->statusBar);
+  for (int f = 0; f < fields; ++f) EXPECT_NE(statbar_get_field(ws->statusBar, f), "Running") << f;
+  PressNext();  // Close
+  EXPECT_EQ(LessonWindow(), nullptr);
+}
+
 // The pins lesson done by the program step by step; its circuit, saved into
 // the Circuits folder after the lesson, is offered as an integrated circuit
 // with one input and one output pin.
@@ -330,9 +381,10 @@ TEST_F(LessonPlay, ThePinsLessonMakesAnIntegratedCircuit) {
   PressNext();  // Close
   ASSERT_EQ(LessonWindow(), nullptr);
   const fs::path saved = FolderPath(FOLDER_CIRCUITS) / "pins.cct";
+  fs::create_directories(saved.parent_path());  // the start-up folder is the first test's
   xvt_test_push_file_answer(FL_OK, saved.string());
   xvt_test_send_command(win, 114);  // Save As
-  ASSERT_TRUE(fs::exists(saved));
+  ASSERT_TRUE(fs::exists(saved)) << xvt_test_last_message(XVT_MSG_ERROR);
   FindIntegratedCircuits();
   const auto& list = IntegratedCircuitList();
   EXPECT_NE(std::find(list.begin(), list.end(), "pins.cct"), list.end());

@@ -173,6 +173,47 @@ TEST_F(Lessons, CheckExplainsMismatchesByTheStepsAction) {
   }
 }
 
+// The message windows show the whole message, however long (up to the 300
+// characters a message holds): the text breaks between words and the window
+// grows, its buttons below the text and inside the window.
+TEST_F(Lessons, MessagesShowTheirWholeText) {
+  std::string words;
+  while (words.size() < 290) words += "Vorlanix ";
+  const struct {
+    const char* what;
+    std::string message;
+    bool two;
+  } cases[] = {
+      {"short, one button", "You placed an extra part. You must delete it.", false},
+      {"two buttons", "You have not placed a Digital Meter as instructed. You can do it yourself or let Vorlanix do it.",
+       true},
+      {"300 characters of words", words, true},
+      {"300 characters of words, one button", words, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    xvt_test_script_next_dialog(XvtDlgScript().Press(1));
+    if (c.two)
+      LessonAskTwo(c.message.c_str(), "I'll do it.", "Let Vorlanix do it.");
+    else
+      LessonTellOne(c.message.c_str(), "I'll do it.");
+    const XvtDlgSnapshot& d = xvt_test_dialogs().back();
+    const XvtCtlSnapshot* text = d.Find(3);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text, c.message);
+    EXPECT_TRUE(text->textFits);
+    EXPECT_GE(text->rect.bottom - text->rect.top, 70);
+    EXPECT_EQ(text->rect.right - text->rect.left, 340);
+    for (int id : {1, 2}) {
+      const XvtCtlSnapshot* b = d.Find(id);
+      if (id == 2 && !c.two) continue;
+      ASSERT_NE(b, nullptr) << id;
+      EXPECT_GE(b->rect.top, text->rect.bottom) << id;
+      EXPECT_LE(b->rect.bottom, d.client.bottom) << id;
+    }
+  }
+}
+
 TEST_F(Lessons, DescriptionOfTheExpectedPart) {
   int article = -1;
   EXPECT_EQ(LessonPartDescription(47, 0, &article), " Integrated Circuit named: INTEGCKT");

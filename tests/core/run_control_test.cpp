@@ -75,6 +75,26 @@ TEST_F(RunControl, RealTimeTicksFollowTheProcessClock) {
   xvt_test_release_clock();
 }
 
+// A time step below 0 (a damaged or hand-made circuit file) never runs the
+// clock backwards: it counts as real time.
+TEST_F(RunControl, NegativeTimeStepRunsInRealTime) {
+  TestWindow tw;
+  tw.ws.timeStep = -1;
+  xvt_test_set_clock(1000);
+  RunCircuit(tw.win);
+  double before = tw.ws.simTime;
+  for (int k = 0; k < 3; ++k) {
+    xvt_test_advance_clock(40);
+    FireClock(tw);
+    EXPECT_NEAR(tw.ws.simTime - before, 0.04, 1e-12) << k;
+    before = tw.ws.simTime;
+  }
+  StopCircuit(tw.win);
+  StepCircuit(tw.win);
+  EXPECT_GE(tw.ws.simTime, before);
+  xvt_test_release_clock();
+}
+
 TEST_F(RunControl, StepOnlyWhenStoppedOrPaused) {
   TestWindow tw;
   tw.ws.timeStep = 20;
