@@ -1,3 +1,7 @@
+#include "circuit/shipped_data.h"
 #include "core/app.h"
 
-int main(int argc, char** argv) { return AppMain(argc, argv); }
+int main(int argc, char** argv) {
+  EnterStartupFolder();
+  return AppMain(argc, argv);
+}

@@ -1,0 +1,96 @@
+// Shipped data: found beside the executable in the build tree and in the
+// install prefix's share folder; a start outside a folder of the program's
+// own fills the user's folder with what it lacks and starts there.
+#include "circuit/shipped_data.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "testsupport/fresh_folder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void Write(const fs::path& p, const std::string& text) {
+  fs::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary) << text;
+}
+
+std::string Read(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A shipped data folder: a demo circuit, a lesson in a sub-folder, a sound.
+void Ship(const fs::path& data) {
+  Write(data / "Circuits" / "Analog Demo.cct", "demo");
+  Write(data / "Lessons" / "More" / "First.cct", "lesson");
+  Write(data / "Sounds" / "Click.wav", "click");
+}
+
+TEST(ShippedData, FoundBesideTheExecutableOrInTheInstallPrefix) {
+  vxtest::FreshFolder folder;
+  const fs::path root = folder.path();
+  const struct {
+    const char* what;
+    fs::path exe, data;
+  } cases[] = {
+      {"build tree", root / "build" / "src" / "app" / "vorlanix", root / "build" / "src" / "app" / "data"},
+      {"install prefix", root / "usr" / "bin" / "vorlanix", root / "usr" / "share" / "vorlanix"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(ShippedDataFolder(c.exe), fs::path());
+    fs::create_directories(c.data);
+    EXPECT_EQ(ShippedDataFolder(c.exe), fs::path()) << "a folder without circuits is not the data";
+    Ship(c.data);
+    EXPECT_EQ(ShippedDataFolder(c.exe), c.data);
+  }
+}
+
+TEST(ShippedData, UserFolderFollowsXdgDataHome) {
+  const char* oldXdg = std::getenv("XDG_DATA_HOME");
+  const std::string keepXdg = oldXdg ? oldXdg : "";
+  setenv("XDG_DATA_HOME", "/data/home", 1);
+  EXPECT_EQ(UserDataFolder(), fs::path("/data/home/vorlanix"));
+  setenv("XDG_DATA_HOME", "relative", 1);  // not absolute: ignored
+  setenv("HOME", std::getenv("HOME") ? std::getenv("HOME") : "/root", 1);
+  EXPECT_EQ(UserDataFolder(), fs::path(std::getenv("HOME")) / ".local" / "share" / "vorlanix");
+  if (oldXdg) setenv("XDG_DATA_HOME", keepXdg.c_str(), 1);
+  else unsetenv("XDG_DATA_HOME");
+}
+
+TEST(ShippedData, StartOutsideAProgramFolderFillsTheUsersFolder) {
+  vxtest::FreshFolder folder;
+  const fs::path root = folder.path();
+  const fs::path exe = root / "prefix" / "bin" / "vorlanix";
+  Ship(root / "prefix" / "share" / "vorlanix");
+  const fs::path user = root / "home" / "vorlanix";
+  const fs::path elsewhere = root / "elsewhere";
+  fs::create_directories(elsewhere);
+  // The user's own demo is kept; the rest arrives.
+  Write(user / "Circuits" / "Analog Demo.cct", "mine");
+  EXPECT_EQ(ChooseStartupFolder(exe, elsewhere, user), user);
+  EXPECT_EQ(Read(user / "Circuits" / "Analog Demo.cct"), "mine");
+  EXPECT_EQ(Read(user / "Lessons" / "More" / "First.cct"), "lesson");
+  EXPECT_EQ(Read(user / "Sounds" / "Click.wav"), "click");
+  EXPECT_FALSE(fs::exists(user / "Sounds" / "Click.wav.partial"));
+  // Nothing is missing any more.
+  EXPECT_EQ(CopyMissingFiles(root / "prefix" / "share" / "vorlanix", user), 0);
+  // A folder with the program's settings is kept as the start-up folder.
+  Write(elsewhere / "userset.dat", "SUPPRESS_DEMO = 1\n");
+  EXPECT_EQ(ChooseStartupFolder(exe, elsewhere, user), elsewhere);
+  EXPECT_FALSE(fs::exists(elsewhere / "Circuits"));
+  // Without a home the program starts where it is.
+  fs::remove(elsewhere / "userset.dat");
+  EXPECT_EQ(ChooseStartupFolder(exe, elsewhere, fs::path()), elsewhere);
+  // A user folder that cannot be made (a file stands in its way).
+  Write(root / "blocked", "x");
+  EXPECT_EQ(ChooseStartupFolder(exe, elsewhere, root / "blocked" / "vorlanix"), elsewhere);
+}
+
+}  // namespace
