@@ -13,6 +13,7 @@
 #include "core/workspace_commands.h"
 #include "core/workspace_draw.h"
 #include "support/color_settings.h"
+#include "support/hints.h"
 #include "support/part_symbols.h"
 #include "support/settings.h"
 #include "toolkit/xvt.h"
@@ -644,8 +645,10 @@ void AddControls(WINDOW win, int category, bool withHelp) {
     }
     ctl.kind = t.kind == 8 ? TB_SEPARATOR : (t.kind == 5 ? TB_TOGGLE : TB_BUTTON);
     ctl.picture = t.iconName;
-    toolbar_add_control(ws->paletteControl, ctl);
-    t.control = ws->paletteControl;
+    WINDOW tool = toolbar_add_control(ws->paletteControl, ctl);
+    t.control = tool;
+    if (tool && withHelp && t.toolId != 0 && t.help[0])
+      if (HintTable* hints = HintsHandle()) HintAdd(hints, win, tool, 0, 1, t.help);
   }
   xvt_win_set_cursor(win, CURSOR_ARROW);
 }
@@ -659,6 +662,9 @@ void DestroyToolPalette(WINDOW win) {
   Workspace* ws = Ws(win);
   if (!ws || !ws->paletteControl) return;
   if (ws->paletteWindow) {
+    if (HintTable* hints = HintsHandle())
+      for (int k = 0; k < ws->toolCount; ++k)
+        if (ws->toolButtons[k].control && ws->toolButtons[k].kind != 2) HintRemove(hints, ws->toolButtons[k].control);
     toolbar_del_controls(ws->paletteControl);
     ws->paletteWindow = nullptr;
   }

@@ -1,8 +1,12 @@
 // The status bar and toolbar controls, and the named pictures that toolbar
 // buttons and icon controls show.
+#include <QApplication>
 #include <QComboBox>
+#include <QCursor>
+#include <QEnterEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QToolButton>
 #include <algorithm>
 #include <map>
@@ -136,7 +140,8 @@ struct Tool {
   std::string help;
   bool pressed = false;
   QPointer<QWidget> widget;
-  WINDOW list = nullptr;  // the embedded list's control window
+  WINDOW list = nullptr;    // the embedded list's control window
+  WINDOW window = nullptr;  // a button's own control window
 };
 
 struct ToolBar : XvtControl {
@@ -180,6 +185,54 @@ void FitToolBar(ToolBar* tb) {
   const int width = std::max(box->parentWidget()->width(), box->minimumSizeHint().width());
   if (width != box->width()) box->resize(width, box->height());
 }
+
+// The pointer over a tool reaches the event hook as mouse moves of the tool's
+// own window, so that the program's hint manager follows it there as over
+// any other window; leaving the tool is a move over the bar.
+class ToolPointer : public QObject {
+ public:
+  ToolPointer(WINDOW tool, WINDOW bar, QObject* parent) : QObject(parent), tool_(tool), bar_(bar) {}
+
+ protected:
+  bool eventFilter(QObject* obj, QEvent* e) override {
+    auto* w = qobject_cast<QWidget*>(obj);
+    if (!w) return false;
+    switch (e->type()) {
+      case QEvent::Enter:
+        Send(tool_, E_MOUSE_MOVE, static_cast<QEnterEvent*>(e)->position().toPoint());
+        break;
+      case QEvent::MouseMove:
+        Send(tool_, E_MOUSE_MOVE, static_cast<QMouseEvent*>(e)->position().toPoint());
+        break;
+      case QEvent::MouseButtonPress:
+        Send(tool_, E_MOUSE_DOWN, static_cast<QMouseEvent*>(e)->position().toPoint());
+        break;
+      case QEvent::Leave:
+        if (XvtWindow* b = XvtWin(bar_); b && b->widget)
+          Send(bar_, E_MOUSE_MOVE, b->widget->mapFromGlobal(QCursor::pos()));
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+
+ private:
+  static void Send(WINDOW win, EVENT_TYPE type, QPoint p) {
+    XvtWindow* x = XvtWin(win);
+    if (!x) return;
+    EVENT ev;
+    ev.type = type;
+    ev.v.mouse.where = PNT{static_cast<short>(p.y()), static_cast<short>(p.x())};
+    ev.v.mouse.button = 0;
+    ev.v.mouse.shift = false;
+    ev.v.mouse.control = false;
+    ev.v.mouse.dbl = false;
+    XvtDispatch(x, &ev);
+  }
+  WINDOW tool_;
+  WINDOW bar_;
+};
 
 void SendTool(WINDOW bar, int32_t id) {
   ToolBar* tb = Bar(bar);
@@ -241,7 +294,6 @@ WINDOW toolbar_add_control(WINDOW bar, const TOOLBAR_CTL& ctl) {
       auto* combo = new QComboBox;
       combo->setMaxVisibleItems(30);
       if (ctl.width > 0) combo->setFixedWidth(ctl.width);
-      combo->setToolTip(QString::fromUtf8(t.help.c_str()));
       auto dc = std::make_unique<DlgControl>();
       dc->kind = XCTL_LISTBUTTON;
       dc->widget = combo;
@@ -253,6 +305,7 @@ WINDOW toolbar_add_control(WINDOW bar, const TOOLBAR_CTL& ctl) {
       t.widget = combo;
       t.list = lc;
       result = lc;
+      combo->installEventFilter(new ToolPointer(lc, bar, combo));
       int32_t id = ctl.id;
       QObject::connect(combo, &QComboBox::activated, combo, [bar, id](int) {
         if (!gDlgQuiet) SendTool(bar, id);
@@ -264,9 +317,20 @@ WINDOW toolbar_add_control(WINDOW bar, const TOOLBAR_CTL& ctl) {
       b->setAutoRaise(true);
       b->setCheckable(ctl.kind == TB_TOGGLE);
       b->setFixedWidth(ctl.width > 0 ? ctl.width : 24);
-      b->setToolTip(QString::fromUtf8(t.help.c_str()));
+      b->setMouseTracking(true);
+      // Hints come from the program (its hint manager), not from Qt.
+      auto dc = std::make_unique<DlgControl>();
+      dc->kind = XCTL_BUTTON;
+      dc->widget = b;
+      // In the bar first: a button without a parent would show as a window.
       lay->insertWidget(at, b);
+      XvtWindow* bw = XvtCtlNew(XvtWin(bar), WC_PUSHBUTTON, ctl.id, b, std::move(dc), nullptr);
       t.widget = b;
+      t.window = bw;
+      if (bw) {
+        result = bw;
+        b->installEventFilter(new ToolPointer(bw, bar, b));
+      }
       int32_t id = ctl.id;
       QObject::connect(b, &QToolButton::clicked, b, [bar, id](bool) {
         if (gDlgQuiet) return;
@@ -288,6 +352,7 @@ void toolbar_del_controls(WINDOW bar) {
   if (!tb) return;
   for (Tool& t : tb->tools) {
     if (t.list && XvtWin(t.list)) xvt_vobj_destroy(t.list);
+    else if (t.window && XvtWin(t.window)) xvt_vobj_destroy(t.window);
     else if (t.widget) t.widget->deleteLater();
     if (t.widget) t.widget->hide();
   }
@@ -336,6 +401,29 @@ RCT toolbar_get_rect(WINDOW bar, int32_t id) {
   if (tb->box && tb->box->layout()) tb->box->layout()->activate();
   QRect g = t->widget->geometry();
   return RCT{g.top(), g.left(), g.top() + g.height(), g.left() + g.width()};
+}
+
+WINDOW toolbar_get_window(WINDOW bar, int32_t id) {
+  Tool* t = FindTool(Bar(bar), id);
+  if (!t) return nullptr;
+  return t->list ? t->list : t->window;
+}
+
+bool xvt_test_hover_tool(WINDOW toolbar, int32_t id, PNT where) {
+  Tool* t = FindTool(Bar(toolbar), id);
+  if (!t || !t->widget) return false;
+  const QPointF local(where.h, where.v);
+  const QPointF global = t->widget->mapToGlobal(local);
+  QEnterEvent enter(local, local, global);
+  QApplication::sendEvent(t->widget, &enter);
+  QMouseEvent move(QEvent::MouseMove, local, local, global, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  if (t->widget) QApplication::sendEvent(t->widget, &move);
+  return true;
+}
+
+std::string xvt_test_tool_tooltip(WINDOW toolbar, int32_t id) {
+  Tool* t = FindTool(Bar(toolbar), id);
+  return t && t->widget ? t->widget->toolTip().toStdString() : std::string();
 }
 
 bool xvt_test_press_tool(WINDOW toolbar, int32_t id, int32_t index) {

@@ -141,6 +141,11 @@ const std::vector<MENU_TREE>& xvt_test_popups();
 // Toolbar: press the button of tool id as the user would (also the
 // embedded list when id is its control id; then index chooses an entry).
 bool xvt_test_press_tool(WINDOW toolbar, int32_t id, int32_t index = -1);
+// The pointer enters the tool and rests at where (its own coordinates): the
+// Qt events a real pointer gives.
+bool xvt_test_hover_tool(WINDOW toolbar, int32_t id, PNT where);
+// Qt's own tooltip of the tool ("" when it has none).
+std::string xvt_test_tool_tooltip(WINDOW toolbar, int32_t id);
 
 // Printing: the PDF file the next print job writes (else the record's).
 void xvt_test_set_print_output(const std::string& path);

@@ -407,6 +407,9 @@ bool toolbar_is_pressed(WINDOW bar, int32_t id);
 void toolbar_set_picture(WINDOW bar, int32_t id, const char* picture);
 std::string toolbar_get_picture(WINDOW bar, int32_t id);
 std::string toolbar_get_help(WINDOW bar, int32_t id);
+// The control window of a tool (a button's own, the list's), none for a
+// separator or an unknown id.
+WINDOW toolbar_get_window(WINDOW bar, int32_t id);
 // The button's rectangle in the bar (empty when absent).
 RCT toolbar_get_rect(WINDOW bar, int32_t id);
 

@@ -19,7 +19,9 @@
 #include "core/workspace_palette.h"
 #include "core/workspace_status.h"
 #include "core/workspace_window.h"
+#include "core/run_control.h"
 #include "support/color_settings.h"
+#include "support/hints.h"
 #include "support/settings.h"
 #include "testsupport/fresh_folder.h"
 #include "toolkit/xvt.h"
@@ -91,6 +93,73 @@ TEST_F(WorkspaceWindow, CategoryListSwitchesThePaletteOnce) {
   // The category commands of the menus go the same way.
   DoCommand(win, 916, 0);
   EXPECT_EQ(ws->paletteCategory, 0);
+}
+
+// Palette tooltips are the program's hints: every tool of the editing palette
+// has its help text registered with the hint manager (none with Qt), a
+// pointer resting on a tool shows the hint after the manager's delay in its
+// font and colours, a new category replaces the hints, and the run palette
+// has none.
+TEST_F(WorkspaceWindow, PaletteToolsShowTheirHelpThroughTheHintManager) {
+  HintTable* hints = HintsHandle();
+  ASSERT_NE(hints, nullptr);
+  // The tools that show a hint.
+  auto expectHints = [&](bool shown) {
+    uint32_t hinted = 0;
+    for (int k = 0; k < ws->toolCount; ++k) {
+      const ToolButton& t = ws->toolButtons[k];
+      if (t.toolId == 0 || t.kind == 2) continue;
+      SCOPED_TRACE(t.toolId);
+      WINDOW tool = toolbar_get_window(ws->paletteControl, t.toolId);
+      if (!tool) {
+        ADD_FAILURE() << "no window";
+        continue;
+      }
+      EXPECT_EQ(xvt_test_tool_tooltip(ws->paletteControl, t.toolId), "");
+      const HintEntry* e = HintFind(hints, tool);
+      if (!shown || !t.help[0]) {
+        EXPECT_EQ(e, nullptr);
+        continue;
+      }
+      if (!e) {
+        ADD_FAILURE() << "no hint";
+        continue;
+      }
+      EXPECT_EQ(e->text, t.help);
+      EXPECT_EQ(e->parent, win);
+      ++hinted;
+    }
+    return hinted;
+  };
+  EXPECT_GT(expectHints(true), 6u);
+  EXPECT_EQ(hints->entryCount, expectHints(true));
+
+  // The pointer rests on Run: the hint waits for the delay, then shows.
+  HintAttrs attrs;
+  HintsGetAttrs(hints, &attrs);
+  EXPECT_EQ(attrs.delay, 1000u);
+  xvt_scr_set_focus_vobj(win);
+  ASSERT_TRUE(xvt_test_hover_tool(ws->paletteControl, CMD_RUN, PNT{10, 10}));
+  EXPECT_EQ(hints->currentWindow, toolbar_get_window(ws->paletteControl, CMD_RUN));
+  ASSERT_NE(hints->delayTimer, 0);
+  EXPECT_EQ(hints->hintWindow, nullptr);
+  xvt_test_fire_timer(hints->delayTimer);
+  ASSERT_NE(hints->hintWindow, nullptr);
+  const auto* shown = static_cast<const HintWindowData*>(xvt_vobj_get_data(hints->hintWindow));
+  ASSERT_NE(shown, nullptr);
+  EXPECT_STREQ(shown->text, "Click Run (F4) to start a circuit running.");
+  EXPECT_EQ(shown->textColor, attrs.textColor);
+  EXPECT_EQ(shown->backColor, attrs.backColor);
+  // A click on the tool takes the hint away.
+  ASSERT_TRUE(xvt_test_press_tool(ws->paletteControl, CMD_RUN));
+  EXPECT_EQ(hints->hintWindow, nullptr);
+  // The run palette has no hints; back to a category, its tools have theirs.
+  EXPECT_EQ(expectHints(false), 0u);
+  EXPECT_EQ(hints->entryCount, 0u);
+  DoCommand(win, CMD_STOP, 0);
+  DoCommand(win, 916, 0);  // Analog
+  EXPECT_GT(expectHints(true), 6u);
+  EXPECT_EQ(hints->entryCount, expectHints(true));
 }
 
 TEST_F(WorkspaceWindow, PlacingByCommandAndClick) {

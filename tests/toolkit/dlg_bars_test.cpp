@@ -68,7 +68,11 @@ TEST_F(DlgBars, ToolbarButtonsSendTheirDataAndShowTheProgramsState) {
   c.picture = "#435";
   c.help = "Click Reset (F2) to return all components to their initial condition.";
   c.data = &reset;
-  EXPECT_EQ(toolbar_add_control(tb, c), tb);
+  WINDOW resetWin = toolbar_add_control(tb, c);
+  ASSERT_NE(resetWin, NULL_WIN);
+  EXPECT_NE(resetWin, tb);
+  EXPECT_EQ(toolbar_get_window(tb, 435), resetWin);
+  EXPECT_EQ(xvt_vobj_get_parent(resetWin), tb);
   c.kind = TB_TOGGLE;
   c.id = 932;
   c.picture = "#932";
