@@ -192,13 +192,7 @@ void AnalogLatchOutline(WINDOW win, int i) {
   PartOutlineTerminals(win, *p, 2 * AnalogLatchPairs(*p) + 1);
 }
 
-int AnalogLatchHitTest(WINDOW win, int i, PNT pt) {
-  int x = 0, y = 0;
-  Part* p = PartAt(win, i, &x, &y);
-  if (!p) return 0;
-  SetBody(*p, x, y);
-  return xvt_rect_has_point(&p->bodyRect, pt) ? 1 : 0;
-}
+int AnalogLatchHitTest(WINDOW win, int i, PNT pt) { return SignalBodyHitTest(win, i, pt, SetBody); }
 
 void AnalogLatchPropagate(WINDOW win, Part* parts, int count, int i) {
   Part& p = parts[i];

@@ -198,13 +198,7 @@ void LinearFilterOutline(WINDOW win, int i) {
   for (int pin : {kData, kSampling, kOut}) xvt_dwin_draw_oval(win, &p->pinRect[pin]);
 }
 
-int LinearFilterHitTest(WINDOW win, int i, PNT pt) {
-  int x = 0, y = 0;
-  Part* p = PartAt(win, i, &x, &y);
-  if (!p) return 0;
-  SetBody(*p, x, y);
-  return xvt_rect_has_point(&p->bodyRect, pt) ? 1 : 0;
-}
+int LinearFilterHitTest(WINDOW win, int i, PNT pt) { return SignalBodyHitTest(win, i, pt, SetBody); }
 
 void LinearFilterResetAll(WINDOW, Part* parts, int count) {
   for (int32_t i : PartsOfType(parts, count, LINEARFILTER_TYPE)) {

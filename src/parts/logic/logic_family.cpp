@@ -6,6 +6,7 @@
 #include "parts/logic/accumulators.h"
 #include "parts/logic/constant_offset.h"
 #include "parts/logic/delay.h"
+#include "parts/logic/function_part.h"
 #include "parts/logic/derivative_dog.h"
 #include "parts/logic/arithmetic.h"
 #include "parts/logic/integrator.h"
@@ -154,6 +155,7 @@ void RegisterLogicParts() {
   RegisterRouteParts();
   RegisterDerivativeDog();
   RegisterSignalParts();
+  RegisterFunctionPart();
   static const PartFamilyEntry rows[] = {{ADDER_TYPE, AdderClassInit()},
                                          {SUBTRACT_TYPE, SubtracterClassInit()},
                                          {MULTIPLIER_TYPE, MultiplierClassInit()},

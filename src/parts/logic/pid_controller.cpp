@@ -165,13 +165,7 @@ void PidControllerOutline(WINDOW win, int i) {
   PartOutlineTerminals(win, *p, 6);
 }
 
-int PidControllerHitTest(WINDOW win, int i, PNT pt) {
-  int x = 0, y = 0;
-  Part* p = PartAt(win, i, &x, &y);
-  if (!p) return 0;
-  SetBody(*p, x, y);
-  return xvt_rect_has_point(&p->bodyRect, pt) ? 1 : 0;
-}
+int PidControllerHitTest(WINDOW win, int i, PNT pt) { return SignalBodyHitTest(win, i, pt, SetBody); }
 
 void PidControllerResetAll(WINDOW win, Part* parts, int count) {
   for (int32_t i : PartsOfType(parts, count, PIDCONTROLLER_TYPE)) {

@@ -4,6 +4,7 @@
 #include "core/open_circuit.h"
 #include "core/part_dialog.h"
 #include "parts/logic/logic_family.h"
+#include "parts/logic/part_common.h"
 #include "parts/logic/signal_parts.h"
 
 bool SignalDialogButtonEvent(WINDOW dlg, const EVENT* ev, int* result) {
@@ -22,6 +23,14 @@ bool SignalDialogButtonEvent(WINDOW dlg, const EVENT* ev, int* result) {
   *result = end;
   xvt_vobj_destroy(dlg);
   return true;
+}
+
+int SignalBodyHitTest(WINDOW win, int i, PNT pt, void (*setBody)(Part& p, int x, int y)) {
+  int x = 0, y = 0;
+  Part* p = PartAt(win, i, &x, &y);
+  if (!p) return 0;
+  setBody(*p, x, y);
+  return xvt_rect_has_point(&p->bodyRect, pt) ? 1 : 0;
 }
 
 void SignalPartPlaceFurther(Part& p) {

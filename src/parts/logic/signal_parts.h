@@ -62,6 +62,8 @@ void LinearFilterTick(WINDOW win, Part* parts, int i, int count, double dt);
 // closing is Cancel and keys do nothing. True when the dialog ended (it is
 // then gone) with *result one of PART_DIALOG_OK, _CANCEL, _DELETE.
 bool SignalDialogButtonEvent(WINDOW dlg, const EVENT* ev, int* result);
+// Hit test of a part whose body rectangle setBody computes from its point.
+int SignalBodyHitTest(WINDOW win, int i, PNT pt, void (*setBody)(Part& p, int x, int y));
 // The point of a part these types place at the scroll origin plus (100, 150).
 void SignalPartPlaceFurther(Part& p);
 

@@ -6,6 +6,7 @@
 #include "core/parts_array.h"
 #include "core/parts_index.h"
 #include "core/run_control.h"
+#include "parts/control/constant.h"
 #include "parts/logic/arithmetic.h"
 #include "parts/logic/gate_shared.h"
 #include "support/settings.h"
@@ -77,6 +78,19 @@ int PartsTest::Wire(int fromPart, int fromPin, int toPart, int toPin) {
   ws.partCount = n + 1;
   NotePartLinksChanged();
   return n;
+}
+
+int PartsTest::ConstantAt(double v, int x, int y) {
+  const int k = Place(CONSTANT_TYPE, x, y);
+  ws.parts[k].choice = 0;
+  ws.parts[k].setting = v;
+  ConstantLayout(win, k);
+  return k;
+}
+
+void PartsTest::SetConstant(int k, double v) {
+  ws.parts[k].setting = v;
+  ConstantPropagate(win, ws.parts, ws.partCount, k);
 }
 
 void PartsTest::Rebuild() { RebuildCircuit(win); }

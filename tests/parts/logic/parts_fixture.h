@@ -29,6 +29,9 @@ class PartsTest : public ::testing::Test {
   void Clear();
   void Run();  // running, then the rebuild (Run without its timer)
   void Tick(double dt, int times = 1);
+  // A Constant holding v, and a new value for it passed on at once.
+  int ConstantAt(double v, int x, int y);
+  void SetConstant(int k, double v);
   Part& P(int i) { return ws.parts[i]; }
   double Out(int i, int pin) { return ws.parts[i].value[pin]; }
   // Creates the window's parts through the slots; the count of parts.

@@ -28,17 +28,7 @@ namespace {
 
 class SignalParts : public PartsTest {
  protected:
-  int ConstantAt(double v, int x, int y) {
-    const int k = Place(CONSTANT_TYPE, x, y);
-    P(k).choice = 0;
-    P(k).setting = v;
-    ConstantLayout(win, k);
-    return k;
-  }
-  void Set(int k, double v) {
-    P(k).setting = v;
-    ConstantPropagate(win, ws.parts, ws.partCount, k);
-  }
+  void Set(int k, double v) { SetConstant(k, v); }
   // A One Shot made through its dialog: type and width.
   int OneShotAt(int type, const char* width, int x, int y) {
     XvtDlgScript s;
