@@ -2,6 +2,8 @@
 // the tools of unbuilt types and the variants of one type.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "app_window_fixture.h"
 #include "core/workspace_palette.h"
 
@@ -24,9 +26,13 @@ int DarkPixels(XVT_IMAGE img) {
 }
 
 TEST_F(PalettePicturesTest, PlainBoxesOfVariantAndCommandToolsCarryInitials) {
-  // Sine (a Function variant), Image Minimum (a filter mode), Advanced
-  // Functions (a dialog tool), Open 2D View and Open 3D View (commands).
-  for (int tool : {532, 593, 678, 413, 486, 525}) {
+  // Image Minimum (a filter mode), Advanced Functions (a dialog tool), Open
+  // 2D View and Open 3D View (commands). The Function variants (Sine 532,
+  // Bitwise AND 593) draw their part once the Function part is built.
+  std::vector<int> tools = {678, 413, 486, 525};
+  for (int tool : {532, 593})
+    if (!PartTypeBuilt(33)) tools.push_back(tool);
+  for (int tool : tools) {
     SCOPED_TRACE(tool);
     XVT_IMAGE img = RenderToolPicture(tool, 24);
     ASSERT_NE(img, nullptr);
