@@ -10,6 +10,7 @@
 #include "parts/display/display_parts.h"
 #include "parts/control/control_family.h"
 #include "parts/logic/logic_family.h"
+#include "view2d/view2d.h"
 
 // One line per family, in any order: each registers its rows and hooks.
 void RegisterAllPartFamilies() {
@@ -23,4 +24,5 @@ void RegisterAllPartFamilies() {
   RegisterAstronomyParts();
   RegisterArrayBuildParts();
   RegisterArrayMathParts();
+  RegisterView2DParts();
 }

@@ -1,0 +1,2 @@
+#include "view2d/view2d_parts.h"
+void RegisterView2DPartTypes() {}

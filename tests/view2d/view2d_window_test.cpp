@@ -1,0 +1,185 @@
+// 2D View windows: numbering and opening, the background layers against
+// golden pictures, the settings commands and dialogs, scrolling.
+#include <gtest/gtest.h>
+
+#include "view2d_fixture.h"
+
+namespace {
+
+using vxtest::ViewDesk;
+
+TEST(View2DWindow, DefaultViewGolden) {
+  ViewDesk d;
+  d.Open(0);
+  std::string why;
+  EXPECT_TRUE(d.MatchesGolden(0, "default_view", &why)) << why;
+  // Light grey background, axes crossing at the middle of the client area.
+  EXPECT_EQ(d.PixelAt(0, 20, 20), 0xC0C0C0u);
+  EXPECT_EQ(d.PixelAt(0, 0, 20), 0x000000u);
+  EXPECT_EQ(d.PixelAt(0, 20, 0), 0x000000u);
+  int ox = 0, oy = 0;
+  View2DOrigin(d.View(0), &ox, &oy);
+  EXPECT_EQ(ox, 280);
+  EXPECT_EQ(oy, 160);
+}
+
+struct LayerCase {
+  const char* golden;
+  double xScale, yScale;
+  bool labels;
+};
+
+TEST(View2DWindow, GridsTicsLabelsGolden) {
+  const LayerCase cases[] = {{"layers_scale1", 1.0, 1.0, true}, {"layers_scale2x3", 2.0, 3.0, true},
+                             {"layers_scale_half", 0.5, 0.5, false}};
+  for (const LayerCase& c : cases) {
+    ViewDesk d;
+    d.Open(0);
+    View2DSettings& s = d.View(0).settings;
+    s.XScale = c.xScale;
+    s.YScale = c.yScale;
+    s.showXMajorGrid = s.showYMajorGrid = 1;
+    s.XMajorGridSpacing = s.YMajorGridSpacing = 40;
+    s.XMajorGridColor = s.YMajorGridColor = 0x09808080;
+    s.showXMajorTic = s.showYMajorTic = s.showXMinorTic = s.showYMinorTic = 1;
+    s.showXLabel = s.showYLabel = c.labels;
+    s.XLabelSize = s.YLabelSize = 8;
+    RedrawWholeWindow(d.ws.views2d[0]);
+    std::string why;
+    EXPECT_TRUE(d.MatchesGolden(0, c.golden, &why)) << c.golden << ": " << why;
+  }
+}
+
+TEST(View2DWindow, TinyOrZeroSpacingsStillEndTheRedraw) {
+  for (double spacing : {0.0, -5.0, 1e-12, 1e300}) {
+    ViewDesk d;
+    d.Open(0);
+    View2DSettings& s = d.View(0).settings;
+    s.showXMajorGrid = s.showYMinorGrid = s.showXMajorTic = s.showYLabel = 1;
+    s.XMajorGridSpacing = s.YMinorGridSpacing = s.XMajorTicSpacing = s.YLabelSpacing = spacing;
+    const uint64_t before = d.View(0).redrawCount;
+    RedrawWholeWindow(d.ws.views2d[0]);
+    EXPECT_EQ(d.View(0).redrawCount, before + 1);
+  }
+}
+
+TEST(View2DWindow, NumberDialogClampsAndCancelOpensNothing) {
+  struct Case {
+    const char* typed;
+    bool ok;
+    int opened;  // -1: none
+  };
+  const Case cases[] = {{"3", true, 3}, {"15", true, 14}, {"100", true, 14}, {"-4", true, 0}, {"2", false, -1}};
+  for (const Case& c : cases) {
+    ViewDesk d;
+    xvt_test_script_dialog(7654, XvtDlgScript().Text(33, c.typed).Press(c.ok ? 30 : 31));
+    Open2DViewNumbered(d.win(), nullptr);
+    int open = -1, count = 0;
+    for (int n = 0; n < MAX_2D_VIEWS; ++n)
+      if (d.ws.views2d[n]) {
+        open = n;
+        ++count;
+      }
+    EXPECT_EQ(open, c.opened) << c.typed;
+    EXPECT_LE(count, 1);
+  }
+}
+
+TEST(View2DWindow, OpeningAnOpenNumberRaisesItAndKeepsItsSettings) {
+  ViewDesk d;
+  const WINDOW first = d.Open(2);
+  View2DSettings other{};
+  other.backgroundColor = 0x030000FF;
+  EXPECT_EQ(d.Open(2, &other), first);
+  EXPECT_EQ(d.View(2).settings.backgroundColor, 0x0AC0C0C0u);
+  EXPECT_EQ(d.View(2).number, 2);
+  // Titles carry the number.
+  char title[300];
+  xvt_vobj_get_title(first, title, sizeof title);
+  EXPECT_NE(std::string(title).find("(2)"), std::string::npos);
+  Close2DViewNumber(d.win(), 2);
+  EXPECT_EQ(d.ws.views2d[2], nullptr);
+}
+
+TEST(View2DWindow, ScaleCommandsStoreOnlyPositiveValues) {
+  struct Case {
+    int command;
+    const char* typed;
+    const char* key;
+    double expected;
+  };
+  const Case cases[] = {{VIEW2D_CMD_H_SCALE, "0", "VIEW_2D_H_SCALE", 1.0},
+                        {VIEW2D_CMD_H_SCALE, "-5", "VIEW_2D_H_SCALE", 1.0},
+                        {VIEW2D_CMD_V_SCALE, "2.5", "VIEW_2D_V_SCALE", 2.5},
+                        {VIEW2D_CMD_H_CENTER, "40", "VIEW_2D_H_CENTER", 40.0}};
+  for (const Case& c : cases) {
+    ViewDesk d;
+    const WINDOW v = d.Open(0);
+    xvt_test_script_dialog(7654, XvtDlgScript().Text(33, c.typed).Press(30));
+    ASSERT_TRUE(xvt_test_choose_menu(v, c.command));
+    EXPECT_DOUBLE_EQ(SettingsGetFloat(c.key, -1), c.expected) << c.typed;
+    EXPECT_NE(d.SavedSettings().find(c.key), std::string::npos);
+  }
+}
+
+TEST(View2DWindow, AxesDialogFloorsSpacingsAndSizes) {
+  ViewDesk d;
+  const WINDOW v = d.Open(0);
+  xvt_test_script_dialog(VIEW2D_AXES_RESOURCE, XvtDlgScript()
+                                                   .Check(21, true)
+                                                   .Text(24, "0.5")
+                                                   .Text(26, "0")
+                                                   .Text(46, "1")
+                                                   .Check(55, false)
+                                                   .Press(1));
+  ASSERT_TRUE(xvt_test_choose_menu(v, VIEW2D_CMD_AXES));
+  const View2DSettings& s = d.View(0).settings;
+  EXPECT_EQ(s.showXMajorTic, 1);
+  EXPECT_DOUBLE_EQ(s.XMajorTicSpacing, 2.0);
+  EXPECT_EQ(s.XMajorTicSize, 1);
+  EXPECT_EQ(s.XLabelSize, 2);
+  EXPECT_EQ(s.showYAxis, 0);
+  EXPECT_EQ(SettingsGetInt("VIEW_2D_V_AXIS_ENABLE", 7), 0);
+  EXPECT_DOUBLE_EQ(SettingsGetFloat("VIEW_2D_H_TICS_MAJOR_SPACING", 0), 2.0);
+  // Cancel changes nothing.
+  xvt_test_script_dialog(VIEW2D_GRIDS_RESOURCE, XvtDlgScript().Check(21, true).Press(2));
+  ASSERT_TRUE(xvt_test_choose_menu(v, VIEW2D_CMD_GRIDS));
+  EXPECT_EQ(d.View(0).settings.showXMajorGrid, 0);
+}
+
+TEST(View2DWindow, ScrollingStopsAtTheCanvasEdges) {
+  ViewDesk d;
+  const WINDOW v = d.Open(0);
+  View2DWindow& view = d.View(0);
+  EVENT ev{};
+  ev.type = E_VSCROLL;
+  ev.v.scroll.what = SC_PAGE_DOWN;
+  xvt_win_dispatch_event(v, &ev);
+  EXPECT_EQ(view.scrollV, 2500 + 320 - 50);
+  ev.v.scroll.what = SC_THUMB;
+  ev.v.scroll.pos = 99999;
+  xvt_win_dispatch_event(v, &ev);
+  EXPECT_EQ(view.scrollV, 5000 - 320);
+  ev.type = E_HSCROLL;
+  ev.v.scroll.what = SC_THUMB;
+  ev.v.scroll.pos = -50;
+  xvt_win_dispatch_event(v, &ev);
+  EXPECT_EQ(view.scrollH, 0);
+  ev.v.scroll.what = SC_PAGE_DOWN;
+  xvt_win_dispatch_event(v, &ev);
+  EXPECT_EQ(view.scrollH, 560 - 20);
+}
+
+TEST(View2DWindow, CoordinatesShowInTheStatusBar) {
+  ViewDesk d;
+  const WINDOW v = d.Open(0);
+  View2DWindow& view = d.View(0);
+  ASSERT_NE(view.statusBar, nullptr);
+  xvt_test_send_mouse(v, E_MOUSE_MOVE, PNT{150, 290});
+  EXPECT_EQ(statbar_get_field(view.statusBar, 0), "X = 10, Y = 10");
+  ASSERT_TRUE(xvt_test_choose_menu(v, VIEW2D_CMD_COORDINATES));
+  EXPECT_EQ(view.statusBar, nullptr);
+  EXPECT_EQ(SettingsGetInt("TWO_D_VIEW_COORDINATES", 9), 0);
+}
+
+}  // namespace
