@@ -143,8 +143,6 @@ TEST_F(MenuCommands, ViewsThatAreNotBuiltSaySo) {
     const char* note;
   };
   const Case cases[] = {
-      {3000, "Open a 2D View is not available yet."},
-      {3001, "Open All 2D Views is not available yet."},
       {4010, "Open 3D View is not available yet."},
       {344, "Configure Constants is not available yet."},
   };
