@@ -59,6 +59,8 @@ enum View2DCommand : int {
 // Dialog resources.
 inline constexpr int VIEW2D_GRIDS_RESOURCE = 8064;
 inline constexpr int VIEW2D_AXES_RESOURCE = 8094;
+inline constexpr int VIEW2D_CANVAS_AXES_RESOURCE = 8955;
+inline constexpr int VIEW2D_CANVAS_GRIDS_RESOURCE = 8956;
 
 // The record of one 2D View window (or of an off-screen view: the 2D View
 // Exporter's pixmap), attached as the drawable's data.
@@ -117,6 +119,8 @@ int32_t View2DEventHandler(WINDOW win, EVENT* ev);
 bool Save2DViewImage(WINDOW view);
 bool View2DAxesDialog(View2DWindow* view);
 bool View2DGridsDialog(View2DWindow* view);
+// The axis or grid fields of a block edited as typed (the 2D Canvas).
+void View2DEditCanvasFields(View2DSettings* s, bool axes);
 View2DWindow* View2DRecord(WINDOW drawable);
 // The view window of a number of the workspace behind win; null for none
 // (also for a number outside 0..14).

@@ -1,2 +1,22 @@
+// The table of the 2D part types of the view: each module adds its class
+// record, view-draw entry and mouse row.
+#include <deque>
+#include <vector>
+
+#include "view2d/shape_parts.h"
 #include "view2d/view2d_parts.h"
-void RegisterView2DPartTypes() {}
+
+void RegisterTwoDButton(std::deque<PartClass>* store, std::vector<PartFamilyEntry>* rows);
+void RegisterTwoDMouse(std::deque<PartClass>* store, std::vector<PartFamilyEntry>* rows);
+void RegisterTwoDCanvas(std::deque<PartClass>* store, std::vector<PartFamilyEntry>* rows);
+
+void RegisterView2DPartTypes() {
+  static std::deque<PartClass> store;
+  store.clear();
+  std::vector<PartFamilyEntry> rows;
+  RegisterShapeParts(&store, &rows);
+  RegisterTwoDButton(&store, &rows);
+  RegisterTwoDMouse(&store, &rows);
+  RegisterTwoDCanvas(&store, &rows);
+  RegisterPartFamily(rows);
+}

@@ -102,12 +102,19 @@ XVT_RES_WINDOW(VIEW2D_AXES_RESOURCE, "2D View Axis Setup", AXIS_GROUP(15, "Horiz
 XVT_RES_WINDOW(VIEW2D_GRIDS_RESOURCE, "2D View Grid Setup", GroupBegin(10, "Horizontal Grid"), GRID_PAIR(21),
                GroupEnd(), NewColumn(), GroupBegin(50, "Vertical Grid"), GRID_PAIR(51), GroupEnd(),
                DefButton(1, "OK"), Button(2, "Cancel"));
+// The 2D Canvas edits the same fields and closes with "Done".
+XVT_RES_WINDOW(VIEW2D_CANVAS_AXES_RESOURCE, "Canvas Axis Setup", AXIS_GROUP(15, "Horizontal"), NewColumn(),
+               AXIS_GROUP(55, "Vertical"), DefButton(4, "Done"));
+XVT_RES_WINDOW(VIEW2D_CANVAS_GRIDS_RESOURCE, "Canvas Grid Setup", GroupBegin(10, "Horizontal Grid"), GRID_PAIR(21),
+               GroupEnd(), NewColumn(), GroupBegin(50, "Vertical Grid"), GRID_PAIR(51), GroupEnd(),
+               DefButton(4, "Done"));
 
 struct FieldDialog {
   View2DSettings copy;
   const FieldCtl* fields;
   int count;
   int result;
+  int okId;
 };
 
 template <class T>
@@ -117,7 +124,7 @@ T& At(View2DSettings& s, size_t offset) {
 
 int32_t FieldDialogHandler(WINDOW dlg, EVENT* ev) {
   auto* d = static_cast<FieldDialog*>(xvt_vobj_get_data(dlg));
-  if (!d || DialogCommonEvent(dlg, ev, 1, 2, &d->result)) return 0;
+  if (!d || DialogCommonEvent(dlg, ev, d->okId, 2, &d->result)) return 0;
   char text[64];
   if (ev->type == E_CREATE) {
     for (int k = 0; k < d->count; ++k) {
@@ -158,7 +165,7 @@ int32_t FieldDialogHandler(WINDOW dlg, EVENT* ev) {
 
 bool RunFieldDialog(View2DWindow* view, int resource, const FieldCtl* fields, int count) {
   if (!view) return false;
-  FieldDialog d{view->settings, fields, count, 2};
+  FieldDialog d{view->settings, fields, count, 2, 1};
   if (!DialogRun(resource, FieldDialogHandler, &d) || d.result != 1) return false;
   for (int k = 0; k < count; ++k) {
     const FieldCtl& f = fields[k];
@@ -423,6 +430,14 @@ void OpenNumberedPlain(WINDOW win) { Open2DViewNumbered(win, nullptr); }
 void OpenForPartsPlain(WINDOW win) { Open2DViewsForParts(win, nullptr); }
 
 }  // namespace
+
+void View2DEditCanvasFields(View2DSettings* s, bool axes) {
+  FieldDialog d{*s, axes ? kAxesFields : kGridFields,
+                static_cast<int>(axes ? std::size(kAxesFields) : std::size(kGridFields)), 2, 4};
+  // Done and the close box both keep what was typed.
+  DialogRun(axes ? VIEW2D_CANVAS_AXES_RESOURCE : VIEW2D_CANVAS_GRIDS_RESOURCE, FieldDialogHandler, &d);
+  *s = d.copy;
+}
 
 bool View2DAxesDialog(View2DWindow* view) {
   return RunFieldDialog(view, VIEW2D_AXES_RESOURCE, kAxesFields, std::size(kAxesFields));

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "arrays/arraylist.h"
 #include "core/catalog.h"
 #include "core/dispatch.h"
 #include "core/parts_array.h"
@@ -36,6 +37,8 @@ struct ViewDesk {
     SettingsResetForTests();
     SettingsLoad();
     VxRandResetForTests();
+    ArrayListResetForTests();
+    ArrayListInit();
     InitPartClasses();
     InstallCatalogHooks();
     desk = xvt_pmap_create(NULL_WIN, XVT_PIXMAP_DEFAULT, 900, 600, nullptr);
