@@ -8,6 +8,7 @@
 #include "core/workspace_window.h"
 #include "parts/display/display_parts.h"
 #include "toolkit/xvt.h"
+#include "view2d/view2d_parts.h"
 
 namespace {
 
@@ -42,6 +43,7 @@ void RebuildPartPictures(WINDOW win, int32_t first) {
   if (!ws) return;
   for (int i = first < 0 ? 0 : first; i < ws->partCount; ++i) {
     if (ws->parts[i].type == 31) StripChartRecorderRebuildPixmap(win, i);
+    if (ws->parts[i].type == 132) PixelPainterRebuildPixmap(win, i);
   }
 }
 

@@ -9,6 +9,8 @@
 void RegisterTwoDButton(std::deque<PartClass>* store, std::vector<PartFamilyEntry>* rows);
 void RegisterTwoDMouse(std::deque<PartClass>* store, std::vector<PartFamilyEntry>* rows);
 void RegisterTwoDCanvas(std::deque<PartClass>* store, std::vector<PartFamilyEntry>* rows);
+void RegisterTwoDViewExporter(std::deque<PartClass>* store, std::vector<PartFamilyEntry>* rows);
+void RegisterPixelPainter(std::deque<PartClass>* store, std::vector<PartFamilyEntry>* rows);
 
 void RegisterView2DPartTypes() {
   static std::deque<PartClass> store;
@@ -18,5 +20,7 @@ void RegisterView2DPartTypes() {
   RegisterTwoDButton(&store, &rows);
   RegisterTwoDMouse(&store, &rows);
   RegisterTwoDCanvas(&store, &rows);
+  RegisterTwoDViewExporter(&store, &rows);
+  RegisterPixelPainter(&store, &rows);
   RegisterPartFamily(rows);
 }
