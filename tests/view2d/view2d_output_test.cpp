@@ -244,3 +244,16 @@ TEST(PixelPainter, DialogResizesAndStoresDefaults) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ViewJpeg, SaveImageWritesTheWholePixmap) {
+  ViewDesk d;
+  const WINDOW v = d.Open(0);
+  const std::string path = (d.folder.path() / "view.jpg").string();
+  xvt_test_push_file_answer(FL_OK, path);
+  ASSERT_TRUE(xvt_test_choose_menu(v, VIEW2D_CMD_SAVE_JPEG));
+  EXPECT_EQ(Shell("identify -format '%m %w %h' '" + path + "'"), "JPEG 576 320");
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 // and the coalescing of redraws.
 #include <gtest/gtest.h>
 
+#include "core/run_control.h"
 #include "view2d_fixture.h"
 
 namespace {
@@ -294,6 +295,32 @@ TEST(View2DOpen, AllViewsForPartsOpensOnlyNumbersOfDrawnTypes) {
   d[b].shorts[14] = 1;
   Open2DViewsForParts(d.win(), nullptr);
   for (int n = 0; n < MAX_2D_VIEWS; ++n) EXPECT_EQ(d.ws.views2d[n] != nullptr, n == 1 || n == 5) << n;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Refresh, ATickRedrawsEachOpenViewOnceWhateverItsPartsDid) {
+  ViewDesk d;
+  d.Open(0);
+  d.Open(4);
+  const int src = d.AddSource(0.0);
+  for (int k = 0; k < 6; ++k) {
+    const int r = d.Create(TWODRECTANGLE_TYPE, 200 + 80 * k);
+    d.Wire(r, 8, src);
+    d[r].shorts[14] = static_cast<int16_t>(k % 2 ? 4 : 0);
+  }
+  const uint64_t before0 = d.View(0).redrawCount, before4 = d.View(4).redrawCount;
+  for (int i = 0; i < d.ws.partCount; ++i)
+    if (d[i].type == TWODRECTANGLE_TYPE) d.Propagate(i);
+  TickWorkspace(d.win(), 0.1);
+  EXPECT_EQ(d.View(0).redrawCount, before0 + 1);
+  EXPECT_EQ(d.View(4).redrawCount, before4 + 1);
+  // Nothing is left to draw at the next update.
+  EXPECT_FALSE(d.View(0).dirty);
+  xvt_test_render_window(d.ws.views2d[0]);
+  EXPECT_EQ(d.View(0).redrawCount, before0 + 1);
 }
 
 }  // namespace
