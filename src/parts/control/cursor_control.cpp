@@ -2,10 +2,12 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "core/dispatch.h"
 #include "core/parts_array.h"
 #include "parts/control/synthetic_input.h"
+#include "parts/control/control_common.h"
 #include "parts/display/display_common.h"
 #include "parts/logic/part_common.h"
 #include "support/color_settings.h"
@@ -112,23 +114,9 @@ void CursorControlDraw(WINDOW win, int i, const RCT* clip) {
   for (int k = kX; k <= kClock; ++k) xvt_dwin_draw_text(win, left + 2, p->pinRect[k].bottom, kPinNames[k], -1);
 }
 
-void CursorControlOutline(WINDOW win, int i) {
-  int x = 0, y = 0;
-  Part* p = PartAt(win, i, &x, &y);
-  if (!p) return;
-  SetRects(*p, x, y);
-  xvt_dwin_draw_roundrect(win, &p->bodyRect, 10, 10);
-  CursorControlLayout(win, i);
-  PartOutlineTerminals(win, *p, 3);
-}
+void CursorControlOutline(WINDOW win, int i) { ControlRoundOutline(win, i, SetRects, CursorControlLayout, 10); }
 
-int CursorControlHitTest(WINDOW win, int i, PNT pt) {
-  int x = 0, y = 0;
-  Part* p = PartAt(win, i, &x, &y);
-  if (!p) return 0;
-  SetRects(*p, x, y);
-  return xvt_rect_has_point(&p->bodyRect, pt) ? 1 : 0;
-}
+int CursorControlHitTest(WINDOW win, int i, PNT pt) { return ControlBodyHitTest(win, i, pt, SetRects); }
 
 void CursorControlPropagate(WINDOW win, Part* parts, int, int i) {
   Part& p = parts[i];
@@ -145,9 +133,8 @@ void CursorControlPropagate(WINDOW win, Part* parts, int, int i) {
   p.hasValue = 1;
   if (!had) PartInvalidate(win, p);
   if (now) {
-    char text[SYNTHETIC_TEXT_MAX + 1];
-    std::snprintf(text, sizeof text, "%s", p.text2);
-    SendSyntheticInput(SaturateToInt32(p.value[kX]), SaturateToInt32(p.value[kY]), p.choice, 0, text);
+    const std::string text(p.text2, strnlen(p.text2, sizeof p.text2));
+    SendSyntheticInput(SaturateToInt32(p.value[kX]), SaturateToInt32(p.value[kY]), p.choice, 0, text.c_str());
   }
 }
 
@@ -157,7 +144,8 @@ int CursorControlDialog(WINDOW win, int i) {
   CursorDialogRecord r{};
   r.clicks = p->choice;
   // A stored text of 50 characters or more shows as an empty field.
-  if (strnlen(p->text2, sizeof p->text2) < SYNTHETIC_TEXT_MAX) std::snprintf(r.text, sizeof r.text, "%s", p->text2);
+  const size_t length = strnlen(p->text2, sizeof p->text2);
+  if (length < SYNTHETIC_TEXT_MAX) std::memcpy(r.text, p->text2, length);
   r.result = kCancel;
   PartRunDialog(CURSORCONTROL_DIALOG, CursorDialogHandler, &r);
   if (r.result == kCancel) return 0;

@@ -6,6 +6,7 @@
 #include "core/parts_array.h"
 #include "core/propagate.h"
 #include "core/workspace_window.h"
+#include "parts/control/control_common.h"
 #include "parts/display/display_common.h"
 #include "parts/logic/part_common.h"
 #include "support/color_settings.h"
@@ -109,23 +110,9 @@ void KeyboardDraw(WINDOW win, int i, const RCT* clip) {
   xvt_dwin_draw_text(win, p->bodyRect.left + 5, p->bodyRect.top + 15, "Kbd", -1);
 }
 
-void KeyboardOutline(WINDOW win, int i) {
-  int x = 0, y = 0;
-  Part* p = PartAt(win, i, &x, &y);
-  if (!p) return;
-  SetRects(*p, x, y);
-  xvt_dwin_draw_roundrect(win, &p->bodyRect, 10, 10);
-  KeyboardLayout(win, i);
-  PartOutlineTerminals(win, *p, kPins);
-}
+void KeyboardOutline(WINDOW win, int i) { ControlRoundOutline(win, i, SetRects, KeyboardLayout, 10); }
 
-int KeyboardHitTest(WINDOW win, int i, PNT pt) {
-  int x = 0, y = 0;
-  Part* p = PartAt(win, i, &x, &y);
-  if (!p) return 0;
-  SetRects(*p, x, y);
-  return xvt_rect_has_point(&p->bodyRect, pt) ? 1 : 0;
-}
+int KeyboardHitTest(WINDOW win, int i, PNT pt) { return ControlBodyHitTest(win, i, pt, SetRects); }
 
 int KeyboardDialog(WINDOW win, int i) { return display::RunDeleteOnlyDialog(win, i, KEYBOARD_DIALOG); }
 

@@ -9,6 +9,7 @@
 #include "core/propagate.h"
 #include "core/run_mode.h"
 #include "core/workspace.h"
+#include "parts/control/control_common.h"
 #include "parts/display/display_common.h"
 #include "parts/logic/part_common.h"
 #include "support/color_settings.h"
@@ -27,37 +28,6 @@ constexpr COLOR kLightGrey = 0x00E0E0E0u;
 
 XVT_RES_WINDOW(KEYPAD_DIALOG, "Keypad Settings", Text(40, "Outputs:"), ListButton(kOutputs).W(70),
                DefButton(kOk, "OK"), Button(kCancel, "Cancel"), Button(kDelete, "Delete"));
-
-struct KeypadDialogRecord {
-  int outputs;
-  int result;
-};
-
-int32_t KeypadDialogHandler(WINDOW dlg, EVENT* ev) {
-  auto* r = static_cast<KeypadDialogRecord*>(xvt_vobj_get_data(dlg));
-  if (!r) return 0;
-  if (ev->type == E_CREATE) {
-    WINDOW list = xvt_win_get_ctl(dlg, kOutputs);
-    for (int k = 1; k <= KEYPAD_MAX_FIELDS; ++k) {
-      char entry[8];
-      PartFormat(entry, sizeof entry, "%d", k);
-      xvt_list_add(list, -1, entry);
-    }
-    xvt_list_set_sel(list, r->outputs - 1, true);
-    return 0;
-  }
-  if (ev->type == E_CONTROL && ev->v.ctl.id == kOutputs) {
-    const int sel = display::ListSelection(dlg, kOutputs);
-    if (sel >= 0) r->outputs = sel + 1;
-    return 0;
-  }
-  if (ev->type == E_CONTROL && ev->v.ctl.id == kDelete) {
-    DialogEnd(dlg, &r->result, kDelete);
-    return 0;
-  }
-  DialogCommonEvent(dlg, ev, kOk, kCancel, &r->result);
-  return 0;
-}
 
 // The fields of the second text, always 16 of them, each at most 20 characters.
 void ReadFields(const Part& p, std::string (&fields)[KEYPAD_MAX_FIELDS]) {
@@ -212,22 +182,12 @@ void KeypadDraw(WINDOW win, int i, const RCT* clip) {
   if (p->selected) DrawBox(win, EnableRect(p->bodyRect, x), p->choice2 != 0, "Enable Keypad");
 }
 
-void KeypadOutline(WINDOW win, int i) {
-  int x = 0, y = 0;
-  Part* p = PartAt(win, i, &x, &y);
-  if (!p) return;
-  SetRects(*p, x, y);
-  xvt_dwin_draw_roundrect(win, &p->bodyRect, 21, 21);
-  KeypadLayout(win, i);
-  PartOutlineTerminals(win, *p, KeypadFieldCount(*p));
-}
+void KeypadOutline(WINDOW win, int i) { ControlRoundOutline(win, i, SetRects, KeypadLayout, 21); }
 
 int KeypadHitTest(WINDOW win, int i, PNT pt) {
-  int x = 0, y = 0;
-  Part* p = PartAt(win, i, &x, &y);
-  if (!p) return 0;
-  SetRects(*p, x, y);
-  if (!xvt_rect_has_point(&p->bodyRect, pt)) return 0;
+  int x = 0;
+  Part* p = ControlPartWithRects(win, i, SetRects, &x);
+  if (!p || !xvt_rect_has_point(&p->bodyRect, pt)) return 0;
   const RCT enable = EnableRect(p->bodyRect, x);
   if (p->selected && xvt_rect_has_point(&enable, pt)) return 1;
   if (p->choice2)
@@ -306,21 +266,23 @@ int KeypadDialog(WINDOW win, int i) {
   Part* p = PartOfWindow(win, i);
   Workspace* ws = PartWorkspaceOf(win);
   if (!p || !ws) return 0;
-  KeypadDialogRecord r{KeypadFieldCount(*p), kCancel};
-  PartRunDialog(KEYPAD_DIALOG, KeypadDialogHandler, &r);
-  if (r.result == kCancel) return 0;
-  if (r.result == kDelete) {
+  const ListDialogSpec spec{KEYPAD_DIALOG, kOutputs, nullptr, 1, KEYPAD_MAX_FIELDS, kOk, kCancel, kDelete, true};
+  int sel = KeypadFieldCount(*p) - 1;
+  const int result = RunListDialog(spec, &sel);
+  if (result == kCancel) return 0;
+  if (result == kDelete) {
     DeletePart(win, i);
     return 1;
   }
-  SettingsSetInt("KEYPAD_OUTPUTS", r.outputs);
+  const int outputs = sel + 1;
+  SettingsSetInt("KEYPAD_OUTPUTS", outputs);
   SettingsSave();
   KeypadLayout(win, i);
   const RCT before = p->pinRect[0];
   PartErase(win, i);
-  p->terminalCount = r.outputs;
-  if (p->choice >= r.outputs) p->choice = 0;
-  for (int k = 0; k < KEYPAD_MAX_FIELDS; ++k) p->isOutput[k] = k < r.outputs ? 1 : 0;
+  p->terminalCount = outputs;
+  if (p->choice >= outputs) p->choice = 0;
+  for (int k = 0; k < KEYPAD_MAX_FIELDS; ++k) p->isOutput[k] = k < outputs ? 1 : 0;
   KeypadLayout(win, i);
   // The keypad grows downwards under the wires on its outputs.
   if (IsOutputConnected(ws->parts, i, ws->partCount)) display::KeepPinPlace(*p, before);
