@@ -3,6 +3,10 @@
 
 void RegisterArrayMathParts() {
   const PartFamilyEntry rows[] = {
+      {ARRAYFFT_TYPE, &ArrayFftClass()},
+      {ARRAYCONVOLUTION_TYPE, &ArrayConvolutionClass()},
+      {ARRAYHISTOGRAM_TYPE, &ArrayHistogramClass()},
+      {LINEARFILTERA_TYPE, &ArrayLinearFilterClass()},
       {ARRAYINVERTER_TYPE, &MatrixInverterClass()},
       {MATRIXMULTIPLY_TYPE, &MatrixMultiplyClass()},
       {OUTERPRODUCT_TYPE, &ArrayOuterProductClass()},

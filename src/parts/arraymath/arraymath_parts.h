@@ -16,6 +16,10 @@ inline constexpr int ARRAYCHEBYSHEV_TYPE = 251;
 inline constexpr int ARRAYPOLYNOMIALFIT_TYPE = 300;
 inline constexpr int ARRAYMOTORDRIVE_TYPE = 336;
 inline constexpr int ARRAYLOESS_TYPE = 343;
+inline constexpr int ARRAYHISTOGRAM_TYPE = 201;
+inline constexpr int ARRAYFFT_TYPE = 225;
+inline constexpr int ARRAYCONVOLUTION_TYPE = 241;
+inline constexpr int LINEARFILTERA_TYPE = 264;
 
 // Each module's slots under its stem (module_frame.h), declared by one line.
 #define VX_MODULE_DECLARE(stem)                                         \
@@ -30,6 +34,10 @@ inline constexpr int ARRAYLOESS_TYPE = 343;
   void stem##Propagate(WINDOW win, Part* parts, int count, int i);      \
   const PartClass& stem##Class();
 
+VX_MODULE_DECLARE(ArrayFft)
+VX_MODULE_DECLARE(ArrayConvolution)
+VX_MODULE_DECLARE(ArrayHistogram)
+VX_MODULE_DECLARE(ArrayLinearFilter)
 VX_MODULE_DECLARE(MatrixInverter)
 VX_MODULE_DECLARE(MatrixMultiply)
 VX_MODULE_DECLARE(ArrayOuterProduct)

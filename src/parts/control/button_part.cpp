@@ -10,6 +10,7 @@
 #include "core/window_hooks.h"
 #include "core/workspace.h"
 #include "core/workspace_draw.h"
+#include "parts/control/control_common.h"
 #include "parts/display/display_common.h"
 #include "parts/logic/part_common.h"
 #include "support/color_settings.h"
@@ -25,12 +26,6 @@ constexpr const char* kActions[6] = {"Reset", "Stop", "Run", "Pause", "Step", "S
 
 XVT_RES_WINDOW(BUTTON_DIALOG, "Button Settings", Text(4, "Action:"), ListButton(kAction).W(90),
                DefButton(kOk, "OK"), Button(kCancel, "Cancel"), Button(kDelete, "Delete"));
-
-struct ButtonDialogRecord {
-  int action;
-  bool isExisting;
-  int result;
-};
 
 int Action(const Part& p) { return std::clamp(p.choice, 0, 5); }
 
@@ -77,27 +72,6 @@ void DrawGlyph(WINDOW win, int action, int x, int y) {
       break;
     }
   }
-}
-
-int32_t ButtonDialogHandler(WINDOW dlg, EVENT* ev) {
-  auto* r = static_cast<ButtonDialogRecord*>(xvt_vobj_get_data(dlg));
-  if (!r) return 0;
-  if (ev->type == E_CREATE) {
-    display::FillList(dlg, kAction, kActions, 6, r->action);
-    xvt_vobj_set_visible(xvt_win_get_ctl(dlg, kDelete), r->isExisting);
-    return 0;
-  }
-  if (ev->type == E_CONTROL && ev->v.ctl.id == kAction) {
-    const int sel = display::ListSelection(dlg, kAction);
-    if (sel >= 0) r->action = sel;
-    return 0;
-  }
-  if (ev->type == E_CONTROL && ev->v.ctl.id == kDelete) {
-    DialogEnd(dlg, &r->result, kDelete);
-    return 0;
-  }
-  DialogCommonEvent(dlg, ev, kOk, kCancel, &r->result);
-  return 0;
 }
 
 void AddButton(WINDOW win) {
@@ -184,22 +158,22 @@ void Act(WINDOW win, Workspace& ws, Part* parts, int count, int action, bool hig
 int ButtonDialog(WINDOW win, int i) {
   Part* p = i >= 0 ? PartOfWindow(win, i) : nullptr;
   if (i >= 0 && !p) return 0;
-  ButtonDialogRecord r{p ? Action(*p) : std::clamp(SettingsGetInt("BUTTON_ACTION", 1), 0, 5), p != nullptr,
-                       kCancel};
-  PartRunDialog(BUTTON_DIALOG, ButtonDialogHandler, &r);
-  if (r.result == kCancel) return 0;
-  if (r.result == kDelete) {
+  const ListDialogSpec spec{BUTTON_DIALOG, kAction, kActions, 0, 6, kOk, kCancel, kDelete, p != nullptr};
+  int action = p ? Action(*p) : std::clamp(SettingsGetInt("BUTTON_ACTION", 1), 0, 5);
+  const int result = RunListDialog(spec, &action);
+  if (result == kCancel) return 0;
+  if (result == kDelete) {
     if (p) DeletePart(win, i);
     return 1;
   }
-  SettingsSetInt("BUTTON_ACTION", r.action);
+  SettingsSetInt("BUTTON_ACTION", action);
   SettingsSave();
   if (!p) {
     AddButton(win);
     return 1;
   }
   PartErase(win, i);
-  p->choice = r.action;
+  p->choice = action;
   PartRedraw(win, i);
   return 1;
 }
@@ -224,23 +198,9 @@ void ButtonDraw(WINDOW win, int i, const RCT* clip) {
   PartRestoreTools(win);
 }
 
-void ButtonOutline(WINDOW win, int i) {
-  int x = 0, y = 0;
-  Part* p = PartAt(win, i, &x, &y);
-  if (!p) return;
-  SetRects(*p, x, y);
-  xvt_dwin_draw_roundrect(win, &p->bodyRect, 5, 5);
-  ButtonLayout(win, i);
-  PartOutlineTerminals(win, *p, 1);
-}
+void ButtonOutline(WINDOW win, int i) { ControlRoundOutline(win, i, SetRects, ButtonLayout, 5); }
 
-int ButtonHitTest(WINDOW win, int i, PNT pt) {
-  int x = 0, y = 0;
-  Part* p = PartAt(win, i, &x, &y);
-  if (!p) return 0;
-  SetRects(*p, x, y);
-  return xvt_rect_has_point(&p->bodyRect, pt) ? 1 : 0;
-}
+int ButtonHitTest(WINDOW win, int i, PNT pt) { return ControlBodyHitTest(win, i, pt, SetRects); }
 
 void ButtonPropagate(WINDOW win, Part* parts, int count, int i) {
   Part& p = parts[i];

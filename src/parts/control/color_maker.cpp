@@ -9,6 +9,7 @@
 #include "core/dispatch.h"
 #include "core/parts_array.h"
 #include "core/propagate.h"
+#include "parts/control/control_common.h"
 #include "parts/display/display_common.h"
 #include "parts/logic/part_common.h"
 #include "support/color_settings.h"
@@ -115,23 +116,9 @@ void ColorMakerDraw(WINDOW win, int i, const RCT* clip) {
   xvt_dwin_draw_text(win, x - 35, p->bodyRect.top + 14, "Color Maker", -1);
 }
 
-void ColorMakerOutline(WINDOW win, int i) {
-  int x = 0, y = 0;
-  Part* p = PartAt(win, i, &x, &y);
-  if (!p) return;
-  SetRects(*p, x, y);
-  xvt_dwin_draw_roundrect(win, &p->bodyRect, 21, 21);
-  ColorMakerLayout(win, i);
-  PartOutlineTerminals(win, *p, 4);
-}
+void ColorMakerOutline(WINDOW win, int i) { ControlRoundOutline(win, i, SetRects, ColorMakerLayout, 21); }
 
-int ColorMakerHitTest(WINDOW win, int i, PNT pt) {
-  int x = 0, y = 0;
-  Part* p = PartAt(win, i, &x, &y);
-  if (!p) return 0;
-  SetRects(*p, x, y);
-  return xvt_rect_has_point(&p->bodyRect, pt) ? 1 : 0;
-}
+int ColorMakerHitTest(WINDOW win, int i, PNT pt) { return ControlBodyHitTest(win, i, pt, SetRects); }
 
 void ColorMakerPropagate(WINDOW win, Part* parts, int count, int i) {
   Part& p = parts[i];

@@ -6,6 +6,10 @@
 #include "parts/control/color_maker.h"
 #include "parts/control/constant.h"
 #include "parts/control/constant_factor.h"
+#include "parts/control/cursor_control.h"
+#include "parts/control/geometry_part.h"
+#include "parts/control/keyboard.h"
+#include "parts/control/keypad.h"
 #include "parts/control/sample_hold.h"
 #include "parts/control/selector.h"
 #include "parts/control/slider.h"
@@ -15,12 +19,16 @@ void RegisterControlParts() {
   static const PartFamilyEntry rows[] = {{CONSTANT_TYPE, ConstantClassInit()},
                                          {ATTENUATOR_TYPE, ConstantFactorClassInit()},
                                          {SLIDER_TYPE, SliderClassInit()},
+                                         {GEOMETRY_TYPE, GeometryClassInit()},
                                          {SAMPLEHOLD_TYPE, SampleHoldClass()}};
   RegisterPartFamily(rows);
   RegisterSwitchPart();
   RegisterButtonPart();
   RegisterColorMakerPart();
   RegisterSelectorPart();
+  RegisterKeyboardPart();
+  RegisterKeypadPart();
+  RegisterCursorControlPart();
   // The Switch submenu's "Toggle" and "Momentary" store the style first.
   PartMenuHooksGet().SwitchSetDefault = SwitchSetDefault;
 }

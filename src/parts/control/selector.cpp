@@ -8,6 +8,7 @@
 #include "core/dispatch.h"
 #include "core/parts_array.h"
 #include "core/propagate.h"
+#include "parts/control/control_common.h"
 #include "parts/display/display_common.h"
 #include "parts/logic/part_common.h"
 #include "support/dialog_common.h"
@@ -23,37 +24,6 @@ constexpr int kOk = 12, kCancel = 13, kDelete = 14, kInputs = 16;
 
 XVT_RES_WINDOW(SELECTOR_DIALOG, "Selector", Text(15, "Inputs:"), ListButton(kInputs).W(70), DefButton(kOk, "OK"),
                Button(kCancel, "Cancel"), Button(kDelete, "Delete"));
-
-struct SelectorDialogRecord {
-  int inputs;
-  int result;
-};
-
-int32_t SelectorDialogHandler(WINDOW dlg, EVENT* ev) {
-  auto* r = static_cast<SelectorDialogRecord*>(xvt_vobj_get_data(dlg));
-  if (!r) return 0;
-  if (ev->type == E_CREATE) {
-    WINDOW list = xvt_win_get_ctl(dlg, kInputs);
-    for (int k = SELECTOR_MIN_INPUTS; k <= SELECTOR_MAX_INPUTS; ++k) {
-      char entry[8];
-      PartFormat(entry, sizeof entry, "%d", k);
-      xvt_list_add(list, -1, entry);
-    }
-    xvt_list_set_sel(list, r->inputs - SELECTOR_MIN_INPUTS, true);
-    return 0;
-  }
-  if (ev->type == E_CONTROL && ev->v.ctl.id == kInputs) {
-    const int sel = display::ListSelection(dlg, kInputs);
-    if (sel >= 0) r->inputs = sel + SELECTOR_MIN_INPUTS;
-    return 0;
-  }
-  if (ev->type == E_CONTROL && ev->v.ctl.id == kDelete) {
-    DialogEnd(dlg, &r->result, kDelete);
-    return 0;
-  }
-  DialogCommonEvent(dlg, ev, kOk, kCancel, &r->result);
-  return 0;
-}
 
 void SetInputs(Part& p, int n) {
   n = std::clamp(n, SELECTOR_MIN_INPUTS, SELECTOR_MAX_INPUTS);
@@ -153,23 +123,9 @@ void SelectorDraw(WINDOW win, int i, const RCT* clip) {
   PartRestoreTools(win);
 }
 
-void SelectorOutline(WINDOW win, int i) {
-  int x = 0, y = 0;
-  Part* p = PartAt(win, i, &x, &y);
-  if (!p) return;
-  SetRects(*p, x, y);
-  xvt_dwin_draw_roundrect(win, &p->bodyRect, 21, 21);
-  SelectorLayout(win, i);
-  PartOutlineTerminals(win, *p, SelectorDataInputs(*p) + 2);
-}
+void SelectorOutline(WINDOW win, int i) { ControlRoundOutline(win, i, SetRects, SelectorLayout, 21); }
 
-int SelectorHitTest(WINDOW win, int i, PNT pt) {
-  int x = 0, y = 0;
-  Part* p = PartAt(win, i, &x, &y);
-  if (!p) return 0;
-  SetRects(*p, x, y);
-  return xvt_rect_has_point(&p->bodyRect, pt) ? 1 : 0;
-}
+int SelectorHitTest(WINDOW win, int i, PNT pt) { return ControlBodyHitTest(win, i, pt, SetRects); }
 
 void SelectorPropagate(WINDOW win, Part* parts, int count, int i) {
   Part& p = parts[i];
@@ -193,17 +149,20 @@ void SelectorPropagate(WINDOW win, Part* parts, int count, int i) {
 int SelectorDialog(WINDOW win, int i) {
   Part* p = PartOfWindow(win, i);
   if (!p) return 0;
-  SelectorDialogRecord r{SelectorDataInputs(*p), kCancel};
-  PartRunDialog(SELECTOR_DIALOG, SelectorDialogHandler, &r);
-  if (r.result == kCancel) return 0;
-  if (r.result == kDelete) {
+  const ListDialogSpec spec{SELECTOR_DIALOG, kInputs, nullptr, SELECTOR_MIN_INPUTS,
+                            SELECTOR_MAX_INPUTS - SELECTOR_MIN_INPUTS + 1, kOk, kCancel, kDelete, true};
+  int sel = SelectorDataInputs(*p) - SELECTOR_MIN_INPUTS;
+  const int result = RunListDialog(spec, &sel);
+  if (result == kCancel) return 0;
+  if (result == kDelete) {
     DeletePart(win, i);
     return 1;
   }
-  SettingsSetInt("SELECTOR_INPUTS", r.inputs);
+  const int inputs = sel + SELECTOR_MIN_INPUTS;
+  SettingsSetInt("SELECTOR_INPUTS", inputs);
   SettingsSave();
   PartErase(win, i);
-  SetInputs(*p, r.inputs);
+  SetInputs(*p, inputs);
   SelectorLayout(win, i);
   PartRedraw(win, i);
   return 1;

@@ -26,13 +26,13 @@ std::string ReadAll(const std::string& path) {
 
 TEST(ArrayMathFile, EveryTypeSavesAndReloadsByteExact) {
   MathDesk d;
-  const int types[] = {ARRAYINVERTER_TYPE, MATRIXMULTIPLY_TYPE, OUTERPRODUCT_TYPE, ARRAYCHEBYSHEVFIT_TYPE,
+  const int types[] = {ARRAYFFT_TYPE, ARRAYCONVOLUTION_TYPE, ARRAYHISTOGRAM_TYPE, LINEARFILTERA_TYPE, ARRAYINVERTER_TYPE, MATRIXMULTIPLY_TYPE, OUTERPRODUCT_TYPE, ARRAYCHEBYSHEVFIT_TYPE,
                        ARRAYPOLYNOMIALFIT_TYPE, ARRAYLINREGR_TYPE, ARRAYLOESS_TYPE, ARRAYCHEBYSHEV_TYPE,
                        ARRAYPOLYNOMIAL_TYPE, ARRAYMOTORDRIVE_TYPE};
   int n = 0;
   for (int type : types) {
     const int i = d.Place(type);
-    d.Drop(i, 150 + 160 * (n % 5), 150 + 300 * (n / 5));
+    d.Drop(i, 150 + 160 * (n % 5), 150 + 300 * (n / 5));  // may leave the canvas: only the file counts
     d[i].choice = n % 3 + 1;
     ++n;
   }
