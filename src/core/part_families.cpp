@@ -6,6 +6,7 @@
 #include "core/buss_part.h"
 #include "core/wire.h"
 #include "parts/arraybuild/arraybuild_parts.h"
+#include "parts/arraybuild/string_parts.h"
 #include "parts/arraymath/arraymath_parts.h"
 #include "parts/display/display_parts.h"
 #include "parts/control/control_family.h"
@@ -23,6 +24,7 @@ void RegisterAllPartFamilies() {
   RegisterIntegratedCircuitParts();
   RegisterAstronomyParts();
   RegisterArrayBuildParts();
+  RegisterStringParts();
   RegisterArrayMathParts();
   RegisterView2DParts();
 }

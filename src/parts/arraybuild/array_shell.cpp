@@ -113,9 +113,10 @@ void FillControls(WINDOW dlg, const DialogRecord& r) {
       }
       case ShellCtlKind::Check: xvt_ctl_set_checked(ctl, r.values[k] != 0); break;
       case ShellCtlKind::Radio: xvt_ctl_set_checked(ctl, r.values[k] == c.radioValue); break;
+      case ShellCtlKind::Edit:
       case ShellCtlKind::LimitEdit: {
         char buf[16];
-        if (r.values[k] >= 1) std::snprintf(buf, sizeof buf, "%d", r.values[k]);
+        if (r.values[k] >= 1 || c.kind == ShellCtlKind::Edit) std::snprintf(buf, sizeof buf, "%d", r.values[k]);
         else std::snprintf(buf, sizeof buf, "None");
         xvt_vobj_set_title(ctl, buf);
         break;
@@ -151,6 +152,7 @@ void ControlChanged(WINDOW dlg, DialogRecord& r, int id) {
           if (WINDOW w = xvt_win_get_ctl(dlg, o.id)) xvt_ctl_set_checked(w, o.id == id);
         }
         break;
+      case ShellCtlKind::Edit:
       case ShellCtlKind::LimitEdit: {
         char buf[64] = "";
         if (ctl) xvt_vobj_get_title(ctl, buf, sizeof buf);
@@ -213,6 +215,7 @@ void RegisterResource(const ArrayShellRow& row) {
         if (static_cast<int>(c.field) != lastRadioField) x = x.NewGroup();
         lastRadioField = static_cast<int>(c.field);
         break;
+      case ShellCtlKind::Edit:
       case ShellCtlKind::LimitEdit: x = xres::Edit(c.id).W(c.width ? c.width : 90); break;
     }
     if (c.kind != ShellCtlKind::Radio) lastRadioField = -1;
@@ -234,6 +237,7 @@ int32_t ShellFieldGet(const Part& p, ShellField f) {
     case ShellField::Choice2: return p.choice2;
     case ShellField::Short0: return p.shorts[0];
     case ShellField::Short1: return p.shorts[1];
+    case ShellField::Short2: return p.shorts[2];
     case ShellField::Direction: return p.direction;
     case ShellField::Inputs: return p.inputCount;
     case ShellField::Outputs: return p.inputCount2;
@@ -247,6 +251,7 @@ void ShellFieldSet(Part& p, ShellField f, int32_t v) {
     case ShellField::Choice2: p.choice2 = v; break;
     case ShellField::Short0: p.shorts[0] = static_cast<int16_t>(v); break;
     case ShellField::Short1: p.shorts[1] = static_cast<int16_t>(v); break;
+    case ShellField::Short2: p.shorts[2] = static_cast<int16_t>(v); break;
     case ShellField::Direction: p.direction = v; break;
     case ShellField::Inputs: p.inputCount = v; break;
     case ShellField::Outputs: p.inputCount2 = v; break;
@@ -299,7 +304,7 @@ int ArrayShellCreate(WINDOW win, const ArrayShellRow& row, bool placing) {
   p.y[0] += 50;
   for (int k = 0; k < row.controlCount; ++k) {
     const ShellControl& c = row.controls[k];
-    if (c.field == ShellField::None) continue;
+    if (c.field == ShellField::None || c.bit >= 0) continue;
     ShellFieldSet(p, c.field, c.key ? SettingsGetInt(c.key, c.defaultValue) : c.defaultValue);
   }
   if (row.initFields) row.initFields(p);
@@ -372,7 +377,11 @@ int ArrayShellDialog(WINDOW win, const ArrayShellRow& row, int i) {
   if (!p) return 0;
   DialogRecord r{&row, {}, row.cancelId};
   const int n = std::min(row.controlCount, kMaxControls);
-  for (int k = 0; k < n; ++k) r.values[k] = ShellFieldGet(*p, row.controls[k].field);
+  for (int k = 0; k < n; ++k) {
+    const ShellControl& c = row.controls[k];
+    r.values[k] = ShellFieldGet(*p, c.field);
+    if (c.bit >= 0) r.values[k] = (r.values[k] >> c.bit) & 1;
+  }
   xvt_win_create_res(ArrayShellResource(row), xvt_app_task_window(), EM_ALL, DialogHandler, &r);
   if (r.result == row.deleteId) {
     DeletePart(win, i);
@@ -393,8 +402,12 @@ int ArrayShellDialog(WINDOW win, const ArrayShellRow& row, int i) {
   if (wrote) SettingsSave();
   p = PartOfWindow(win, i);
   ErasePart(win, i);
-  for (int k = 0; k < n; ++k)
-    ShellFieldSet(*p, row.controls[k].field, r.values[k]);
+  for (int k = 0; k < n; ++k) {
+    const ShellControl& c = row.controls[k];
+    int32_t v = r.values[k];
+    if (c.bit >= 0) v = (ShellFieldGet(*p, c.field) & ~(1 << c.bit)) | ((v & 1) << c.bit);
+    ShellFieldSet(*p, c.field, v);
+  }
   if (HasCount(row)) ArrayShellFlagPins(row, *p, true);
   ArrayShellLayout(win, row, i);
   if (row.afterOk) row.afterOk(win, PartWorkspaceOf(win)->parts, i);

@@ -19,6 +19,7 @@ enum class ShellField : uint8_t {
   Choice2,
   Short0,
   Short1,
+  Short2,
   Direction,
   Inputs,   // the input count
   Outputs,  // the per-type integer (output count)
@@ -35,6 +36,7 @@ enum class ShellCtlKind : uint8_t {
   Check,      // check box: field 0 or 1
   Radio,      // radio button: field = radioValue when checked
   LimitEdit,  // a whole number, "None" shown (and read) for no limit
+  Edit,       // a whole number shown as "%d"
 };
 
 // One dialog control. A control bound to a field with a key reads its
@@ -54,6 +56,7 @@ struct ShellControl {
   int first = 0;                       // lists: value of entry 0
   const char* format = "%d";           // lists without items: text of each value
   int radioValue = 0;
+  int bit = -1;  // check boxes: the field's bit the box stands for (-1: the whole field)
   int width = 0;
 };
 
