@@ -4,6 +4,7 @@
 #include "core/dispatch.h"
 #include "core/family_hooks.h"
 #include "core/workspace_window.h"
+#include "parts/display/chart_parts.h"
 #include "parts/display/display_parts.h"
 
 namespace {
@@ -82,4 +83,5 @@ void RegisterDisplayParts() {
   RegisterPartHook(PartHook::StatusResetAll, STATUS_TYPE, StatusResetAll);
   RegisterPartHook(PartHook::DisplayResetAll, DISPLAY_TYPE, DisplayResetAll);
   WorkspaceServicesGet().InformationShowText = InformationShowText;
+  RegisterChartParts();
 }

@@ -14,6 +14,7 @@
 #include "core/propagate.h"
 #include "core/workspace.h"
 #include "media/jpeg_files.h"
+#include "parts/display/chart_common.h"
 #include "parts/display/display_common.h"
 #include "parts/display/display_parts.h"
 #include "support/color_settings.h"
@@ -44,9 +45,10 @@ constexpr int kLastScroll = 0;     // per-type doubles (state)
 constexpr int kChartClock = 1;     // per-type doubles (state)
 
 int32_t g_defaultColors[kMaxPens] = {
-    0x07000000, 0x00DB0000, 0x00DB6E37, 0x00B7B700, 0x0000B300, 0x004040FF,
-    0x00BA00D2, 0x00C08420, 0x00FF6666, 0x00FFB28C, 0x06FFFF00, 0x0033D933,
-    0x008C8CFF, 0x00E766F9, 0x00D5AD5C, 0x00CCCCCC};
+    chart::kStartColors[0],  chart::kStartColors[1],  chart::kStartColors[2],  chart::kStartColors[3],
+    chart::kStartColors[4],  chart::kStartColors[5],  chart::kStartColors[6],  chart::kStartColors[7],
+    chart::kStartColors[8],  chart::kStartColors[9],  chart::kStartColors[10], chart::kStartColors[11],
+    chart::kStartColors[12], chart::kStartColors[13], chart::kStartColors[14], chart::kStartColors[15]};
 
 int RowOf(const Part& p, double v);
 int PenCount(const Part& p) { return std::clamp(p.inputCount, 1, kMaxPens); }
@@ -85,20 +87,8 @@ void LayoutPins(WINDOW win, Part& p) {
   }
 }
 
-void Line(WINDOW w, int h0, int v0, int h1, int v1) {
-  xvt_dwin_draw_set_pos(w, PNT{v0, h0});
-  xvt_dwin_draw_line(w, PNT{v1, h1});
-}
-
-void PenTools(WINDOW w, COLOR c) {
-  DRAW_CTOOLS ct;
-  xvt_app_get_default_ctools(&ct);
-  ct.pen.width = 1;
-  ct.pen.color = c;
-  ct.brush.color = c;
-  ct.fore_color = c;
-  xvt_dwin_set_draw_ctools(w, &ct);
-}
+using chart::Line;
+using chart::PenTools;
 
 // A pen's trace from its old row to its new one at the pen column; a steady
 // value still leaves a dot. Returns true when something was drawn.
@@ -128,24 +118,9 @@ uint32_t ReadPens(Part* parts, int i, int oldRows[kMaxPens]) {
   return read;
 }
 
-// The pen labels: "V1".. or the runs of the second text between tabs.
 }  // namespace
 
-void StripChartPenLabel(const Part& p, int k, char out[32]) {
-  std::snprintf(out, 32, "V%d", k + 1);
-  if (p.text2[0] == '\0') return;
-  const char* s = p.text2;
-  if (*s == '\t') ++s;
-  for (int run = 0; run < k && s; ++run) {
-    s = std::strchr(s, '\t');
-    if (s) ++s;
-  }
-  if (!s || *s == '\0' || *s == '\t') return;
-  size_t n = 0;
-  while (s[n] && s[n] != '\t' && n < 29) ++n;
-  std::memcpy(out, s, n);
-  out[n] = '\0';
-}
+void StripChartPenLabel(const Part& p, int k, char out[32]) { chart::PenLabel(p, k, out); }
 
 namespace {
 
@@ -218,17 +193,8 @@ struct ChartDialogInfo {
   int result;
 };
 
-double FieldNumber(WINDOW dlg, int id) {
-  char text[128];
-  DialogGetText(dlg, id, text, sizeof text);
-  return std::strtod(text, nullptr);
-}
-
-void SetFieldNumber(WINDOW dlg, int id, const char* format, double v) {
-  char text[64];
-  std::snprintf(text, sizeof text, format, v);
-  DialogSetText(dlg, id, text);
-}
+using chart::FieldNumber;
+using chart::SetFieldNumber;
 
 bool LimitsAndSpeedValid(const ChartDialogInfo& d) {
   return d.top != d.bottom && d.speed >= 0.001 && d.speed <= 300.0;
@@ -271,14 +237,8 @@ int32_t ChartDialogHandler(WINDOW dlg, EVENT* ev) {
       xvt_ctl_set_checked(xvt_win_get_ctl(dlg, kReverseBox), d->reverse != 0);
       static const char* const kUnitNames[3] = {"Seconds", "Minutes", "Hours"};
       display::FillList(dlg, kUnitsList, kUnitNames, 3, d->units);
-      char texts[kMaxPens][12];
-      const char* ptrs[kMaxPens];
-      for (int k = 0; k < kMaxPens; ++k) {
-        std::snprintf(texts[k], sizeof texts[k], "%d", k + 1);
-        ptrs[k] = texts[k];
-      }
-      display::FillList(dlg, kPensList, ptrs, kMaxPens, d->pens - 1);
-      for (int k = 0; k < kMaxPens; ++k) display::MakeSwatch(dlg, kSwatchFirst + k, &d->colors[k]);
+      chart::FillCountList(dlg, kPensList, 1, kMaxPens, d->pens);
+      chart::MakeSwatches(dlg, kSwatchFirst, d->colors, kMaxPens);
       DialogSelectField(dlg, kTopLimit);
       UpdateOkButton(dlg, *d);
       break;
@@ -333,32 +293,6 @@ int32_t ChartDialogHandler(WINDOW dlg, EVENT* ev) {
     default: break;
   }
   return 0;
-}
-
-// Prints the paper on one page, scaled to fit.
-bool PrintChartPicture(WINDOW pmap) {
-  int32_t size = 0;
-  PRINT_RCD* rcd = xvt_print_create(&size);
-  if (!rcd) return false;
-  bool ok = xvt_print_open();
-  WINDOW page = ok ? xvt_print_create_win(rcd, "Stripchart") : NULL_WIN;
-  if (page && xvt_print_open_page(rcd)) {
-    RCT src, area;
-    xvt_vobj_get_client_rect(pmap, &src);
-    xvt_vobj_get_client_rect(page, &area);
-    const double sw = src.right > 0 ? static_cast<double>(area.right) / src.right : 1.0;
-    const double sh = src.bottom > 0 ? static_cast<double>(area.bottom) / src.bottom : 1.0;
-    const double s = std::min(sw, sh);
-    const RCT dest{0, 0, static_cast<int>(src.bottom * s), static_cast<int>(src.right * s)};
-    while (xvt_print_get_next_band()) xvt_dwin_draw_pmap(page, pmap, &dest, &src);
-    xvt_print_close_page(rcd);
-  } else {
-    ok = false;
-  }
-  if (page) xvt_vobj_destroy(page);
-  xvt_print_close();
-  xvt_print_destroy(rcd);
-  return ok;
 }
 
 }  // namespace
@@ -471,9 +405,7 @@ void StripChartRecorderDraw(WINDOW win, int i, const RCT* clip) {
   const int x = p.x[0] - display::ScrollX(win), y = p.y[0] - display::ScrollY(win);
   const int X = HalfW(p), Y = HalfH(p);
   char title[PART_TEXT_SIZE];
-  std::snprintf(title, sizeof title, "%s", p.name);
-  for (size_t len = std::strlen(title); len > 0 && xvt_dwin_get_text_width(win, title, -1) > 2 * X; --len)
-    title[len - 1] = '\0';
+  chart::FitTitle(win, p.name, 2 * X, title, sizeof title);
   xvt_dwin_draw_text(win, p.pinRect[0].right + 10, y - Y - 8, title, -1);
   for (int k = 0; k < n; ++k) {
     char label[32];
@@ -771,10 +703,8 @@ int StripChartRecorderDialog(WINDOW win, int i) {
       DeletePart(win, i);
       return 1;
     case 4:
-      SaveImageDialog(win, i);
-      return 0;
     case 5:
-      if (p->pixmap && !PrintChartPicture(p->pixmap)) xvt_dm_post_error("The picture could not be printed.");
+      chart::SaveOrPrintPicture(win, i, d.result == 5);
       return 0;
     case 1: break;
     default: return 0;

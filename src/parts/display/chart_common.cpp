@@ -1,0 +1,113 @@
+#include "parts/display/chart_common.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "media/jpeg_files.h"
+#include "parts/display/display_common.h"
+#include "support/dialog_common.h"
+
+namespace chart {
+
+void PenTools(WINDOW w, COLOR c) {
+  DRAW_CTOOLS ct;
+  xvt_app_get_default_ctools(&ct);
+  ct.pen.width = 1;
+  ct.pen.color = c;
+  ct.brush.color = c;
+  ct.fore_color = c;
+  xvt_dwin_set_draw_ctools(w, &ct);
+}
+
+void Line(WINDOW w, int h0, int v0, int h1, int v1) {
+  xvt_dwin_draw_set_pos(w, PNT{v0, h0});
+  xvt_dwin_draw_line(w, PNT{v1, h1});
+}
+
+double FieldNumber(WINDOW dlg, int id) {
+  char text[128];
+  DialogGetText(dlg, id, text, sizeof text);
+  return std::strtod(text, nullptr);
+}
+
+void SetFieldNumber(WINDOW dlg, int id, const char* format, double v) {
+  char text[64];
+  std::snprintf(text, sizeof text, format, v);
+  DialogSetText(dlg, id, text);
+}
+
+void FillCountList(WINDOW dlg, int id, int first, int last, int sel) {
+  char texts[32][12];
+  const char* ptrs[32];
+  int n = 0;
+  for (int k = first; k <= last && n < 32; ++k, ++n) {
+    std::snprintf(texts[n], sizeof texts[n], "%d", k);
+    ptrs[n] = texts[n];
+  }
+  display::FillList(dlg, id, ptrs, n, sel - first);
+}
+
+void MakeSwatches(WINDOW dlg, int firstId, COLOR* colors, int count) {
+  for (int k = 0; k < count; ++k) display::MakeSwatch(dlg, firstId + k, &colors[k]);
+}
+
+void PenLabel(const Part& p, int k, char out[32]) {
+  std::snprintf(out, 32, "V%d", k + 1);
+  if (p.text2[0] == '\0') return;
+  const char* s = p.text2;
+  if (*s == '\t') ++s;
+  for (int run = 0; run < k && s; ++run) {
+    s = std::strchr(s, '\t');
+    if (s) ++s;
+  }
+  if (!s || *s == '\0' || *s == '\t') return;
+  size_t n = 0;
+  while (s[n] && s[n] != '\t' && n < 29) ++n;
+  std::memcpy(out, s, n);
+  out[n] = '\0';
+}
+
+void FitTitle(WINDOW win, const char* name, int width, char* out, int size) {
+  std::snprintf(out, static_cast<size_t>(size), "%s", name);
+  for (size_t len = std::strlen(out); len > 0 && xvt_dwin_get_text_width(win, out, -1) > width; --len)
+    out[len - 1] = '\0';
+}
+
+bool PrintPicture(WINDOW pmap) {
+  int32_t size = 0;
+  PRINT_RCD* rcd = xvt_print_create(&size);
+  if (!rcd) return false;
+  bool ok = xvt_print_open();
+  WINDOW page = ok ? xvt_print_create_win(rcd, "Chart") : NULL_WIN;
+  if (page && xvt_print_open_page(rcd)) {
+    RCT src, area;
+    xvt_vobj_get_client_rect(pmap, &src);
+    xvt_vobj_get_client_rect(page, &area);
+    const double sw = src.right > 0 ? static_cast<double>(area.right) / src.right : 1.0;
+    const double sh = src.bottom > 0 ? static_cast<double>(area.bottom) / src.bottom : 1.0;
+    const double s = std::min(sw, sh);
+    const RCT dest{0, 0, static_cast<int>(src.bottom * s), static_cast<int>(src.right * s)};
+    while (xvt_print_get_next_band()) xvt_dwin_draw_pmap(page, pmap, &dest, &src);
+    xvt_print_close_page(rcd);
+  } else {
+    ok = false;
+  }
+  if (page) xvt_vobj_destroy(page);
+  xvt_print_close();
+  xvt_print_destroy(rcd);
+  return ok;
+}
+
+void SaveOrPrintPicture(WINDOW win, int i, bool print) {
+  Part* p = display::PartOf(win, i);
+  if (!p) return;
+  if (!print) {
+    SaveImageDialog(win, i);
+    return;
+  }
+  if (p->pixmap && !PrintPicture(p->pixmap)) xvt_dm_post_error("The picture could not be printed.");
+}
+
+}  // namespace chart

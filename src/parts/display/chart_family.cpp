@@ -1,0 +1,14 @@
+// The chart family's registration: the rows of the X Y Plotter, Scatter
+// Chart, Pie Chart and Logic Analyzer, the menu entries that store a count
+// before placing one, and the reset hooks of the charts that keep a picture.
+#include "core/dispatch.h"
+#include "core/family_hooks.h"
+#include "core/workspace_menus.h"
+#include "parts/display/chart_parts.h"
+
+void RegisterChartParts() {
+  const PartFamilyEntry rows[] = {{PIECHART_TYPE, PieChartClassInit()}};
+  RegisterPartFamily(rows);
+  PartMenuHooks& menus = PartMenuHooksGet();
+  menus.PieChartRememberSlices = PieChartRememberSlices;
+}

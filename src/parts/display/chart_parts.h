@@ -1,0 +1,79 @@
+// The chart parts beside the Strip chart Recorder: the X Y Plotter (pen
+// paths drawn into a pixmap), the Scatter Chart (points, lines or a spline
+// drawn afresh), the Pie Chart (positive inputs as slices), and the Logic
+// Analyzer (levels in bands of a scrolling paper). RegisterChartParts adds
+// their rows, menu hooks and reset hooks.
+#pragma once
+
+#include <cstdint>
+
+#include "core/part.h"
+#include "toolkit/xvt_types.h"
+
+struct Workspace;
+struct PartClass;
+
+inline constexpr int CHART2_TYPE = 28;
+inline constexpr int LOGICANALYZER_TYPE = 43;
+inline constexpr int SCATTERCHART_TYPE = 70;
+inline constexpr int PIECHART_TYPE = 115;
+
+inline constexpr int CHART2_SETTINGS_RESOURCE = 8111;
+inline constexpr int SCATTERCHART_SETTINGS_RESOURCE = 8112;
+inline constexpr int PIECHART_SETTINGS_RESOURCE = 8113;
+inline constexpr int LOGICANALYZER_SETTINGS_RESOURCE = 8114;
+
+void RegisterChartParts();
+
+// ---- Pie Chart -----------------------------------------------------------------
+void PieChartCreate(WINDOW win, int variant);
+void PieChartCreateNamed(WINDOW win, const char* name);
+void PieChartLayout(WINDOW win, int i);
+void PieChartDraw(WINDOW win, int i, const RCT* clip);
+void PieChartDrawPie(WINDOW win, int i);
+void PieChartOutline(WINDOW win, int i);
+int PieChartHitTest(WINDOW win, int i, PNT p);
+void PieChartPropagate(WINDOW win, Part* parts, int count, int i);
+void PieChartDescribe(WINDOW win, int i, int zero, PNT p, char* buf, int size);
+int PieChartDialog(WINDOW win, int i);
+void PieChartRememberSlices(int slices);
+const PartClass* PieChartClassInit();
+// The slice count of a part, limited to 2..16.
+int PieChartSlices(const Part& p);
+int32_t* PieChartDefaultColors();
+
+// ---- Scatter Chart -------------------------------------------------------------
+void ScatterChartCreate(WINDOW win, int variant);
+void ScatterChartCreateNamed(WINDOW win, const char* name);
+void ScatterChartLayout(WINDOW win, int i);
+void ScatterChartDraw(WINDOW win, int i, const RCT* clip);
+void ScatterChartDrawGrid(WINDOW win, int i, const RCT* paper);
+void ScatterChartOutline(WINDOW win, int i);
+int ScatterChartHitTest(WINDOW win, int i, PNT p);
+void ScatterChartPropagate(WINDOW win, Part* parts, int count, int i);
+void ScatterChartDescribe(WINDOW win, int i, int zero, PNT p, char* buf, int size);
+int ScatterChartDialog(WINDOW win, int i);
+void ScatterChartSetSymbols(int symbols);
+const PartClass* ScatterChartClassInit();
+// The symbol count (1..8) and symbol k's offsets from the centre.
+int ScatterChartSymbols(const Part& p);
+void ScatterChartOffsets(const Part& p, int k, int* row, int* column);
+
+// ---- X Y Plotter ---------------------------------------------------------------
+void XYPlotterCreate(WINDOW win, int variant);
+void XYPlotterCreateNamed(WINDOW win, const char* name);
+void XYPlotterLayout(WINDOW win, int i);
+void XYPlotterDraw(WINDOW win, int i, const RCT* clip);
+void XYPlotterOutline(WINDOW win, int i);
+int XYPlotterHitTest(WINDOW win, int i, PNT p);
+void XYPlotterPropagate(WINDOW win, Part* parts, int count, int i);
+void XYPlotterDescribe(WINDOW win, int i, int zero, PNT p, char* buf, int size);
+int XYPlotterDialog(WINDOW win, int i);
+void XYPlotterResetAll(WINDOW win);
+void XYPlotterRebuildPixmap(WINDOW win, int i);
+void XYPlotterClear(WINDOW win, int i);
+const PartClass* XYPlotterClassInit();
+int XYPlotterPens(const Part& p);
+void XYPlotterOffsets(const Part& p, int k, int* row, int* column);
+void XYPlotterPixmapSize(const Part& p, int* width, int* height);
+int32_t* XYPlotterDefaultColors();
