@@ -44,35 +44,37 @@ bool Find(void* lib, const char* name, F* fn) {
   return *fn != nullptr;
 }
 
-// The display with the extension, opened once; null (and told once) when
-// there is none.
-XTest* Backend() {
+XTest& State() {
   static XTest x;
-  if (x.tried) return x.display ? &x : nullptr;
-  x.tried = true;
-  const char* why = nullptr;
-  if (xvt_test_enabled()) {
-    why = "the program runs without a screen";
-  } else {
-    void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
-    void* xtst = dlopen("libXtst.so.6", RTLD_NOW | RTLD_LOCAL);
-    if (!xlib || !xtst || !Find(xlib, "XOpenDisplay", &x.open) || !Find(xlib, "XCloseDisplay", &x.close) ||
-        !Find(xlib, "XFlush", &x.flush) || !Find(xlib, "XKeysymToKeycode", &x.keycode) ||
-        !Find(xtst, "XTestQueryExtension", &x.query) || !Find(xtst, "XTestFakeMotionEvent", &x.motion) ||
-        !Find(xtst, "XTestFakeButtonEvent", &x.button) || !Find(xtst, "XTestFakeKeyEvent", &x.key)) {
-      why = "the X Test library (libXtst) is not installed";
-    } else if (!(x.display = x.open(nullptr))) {
-      why = "there is no X display";
-    } else {
-      int a = 0, b = 0, c = 0, d = 0;
-      if (!x.query(x.display, &a, &b, &c, &d)) {
-        x.close(x.display);
-        x.display = nullptr;
-        why = "the X display has no X Test extension";
-      }
-    }
+  return x;
+}
+
+// Opens the named display (null: $DISPLAY) with the extension; why not
+// otherwise.
+const char* Open(XTest& x, const char* name) {
+  void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+  void* xtst = dlopen("libXtst.so.6", RTLD_NOW | RTLD_LOCAL);
+  if (!xlib || !xtst || !Find(xlib, "XOpenDisplay", &x.open) || !Find(xlib, "XCloseDisplay", &x.close) ||
+      !Find(xlib, "XFlush", &x.flush) || !Find(xlib, "XKeysymToKeycode", &x.keycode) ||
+      !Find(xtst, "XTestQueryExtension", &x.query) || !Find(xtst, "XTestFakeMotionEvent", &x.motion) ||
+      !Find(xtst, "XTestFakeButtonEvent", &x.button) || !Find(xtst, "XTestFakeKeyEvent", &x.key))
+    return "the X Test library (libXtst) is not installed";
+  if (!(x.display = x.open(name))) return "there is no X display";
+  int a = 0, b = 0, c = 0, d = 0;
+  if (x.query(x.display, &a, &b, &c, &d)) return nullptr;
+  x.close(x.display);
+  x.display = nullptr;
+  return "the X display has no X Test extension";
+}
+
+// The display, opened at the first use; null (and told once) when there is none.
+XTest* Backend() {
+  XTest& x = State();
+  if (!x.tried) {
+    x.tried = true;
+    const char* why = xvt_test_enabled() ? "the program runs without a screen" : Open(x, nullptr);
+    if (why) xvt_dm_post_note("Cursor Control cannot move the pointer or type: %s.", why);
   }
-  if (why) xvt_dm_post_note("Cursor Control cannot move the pointer or type: %s.", why);
   return x.display ? &x : nullptr;
 }
 
@@ -142,6 +144,14 @@ bool SendControlKey(uint32_t key, int withKey) {
   if (withKey) Key(ev, key, false);
   Deliver(std::move(ev));
   return true;
+}
+
+bool SyntheticInputUseDisplay(const char* name) {
+  XTest& x = State();
+  if (x.display) x.close(x.display);
+  x.display = nullptr;
+  x.tried = true;
+  return Open(x, name) == nullptr;
 }
 
 const std::vector<std::vector<SyntheticEvent>>& SyntheticInputRecord() { return Record(); }

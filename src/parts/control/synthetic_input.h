@@ -33,6 +33,10 @@ bool SendSyntheticInput(int x, int y, int clicks, int withControl, const char* t
 // Control alone (withKey 0) or with a key, each pressed and released.
 bool SendControlKey(uint32_t key, int withKey);
 
+// Sends from now on to the named X display, also where the program itself
+// has no screen (the end-to-end test); false when it cannot be opened.
+bool SyntheticInputUseDisplay(const char* name);
+
 // The sequences sent so far in this process, oldest first.
 const std::vector<std::vector<SyntheticEvent>>& SyntheticInputRecord();
 void SyntheticInputClearRecord();
