@@ -7,8 +7,10 @@
 #include "parts/display/chart_parts.h"
 
 void RegisterChartParts() {
-  const PartFamilyEntry rows[] = {{PIECHART_TYPE, PieChartClassInit()}};
+  const PartFamilyEntry rows[] = {{PIECHART_TYPE, PieChartClassInit()},
+                                  {SCATTERCHART_TYPE, ScatterChartClassInit()}};
   RegisterPartFamily(rows);
   PartMenuHooks& menus = PartMenuHooksGet();
   menus.PieChartRememberSlices = PieChartRememberSlices;
+  menus.ScatterChartSetSymbols = ScatterChartSetSymbols;
 }
