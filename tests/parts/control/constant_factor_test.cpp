@@ -50,6 +50,15 @@ TEST_F(ConstantFactor, MultipliesOrDivides) {
   EXPECT_TRUE(std::isnan(Out(k, 1)));
 }
 
+// An input driven without a value gives no value, whatever the factor.
+TEST_F(ConstantFactor, NoValueInStaysNoValue) {
+  for (const bool divide : {false, true}) {
+    const int k = Factor(NOVALUE, 2.0, divide);
+    EXPECT_EQ(Out(k, 1), NOVALUE) << (divide ? "divide" : "multiply");
+    Clear();
+  }
+}
+
 TEST_F(ConstantFactor, UnconnectedInputGivesNoValue) {
   const int k = Place(ATTENUATOR_TYPE, 300, 200);
   Rebuild();
