@@ -17,6 +17,13 @@ void RegisterArrayMathParts() {
       {ARRAYCHEBYSHEV_TYPE, &ArrayChebyshevClass()},
       {ARRAYPOLYNOMIAL_TYPE, &ArrayPolynomialClass()},
       {ARRAYMOTORDRIVE_TYPE, &ArrayMotorDriveClass()},
+      {ARRAYINTEGRATE_TYPE, &ArrayIntegrateClass()},
+      {ARRAYDIFFERENT_TYPE, &ArrayDifferentiateClass()},
+      {SETDIFFERENCE_TYPE, &ArraySetDifferenceClass()},
+      {SETINTERSECTION_TYPE, &ArraySetIntersectionClass()},
+      {SETUNION_TYPE, &ArraySetUnionClass()},
+      {ARRAYDOSPLINE_TYPE, &ArrayAnalogSplineClass()},
+      {ARRAYDIGITALSPLINE_TYPE, &ArrayDigitalSplineClass()},
   };
   RegisterPartFamily(rows);
 }

@@ -20,6 +20,13 @@ inline constexpr int ARRAYHISTOGRAM_TYPE = 201;
 inline constexpr int ARRAYFFT_TYPE = 225;
 inline constexpr int ARRAYCONVOLUTION_TYPE = 241;
 inline constexpr int LINEARFILTERA_TYPE = 264;
+inline constexpr int ARRAYINTEGRATE_TYPE = 220;
+inline constexpr int ARRAYDIFFERENT_TYPE = 221;
+inline constexpr int SETDIFFERENCE_TYPE = 231;
+inline constexpr int SETINTERSECTION_TYPE = 232;
+inline constexpr int SETUNION_TYPE = 233;
+inline constexpr int ARRAYDOSPLINE_TYPE = 176;
+inline constexpr int ARRAYDIGITALSPLINE_TYPE = 302;
 
 // Each module's slots under its stem (module_frame.h), declared by one line.
 #define VX_MODULE_DECLARE(stem)                                         \
@@ -48,6 +55,13 @@ VX_MODULE_DECLARE(ArrayLoess)
 VX_MODULE_DECLARE(ArrayChebyshev)
 VX_MODULE_DECLARE(ArrayPolynomial)
 VX_MODULE_DECLARE(ArrayMotorDrive)
+VX_MODULE_DECLARE(ArrayIntegrate)
+VX_MODULE_DECLARE(ArrayDifferentiate)
+VX_MODULE_DECLARE(ArraySetDifference)
+VX_MODULE_DECLARE(ArraySetIntersection)
+VX_MODULE_DECLARE(ArraySetUnion)
+VX_MODULE_DECLARE(ArrayAnalogSpline)
+VX_MODULE_DECLARE(ArrayDigitalSpline)
 
 void ArrayMotorDriveTick(WINDOW win, Workspace* ws, Part* parts, int count, int i, double dt);
 

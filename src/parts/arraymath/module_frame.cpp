@@ -25,6 +25,7 @@ struct DialogRecord {
   ModuleWorking w;
   bool isNew;
   int result;
+  bool refreshing;  // controls are being set by the dialog itself
 };
 
 RCT PinRect(const ModulePin& pin, int x, int y) {
@@ -288,8 +289,10 @@ int32_t ModuleDialogHandler(WINDOW dlg, EVENT* ev) {
   switch (ev->type) {
     case E_CREATE:
       if (WINDOW del = xvt_win_get_ctl(dlg, d.del)) xvt_vobj_set_visible(del, d.deleteAlways || !r->isNew);
+      r->refreshing = true;
       FillControls(dlg, *r);
-      if (d.refresh) d.refresh(dlg, r->w);
+      if (d.refresh) d.refresh(dlg, r->w, 0);
+      r->refreshing = false;
       break;
     case E_UPDATE:
       xvt_dwin_clear(dlg, static_cast<COLOR>(xvt_vobj_get_attr(NULL_WIN, ATTR_BACK_COLOR)));
@@ -305,9 +308,11 @@ int32_t ModuleDialogHandler(WINDOW dlg, EVENT* ev) {
       const int id = ev->v.ctl.id;
       if (id == d.ok || id == d.cancel || id == d.del) {
         end = id;
-      } else {
+      } else if (!r->refreshing) {
         ControlChanged(dlg, *r, id);
-        if (d.refresh) d.refresh(dlg, r->w);
+        r->refreshing = true;
+        if (d.refresh) d.refresh(dlg, r->w, id);
+        r->refreshing = false;
       }
       break;
     }
@@ -324,7 +329,7 @@ int ModuleDialog(WINDOW win, const ModuleRow& row, int i, EVENT_HANDLER handler)
   Part* p = i >= 0 ? PartOfWindow(win, i) : nullptr;
   if (i >= 0 && !p) return 0;
   const ModuleDialogRow& d = row.dialog;
-  DialogRecord r{&row, {}, p == nullptr, d.cancel};
+  DialogRecord r{&row, {}, p == nullptr, d.cancel, false};
   const int params = row.paramCount < MODULE_MAX_PARAMS ? row.paramCount : MODULE_MAX_PARAMS;
   for (int k = 0; k < params; ++k) {
     const ModuleParam& m = row.params[k];

@@ -118,8 +118,9 @@ struct ModuleDialogRow {
   bool redraw = true;           // OK draws the part again
   // OK's clamps of the working values, before anything is written.
   void (*fix)(ModuleWorking& w) = nullptr;
-  // After create and every control event: enabling or refilling controls.
-  void (*refresh)(WINDOW dlg, const ModuleWorking& w) = nullptr;
+  // After create (id 0) and every control event (its id): enabling or
+  // refilling controls. Texts it sets are not read back as edits.
+  void (*refresh)(WINDOW dlg, const ModuleWorking& w, int id) = nullptr;
   // After OK has stored the values in an existing part.
   void (*afterOk)(WINDOW win, int i) = nullptr;
 };

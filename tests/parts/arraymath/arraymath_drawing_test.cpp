@@ -1,6 +1,7 @@
 // Pictures of the array math parts, against stored golden pictures.
 #include <gtest/gtest.h>
 
+#include "arrays/array_shape.h"
 #include "parts/arraymath/arraymath_parts.h"
 #include "parts/arraymath/arraymath_fixture.h"
 
@@ -27,7 +28,8 @@ TEST(ArrayMathDrawing, PartsMatchTheirGoldenPictures) {
   const Case cases[] = {
       {OUTERPRODUCT_TYPE, 3, "outer_product_quotient"}, {MATRIXMULTIPLY_TYPE, 0, "matrix_multiply"},
       {ARRAYLINREGR_TYPE, 1, "linear_regression"},      {ARRAYCHEBYSHEV_TYPE, 2, "chebyshev_integral"},
-      {ARRAYMOTORDRIVE_TYPE, 2, "motor_drive"},
+      {ARRAYMOTORDRIVE_TYPE, 2, "motor_drive"},         {SETDIFFERENCE_TYPE, 1, "set_difference_only_a"},
+      {ARRAYINTEGRATE_TYPE, 2, "integrate_x_vs_y"},     {ARRAYDIGITALSPLINE_TYPE, 1, "digital_spline_closed"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -43,6 +45,14 @@ TEST(ArrayMathDrawing, PartsMatchTheirGoldenPictures) {
   d.Run(fit);
   std::string why;
   EXPECT_TRUE(Matches(d, fit, "polynomial_fit_ready", &why)) << why;
+  // The spline's output labels: the first coordinate labelled, the second
+  // by number, the third missing.
+  const double pts = MathDesk::Make({3}, {{0, 1, 2}, {2, 0, 1}});
+  ArraySetParameterLabels(pts, "east");
+  const int spline = d.Place(ARRAYDOSPLINE_TYPE, {{1, pts}, {0, 1.0}});
+  d.Drop(spline, 300, 300);
+  d.Run(spline);
+  EXPECT_TRUE(Matches(d, spline, "analog_spline_labels", &why)) << why;
 }
 
 }  // namespace

@@ -1,0 +1,95 @@
+// Array Digital Spline: a point of a smooth curve through an array's points,
+// one further position at each rising edge of Step; Reset goes back to the
+// first point.
+#include <iterator>
+
+#include "arrays/array_shape.h"
+#include "arrays/multi_index.h"
+#include "arrays/spline_path.h"
+#include "core/propagate.h"
+#include "parts/arraymath/arraymath_parts.h"
+#include "parts/arraymath/spline_common.h"
+#include "toolkit/xvt_res.h"
+
+XVT_RES_WINDOW(5857, "Array Digital Spline Settings", Text(40, "Mode:"), ListButton(41).W(180),
+               Text(50, "Tolerance:"), Edit(51).W(100), Text(60, "Tracking:"), ListButton(61).W(180),
+               DefButton(1, "OK"), Button(2, "Cancel"), Button(3, "Delete"));
+
+namespace {
+
+constexpr const char* kTitles[] = {"Array Digital Spline (open)", "Array Digital Spline (closed)",
+                                   "Array Digital Spline (auto)"};
+constexpr const char* kTrackings[] = {"Data coords", "% of curve"};
+constexpr ModulePin kPins[] = {
+    {-95, -8, true, PinLook::Oval},
+    {-95, 8, true, PinLook::Oval},
+    {0, 45, true, PinLook::Terminal},
+    {95, -24, false, PinLook::Oval},
+    {95, -8, false, PinLook::Oval},
+    {95, 8, false, PinLook::Oval},
+    {95, 24, false, PinLook::Oval, "Done", LabelAt::BodyRight, 3},
+};
+constexpr ModuleText kTexts[] = {{-77, -37, TextAlign::Left, nullptr, {ModuleField::Choice}, kTitles, 3},
+                                 {-77, 34, TextAlign::Left, nullptr, {ModuleField::Choice2}, kTrackings, 2},
+                                 {-87, -3, TextAlign::Left, "Step"},
+                                 {-87, 13, TextAlign::Left, "Reset"}};
+constexpr ModuleParam kParams[] = {{{ModuleField::Choice}, "ARRAY_DIGITALSPLINE_MODE", 2},
+                                   {{ModuleField::Choice2}, "ARRAY_DIGITALSPLINE_TRACKING", 0},
+                                   {{ModuleField::Setting}, "ARRAY_DIGITALSPLINE_TOLERANCE", 1.0, true}};
+
+const ModuleRow kRow{
+    .type = ARRAYDIGITALSPLINE_TYPE,
+    .name = "Array Digital Spline",
+    .pins = kPins,
+    .pinCount = 7,
+    .body = {-55, -90, 40, 90},
+    .marginTop = 1,
+    .marginLeft = 11,
+    .marginRight = 11,
+    .texts = kTexts,
+    .textCount = static_cast<int>(std::size(kTexts)),
+    .fill = FillFrom::ValueOfPin,
+    .fillPin = 3,
+    .params = kParams,
+    .paramCount = 3,
+    .dialog = {.resource = 5857, .controls = kSplineControls, .controlCount = 3, .deleteAlways = true,
+               .erase = false, .redraw = false, .refresh = SplineRefresh},
+    .alwaysPlace = true,
+    .drawExtra = [](WINDOW win, const Part& p, int, int) { SplineDrawLabels(win, p, p.value[2], 3); },
+};
+
+}  // namespace
+
+VX_MODULE_SLOTS_BUTTON(ArrayDigitalSpline, kRow, 783)
+
+// The position (`setting2`) moves on by one unit of the tracking (a point,
+// or a percent of the curve) at each step, and stops at the curve's end.
+void ArrayDigitalSplinePropagate(WINDOW win, Part* parts, int count, int i) {
+  Part& p = parts[i];
+  const bool wasHigh = p.value[0] > 2.0;
+  if (!GetInputValue(parts, i, 2)) {
+    for (int k = 3; k <= 6; ++k) p.value[k] = NOVALUE;
+  } else {
+    bool step = GetInputValue(parts, i, 0) && p.value[0] > 2.0 && !wasHigh;
+    if (GetInputValue(parts, i, 1) && p.value[1] > 2.0) {
+      p.setting2 = 0.0;
+      step = false;
+      const int params = ArrayParameterCount(p.value[2]);
+      const double origin[3] = {0.0, 0.0, 0.0};
+      for (int c = 0; c < 3; ++c) {
+        double v = 0.0;
+        if (c < params && !ArrayInterpolate(p.value[2], origin, 0, c + 1, &v)) v = 0.0;
+        p.value[3 + c] = v;
+      }
+      p.value[6] = 0.0;
+    }
+    if (step) {
+      double out[4];
+      const double next = p.setting2 + 1.0;
+      ArrayDigitalSplineOp(p.value[2], next, p.choice, p.choice2, p.setting, out);
+      p.setting2 = next < out[3] ? next : out[3];
+      for (int k = 0; k < 4; ++k) p.value[3 + k] = out[k];
+    }
+  }
+  ModuleReport(win, parts, count, i, OutputsChanged(parts, i));
+}
