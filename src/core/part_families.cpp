@@ -12,6 +12,7 @@
 #include "parts/control/control_family.h"
 #include "parts/logic/logic_family.h"
 #include "view2d/view2d.h"
+#include "view3d/view3d.h"
 
 // One line per family, in any order: each registers its rows and hooks.
 void RegisterAllPartFamilies() {
@@ -27,4 +28,5 @@ void RegisterAllPartFamilies() {
   RegisterStringParts();
   RegisterArrayMathParts();
   RegisterView2DParts();
+  RegisterView3DParts();
 }
