@@ -81,20 +81,20 @@ TEST_F(Dispatch, ButtonOutsideRangeIsReportedAndLeftOut) {
 TEST_F(Dispatch, UnbuiltTypesArePlaceholders) {
   RegisterTestTypes();
   EXPECT_TRUE(PartTypeBuilt(kGate));
-  EXPECT_FALSE(PartTypeBuilt(3));  // THREEDSPHERE: no 3D family yet
+  EXPECT_FALSE(PartTypeBuilt(99));  // THREEDSHAPE: not built yet
   EXPECT_TRUE(PartTypeBuilt(kBussIn));  // drawing and dialogs registered by the workspace window
-  const PartClass& c = PartClassOf(3);
+  const PartClass& c = PartClassOf(99);
   EXPECT_EQ(&c, &PlaceholderPartClass());
   EXPECT_EQ(c.Propagate, nullptr);
   EXPECT_NE(c.Draw, nullptr);
   EXPECT_NE(c.Layout, nullptr);
-  EXPECT_FALSE(PartTypeDrives(3));     // THREEDSPHERE
+  EXPECT_FALSE(PartTypeDrives(99));    // THREEDSHAPE
   EXPECT_FALSE(PartTypeDrives(56));    // no part code
   EXPECT_TRUE(PartTypeDrives(kWire));
   EXPECT_TRUE(PartTypeNeverLinkedReader(22));
   // Propagating a placeholder, type 0 or an id past the table does nothing.
   Circuit circuit;
-  circuit.Add(3);
+  circuit.Add(99);
   circuit.Add(0);
   circuit.Add(400);
   const uint64_t before = PropagateCallCount();

@@ -143,7 +143,6 @@ TEST_F(MenuCommands, ViewsThatAreNotBuiltSaySo) {
     const char* note;
   };
   const Case cases[] = {
-      {4010, "Open 3D View is not available yet."},
       {344, "Configure Constants is not available yet."},
   };
   for (const Case& c : cases) {
