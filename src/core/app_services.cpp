@@ -6,6 +6,7 @@
 #include "circuit/circuit_writer.h"
 #include "core/app.h"
 #include "core/workspace_window.h"
+#include "parts/display/chart_parts.h"
 #include "parts/display/display_parts.h"
 #include "toolkit/xvt.h"
 #include "view2d/view2d_parts.h"
@@ -43,6 +44,7 @@ void RebuildPartPictures(WINDOW win, int32_t first) {
   if (!ws) return;
   for (int i = first < 0 ? 0 : first; i < ws->partCount; ++i) {
     if (ws->parts[i].type == 31) StripChartRecorderRebuildPixmap(win, i);
+    if (ws->parts[i].type == CHART2_TYPE) XYPlotterRebuildPixmap(win, i);
     if (ws->parts[i].type == 132) PixelPainterRebuildPixmap(win, i);
   }
 }

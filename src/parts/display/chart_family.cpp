@@ -8,9 +8,11 @@
 
 void RegisterChartParts() {
   const PartFamilyEntry rows[] = {{PIECHART_TYPE, PieChartClassInit()},
-                                  {SCATTERCHART_TYPE, ScatterChartClassInit()}};
+                                  {SCATTERCHART_TYPE, ScatterChartClassInit()},
+                                  {CHART2_TYPE, XYPlotterClassInit()}};
   RegisterPartFamily(rows);
   PartMenuHooks& menus = PartMenuHooksGet();
   menus.PieChartRememberSlices = PieChartRememberSlices;
   menus.ScatterChartSetSymbols = ScatterChartSetSymbols;
+  RegisterPartHook(PartHook::XYPlotterResetAll, CHART2_TYPE, [](WINDOW win, Part*, int) { XYPlotterResetAll(win); });
 }

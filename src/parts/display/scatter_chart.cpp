@@ -413,7 +413,7 @@ int ScatterChartDialog(WINDOW win, int i) {
   p->choice = d.halfW;
   p->choice2 = d.halfH;
   for (int k = 0; k < kMaxSymbols; ++k) SetOffsets(*p, k, 0, 0);
-  for (int k = 0; k < MAX_TERMINALS - 1; ++k) {
+  for (int k = 0; k < MAX_TERMINALS; ++k) {
     p->isInput[k] = k < p->inputCount ? 1 : 0;
     if (k < p->inputCount) p->value[k] = 0.0;
   }
