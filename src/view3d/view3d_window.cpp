@@ -2,9 +2,11 @@
 // its menu, mouse rotation, resizing, the main lighting dialog, the dirty
 // flag that coalesces renders, and the services the core calls.
 //
-// The window is a toolkit window whose picture comes from the offscreen
-// OpenGL context (gl_offscreen.h): each render draws the owner's scene there
-// and the window shows the pixels read back.
+// In a desktop session the window is a Qt window with an OpenGL widget
+// (view3d_qt.h). Under the offscreen platform it is a toolkit window whose
+// picture comes from the offscreen OpenGL context (gl_offscreen.h): each
+// render draws the owner's scene there and the window shows the pixels read
+// back.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -23,9 +25,11 @@
 #include "support/small_dialogs.h"
 #include "support/value_colors.h"
 #include "toolkit/xvt_res.h"
+#include "toolkit/xvt_test.h"
 #include "view3d/gl_offscreen.h"
 #include "view3d/view3d.h"
 #include "view3d/view3d_parts.h"
+#include "view3d/view3d_qt.h"
 
 XVT_RES_MENU(VIEW3D_MENU_BAR, xres::Popup(1, "File"), xres::Item(VIEW3D_CMD_CLOSE, "Close"), xres::PopupEnd(),
              xres::Popup(2, "Options"), xres::Item(VIEW3D_CMD_BACKGROUND, "Set Background Color..."),
@@ -207,6 +211,14 @@ int32_t LightingHandler(WINDOW dlg, EVENT* ev) {
 
 void OpenFromService(WINDOW win) { Open3DView(win); }
 
+bool ViewOpen() { return View3DRuntimeGet().window || View3DQtIsOpen(); }
+
+void CloseView() {
+  View3DRuntime& rt = View3DRuntimeGet();
+  if (rt.window) xvt_vobj_destroy(rt.window);
+  View3DQtClose();
+}
+
 }  // namespace
 
 View3DRuntime& View3DRuntimeGet() {
@@ -215,9 +227,8 @@ View3DRuntime& View3DRuntimeGet() {
 }
 
 void View3DResetForTests() {
-  View3DRuntime& rt = View3DRuntimeGet();
-  if (rt.window) xvt_vobj_destroy(rt.window);
-  rt = View3DRuntime{};
+  CloseView();
+  View3DRuntimeGet() = View3DRuntime{};
   DefaultState();
 }
 
@@ -268,21 +279,34 @@ bool MainLightingDialog() {
 
 int Open3DView(WINDOW workspace) {
   View3DRuntime& rt = View3DRuntimeGet();
-  if (rt.window) {
-    xvt_vobj_raise(rt.window);
+  if (ViewOpen()) {
+    if (rt.window) xvt_vobj_raise(rt.window);
+    View3DQtRaise();
     return 0;
   }
   if (!WorkspaceOfWindow(workspace)) return 0;
   View3DState& st = View3DStateGet();
+  char base[256] = {};
+  xvt_vobj_get_title(workspace, base, sizeof base);
+  char title[300];
+  std::snprintf(title, sizeof title, "3D view for %.255s", base);
+  if (!xvt_test_enabled()) {
+    InitMainLight();
+    rt.owner = workspace;
+    rt.dirty = true;
+    if (!View3DQtOpen(title, st.x, st.y, ClientWidth(), ClientHeight())) {
+      rt.owner = nullptr;
+      xvt_dm_post_error("The 3D View cannot be opened: no OpenGL window.");
+      return 0;
+    }
+    st.open = 1;
+    return 0;
+  }
   std::string why;
   if (!GLOffscreenBegin(ClientWidth(), ClientHeight(), &why)) {
     xvt_dm_post_error("The 3D View cannot be opened: %s.", why.c_str());
     return 0;
   }
-  char base[256] = {};
-  xvt_vobj_get_title(workspace, base, sizeof base);
-  char title[300];
-  std::snprintf(title, sizeof title, "3D view for %.255s", base);
   InitMainLight();
   InitGLFont();
   rt.owner = workspace;
@@ -302,19 +326,23 @@ int Open3DView(WINDOW workspace) {
 
 void Close3DViewOf(WINDOW workspace) {
   View3DRuntime& rt = View3DRuntimeGet();
-  if (!workspace || !WorkspaceOfWindow(workspace) || !rt.window || rt.owner != workspace) return;
-  xvt_vobj_destroy(rt.window);
+  if (!workspace || !WorkspaceOfWindow(workspace) || !ViewOpen() || rt.owner != workspace) return;
+  CloseView();
 }
 
 void Request3DViewRedraw() {
   View3DRuntime& rt = View3DRuntimeGet();
-  if (!rt.window || rt.dirty) return;
+  if (!ViewOpen() || rt.dirty) return;
   rt.dirty = true;
-  xvt_dwin_invalidate_rect(rt.window, nullptr);
+  if (rt.window) xvt_dwin_invalidate_rect(rt.window, nullptr);
+  View3DQtUpdate();
 }
 
 void Render3DView() {
   View3DRuntime& rt = View3DRuntimeGet();
+  // The Qt window paints when the event loop next runs: once however often
+  // it was asked.
+  View3DQtUpdate();
   if (!rt.window) return;
   RenderFrame();
   xvt_dwin_invalidate_rect(rt.window, nullptr);
@@ -323,7 +351,7 @@ void Render3DView() {
 void Refresh3DView(WINDOW workspace) {
   const View3DRuntime& rt = View3DRuntimeGet();
   const Workspace* ws = workspace ? WorkspaceOfWindow(workspace) : nullptr;
-  if (!ws || ws->suppressUpdates || !rt.window || !rt.dirty) return;
+  if (!ws || ws->suppressUpdates || !ViewOpen() || !rt.dirty) return;
   Render3DView();
 }
 
@@ -331,9 +359,7 @@ void View3DCommand(int command) {
   View3DRuntime& rt = View3DRuntimeGet();
   const double f = rt.angleFactor;
   switch (command) {
-    case VIEW3D_CMD_CLOSE:
-      if (rt.window) xvt_vobj_destroy(rt.window);
-      return;
+    case VIEW3D_CMD_CLOSE: CloseView(); return;
     case VIEW3D_CMD_BACKGROUND: BackgroundCommand(); return;
     case VIEW3D_CMD_LIGHTING:
       MainLightingDialog();

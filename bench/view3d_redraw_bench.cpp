@@ -1,0 +1,76 @@
+// A 3D View with 1,000 lit spheres (16 latitude rings, 32 meridians each)
+// rendered offscreen: frames per second of a full render, and the cost of a
+// tick's refresh when nothing changed (the View is not dirty: no render).
+#include <benchmark/benchmark.h>
+
+#include <GL/gl.h>
+
+#include "arrays/arraylist.h"
+#include "core/dispatch.h"
+#include "core/parts_array.h"
+#include "core/workspace.h"
+#include "core/workspace_window.h"
+#include "toolkit/xvt.h"
+#include "toolkit/xvt_test.h"
+#include "view3d/gl_offscreen.h"
+#include "view3d/view3d.h"
+
+namespace {
+
+struct Scene {
+  Workspace ws{};
+  PIXMAP desk = nullptr;
+
+  explicit Scene(int n) {
+    xvt_test_start(nullptr);
+    InitPartClasses();
+    ArrayListInit();
+    InitWorkspaceData(&ws);
+    desk = xvt_pmap_create(nullptr, XVT_PIXMAP_DEFAULT, 64, 64, nullptr);
+    xvt_vobj_set_data(desk, &ws);
+    ws.autoCalculate = 1;
+    for (int k = 0; k < n; ++k) {
+      PartClassOf(THREEDSPHERE_TYPE).Create(desk, 0);
+      Part& p = ws.parts[ws.partCount - 1];
+      p.shorts[0] = 16;
+      p.shorts[1] = 32;
+      const double v[8] = {-1.0, 40.0 * (k % 10) - 180, 40.0 * (k / 10 % 10) - 180, 40.0 * (k / 100) - 180,
+                           30.0, 30.0, 30.0, 0.0};
+      for (int pin = 0; pin < 8; ++pin) p.value[pin] = v[pin];
+      p.hasValue = 1;
+    }
+    ws.mouseMode = MOUSE_IDLE;
+  }
+  ~Scene() {
+    View3DResetForTests();
+    SetPartsCapacity(&ws.parts, &ws.capacity, 0);
+    xvt_pmap_destroy(desk);
+  }
+};
+
+void BM_View3DFullRender(benchmark::State& state) {
+  Scene scene(static_cast<int>(state.range(0)));
+  if (!GLOffscreenBegin(300, 300)) {
+    state.SkipWithError("no offscreen OpenGL");
+    return;
+  }
+  for (auto _ : state) {
+    Render3DScene(scene.ws.parts, scene.ws.partCount, 300, 300);
+    glFinish();
+  }
+  state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()),
+                                                      benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_View3DFullRender)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+void BM_View3DRefreshNothingChanged(benchmark::State& state) {
+  Scene scene(static_cast<int>(state.range(0)));
+  Open3DView(scene.desk);
+  Refresh3DView(scene.desk);
+  const uint64_t renders = View3DRuntimeGet().renderCount;
+  for (auto _ : state) Refresh3DView(scene.desk);
+  if (View3DRuntimeGet().renderCount != renders) state.SkipWithError("a clean View rendered");
+}
+BENCHMARK(BM_View3DRefreshNothingChanged)->Arg(1000);
+
+}  // namespace
