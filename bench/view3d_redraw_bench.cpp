@@ -5,6 +5,9 @@
 
 #include <GL/gl.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "arrays/arraylist.h"
 #include "core/dispatch.h"
 #include "core/parts_array.h"
@@ -34,6 +37,10 @@ struct Scene {
       Part& p = ws.parts[ws.partCount - 1];
       p.shorts[0] = 16;
       p.shorts[1] = 32;
+      p.choice = 1;  // lit fill, no wireframe
+      p.choice2 = 0;
+      p.colors[1] = 0x0BFFFFFF;  // white
+      p.shorts[2] = 0;
       const double v[8] = {-1.0, 40.0 * (k % 10) - 180, 40.0 * (k / 10 % 10) - 180, 40.0 * (k / 100) - 180,
                            30.0, 30.0, 30.0, 0.0};
       for (int pin = 0; pin < 8; ++pin) p.value[pin] = v[pin];
@@ -54,10 +61,20 @@ void BM_View3DFullRender(benchmark::State& state) {
     state.SkipWithError("no offscreen OpenGL");
     return;
   }
+  Render3DScene(scene.ws.parts, scene.ws.partCount, 300, 300);
+  std::vector<uint8_t> rgb;
+  GLOffscreenReadRgb(300, 300, &rgb);
+  int lit = 0;
+  for (size_t k = 0; k < rgb.size(); k += 3) lit += rgb[k] + rgb[k + 1] + rgb[k + 2] > 0;
+  if (lit < 300 * 300 / 100) {
+    state.SkipWithError("the spheres were not drawn");
+    return;
+  }
   for (auto _ : state) {
     Render3DScene(scene.ws.parts, scene.ws.partCount, 300, 300);
     glFinish();
   }
+  state.counters["lit_pixels"] = lit;
   state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()),
                                                       benchmark::Counter::kIsRate);
 }
