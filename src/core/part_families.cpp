@@ -10,6 +10,7 @@
 #include "parts/arraymath/arraymath_parts.h"
 #include "parts/display/display_parts.h"
 #include "parts/control/control_family.h"
+#include "parts/files/files_parts.h"
 #include "parts/logic/logic_family.h"
 #include "view2d/view2d.h"
 #include "view3d/view3d.h"
@@ -29,4 +30,5 @@ void RegisterAllPartFamilies() {
   RegisterArrayMathParts();
   RegisterView2DParts();
   RegisterView3DParts();
+  RegisterFilesParts();
 }

@@ -14,6 +14,7 @@
 #include "parts/logic/part_common.h"
 #include "support/color_settings.h"
 #include "support/settings.h"
+#include "support/small_dialogs.h"
 #include "support/terminals.h"
 #include "support/value_colors.h"
 #include "toolkit/xvt_res.h"
@@ -128,6 +129,13 @@ void FillControls(WINDOW dlg, const DialogRecord& r) {
       case ModuleCtl::EditFloat:
         if (c.param >= 0) SetEditText(dlg, c, r.w.v[c.param]);
         break;
+      case ModuleCtl::Check:
+        if (WINDOW box = xvt_win_get_ctl(dlg, c.id)) xvt_ctl_set_checked(box, value != 0);
+        break;
+      case ModuleCtl::EditText:
+        if (WINDOW edit = xvt_win_get_ctl(dlg, c.id)) xvt_vobj_set_title(edit, r.w.text[c.param & 1]);
+        break;
+      case ModuleCtl::PickFile: break;
     }
   }
 }
@@ -157,6 +165,21 @@ void ControlChanged(WINDOW dlg, DialogRecord& r, int id) {
         char buf[64] = {};
         xvt_vobj_get_title(xvt_win_get_ctl(dlg, id), buf, 20);  // at most 19 characters are read
         if (c.param >= 0) r.w.v[c.param] = c.kind == ModuleCtl::EditInt ? std::atoi(buf) : std::atof(buf);
+        break;
+      }
+      case ModuleCtl::Check:
+        if (c.param >= 0) {
+          r.w.v[c.param] = r.w.v[c.param] != 0.0 ? 0.0 : 1.0;
+          xvt_ctl_set_checked(xvt_win_get_ctl(dlg, id), r.w.v[c.param] != 0.0);
+        }
+        break;
+      case ModuleCtl::EditText:
+        xvt_vobj_get_title(xvt_win_get_ctl(dlg, id), r.w.text[c.param & 1], PART_TEXT_SIZE);
+        break;
+      case ModuleCtl::PickFile: {
+        char* text = r.w.text[c.param & 1];
+        if (PickFile(c.count == 1, text, PART_TEXT_SIZE, nullptr))
+          if (WINDOW edit = xvt_win_get_ctl(dlg, c.base)) xvt_vobj_set_title(edit, text);
         break;
       }
     }
@@ -218,6 +241,7 @@ int ModuleCreateNamed(WINDOW win, const ModuleRow& row, const char* name, short 
     if (m.key) v = m.isFloat ? SettingsGetFloat(m.key, m.def) : SettingsGetInt(m.key, static_cast<int>(m.def));
     ModuleFieldSet(p, m.field, v);
   }
+  if (row.text2) std::snprintf(p.text2, sizeof p.text2, "%s", row.text2);
   p.terminalCount = row.pinCount;
   p.inputCount = row.inputCount;
   for (int k = 0; k < row.pinCount && k < MAX_TERMINALS; ++k) {
@@ -250,11 +274,11 @@ void ModuleDraw(WINDOW win, const ModuleRow& row, int i, const RCT* clip) {
   p.bodyRect = BodyAt(row, x, y);
   p.boundsRect = RCT{p.bodyRect.top - row.marginTop, p.bodyRect.left - row.marginLeft,
                      p.bodyRect.bottom + row.marginBottom, p.bodyRect.right + row.marginRight};
-  if (!PartBeginDraw(win, &p, clip)) return;
+  if (row.nameLabel ? !PartBeginDraw(win, &p, clip) : !PartClipMeets(clip, p.boundsRect)) return;
   LayoutAt(row, p, x, y);
   const int pen = PartPenWidth(p);
   PartSetTools(win, pen, FillColour(row, p));
-  xvt_dwin_draw_roundrect(win, &p.bodyRect, 21, 21);
+  xvt_dwin_draw_roundrect(win, &p.bodyRect, row.corner, row.corner);
   PartSetTools(win, pen, TerminalColor);
   DrawPins(win, row, p, p.hasValue != 0);
   PartRestoreTools(win);
@@ -269,7 +293,7 @@ void ModuleOutline(WINDOW win, const ModuleRow& row, int i) {
   Part* p = PartAt(win, i, &x, &y);
   if (!p) return;
   const RCT body = BodyAt(row, x, y);
-  xvt_dwin_draw_roundrect(win, &body, 21, 21);
+  xvt_dwin_draw_roundrect(win, &body, row.corner, row.corner);
   LayoutAt(row, *p, x, y);
   DrawPins(win, row, *p, false);
 }
@@ -330,6 +354,10 @@ int ModuleDialog(WINDOW win, const ModuleRow& row, int i, EVENT_HANDLER handler)
   if (i >= 0 && !p) return 0;
   const ModuleDialogRow& d = row.dialog;
   DialogRecord r{&row, {}, p == nullptr, d.cancel, false};
+  bool texts = false;
+  for (int k = 0; k < d.controlCount; ++k) texts = texts || d.controls[k].kind == ModuleCtl::EditText;
+  std::snprintf(r.w.text[0], PART_TEXT_SIZE, "%s", p ? p->name : row.name);
+  std::snprintf(r.w.text[1], PART_TEXT_SIZE, "%s", p ? p->text2 : row.text2 ? row.text2 : "");
   const int params = row.paramCount < MODULE_MAX_PARAMS ? row.paramCount : MODULE_MAX_PARAMS;
   for (int k = 0; k < params; ++k) {
     const ModuleParam& m = row.params[k];
@@ -358,14 +386,21 @@ int ModuleDialog(WINDOW win, const ModuleRow& row, int i, EVENT_HANDLER handler)
     SettingsSave();
   }
   if (!p) {
-    const int n = ModuleCreateNamed(win, row, row.name, 1);
-    if (Part* made = n >= 0 ? &PartWorkspaceOf(win)->parts[n] : nullptr)
+    const int n = ModuleCreateNamed(win, row, texts ? r.w.text[0] : row.name, 1);
+    if (Part* made = n >= 0 ? &PartWorkspaceOf(win)->parts[n] : nullptr) {
       for (int k = 0; k < params; ++k) ModuleFieldSet(*made, row.params[k].field, r.w.v[k]);
+      if (texts) std::snprintf(made->text2, sizeof made->text2, "%s", r.w.text[1]);
+    }
     return 1;
   }
   if (d.erase) ErasePart(win, i);
-  if (d.store)
+  if (d.store) {
     for (int k = 0; k < params; ++k) ModuleFieldSet(*p, row.params[k].field, r.w.v[k]);
+    if (texts) {
+      std::snprintf(p->name, sizeof p->name, "%s", r.w.text[0]);
+      std::snprintf(p->text2, sizeof p->text2, "%s", r.w.text[1]);
+    }
+  }
   if (d.redraw) DrawPart(win, i, nullptr);
   if (d.afterOk) d.afterOk(win, i);
   return 1;

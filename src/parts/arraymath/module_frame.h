@@ -87,6 +87,10 @@ enum class ModuleCtl : uint8_t {
   List,       // a drop-down list filled with the entries
   EditInt,    // an edit field holding a decimal integer ("%d")
   EditFloat,  // an edit field holding a number (format, "%f" when none)
+  Check,      // a check box: the parameter 1 when checked, else 0
+  EditText,   // an edit field holding text `param` (0 the name text, 1 the second text)
+  PickFile,   // a "..." button: the file picker fills text `param` and edit field `base`
+              // (count 1: a save dialog)
 };
 // A dialog control editing the working value of parameter `param` (-1:
 // edits nothing).
@@ -104,6 +108,7 @@ struct ModuleControl {
 inline constexpr int MODULE_MAX_PARAMS = 8;
 struct ModuleWorking {
   double v[MODULE_MAX_PARAMS] = {};
+  char text[2][PART_TEXT_SIZE] = {};  // the name text and the second text
 };
 
 struct ModuleDialogRow {
@@ -158,6 +163,9 @@ struct ModuleRow {
   // Further drawing after the titles (texts that depend on arrays).
   void (*drawExtra)(WINDOW win, const Part& p, int x, int y) = nullptr;
   PartTickFn tick = nullptr;  // time-driven types
+  bool nameLabel = true;       // false: the name text is shown inside the body
+  int corner = 21;             // corner size of the body's round rectangle
+  const char* text2 = nullptr; // second text of a new part
 };
 
 // The frame's slots for one row.

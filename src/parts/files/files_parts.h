@@ -1,0 +1,59 @@
+// The file and channel part types: File Open and the file operation parts,
+// the named-file parts (Data Logger, Data Fetch, Data to Array, File Reader,
+// File Writer, File Array Reader and Writer, Directory Array, Make
+// Directory), Transmitter, Receiver, Remote and Point in Polygon. Each is a
+// row on the part module frame; RegisterFilesParts enters them.
+#pragma once
+
+#include "core/dispatch.h"
+#include "core/part.h"
+#include "parts/arraymath/arraymath_parts.h"
+#include "toolkit/xvt.h"
+
+inline constexpr int DATALOGGER_TYPE = 69;
+inline constexpr int TRANSMITTER_TYPE = 83;
+inline constexpr int RECEIVER_TYPE = 84;
+inline constexpr int READER_TYPE = 97;
+inline constexpr int WRITER_TYPE = 98;
+inline constexpr int DATAFETCH_TYPE = 116;
+inline constexpr int FILEARRAYREADER_TYPE = 197;
+inline constexpr int DIRECTORYARRAY_TYPE = 198;
+inline constexpr int FILEARRAYWRITER_TYPE = 199;
+inline constexpr int DATA2ARRAY_TYPE = 252;
+inline constexpr int TWODPOINTINPOLY_TYPE = 267;
+inline constexpr int FILEOPEN_TYPE = 280;
+inline constexpr int FILEREADONE_TYPE = 281;
+inline constexpr int FILEWRITEONE_TYPE = 282;
+inline constexpr int FILEGETPOSITION_TYPE = 283;
+inline constexpr int FILESETPOSITION_TYPE = 284;
+inline constexpr int FILEWRITEMANY_TYPE = 285;
+inline constexpr int FILEREADMANY_TYPE = 286;
+inline constexpr int MAKEDIRECTORY_TYPE = 287;
+inline constexpr int FILEWRITESTRING_TYPE = 288;
+inline constexpr int FILEREADSTRING_TYPE = 289;
+inline constexpr int REMOTE_TYPE = 314;
+inline constexpr int FILESKIP_TYPE = 317;
+
+// Failed reads of arrays and texts put out 4294967290.0 in the original
+// program; here they put out NOVALUE, which no reader takes for a result.
+inline constexpr double FILE_READ_FAILED = NOVALUE;
+
+VX_MODULE_DECLARE(FileOpen)
+VX_MODULE_DECLARE(FileReadOne)
+VX_MODULE_DECLARE(FileWriteOne)
+VX_MODULE_DECLARE(FileReadMany)
+VX_MODULE_DECLARE(FileWriteMany)
+VX_MODULE_DECLARE(FileReadString)
+VX_MODULE_DECLARE(FileWriteString)
+VX_MODULE_DECLARE(FileGetPosition)
+VX_MODULE_DECLARE(FileSetPosition)
+VX_MODULE_DECLARE(FileSkip)
+
+// The operations of the file operation parts on a handle.
+bool FileReadOneOp(double handle, int type, int bigEndian, double* out);
+bool FileWriteOneOp(double handle, int type, int bigEndian, double value);
+bool FileGetPositionOp(double handle, double* position);
+bool FileSetPositionOp(double handle, double position);
+bool FileSkipOp(double handle, int mode, double value);
+
+void RegisterFilesParts();
