@@ -36,16 +36,20 @@ bool PartFileNameWritable(const char* name) {
   return true;
 }
 
+void PartFileRefused(const char* name) {
+  const std::string path = PartFilePath(name);
+  if (LastRefused() == path) return;
+  LastRefused() = path;
+  xvt_dm_post_error("The file %s lies outside the start-up folder: parts write files only inside it.",
+                    path.c_str());
+}
+
 FILE* OpenPartFile(const char* name, const char* mode) {
   const std::string path = PartFilePath(name);
   if (path.empty()) return nullptr;
   if (!PartFileModeWrites(mode)) return std::fopen(path.c_str(), mode);
   if (!PartFileNameWritable(name)) {
-    if (LastRefused() != path) {
-      LastRefused() = path;
-      xvt_dm_post_error("The file %s lies outside the start-up folder: parts write files only inside it.",
-                        path.c_str());
-    }
+    PartFileRefused(name);
     return nullptr;
   }
   int flags = O_CLOEXEC | O_NOFOLLOW;

@@ -18,6 +18,8 @@ bool PartFileModeWrites(const char* mode);
 // name is reported once in a message box (a circuit that keeps strobing
 // does not pile them up).
 FILE* OpenPartFile(const char* name, const char* mode);
+// Reports a refused name (once while the same name keeps coming).
+void PartFileRefused(const char* name);
 // The refusal test alone: true when a written file of this name stays in
 // the start-up folder.
 bool PartFileNameWritable(const char* name);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "arrays/array_shape.h"
 #include "arrays/arraylist.h"
@@ -92,6 +93,14 @@ void DrawTitle(WINDOW win, const ModuleText& t, const Part& p, int x, int y) {
   ModuleDrawText(win, x + t.dx, y + t.dy, t.align, text);
 }
 
+// What an edit field of a text shows: the text, or one field of it.
+std::string TextField(const char* text, const ModuleControl& c) {
+  if (!c.format) return text;
+  const char* sep = std::strstr(text, c.format);
+  if (!sep) return c.base == 0 ? std::string() : std::string(text);
+  return c.base == 0 ? std::string(text, sep) : std::string(sep + std::strlen(c.format));
+}
+
 void SetEditText(WINDOW dlg, const ModuleControl& c, double v) {
   WINDOW edit = xvt_win_get_ctl(dlg, c.id);
   if (!edit) return;
@@ -133,7 +142,8 @@ void FillControls(WINDOW dlg, const DialogRecord& r) {
         if (WINDOW box = xvt_win_get_ctl(dlg, c.id)) xvt_ctl_set_checked(box, value != 0);
         break;
       case ModuleCtl::EditText:
-        if (WINDOW edit = xvt_win_get_ctl(dlg, c.id)) xvt_vobj_set_title(edit, r.w.text[c.param & 1]);
+        if (WINDOW edit = xvt_win_get_ctl(dlg, c.id))
+          xvt_vobj_set_title(edit, TextField(r.w.text[c.param & 1], c).c_str());
         break;
       case ModuleCtl::PickFile: break;
     }
@@ -173,12 +183,26 @@ void ControlChanged(WINDOW dlg, DialogRecord& r, int id) {
           xvt_ctl_set_checked(xvt_win_get_ctl(dlg, id), r.w.v[c.param] != 0.0);
         }
         break;
-      case ModuleCtl::EditText:
-        xvt_vobj_get_title(xvt_win_get_ctl(dlg, id), r.w.text[c.param & 1], PART_TEXT_SIZE);
+      case ModuleCtl::EditText: {
+        char* text = r.w.text[c.param & 1];
+        char buf[PART_TEXT_SIZE] = {};
+        xvt_vobj_get_title(xvt_win_get_ctl(dlg, id), buf, PART_TEXT_SIZE);
+        if (!c.format) {
+          std::memcpy(text, buf, PART_TEXT_SIZE);
+        } else {
+          ModuleControl other = c;
+          other.base = 1 - c.base;
+          const std::string kept = TextField(text, other);
+          const std::string joined = c.base == 0 ? buf + std::string(c.format) + kept : kept + c.format + buf;
+          std::snprintf(text, PART_TEXT_SIZE, "%s", joined.c_str());
+        }
         break;
+      }
       case ModuleCtl::PickFile: {
         char* text = r.w.text[c.param & 1];
-        if (PickFile(c.count == 1, text, PART_TEXT_SIZE, nullptr))
+        const bool picked = c.count == 2 ? PickDirectory(text, PART_TEXT_SIZE)
+                                         : PickFile(c.count == 1, text, PART_TEXT_SIZE, nullptr);
+        if (picked)
           if (WINDOW edit = xvt_win_get_ctl(dlg, c.base)) xvt_vobj_set_title(edit, text);
         break;
       }
@@ -259,7 +283,10 @@ int ModuleCreateNamed(WINDOW win, const ModuleRow& row, const char* name, short 
   return n;
 }
 
-void ModuleCreate(WINDOW win, const ModuleRow& row) { ModuleCreateNamed(win, row, row.name, 1); }
+void ModuleCreate(WINDOW win, const ModuleRow& row) {
+  if (row.dialogCreates) ModuleDialog(win, row, -1, ModuleDialogHandler);
+  else ModuleCreateNamed(win, row, row.name, 1);
+}
 
 void ModuleLayout(WINDOW win, const ModuleRow& row, int i) {
   int x = 0, y = 0;

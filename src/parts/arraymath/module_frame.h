@@ -88,9 +88,11 @@ enum class ModuleCtl : uint8_t {
   EditInt,    // an edit field holding a decimal integer ("%d")
   EditFloat,  // an edit field holding a number (format, "%f" when none)
   Check,      // a check box: the parameter 1 when checked, else 0
-  EditText,   // an edit field holding text `param` (0 the name text, 1 the second text)
+  EditText,   // an edit field holding text `param` (0 the name text, 1 the second text);
+              // with a separator in `format`, field `base` of the text split at its
+              // first separator (without one: field 0 empty, field 1 the text)
   PickFile,   // a "..." button: the file picker fills text `param` and edit field `base`
-              // (count 1: a save dialog)
+              // (count 1: a save dialog, 2: a folder picker)
 };
 // A dialog control editing the working value of parameter `param` (-1:
 // edits nothing).
@@ -166,6 +168,7 @@ struct ModuleRow {
   bool nameLabel = true;       // false: the name text is shown inside the body
   int corner = 21;             // corner size of the body's round rectangle
   const char* text2 = nullptr; // second text of a new part
+  bool dialogCreates = false;  // the palette makes a part through the dialog
 };
 
 // The frame's slots for one row.

@@ -13,6 +13,15 @@ void RegisterFilesParts() {
       {FILEGETPOSITION_TYPE, &FileGetPositionClass()},
       {FILESETPOSITION_TYPE, &FileSetPositionClass()},
       {FILESKIP_TYPE, &FileSkipClass()},
+      {DATA2ARRAY_TYPE, &DataToArrayClass()},
+      {DATALOGGER_TYPE, &DataLoggerClass()},
+      {DATAFETCH_TYPE, &DataFetchClass()},
+      {READER_TYPE, &FileReaderClass()},
+      {WRITER_TYPE, &FileWriterClass()},
+      {FILEARRAYREADER_TYPE, &FileArrayReaderClass()},
+      {FILEARRAYWRITER_TYPE, &FileArrayWriterClass()},
+      {DIRECTORYARRAY_TYPE, &DirectoryArrayClass()},
+      {MAKEDIRECTORY_TYPE, &MakeDirectoryClass()},
   };
   RegisterPartFamily(rows);
 }

@@ -49,6 +49,41 @@ VX_MODULE_DECLARE(FileGetPosition)
 VX_MODULE_DECLARE(FileSetPosition)
 VX_MODULE_DECLARE(FileSkip)
 
+VX_MODULE_DECLARE(DataToArray)
+VX_MODULE_DECLARE(FileReader)
+VX_MODULE_DECLARE(FileWriter)
+VX_MODULE_DECLARE(FileArrayReader)
+VX_MODULE_DECLARE(FileArrayWriter)
+VX_MODULE_DECLARE(DirectoryArray)
+VX_MODULE_DECLARE(MakeDirectory)
+
+// The parts whose slots take other arguments than the frame's.
+int DataLoggerCreateNamed(WINDOW win, const char* fileName, const char* header, short place);
+void DataLoggerCreate(WINDOW win, int variant);
+void DataLoggerLayout(WINDOW win, int i);
+void DataLoggerDraw(WINDOW win, int i, const RCT* clip);
+void DataLoggerDrawValues(WINDOW win, int i);
+void DataLoggerOutline(WINDOW win, int i);
+int DataLoggerHitTest(WINDOW win, int i, PNT p);
+int DataLoggerDialog(WINDOW win, int i);
+int32_t DataLoggerDialogHandler(WINDOW dlg, EVENT* ev);
+void DataLoggerPropagate(WINDOW win, Part* parts, int count, int i);
+const PartClass& DataLoggerClass();
+void FormatLoggedValue(double value, int precision, char* out, int size);
+void DataLoggerDeleteFile(const char* fileName);
+bool DataLoggerRewind(const char* fileName);
+
+int DataFetchCreateNamed(WINDOW win, const char* fileName, short place);
+void DataFetchCreate(WINDOW win, int variant);
+void DataFetchLayout(WINDOW win, int i);
+void DataFetchDraw(WINDOW win, int i, const RCT* clip);
+void DataFetchOutline(WINDOW win, int i);
+int DataFetchHitTest(WINDOW win, int i, PNT p);
+int DataFetchDialog(WINDOW win, int i);
+int32_t DataFetchDialogHandler(WINDOW dlg, EVENT* ev);
+void DataFetchPropagate(WINDOW win, Part* parts, int count, int i);
+const PartClass& DataFetchClass();
+
 // The operations of the file operation parts on a handle.
 bool FileReadOneOp(double handle, int type, int bigEndian, double* out);
 bool FileWriteOneOp(double handle, int type, int bigEndian, double value);

@@ -1,0 +1,409 @@
+// Data Logger: appends lines of formatted values to a text file on rising
+// strobes, with a header line of the inputs' labels and a rewind that
+// starts the file anew.
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "core/parts_array.h"
+#include "core/workspace_draw.h"
+#include "parts/arraymath/module_frame.h"
+#include "parts/files/file_op_frame.h"
+#include "parts/files/files_parts.h"
+#include "parts/logic/part_common.h"
+#include "support/color_settings.h"
+#include "support/file_lines.h"
+#include "support/label_edit.h"
+#include "support/part_files.h"
+#include "support/settings.h"
+#include "support/small_dialogs.h"
+#include "support/value_colors.h"
+#include "toolkit/xvt_res.h"
+
+XVT_RES_WINDOW(8584, "Data Logger Settings", Text(5, "Data Inputs:"), ListButton(6).W(60),
+               Button(7, "Edit Labels...").SameRow(), Text(10, "Precision:"), ListButton(11).W(120),
+               Text(21, "Delimiter:"), ListButton(22).W(120), Text(19, "File Name:"), Edit(20).W(260),
+               Button(30, "...").SameRow(), Text(40, FILE_WRITE_NOTE), Button(4, "Delete File..."),
+               DefButton(1, "OK"), Button(2, "Cancel"), Button(3, "Delete Icon"));
+
+namespace {
+
+constexpr int kMaxInputs = 25;
+constexpr const char* kPrecisions[] = {"Scientific", "0 Places", "1 Place",  "2 Places", "3 Places", "4 Places",
+                                       "5 Places",   "6 Places", "7 Places", "8 Places", "9 Places"};
+constexpr const char* kDelimiters[] = {"Tab", "Comma", "Space"};
+
+int InputsOf(const Part& p) { return p.terminalCount - 3; }
+int ClampInputs(int n) { return n < 1 ? 1 : n > kMaxInputs ? kMaxInputs : n; }
+
+RCT BodyOf(const Part& p, int x, int y) {
+  const int n = p.terminalCount;
+  return RCT{y - (8 * n + 24), x - 60, y + 8 * n + 24, x + (p.text2[0] ? 185 : 95)};
+}
+
+void LayoutAt(Part& p, int x, int y) {
+  const int n = p.terminalCount;
+  for (int k = 0; k < n && k < MAX_TERMINALS; ++k) {
+    const int cy = y - 8 * (n - 1) + 16 * k;
+    p.pinRect[k] = RCT{cy - 5, x - 70, cy + 5, x - 60};
+  }
+}
+
+// Data pin p's label: the header's field p, else "A<p+1>".
+std::string InputLabel(const Part& p, int pin) {
+  char fallback[16];
+  PartFormat(fallback, sizeof fallback, "A%d", pin + 1);
+  const char* h = p.text2;
+  if (!*h) return fallback;
+  if (*h == '\t') ++h;
+  for (int k = 0; k < pin && h; ++k) {
+    h = std::strchr(h, '\t');
+    if (h) ++h;
+  }
+  if (!h) return fallback;
+  std::string field(h, strcspn(h, "\t"));
+  if (field.size() > 250) field.resize(250);
+  return field.empty() ? fallback : field;
+}
+
+struct DialogRecord {
+  int inputs = 1, precision = 1, delimiter = 0;
+  char name[PART_TEXT_SIZE] = {};
+  char header[PART_TEXT_SIZE] = {};
+  bool isNew = true;
+  int result = 2;
+};
+
+}  // namespace
+
+void FormatLoggedValue(double value, int precision, char* out, int size) {
+  if (precision < 1 || precision > 10) {
+    PartFormat(out, size, "%.8e", value);
+    return;
+  }
+  const int d = precision - 1;
+  const double a = std::fabs(value);
+  if (std::isnan(value) || (a >= 1e-10 && a <= 1e10)) PartFormat(out, size, "%.*f", d, value);
+  else PartFormat(out, size, "%.*g", d, value);
+}
+
+int DataLoggerCreateNamed(WINDOW win, const char* fileName, const char* header, short place) {
+  const int n = PartAppend(win, DATALOGGER_TYPE, fileName);
+  if (n < 0) return -1;
+  Workspace* ws = PartWorkspaceOf(win);
+  Part& p = ws->parts[n];
+  std::snprintf(p.text2, sizeof p.text2, "%s", header);
+  p.x[0] = ws->hScroll + 100;
+  p.y[0] = ws->vScroll + 150;
+  p.choice = SettingsGetInt("DATALOGGER_DELIMITER", 0);
+  p.terminalCount = ClampInputs(SettingsGetInt("DATALOGGER_INPUTS", 1)) + 3;
+  p.multiplier = SettingsGetFloat("DATALOGGER_PLACES", 1.0);
+  for (int k = 0; k < MAX_TERMINALS; ++k) {
+    p.value[k] = 0.0;
+    p.isInput[k] = k < p.terminalCount ? 1 : 0;
+    p.isOutput[k] = 0;
+  }
+  if (place) {
+    PartFinishCreate(win);
+    xvt_win_set_cursor(win, CURSOR_PLACE);
+  } else {
+    ws->partCount += 1;
+  }
+  return n;
+}
+
+void DataLoggerCreate(WINDOW win, int) { DataLoggerDialog(win, -1); }
+
+void DataLoggerLayout(WINDOW win, int i) {
+  int x = 0, y = 0;
+  if (Part* p = PartAt(win, i, &x, &y)) LayoutAt(*p, x, y);
+}
+
+void DataLoggerDrawValues(WINDOW win, int i) {
+  int x = 0, y = 0;
+  Part* pp = PartAt(win, i, &x, &y);
+  if (!pp) return;
+  const Part& p = *pp;
+  RCT box{p.bodyRect.top + 22, p.bodyRect.left + 30 + (p.text2[0] ? 90 : 0), p.bodyRect.bottom - 70,
+          p.bodyRect.right - 10};
+  PartSetTools(win, 1, 0x00EEEEEE);
+  xvt_dwin_draw_rect(win, &box);
+  PartRestoreTools(win);
+  for (int k = 0; k < InputsOf(p) && k < kMaxInputs; ++k) {
+    char text[32];
+    FormatLoggedValue(p.driven[k] ? p.held[k] : 0.0, static_cast<int>(p.multiplier), text, 20);
+    DrawTextCut(win, box.left + 3, p.pinRect[k].bottom, text, box.right - box.left - 4);
+  }
+}
+
+void DataLoggerDraw(WINDOW win, int i, const RCT* clip) {
+  int x = 0, y = 0;
+  Part* pp = PartAt(win, i, &x, &y);
+  if (!pp) return;
+  Part& p = *pp;
+  p.bodyRect = BodyOf(p, x, y);
+  p.boundsRect = RCT{p.bodyRect.top - 1, p.bodyRect.left - 11, p.bodyRect.bottom + 1, p.bodyRect.right + 1};
+  if (!PartClipMeets(clip, p.boundsRect)) return;
+  LayoutAt(p, x, y);
+  const int n = InputsOf(p);
+  PartSetTools(win, PartPenWidth(p), p.hasValue ? ValueToColor(p.value[n]) : UnusedPartColor);
+  xvt_dwin_draw_roundrect(win, &p.bodyRect, 21, 21);
+  PartSetTools(win, PartPenWidth(p), TerminalColor);
+  PartOutlineTerminals(win, p, p.terminalCount);
+  PartRestoreTools(win);
+  xvt_dwin_draw_text(win, p.bodyRect.left + 17, p.pinRect[0].bottom - 20, "Data Logger", -1);
+  const char* strobes[] = {"Write Header", "Write Data", "Rewind File"};
+  for (int k = 0; k < p.terminalCount && k < MAX_TERMINALS; ++k) {
+    const std::string label = k < n ? InputLabel(p, k) : strobes[k - n];
+    xvt_dwin_draw_text(win, p.bodyRect.left + 2, p.pinRect[k].bottom, label.c_str(), -1);
+  }
+  DrawTextCut(win, p.bodyRect.left + 7, p.pinRect[p.terminalCount - 1].bottom + 18, p.name,
+              p.text2[0] ? 226 : 136);
+  if (p.hasValue) DataLoggerDrawValues(win, i);
+  PartRestoreTools(win);
+}
+
+void DataLoggerOutline(WINDOW win, int i) {
+  int x = 0, y = 0;
+  Part* p = PartAt(win, i, &x, &y);
+  if (!p) return;
+  const RCT body = BodyOf(*p, x, y);
+  xvt_dwin_draw_roundrect(win, &body, 21, 21);
+  LayoutAt(*p, x, y);
+  PartOutlineTerminals(win, *p, p->terminalCount);
+}
+
+int DataLoggerHitTest(WINDOW win, int i, PNT where) {
+  int x = 0, y = 0;
+  Part* p = PartAt(win, i, &x, &y);
+  if (!p) return 0;
+  const RCT body = BodyOf(*p, x, y);
+  return xvt_rect_has_point(&body, where) ? 1 : 0;
+}
+
+// Rewind keeps what the file held: a file with data is moved aside to the
+// first free "<name>.<n>" and the log starts in a new, empty file.
+bool DataLoggerRewind(const char* fileName) {
+  if (!PartFileNameWritable(fileName)) {
+    PartFileRefused(fileName);
+    return false;
+  }
+  const std::filesystem::path path = PartFilePath(fileName);
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(path, ec) && std::filesystem::file_size(path, ec) > 0) {
+    for (int k = 1; k < 10000; ++k) {
+      std::filesystem::path aside = path;
+      aside += "." + std::to_string(k);
+      if (std::filesystem::exists(aside, ec)) continue;
+      std::filesystem::rename(path, aside, ec);
+      break;
+    }
+    if (ec) return false;
+  }
+  FILE* f = OpenPartFile(fileName, "wb");
+  if (!f) return false;
+  std::fclose(f);
+  return true;
+}
+
+void DataLoggerDeleteFile(const char* fileName) {
+  FILE* f = OpenPartFile(fileName, "rb");
+  if (!f) {
+    xvt_dm_post_message("The file named %s does not exist.", fileName);
+    return;
+  }
+  std::fclose(f);
+  char question[700];
+  PartFormat(question, sizeof question, "Are you sure you want to delete file %s and all its data?", fileName);
+  if (xvt_dm_post_ask("Cancel", "Delete", nullptr, "%s", question) != RESP_2) return;
+  if (!PartFileNameWritable(fileName) || std::remove(PartFilePath(fileName).c_str()) != 0)
+    xvt_dm_post_error("Error - file not deleted.");
+  else
+    xvt_dm_post_message("File %s deleted.", fileName);
+}
+
+namespace {
+
+void AppendLine(const char* fileName, const char* line) {
+  if (FILE* f = OpenPartFile(fileName, "ab")) {
+    WriteTextLine(line, f);
+    std::fclose(f);
+  }
+}
+
+}  // namespace
+
+void DataLoggerPropagate(WINDOW win, Part* parts, int count, int i) {
+  (void)count;
+  Part& p = parts[i];
+  const int n = InputsOf(p);
+  if (n < 1 || p.terminalCount > MAX_TERMINALS) return;
+  const int strobe[3] = {n + 1, n, n + 2};  // Write Data, Write Header, Rewind File
+  bool was[3] = {}, now[3] = {}, driven = false;
+  for (int s = 0; s < 3; ++s) {
+    const int k = strobe[s];
+    was[s] = p.value[k] > 2.0;
+    double v = 0.0;
+    if (p.driven[k] && parts[p.driverPart[k]].hasValue) {
+      v = parts[p.driverPart[k]].value[p.driverPin[k]];
+      driven = true;
+    }
+    p.value[k] = v;
+    now[s] = v > 2.0;
+  }
+  if (!driven) return;
+  if (!was[2] && now[2] && p.text2[0]) {
+    p.hasValue = 1;
+    PartInvalidate(win, p);
+    DataLoggerRewind(p.name);
+  }
+  if (!was[1] && now[1] && p.text2[0]) {
+    p.hasValue = 1;
+    PartInvalidate(win, p);
+    AppendLine(p.name, p.text2[0] == '\t' ? p.text2 + 1 : p.text2);
+  }
+  if (was[0] == now[0] && p.hasValue) return;
+  p.hasValue = 1;
+  PartInvalidate(win, p);
+  if (was[0] || !now[0]) return;
+  static const char kDelims[] = {'\t', ',', ' '};
+  const char delim = kDelims[p.choice >= 0 && p.choice < 3 ? p.choice : 0];
+  std::string line;
+  for (int k = 0; k < n; ++k) {
+    double v = 0.0;
+    if (p.driven[k]) {
+      v = parts[p.driverPart[k]].value[p.driverPin[k]];
+      p.value[k] = v;
+      p.held[k] = v;
+    }
+    char text[40];
+    FormatLoggedValue(v, static_cast<int>(p.multiplier), text, 30);
+    if (line.size() + std::strlen(text) + 5 >= 512) continue;
+    if (k > 0 && !line.empty()) line += delim;
+    line += text;
+  }
+  AppendLine(p.name, line.c_str());
+}
+
+int32_t DataLoggerDialogHandler(WINDOW dlg, EVENT* ev) {
+  auto* r = static_cast<DialogRecord*>(xvt_vobj_get_data(dlg));
+  if (!r) return 0;
+  int end = 0;
+  switch (ev->type) {
+    case E_CREATE: {
+      WINDOW inputs = xvt_win_get_ctl(dlg, 6);
+      for (int k = 1; k <= kMaxInputs; ++k) {
+        char item[8];
+        PartFormat(item, sizeof item, "%d", k);
+        xvt_list_add(inputs, -1, item);
+      }
+      xvt_list_set_sel(inputs, r->inputs - 1, true);
+      WINDOW places = xvt_win_get_ctl(dlg, 11);
+      for (const char* item : kPrecisions) xvt_list_add(places, -1, item);
+      xvt_list_set_sel(places, r->precision, true);
+      WINDOW delims = xvt_win_get_ctl(dlg, 22);
+      for (const char* item : kDelimiters) xvt_list_add(delims, -1, item);
+      xvt_list_set_sel(delims, r->delimiter, true);
+      xvt_vobj_set_title(xvt_win_get_ctl(dlg, 20), r->name);
+      xvt_vobj_set_visible(xvt_win_get_ctl(dlg, 3), !r->isNew);
+      xvt_vobj_set_visible(xvt_win_get_ctl(dlg, 4), !r->isNew);
+      break;
+    }
+    case E_UPDATE:
+      xvt_dwin_clear(dlg, static_cast<COLOR>(xvt_vobj_get_attr(NULL_WIN, ATTR_BACK_COLOR)));
+      break;
+    case E_CLOSE: end = 2; break;
+    case E_CHAR:
+      if (ev->v.chr.ch == K_ENTER) {
+        end = 1;
+      } else if (ev->v.chr.ch == K_ESC) {
+        end = 2;
+      } else if (ev->v.chr.ch == '\t') {
+        r->inputs = r->inputs % kMaxInputs + 1;
+        xvt_list_set_sel(xvt_win_get_ctl(dlg, 6), r->inputs - 1, true);
+      }
+      break;
+    case E_CONTROL:
+      switch (ev->v.ctl.id) {
+        case 1: case 2: case 3: end = ev->v.ctl.id; break;
+        case 4: DataLoggerDeleteFile(r->name); break;
+        case 6: r->inputs = ClampInputs(xvt_list_get_sel_index(xvt_win_get_ctl(dlg, 6)) + 1); break;
+        case 7: EditLabelsDialog(r->inputs, r->header, PART_TEXT_SIZE); break;
+        case 11: {
+          const int k = xvt_list_get_sel_index(xvt_win_get_ctl(dlg, 11));
+          if (k >= 0) r->precision = k;
+          break;
+        }
+        case 20: xvt_vobj_get_title(xvt_win_get_ctl(dlg, 20), r->name, PART_TEXT_SIZE); break;
+        case 22: {
+          const int k = xvt_list_get_sel_index(xvt_win_get_ctl(dlg, 22));
+          if (k >= 0) r->delimiter = k;
+          break;
+        }
+        case 30:
+          if (PickFile(true, r->name, PART_TEXT_SIZE, nullptr)) xvt_vobj_set_title(xvt_win_get_ctl(dlg, 20), r->name);
+          break;
+        default: break;
+      }
+      break;
+    default: break;
+  }
+  if (end) {
+    r->result = end;
+    xvt_vobj_destroy(dlg);
+  }
+  return 0;
+}
+
+int DataLoggerDialog(WINDOW win, int i) {
+  Part* p = i >= 0 ? PartOfWindow(win, i) : nullptr;
+  if (i >= 0 && !p) return 0;
+  DialogRecord r;
+  r.isNew = p == nullptr;
+  if (p) {
+    r.inputs = ClampInputs(InputsOf(*p));
+    r.precision = static_cast<int>(p->multiplier);
+    r.delimiter = p->choice;
+    std::snprintf(r.name, sizeof r.name, "%s", p->name);
+    std::snprintf(r.header, sizeof r.header, "%s", p->text2);
+  } else {
+    r.inputs = ClampInputs(SettingsGetInt("DATALOGGER_INPUTS", 1));
+    r.precision = static_cast<int>(SettingsGetFloat("DATALOGGER_PLACES", 1.0));
+    r.delimiter = SettingsGetInt("DATALOGGER_DELIMITER", 0);
+    std::snprintf(r.name, sizeof r.name, "%s", "DataLog.txt");
+  }
+  PartRunDialog(8584, DataLoggerDialogHandler, &r);
+  if (r.result == 3) {
+    if (p) DeletePart(win, i);
+    return 1;
+  }
+  if (r.result != 1) return 0;
+  SettingsSetInt("DATALOGGER_INPUTS", r.inputs);
+  SettingsSetFloat("DATALOGGER_PLACES", r.precision);
+  SettingsSetInt("DATALOGGER_DELIMITER", r.delimiter);
+  SettingsSave();
+  if (!p) {
+    DataLoggerCreateNamed(win, r.name, r.header, 1);
+    return 1;
+  }
+  const int x = p->x[0], y = p->y[0];
+  ErasePart(win, i);
+  DeletePart(win, i);
+  const int n = DataLoggerCreateNamed(win, r.name, r.header, 0);
+  if (Part* made = n >= 0 ? PartOfWindow(win, n) : nullptr) {
+    made->x[0] = x;
+    made->y[0] = y;
+    DrawPart(win, n, nullptr);
+  }
+  return 1;
+}
+
+const PartClass& DataLoggerClass() {
+  static const ModuleRow identity{.type = DATALOGGER_TYPE};
+  static const PartClass c = ModuleClass(identity, DataLoggerDraw, DataLoggerLayout, DataLoggerDialog,
+                                         DataLoggerOutline, DataLoggerCreate, DataLoggerHitTest,
+                                         DataLoggerPropagate);
+  return c;
+}
