@@ -11,6 +11,7 @@
 #include "parts/display/display_parts.h"
 #include "parts/control/control_family.h"
 #include "parts/files/files_parts.h"
+#include "parts/logic/date_parts.h"
 #include "parts/logic/logic_family.h"
 #include "view2d/view2d.h"
 #include "view3d/view3d.h"
@@ -22,6 +23,7 @@ void RegisterAllPartFamilies() {
   RegisterWireParts();
   RegisterDisplayParts();
   RegisterLogicParts();
+  RegisterDateParts();
   RegisterControlParts();
   RegisterIntegratedCircuitParts();
   RegisterAstronomyParts();

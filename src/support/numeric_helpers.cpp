@@ -127,14 +127,17 @@ void AxisTickSteps(double span, double* minorStep, double* majorStep) {
 void JulianDayToDate(double jd, int* year, int* month, double* day) {
   double z = std::floor(jd);
   double f = jd - z + 0.5;
+  // Midnight belongs to the next civil day: move to it before choosing the
+  // calendar, or the first Gregorian day and each century's March 1 come out
+  // as dates that do not exist (5 October 1582, 29 February 2100).
+  if (f >= 1.0) {
+    f -= 1.0;
+    z += 1.0;
+  }
   double a = z;
   if (z >= 2299161.0) {
     double alpha = std::floor((z - 1867216.0 - 0.25) / 36524.25);
     a = z + 1.0 + alpha - static_cast<double>(SaturateToInt64(alpha) / 4);
-  }
-  if (f >= 1.0) {
-    f -= 1.0;
-    a += 1.0;
   }
   double b = a + 1524.0;
   double c = std::floor((b - 2439870.0 - 122.1) / 365.25 + 6680.0);

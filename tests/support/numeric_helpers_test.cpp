@@ -88,7 +88,11 @@ TEST(NumericHelpers, JulianDayToDate) {
   const Case cases[] = {{2451545.0, 2000, 1, 1.5},
                         {2299161.0, 1582, 10, 15.5},
                         {2299160.0, 1582, 10, 4.5},
-                        {1721423.5, 1, 1, 1.0}};
+                        {1721423.5, 1, 1, 1.0},
+                        // Midnights that open a calendar's first day.
+                        {2299160.5, 1582, 10, 15.0},
+                        {2488128.5, 2100, 3, 1.0},
+                        {0.0, -4713, 1, 1.5}};
   for (const auto& c : cases) {
     int y = 0, m = 0;
     double d = 0;

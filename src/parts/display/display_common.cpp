@@ -153,6 +153,29 @@ int ListSelection(WINDOW dialog, int id) {
   return list ? xvt_list_get_sel_index(list) : -1;
 }
 
+void ListChoiceEvent(WINDOW dialog, const EVENT* ev, int listId, const char* const* texts, int count, int* row,
+                     bool existing, int deleteId) {
+  switch (ev->type) {
+    case E_CREATE:
+      FillList(dialog, listId, texts, count, *row);
+      if (existing) xvt_vobj_set_visible(xvt_win_get_ctl(dialog, deleteId), true);
+      break;
+    case E_CONTROL:
+      if (ev->v.ctl.id == listId) {
+        const int sel = ListSelection(dialog, listId);
+        if (sel >= 0) *row = sel;
+      }
+      break;
+    case E_CHAR:
+      if (ev->v.chr.ch == K_TAB && count > 0) {
+        *row = (*row + 1) % count;
+        if (WINDOW list = xvt_win_get_ctl(dialog, listId)) xvt_list_set_sel(list, *row, true);
+      }
+      break;
+    default: break;
+  }
+}
+
 void CheckRadio(WINDOW dialog, int firstId, int count, int index) {
   WINDOW radios[8];
   count = count > 8 ? 8 : count;

@@ -72,6 +72,11 @@ int RunDeleteOnlyDialog(WINDOW win, int i, int32_t rid);
 void FillList(WINDOW dialog, int id, const char* const* texts, int count, int sel);
 // The selected entry of a list button, -1 when none.
 int ListSelection(WINDOW dialog, int id);
+// The events of a settings dialog that picks one row of a list button: the
+// list filled at create (Delete shown for an existing part), the row kept as
+// the selection changes, Tab on to the next row (after the last, the first).
+void ListChoiceEvent(WINDOW dialog, const EVENT* ev, int listId, const char* const* texts, int count, int* row,
+                     bool existing, int deleteId);
 // Checks radio button firstId + index of a run of count buttons.
 void CheckRadio(WINDOW dialog, int firstId, int count, int index);
 // The terminal side a Tab moves on to: Top, Right, Bottom, Left, Top.

@@ -57,28 +57,9 @@ int32_t StatusDialogHandler(WINDOW dlg, EVENT* ev) {
   auto* d = static_cast<StatusDialogInfo*>(xvt_vobj_get_data(dlg));
   if (!d) return 0;
   if (PartDialogButtonEvent(dlg, ev, &d->result)) return 0;
-  switch (ev->type) {
-    case E_CREATE: {
-      const char* names[4];
-      for (int k = 0; k < 4; ++k) names[k] = kRows[k].name;
-      display::FillList(dlg, kSelect, names, 4, d->row);
-      if (d->existing) xvt_vobj_set_visible(xvt_win_get_ctl(dlg, kDelete), true);
-      break;
-    }
-    case E_CONTROL:
-      if (ev->v.ctl.id == kSelect) {
-        const int sel = display::ListSelection(dlg, kSelect);
-        if (sel >= 0) d->row = sel;
-      }
-      break;
-    case E_CHAR:
-      if (ev->v.chr.ch == K_TAB) {
-        d->row = (d->row + 1) % 4;
-        if (WINDOW list = xvt_win_get_ctl(dlg, kSelect)) xvt_list_set_sel(list, d->row, true);
-      }
-      break;
-    default: break;
-  }
+  const char* names[4];
+  for (int k = 0; k < 4; ++k) names[k] = kRows[k].name;
+  display::ListChoiceEvent(dlg, ev, kSelect, names, 4, &d->row, d->existing, kDelete);
   return 0;
 }
 
