@@ -45,6 +45,7 @@ void RebuildPartPictures(WINDOW win, int32_t first) {
   for (int i = first < 0 ? 0 : first; i < ws->partCount; ++i) {
     if (ws->parts[i].type == 31) StripChartRecorderRebuildPixmap(win, i);
     if (ws->parts[i].type == CHART2_TYPE) XYPlotterRebuildPixmap(win, i);
+    if (ws->parts[i].type == LOGICANALYZER_TYPE) LogicAnalyzerRebuildPixmap(win, i);
     if (ws->parts[i].type == 132) PixelPainterRebuildPixmap(win, i);
   }
 }

@@ -1,6 +1,7 @@
 #include "parts/display/chart_common.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -8,6 +9,7 @@
 #include "media/jpeg_files.h"
 #include "parts/display/display_common.h"
 #include "support/dialog_common.h"
+#include "support/numeric_helpers.h"
 
 namespace chart {
 
@@ -73,6 +75,54 @@ void FitTitle(WINDOW win, const char* name, int width, char* out, int size) {
   std::snprintf(out, static_cast<size_t>(size), "%s", name);
   for (size_t len = std::strlen(out); len > 0 && xvt_dwin_get_text_width(win, out, -1) > width; --len)
     out[len - 1] = '\0';
+}
+
+int NextTimeGridLine(Part& p, double t) {
+  const double S = p.multiplier;
+  if (S != p.doubles[0]) {
+    p.doubles[2] = 0.0;
+    p.shorts[1] = 0;
+    double step = 0.5;
+    p.shorts[0] = 2;
+    double l = 1000.0, q = 0.01;
+    if (p.shorts[3] == 1) {
+      l = 833.3333333333334;
+      q = 0.012;
+    } else if (p.shorts[3] == 2) {
+      l = 1388.888888888889;
+      q = 0.0072;
+    }
+    for (int k = 0; k < 10; ++k) {
+      if (l >= S) {
+        step = q;
+        p.shorts[0] = 5;
+        if (l / 3 >= S) step = 5 * q;
+      }
+      l /= 10;
+      q *= 10;
+    }
+    p.doubles[1] = step;
+    p.doubles[0] = S;
+  }
+  if (p.doubles[2] > t) return 0;
+  const bool major = p.shorts[1] <= 0;
+  if (major)
+    p.shorts[1] = static_cast<int16_t>(p.shorts[0] - 1);
+  else
+    --p.shorts[1];
+  p.doubles[2] += p.doubles[1];
+  return major ? 2 : 1;
+}
+
+bool TimeGridLabel(Part& p, double t, char text[32]) {
+  const double period = p.doubles[1] * p.shorts[0];
+  const double q = period > 0 ? std::trunc(t / period) * period : 0.0;
+  if (q == static_cast<double>(p.shorts[5])) return false;
+  p.shorts[5] = static_cast<int16_t>(ClampToShort(q));
+  const double shown = p.shorts[3] == 1 ? q / 60 : p.shorts[3] == 2 ? q / 3600 : q;
+  std::snprintf(text, 32, "%g", shown);
+  text[9] = '\0';  // at most 9 characters
+  return true;
 }
 
 bool PrintPicture(WINDOW pmap) {

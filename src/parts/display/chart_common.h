@@ -40,6 +40,17 @@ void PenLabel(const Part& p, int k, char out[32]);
 // font.
 void FitTitle(WINDOW win, const char* name, int width, char* out, int size);
 
+// The time grid of the recorders (Strip chart Recorder, Logic Analyzer),
+// kept in shorts 0 (lines per major line), 1 (lines to the next major one),
+// 3 (units), 4 (columns since the last label), 5 (the last label) and
+// doubles 0 (speed the step was chosen for), 1 (step), 2 (next line time).
+// Returns 0 when no line is due at time t, 1 for a minor line, 2 for a
+// major one; the next line's time moves on by the step.
+int NextTimeGridLine(Part& p, double t);
+// The label text of a major line at time t when a label is due there (its
+// whole seconds differ from the last label's); false when none is.
+bool TimeGridLabel(Part& p, double t, char text[32]);
+
 // Prints a chart's picture on one page, scaled to fit; false when the
 // printer failed.
 bool PrintPicture(WINDOW pmap);

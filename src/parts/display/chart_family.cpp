@@ -9,10 +9,14 @@
 void RegisterChartParts() {
   const PartFamilyEntry rows[] = {{PIECHART_TYPE, PieChartClassInit()},
                                   {SCATTERCHART_TYPE, ScatterChartClassInit()},
-                                  {CHART2_TYPE, XYPlotterClassInit()}};
+                                  {CHART2_TYPE, XYPlotterClassInit()},
+                                  {LOGICANALYZER_TYPE, LogicAnalyzerClassInit()}};
   RegisterPartFamily(rows);
   PartMenuHooks& menus = PartMenuHooksGet();
   menus.PieChartRememberSlices = PieChartRememberSlices;
   menus.ScatterChartSetSymbols = ScatterChartSetSymbols;
+  menus.LogicAnalyzerRememberPens = LogicAnalyzerRememberPens;
+  RegisterPartHook(PartHook::LogicAnalyzerResetAll, LOGICANALYZER_TYPE,
+                   [](WINDOW win, Part*, int) { LogicAnalyzerResetAll(win); });
   RegisterPartHook(PartHook::XYPlotterResetAll, CHART2_TYPE, [](WINDOW win, Part*, int) { XYPlotterResetAll(win); });
 }

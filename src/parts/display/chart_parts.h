@@ -77,3 +77,30 @@ int XYPlotterPens(const Part& p);
 void XYPlotterOffsets(const Part& p, int k, int* row, int* column);
 void XYPlotterPixmapSize(const Part& p, int* width, int* height);
 int32_t* XYPlotterDefaultColors();
+
+// ---- Logic Analyzer ------------------------------------------------------------
+void LogicAnalyzerCreate(WINDOW win, int variant);
+void LogicAnalyzerCreateNamed(WINDOW win, const char* name);
+void LogicAnalyzerLayout(WINDOW win, int i);
+void LogicAnalyzerDraw(WINDOW win, int i, const RCT* clip);
+void LogicAnalyzerOutline(WINDOW win, int i);
+int LogicAnalyzerHitTest(WINDOW win, int i, PNT p);
+void LogicAnalyzerPropagate(WINDOW win, Part* parts, int count, int i);
+void LogicAnalyzerTick(WINDOW win, Workspace* ws, Part* parts, int count, int i, double dt);
+void LogicAnalyzerResetAll(WINDOW win);
+void LogicAnalyzerRebuildPixmap(WINDOW win, int i);
+void LogicAnalyzerClear(WINDOW win, int i);
+int LogicAnalyzerValueToRow(const Part* parts, int i, int pen, double value);
+void LogicAnalyzerDescribe(WINDOW win, int i, int zero, PNT p, char* buf, int size);
+int LogicAnalyzerDialog(WINDOW win, int i);
+void LogicAnalyzerRememberPens(int pens);
+const PartClass* LogicAnalyzerClassInit();
+// Steps of Draw and the tick (the pixmap steps do nothing without one).
+void LogicAnalyzerDrawBody(WINDOW win, const Part& p);
+void LogicAnalyzerDrawMarkers(WINDOW win, Part* parts, int i);
+void LogicAnalyzerNewColumn(Part& p);
+int LogicAnalyzerGrid(Part& p, double t);
+void LogicAnalyzerScroll(Part& p);
+int LogicAnalyzerPens(const Part& p);
+int LogicAnalyzerPenRow(const Part& p, int k);
+void LogicAnalyzerPixmapSize(const Part& p, int* width, int* height);

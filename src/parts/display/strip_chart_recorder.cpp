@@ -34,12 +34,9 @@ constexpr int kMaxHalf = 4000;  // the size combo's limit; larger sizes come onl
 constexpr int kLabelFlags = 2;     // shorts: 1 value labels, 2 time labels
 constexpr int kUnits = 3;          // shorts: 0 seconds, 1 minutes, 2 hours
 constexpr int kReverse = 6;        // shorts
-constexpr int kLinesPerMajor = 0;  // shorts
-constexpr int kLinesToMajor = 1;   // shorts
 constexpr int kSinceLabel = 4;     // shorts
 constexpr int kLastLabel = 5;      // shorts
 constexpr int kStepSpeed = 0;      // doubles: speed the grid step was chosen for
-constexpr int kGridStep = 1;       // doubles
 constexpr int kNextGrid = 2;       // doubles
 constexpr int kLastScroll = 0;     // per-type doubles (state)
 constexpr int kChartClock = 1;     // per-type doubles (state)
@@ -513,60 +510,22 @@ void StripChartRecorderNewColumn(Part& p) {
 
 int StripChartRecorderGrid(Part& p, double t) {
   if (!p.pixmap) return 0;
-  const double S = p.multiplier;
-  if (S != p.doubles[kStepSpeed]) {
-    p.doubles[kNextGrid] = 0.0;
-    p.shorts[kLinesToMajor] = 0;
-    double step = 0.5;
-    p.shorts[kLinesPerMajor] = 2;
-    double l = 1000.0, q = 0.01;
-    if (p.shorts[kUnits] == 1) {
-      l = 833.3333333333334;
-      q = 0.012;
-    } else if (p.shorts[kUnits] == 2) {
-      l = 1388.888888888889;
-      q = 0.0072;
-    }
-    for (int k = 0; k < 10; ++k) {
-      if (l >= S) {
-        step = q;
-        p.shorts[kLinesPerMajor] = 5;
-        if (l / 3 >= S) step = 5 * q;
-      }
-      l /= 10;
-      q *= 10;
-    }
-    p.doubles[kGridStep] = step;
-    p.doubles[kStepSpeed] = S;
-  }
-  if (p.doubles[kNextGrid] > t) return 0;
-  const bool major = p.shorts[kLinesToMajor] <= 0;
-  if (major)
-    p.shorts[kLinesToMajor] = static_cast<int16_t>(p.shorts[kLinesPerMajor] - 1);
-  else
-    --p.shorts[kLinesToMajor];
-  p.doubles[kNextGrid] += p.doubles[kGridStep];
+  const int line = chart::NextTimeGridLine(p, t);
+  if (line == 0) return 0;
+  const bool major = line == 2;
   const int E = EntryColumn(p), Y = HalfH(p);
   PenTools(p.pixmap, major ? MajorGridColor : MinorGridColor);
   Line(p.pixmap, E, 1, E, 2 * Y);
-  if (major && (p.shorts[kLabelFlags] & 2)) {
-    const double period = p.doubles[kGridStep] * p.shorts[kLinesPerMajor];
-    const double q = period > 0 ? std::trunc(t / period) * period : 0.0;
-    if (q != static_cast<double>(p.shorts[kLastLabel])) {
-      p.shorts[kLastLabel] = static_cast<int16_t>(ClampToShort(q));
-      const double shown = p.shorts[kUnits] == 1 ? q / 60 : p.shorts[kUnits] == 2 ? q / 3600 : q;
-      char text[32];
-      std::snprintf(text, sizeof text, "%g", shown);
-      text[9] = '\0';  // at most 9 characters
-      const int w = xvt_dwin_get_text_width(p.pixmap, text, -1);
-      if (p.shorts[kSinceLabel] > w + 8) {
-        const int end = Reversed(p) ? E - 2 : E + 2;
-        Line(p.pixmap, E, 2 * Y, E, 2 * Y + 8);
-        Line(p.pixmap, E, 2 * Y + 8, end, 2 * Y + 8);
-        display::SetDefaultTools(p.pixmap);
-        xvt_dwin_draw_text(p.pixmap, Reversed(p) ? end - 1 - w : end + 1, 2 * Y + 13, text, -1);
-        p.shorts[kSinceLabel] = 0;
-      }
+  char text[32];
+  if (major && (p.shorts[kLabelFlags] & 2) && chart::TimeGridLabel(p, t, text)) {
+    const int w = xvt_dwin_get_text_width(p.pixmap, text, -1);
+    if (p.shorts[kSinceLabel] > w + 8) {
+      const int end = Reversed(p) ? E - 2 : E + 2;
+      Line(p.pixmap, E, 2 * Y, E, 2 * Y + 8);
+      Line(p.pixmap, E, 2 * Y + 8, end, 2 * Y + 8);
+      display::SetDefaultTools(p.pixmap);
+      xvt_dwin_draw_text(p.pixmap, Reversed(p) ? end - 1 - w : end + 1, 2 * Y + 13, text, -1);
+      p.shorts[kSinceLabel] = 0;
     }
   }
   return 1;
