@@ -8,6 +8,7 @@
 #include "parts/control/constant_factor.h"
 #include "parts/control/cursor_control.h"
 #include "parts/control/geometry_part.h"
+#include "parts/control/ic_sequence.h"
 #include "parts/control/keyboard.h"
 #include "parts/control/keypad.h"
 #include "parts/control/sample_hold.h"
@@ -29,6 +30,7 @@ void RegisterControlParts() {
   RegisterKeyboardPart();
   RegisterKeypadPart();
   RegisterCursorControlPart();
+  RegisterIcSequenceParts();
   // The Switch submenu's "Toggle" and "Momentary" store the style first.
   PartMenuHooksGet().SwitchSetDefault = SwitchSetDefault;
 }
