@@ -22,6 +22,7 @@ void RegisterFilesParts() {
       {FILEARRAYWRITER_TYPE, &FileArrayWriterClass()},
       {DIRECTORYARRAY_TYPE, &DirectoryArrayClass()},
       {MAKEDIRECTORY_TYPE, &MakeDirectoryClass()},
+      {TWODPOINTINPOLY_TYPE, &TwoDPointInPolygonClass()},
   };
   RegisterPartFamily(rows);
 }

@@ -56,6 +56,7 @@ VX_MODULE_DECLARE(FileArrayReader)
 VX_MODULE_DECLARE(FileArrayWriter)
 VX_MODULE_DECLARE(DirectoryArray)
 VX_MODULE_DECLARE(MakeDirectory)
+VX_MODULE_DECLARE(TwoDPointInPolygon)
 
 // The parts whose slots take other arguments than the frame's.
 int DataLoggerCreateNamed(WINDOW win, const char* fileName, const char* header, short place);
