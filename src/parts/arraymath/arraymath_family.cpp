@@ -24,6 +24,8 @@ void RegisterArrayMathParts() {
       {SETUNION_TYPE, &ArraySetUnionClass()},
       {ARRAYDOSPLINE_TYPE, &ArrayAnalogSplineClass()},
       {ARRAYDIGITALSPLINE_TYPE, &ArrayDigitalSplineClass()},
+      {ARRAYLISTER_TYPE, &ArrayListerClass()},
+      {ARRAYPLOTTER_TYPE, &ArrayPlotterClass()},
   };
   RegisterPartFamily(rows);
 }

@@ -27,6 +27,8 @@ inline constexpr int SETINTERSECTION_TYPE = 232;
 inline constexpr int SETUNION_TYPE = 233;
 inline constexpr int ARRAYDOSPLINE_TYPE = 176;
 inline constexpr int ARRAYDIGITALSPLINE_TYPE = 302;
+inline constexpr int ARRAYLISTER_TYPE = 155;
+inline constexpr int ARRAYPLOTTER_TYPE = 152;
 
 // Each module's slots under its stem (module_frame.h), declared by one line.
 #define VX_MODULE_DECLARE(stem)                                         \
@@ -62,6 +64,9 @@ VX_MODULE_DECLARE(ArraySetIntersection)
 VX_MODULE_DECLARE(ArraySetUnion)
 VX_MODULE_DECLARE(ArrayAnalogSpline)
 VX_MODULE_DECLARE(ArrayDigitalSpline)
+VX_MODULE_DECLARE(ArrayLister)
+VX_MODULE_DECLARE(ArrayPlotter)
+void ArrayPlotterDescribe(WINDOW win, int i, int zero, PNT where, char* buf, int size);
 
 void ArrayMotorDriveTick(WINDOW win, Workspace* ws, Part* parts, int count, int i, double dt);
 

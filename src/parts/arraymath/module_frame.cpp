@@ -332,47 +332,48 @@ int ModuleHitTest(WINDOW win, const ModuleRow& row, int i, PNT where) {
   return xvt_rect_has_point(&body, where) ? 1 : 0;
 }
 
+int ModuleDialogEnding(WINDOW dlg, const EVENT* ev, int ok, int cancel) {
+  switch (ev->type) {
+    case E_UPDATE: xvt_dwin_clear(dlg, static_cast<COLOR>(xvt_vobj_get_attr(NULL_WIN, ATTR_BACK_COLOR))); break;
+    case E_CLOSE: return cancel;
+    case E_CHAR:
+      if (ev->v.chr.ch == K_ENTER) return ok;
+      if (ev->v.chr.ch == K_ESC) return cancel;
+      break;
+    default: break;
+  }
+  return 0;
+}
+
+void ModuleDialogEnd(WINDOW dlg, int* result, int end) {
+  if (!end) return;
+  *result = end;
+  xvt_vobj_destroy(dlg);
+}
+
 int32_t ModuleDialogHandler(WINDOW dlg, EVENT* ev) {
   auto* r = static_cast<DialogRecord*>(xvt_vobj_get_data(dlg));
   if (!r) return 0;
   const ModuleDialogRow& d = r->row->dialog;
-  int end = 0;
-  switch (ev->type) {
-    case E_CREATE:
-      if (WINDOW del = xvt_win_get_ctl(dlg, d.del)) xvt_vobj_set_visible(del, d.deleteAlways || !r->isNew);
+  int end = ModuleDialogEnding(dlg, ev, d.ok, d.cancel);
+  if (ev->type == E_CREATE) {
+    if (WINDOW del = xvt_win_get_ctl(dlg, d.del)) xvt_vobj_set_visible(del, d.deleteAlways || !r->isNew);
+    r->refreshing = true;
+    FillControls(dlg, *r);
+    if (d.refresh) d.refresh(dlg, r->w, 0);
+    r->refreshing = false;
+  } else if (ev->type == E_CONTROL) {
+    const int id = ev->v.ctl.id;
+    if (id == d.ok || id == d.cancel || id == d.del) {
+      end = id;
+    } else if (!r->refreshing) {
+      ControlChanged(dlg, *r, id);
       r->refreshing = true;
-      FillControls(dlg, *r);
-      if (d.refresh) d.refresh(dlg, r->w, 0);
+      if (d.refresh) d.refresh(dlg, r->w, id);
       r->refreshing = false;
-      break;
-    case E_UPDATE:
-      xvt_dwin_clear(dlg, static_cast<COLOR>(xvt_vobj_get_attr(NULL_WIN, ATTR_BACK_COLOR)));
-      break;
-    case E_CLOSE:
-      end = d.cancel;
-      break;
-    case E_CHAR:
-      if (ev->v.chr.ch == K_ENTER) end = d.ok;
-      else if (ev->v.chr.ch == K_ESC) end = d.cancel;
-      break;
-    case E_CONTROL: {
-      const int id = ev->v.ctl.id;
-      if (id == d.ok || id == d.cancel || id == d.del) {
-        end = id;
-      } else if (!r->refreshing) {
-        ControlChanged(dlg, *r, id);
-        r->refreshing = true;
-        if (d.refresh) d.refresh(dlg, r->w, id);
-        r->refreshing = false;
-      }
-      break;
     }
-    default: break;
   }
-  if (end) {
-    r->result = end;
-    xvt_vobj_destroy(dlg);
-  }
+  ModuleDialogEnd(dlg, &r->result, end);
   return 0;
 }
 

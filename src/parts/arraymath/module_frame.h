@@ -182,6 +182,12 @@ int ModuleHitTest(WINDOW win, const ModuleRow& row, int i, PNT where);
 // OK. Nonzero unless cancelled.
 int ModuleDialog(WINDOW win, const ModuleRow& row, int i, EVENT_HANDLER handler);
 int32_t ModuleDialogHandler(WINDOW dlg, EVENT* ev);
+// The events every module dialog treats alike: an update clears it, closing
+// and Escape give `cancel`, Enter gives `ok`. Returns the id that ends the
+// dialog, 0 for every other event.
+int ModuleDialogEnding(WINDOW dlg, const EVENT* ev, int ok, int cancel);
+// With a nonzero end: stores it as the result and closes the dialog.
+void ModuleDialogEnd(WINDOW dlg, int* result, int end);
 // Propagate of a single-operation part (the row's op).
 void ModuleOpPropagate(WINDOW win, Part* parts, int count, int i, const ModuleRow& row);
 // The common tail of a Propagate whose outputs changed (or any change when
