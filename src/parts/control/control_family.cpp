@@ -12,9 +12,11 @@
 #include "parts/control/keyboard.h"
 #include "parts/control/keypad.h"
 #include "parts/control/sample_hold.h"
+#include "parts/control/pulse_generator.h"
 #include "parts/control/selector.h"
 #include "parts/control/slider.h"
 #include "parts/control/switch_part.h"
+#include "parts/control/timer_part.h"
 
 void RegisterControlParts() {
   static const PartFamilyEntry rows[] = {{CONSTANT_TYPE, ConstantClassInit()},
@@ -31,6 +33,8 @@ void RegisterControlParts() {
   RegisterKeypadPart();
   RegisterCursorControlPart();
   RegisterIcSequenceParts();
+  RegisterPulseGeneratorPart();
+  RegisterTimerPart();
   // The Switch submenu's "Toggle" and "Momentary" store the style first.
   PartMenuHooksGet().SwitchSetDefault = SwitchSetDefault;
 }

@@ -9,9 +9,11 @@
 #include "parts/logic/function_part.h"
 #include "parts/logic/derivative_dog.h"
 #include "parts/logic/arithmetic.h"
+#include "parts/logic/bitwise_parts.h"
 #include "parts/logic/integrator.h"
 #include "parts/logic/logic_gates.h"
 #include "parts/logic/limit_parts.h"
+#include "parts/logic/memory_parts.h"
 #include "parts/logic/logic_sources.h"
 #include "parts/logic/route_parts.h"
 #include "parts/logic/signal_parts.h"
@@ -156,6 +158,8 @@ void RegisterLogicParts() {
   RegisterDerivativeDog();
   RegisterSignalParts();
   RegisterFunctionPart();
+  RegisterBitwiseParts();
+  RegisterMemoryParts();
   static const PartFamilyEntry rows[] = {{ADDER_TYPE, AdderClassInit()},
                                          {SUBTRACT_TYPE, SubtracterClassInit()},
                                          {MULTIPLIER_TYPE, MultiplierClassInit()},
