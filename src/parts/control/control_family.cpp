@@ -7,6 +7,7 @@
 #include "parts/control/constant.h"
 #include "parts/control/constant_factor.h"
 #include "parts/control/cursor_control.h"
+#include "parts/control/function_generator.h"
 #include "parts/control/geometry_part.h"
 #include "parts/control/ic_sequence.h"
 #include "parts/control/keyboard.h"
@@ -35,6 +36,7 @@ void RegisterControlParts() {
   RegisterIcSequenceParts();
   RegisterPulseGeneratorPart();
   RegisterTimerPart();
+  RegisterFunctionGeneratorPart();
   // The Switch submenu's "Toggle" and "Momentary" store the style first.
   PartMenuHooksGet().SwitchSetDefault = SwitchSetDefault;
 }

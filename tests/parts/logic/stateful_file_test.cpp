@@ -10,6 +10,7 @@
 #include "circuit/circuit_writer.h"
 #include "core/dispatch.h"
 #include "core/parts_array.h"
+#include "parts/control/function_generator.h"
 #include "parts/control/pulse_generator.h"
 #include "parts/control/timer_part.h"
 #include "parts/logic/bitwise_parts.h"
@@ -43,6 +44,9 @@ TEST_F(StatefulFileTest, EveryTypeSavesAndReloadsByteExact) {
   P(2).choice2 = 1;
   xvt_test_script_dialog(READONLYMEMORY_DIALOG, XvtDlgScript().Check(21, true).Text(11, "Hi <&>").Press(1));
   ASSERT_EQ(ReadOnlyMemoryDialog(win, -1), 1);
+  FunctionGeneratorAdd(win, "Rain fall.fun");
+  P(count() - 1).choice = 2;
+  P(count() - 1).setting2 = 80;
   Rebuild();
   const int n = count();
   const std::string first = (folder_.path() / "stateful.cct").string();
