@@ -16,6 +16,7 @@
 #include "parts/control/pulse_generator.h"
 #include "parts/control/selector.h"
 #include "parts/control/slider.h"
+#include "parts/control/state_machine.h"
 #include "parts/control/switch_part.h"
 #include "parts/control/timer_part.h"
 
@@ -37,6 +38,7 @@ void RegisterControlParts() {
   RegisterPulseGeneratorPart();
   RegisterTimerPart();
   RegisterFunctionGeneratorPart();
+  RegisterStateMachineParts();
   // The Switch submenu's "Toggle" and "Momentary" store the style first.
   PartMenuHooksGet().SwitchSetDefault = SwitchSetDefault;
 }

@@ -12,6 +12,7 @@
 #include "core/parts_array.h"
 #include "parts/control/function_generator.h"
 #include "parts/control/pulse_generator.h"
+#include "parts/control/state_machine.h"
 #include "parts/control/timer_part.h"
 #include "parts/logic/bitwise_parts.h"
 #include "parts/logic/memory_parts.h"
@@ -47,6 +48,12 @@ TEST_F(StatefulFileTest, EveryTypeSavesAndReloadsByteExact) {
   FunctionGeneratorAdd(win, "Rain fall.fun");
   P(count() - 1).choice = 2;
   P(count() - 1).setting2 = 80;
+  StateMachineAdd(win, "Door", "Opening slowly", 1, 1);
+  AnyStateAdd(win, "Door");
+  P(count() - 1).choice = 1;
+  StateNameAdd(win, "Door");
+  for (int i = 0; i < count(); ++i) P(i).selected = 0;
+  ws.mouseMode = MOUSE_IDLE;
   Rebuild();
   const int n = count();
   const std::string first = (folder_.path() / "stateful.cct").string();
