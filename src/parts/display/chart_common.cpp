@@ -125,6 +125,21 @@ bool TimeGridLabel(Part& p, double t, char text[32]) {
   return true;
 }
 
+bool AdvanceRecorderClock(Part& p, double dt) {
+  const double column = 0.5 / p.multiplier * 3.278688524590164;
+  double& clock = p.state[1];
+  if (clock > 100000.0) {
+    clock -= 100000.0;
+    p.state[0] -= 100000.0;
+    p.doubles[2] -= 100000.0;
+  }
+  clock += dt;
+  if (p.state[0] + column > clock) return false;
+  if (p.shorts[4] < 32767) ++p.shorts[4];
+  p.state[0] += column;
+  return true;
+}
+
 bool PrintPicture(WINDOW pmap) {
   int32_t size = 0;
   PRINT_RCD* rcd = xvt_print_create(&size);

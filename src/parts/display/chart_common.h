@@ -51,6 +51,11 @@ int NextTimeGridLine(Part& p, double t);
 // whole seconds differ from the last label's); false when none is.
 bool TimeGridLabel(Part& p, double t, char text[32]);
 
+// The recorders' clock: adds dt to the elapsed time (state 1) and reports
+// whether a column is due, at most one per call, moving the last scroll
+// time (state 0) and the count of columns since a label (shorts 4).
+bool AdvanceRecorderClock(Part& p, double dt);
+
 // Prints a chart's picture on one page, scaled to fit; false when the
 // printer failed.
 bool PrintPicture(WINDOW pmap);

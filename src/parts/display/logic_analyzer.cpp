@@ -28,8 +28,6 @@ constexpr int kLabelFlags = 2;  // shorts: 2 = time labels
 constexpr int kUnits = 3;       // shorts
 constexpr int kSinceLabel = 4;  // shorts
 constexpr int kLastLabel = 5;   // shorts
-constexpr int kNextGrid = 2;    // doubles
-constexpr int kLastScroll = 0;  // state
 constexpr int kClock = 1;       // state
 constexpr COLOR kGreen = 0x0000FF00, kRed = 0x00FF0000, kDarkRed = 0x00880000;
 
@@ -449,20 +447,8 @@ void LogicAnalyzerTick(WINDOW win, Workspace*, Part* parts, int, int i, double d
   if (!p.hasValue) return;
   int oldRows[kMaxPens] = {};
   const uint32_t read = ReadPens(parts, i, oldRows);
-  const double column = 0.5 / p.multiplier * 3.278688524590164;
-  double& clock = p.state[kClock];
-  if (clock > 100000.0) {
-    clock -= 100000.0;
-    p.state[kLastScroll] -= 100000.0;
-    p.doubles[kNextGrid] -= 100000.0;
-  }
-  clock += dt;
-  const bool scrolls = p.state[kLastScroll] + column <= clock;
-  if (scrolls) {
-    if (p.shorts[kSinceLabel] < 32767) ++p.shorts[kSinceLabel];
-    p.state[kLastScroll] += column;
-  }
-  bool invalidate = LogicAnalyzerGrid(p, clock) != 0;
+  const bool scrolls = chart::AdvanceRecorderClock(p, dt);
+  bool invalidate = LogicAnalyzerGrid(p, p.state[kClock]) != 0;
   if (scrolls) LogicAnalyzerNewColumn(p);
   for (int k = 0; k < LogicAnalyzerPens(p); ++k) {
     if (!(read & (1u << k))) continue;

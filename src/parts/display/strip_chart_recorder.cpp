@@ -37,8 +37,6 @@ constexpr int kReverse = 6;        // shorts
 constexpr int kSinceLabel = 4;     // shorts
 constexpr int kLastLabel = 5;      // shorts
 constexpr int kStepSpeed = 0;      // doubles: speed the grid step was chosen for
-constexpr int kNextGrid = 2;       // doubles
-constexpr int kLastScroll = 0;     // per-type doubles (state)
 constexpr int kChartClock = 1;     // per-type doubles (state)
 
 int32_t g_defaultColors[kMaxPens] = {
@@ -559,20 +557,8 @@ void StripChartRecorderTick(WINDOW win, Workspace*, Part* parts, int, int i, dou
   if (!p.hasValue) return;
   int oldRows[kMaxPens] = {};
   const uint32_t read = ReadPens(parts, i, oldRows);
-  const double column = 0.5 / p.multiplier * 3.278688524590164;
-  double& clock = p.state[kChartClock];
-  if (clock > 100000.0) {
-    clock -= 100000.0;
-    p.state[kLastScroll] -= 100000.0;
-    p.doubles[kNextGrid] -= 100000.0;
-  }
-  clock += dt;
-  const bool scrolls = p.state[kLastScroll] + column <= clock;
-  if (scrolls) {
-    if (p.shorts[kSinceLabel] < 32767) ++p.shorts[kSinceLabel];
-    p.state[kLastScroll] += column;
-  }
-  bool invalidate = StripChartRecorderGrid(p, clock) != 0;
+  const bool scrolls = chart::AdvanceRecorderClock(p, dt);
+  bool invalidate = StripChartRecorderGrid(p, p.state[kChartClock]) != 0;
   if (scrolls) StripChartRecorderNewColumn(p);
   if (p.pixmap) {
     for (int k = 0; k < PenCount(p); ++k) {
