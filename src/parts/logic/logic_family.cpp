@@ -17,6 +17,7 @@
 #include "parts/logic/logic_sources.h"
 #include "parts/logic/route_parts.h"
 #include "parts/logic/signal_parts.h"
+#include "parts/logic/sudoku_hint.h"
 
 namespace {
 
@@ -160,6 +161,7 @@ void RegisterLogicParts() {
   RegisterFunctionPart();
   RegisterBitwiseParts();
   RegisterMemoryParts();
+  RegisterSudokuHintPart();
   static const PartFamilyEntry rows[] = {{ADDER_TYPE, AdderClassInit()},
                                          {SUBTRACT_TYPE, SubtracterClassInit()},
                                          {MULTIPLIER_TYPE, MultiplierClassInit()},
