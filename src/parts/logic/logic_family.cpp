@@ -4,6 +4,8 @@
 #include "core/family_hooks.h"
 #include "core/workspace_menus.h"
 #include "parts/logic/accumulators.h"
+#include "parts/logic/advanced_logic.h"
+#include "parts/logic/advanced_logic.h"
 #include "parts/logic/constant_offset.h"
 #include "parts/logic/delay.h"
 #include "parts/logic/function_part.h"
@@ -162,6 +164,7 @@ void RegisterLogicParts() {
   RegisterBitwiseParts();
   RegisterMemoryParts();
   RegisterSudokuHintPart();
+  RegisterAdvancedLogicPart();
   static const PartFamilyEntry rows[] = {{ADDER_TYPE, AdderClassInit()},
                                          {SUBTRACT_TYPE, SubtracterClassInit()},
                                          {MULTIPLIER_TYPE, MultiplierClassInit()},
