@@ -5,7 +5,6 @@
 #include "core/workspace_menus.h"
 #include "parts/logic/accumulators.h"
 #include "parts/logic/advanced_logic.h"
-#include "parts/logic/advanced_logic.h"
 #include "parts/logic/constant_offset.h"
 #include "parts/logic/delay.h"
 #include "parts/logic/function_part.h"
