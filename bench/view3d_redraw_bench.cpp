@@ -1,5 +1,6 @@
 // A 3D View with 1,000 lit spheres (16 latitude rings, 32 meridians each)
-// rendered offscreen: frames per second of a full render, and the cost of a
+// rendered offscreen: frames per second of a full render with the parts'
+// drawings reused, of one where every sphere moves, and the cost of a
 // tick's refresh when nothing changed (the View is not dirty: no render).
 #include <benchmark/benchmark.h>
 
@@ -70,6 +71,7 @@ void BM_View3DFullRender(benchmark::State& state) {
     state.SkipWithError("the spheres were not drawn");
     return;
   }
+  Render3DScene(scene.ws.parts, scene.ws.partCount, 300, 300);  // the drawings are kept from here on
   for (auto _ : state) {
     Render3DScene(scene.ws.parts, scene.ws.partCount, 300, 300);
     glFinish();
@@ -79,6 +81,25 @@ void BM_View3DFullRender(benchmark::State& state) {
                                                       benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_View3DFullRender)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// Every sphere moves each frame: no drawing can be reused.
+void BM_View3DFullRenderAllMoving(benchmark::State& state) {
+  Scene scene(static_cast<int>(state.range(0)));
+  if (!GLOffscreenBegin(300, 300)) {
+    state.SkipWithError("no offscreen OpenGL");
+    return;
+  }
+  double shift = 0.0;
+  for (auto _ : state) {
+    shift = shift > 10.0 ? 0.0 : shift + 0.5;
+    for (int i = 0; i < scene.ws.partCount; ++i) scene.ws.parts[i].value[3] = shift;
+    Render3DScene(scene.ws.parts, scene.ws.partCount, 300, 300);
+    glFinish();
+  }
+  state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()),
+                                                      benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_View3DFullRenderAllMoving)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 void BM_View3DRefreshNothingChanged(benchmark::State& state) {
   Scene scene(static_cast<int>(state.range(0)));

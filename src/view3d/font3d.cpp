@@ -29,6 +29,9 @@ const unsigned char* View3DGlyph(int code) {
 
 void InitGLFont() {
   View3DRuntime& rt = View3DRuntimeGet();
+  // A new context (or the same one again): the old lists go.
+  View3DForgetDrawings();
+  if (rt.fontBase) glDeleteLists(rt.fontBase, 128);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   rt.fontBase = glGenLists(128);
   for (const Glyph& g : kGlyphs) {

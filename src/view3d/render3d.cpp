@@ -4,11 +4,84 @@
 #include <GL/gl.h>
 
 #include <array>
+#include <cstring>
+#include <unordered_map>
 
+#include "arrays/arraylist.h"
+#include "support/crc32.h"
 #include "view3d/view3d.h"
 #include "view3d/view3d_parts.h"
 
 namespace {
+
+// What a part drew, kept as a display list of the current context until
+// anything its drawing reads changes: its type, pins (and the contents of
+// the arrays on them), settings and the scale.
+struct CachedDrawing {
+  uint32_t key = 0;
+  GLuint list = 0;
+  bool compiled = false;
+};
+std::unordered_map<const Part*, CachedDrawing>& Cache() {
+  static std::unordered_map<const Part*, CachedDrawing> cache;
+  return cache;
+}
+
+template <typename T>
+uint32_t Mix(uint32_t crc, const T& v) {
+  return Crc32UpdateSize(crc, reinterpret_cast<const uint8_t*>(&v), sizeof v);
+}
+
+uint32_t DrawingKey(const Part& p, float scale) {
+  uint32_t crc = Mix(0u, p.type);
+  crc = Mix(crc, scale);
+  const int pins = p.terminalCount < 0 ? 0 : (p.terminalCount > MAX_TERMINALS ? MAX_TERMINALS : p.terminalCount);
+  for (int k = 0; k < pins; ++k) {
+    crc = Mix(crc, p.value[k]);
+    if (IsArray(p.value[k])) crc = Mix(crc, ArrayChecksumOf(p.value[k]));
+  }
+  crc = Mix(crc, p.choice);
+  crc = Mix(crc, p.choice2);
+  crc = Mix(crc, p.setting);
+  crc = Mix(crc, p.setting2);
+  crc = Mix(crc, p.multiplier);
+  crc = Mix(crc, p.colors[0]);
+  crc = Mix(crc, p.colors[1]);
+  crc = Mix(crc, p.colors[2]);
+  for (int k = 0; k < 4; ++k) crc = Mix(crc, p.shorts[k]);
+  return crc;
+}
+
+// Calls the part's render entry through its cached list, recording a new
+// one when the key changed.
+void DrawCached(Part* parts, int i, float scale, View3DRenderFn fn) {
+  Part& p = parts[i];
+  if (!p.hasValue) return;
+  auto& cache = Cache();
+  if (cache.size() > 100000) View3DForgetDrawings();
+  CachedDrawing& c = cache[&p];
+  const uint32_t key = DrawingKey(p, scale);
+  if (c.compiled && c.key == key) {
+    glCallList(c.list);
+    return;
+  }
+  // A part whose inputs change from frame to frame is drawn directly; one
+  // that stayed the same since the last frame is recorded once.
+  if (c.key == key && !c.compiled) {
+    if (!c.list) c.list = glGenLists(1);
+    if (c.list) {
+      glNewList(c.list, GL_COMPILE_AND_EXECUTE);
+      fn(parts, i, scale);
+      glEndList();
+      c.compiled = true;
+      return;
+    }
+  }
+  fn(parts, i, scale);
+  // Keyed after the entry: it may have put the identity in place of 0.0.
+  c.key = DrawingKey(p, scale);
+  c.compiled = false;
+}
 
 std::array<View3DRenderFn, PART_TYPE_COUNT>& Entries() {
   static std::array<View3DRenderFn, PART_TYPE_COUNT> table{};
@@ -16,6 +89,12 @@ std::array<View3DRenderFn, PART_TYPE_COUNT>& Entries() {
 }
 
 }  // namespace
+
+void View3DForgetDrawings() {
+  for (const auto& [part, c] : Cache())
+    if (c.list) glDeleteLists(c.list, 1);
+  Cache().clear();
+}
 
 void Register3DRenderEntry(int type, View3DRenderFn fn) {
   if (type > 0 && type < PART_TYPE_COUNT) Entries()[type] = fn;
@@ -48,7 +127,7 @@ void Draw3DParts(Part* parts, int count, float scale) {
       if (p.interior) Draw3DParts(p.interior, p.interiorCount, scale);
       continue;
     }
-    if (View3DRenderFn fn = View3DRenderEntryOf(p.type)) fn(parts, i, scale);
+    if (View3DRenderFn fn = View3DRenderEntryOf(p.type)) DrawCached(parts, i, scale, fn);
   }
 }
 

@@ -107,6 +107,10 @@ bool MainLightingDialog();
 void Render3DScene(Part* parts, int count, int width, int height);
 void Draw3DParts(Part* parts, int count, float scale);
 
+// Each part's drawing is kept as a display list of the current context
+// until what it draws from changes; a new context forgets them all.
+void View3DForgetDrawings();
+
 // The render entry of a 3D part type (the View's drawing pass calls it for
 // every live part of the type).
 using View3DRenderFn = void (*)(Part* parts, int i, float scale);

@@ -87,6 +87,15 @@ struct Desk3D {
     ws.partCount = n + 1;
     return n;
   }
+  // A source whose output is a new one-parameter Double array of that
+  // shape (zeros); -1 when it cannot be made.
+  int AddArraySource(int dims, int s0, int s1 = 0, int s2 = 0) {
+    const int n = AddSource(0.0);
+    const char codes[1] = {'D'};
+    if (!ArrayNewPartArray3(ws.parts, n, 0, 1, dims, s0, s1, s2, codes)) return -1;
+    ws.parts[n].value[0] = ws.parts[n].arraySlots[0];
+    return n;
+  }
   int Create(int type, int x = 300, int y = 300) {
     PartClassOf(type).Create(desk, 0);
     const int i = ws.partCount - 1;

@@ -92,16 +92,14 @@ TEST(Render3D, AStackOfMatricesAndArrayInputsDrawOneSolidEach) {
   Desk3D d;
   TopView();
   // Three matrices moving a small cube to x = -60, 0, 60.
-  const int holder = d.AddSource(0.0);
-  const char codes[1] = {'D'};
-  ASSERT_TRUE(ArrayNewPartArray3(d.ws.parts, holder, 0, 1, 3, 4, 4, 3, codes));
+  const int holder = d.AddArraySource(3, 4, 4, 3);
+  ASSERT_GE(holder, 0);
   for (int k = 0; k < 3; ++k) {
     double m[16];
     SetIdentity4x4(m);
     m[3] = -60.0 + 60.0 * k;
     for (int e = 0; e < 16; ++e) ArraySetValue(ArrayIndexOf(d[holder].arraySlots[0]), 16 * k + e, 0, m[e]);
   }
-  d[holder].value[0] = d[holder].arraySlots[0];
   const int cube = d.Create(THREEDCUBE_TYPE);
   d.Wire(cube, 7, holder);
   d.Drive(cube, 4, 20.0);
@@ -214,6 +212,50 @@ TEST(Render3D, PartLightsGolden) {
   e.Propagate(spot);
   std::string why;
   EXPECT_TRUE(vxtest::MatchesGolden3D(e.Render(), "part_lights", &why)) << why;
+}
+
+}  // namespace
+
+namespace {
+
+// Renders the scene again on the same context: kept drawings are reused.
+Picture3D RenderAgain(Desk3D& d) {
+  Picture3D pic;
+  pic.width = pic.height = 160;
+  EXPECT_TRUE(GLOffscreenBegin(160, 160));
+  Render3DScene(d.ws.parts, d.ws.partCount, 160, 160);
+  GLOffscreenReadRgb(160, 160, &pic.rgb);
+  return pic;
+}
+
+TEST(Render3D, KeptDrawingsFollowPinsSettingsAndArrayContents) {
+  Desk3D d;
+  TopView();
+  const int xs = d.AddArraySource(1, 1);
+  ASSERT_GE(xs, 0);
+  const int t = ArrayIndexOf(d[xs].arraySlots[0]);
+  ArraySetValue(t, 0, 0, -60.0);
+  ArrayChanged(t);
+  const int cube = d.Placed(THREEDCUBE_TYPE, 7);
+  d.Wire(cube, 1, xs);
+  d.Drive(cube, 4, 20.0);
+  d.Render();  // a fresh context state
+  EXPECT_NE(RenderAgain(d).At(60, 80), kBlack);
+  EXPECT_NE(RenderAgain(d).At(60, 80), kBlack);  // drawn from the kept list
+  // The array changes in place: the same id, new contents.
+  ArraySetValue(t, 0, 0, 60.0);
+  ArrayChanged(t);
+  Picture3D pic = RenderAgain(d);
+  EXPECT_EQ(pic.At(60, 80), kBlack);
+  EXPECT_NE(pic.At(100, 80), kBlack);
+  // A setting: the fill off and no lines draws nothing.
+  d[cube].choice = 0;
+  pic = RenderAgain(d);
+  EXPECT_EQ(pic.At(100, 80), kBlack);
+  // Unplugged: nothing.
+  d[cube].choice = 1;
+  d[cube].hasValue = 0;
+  EXPECT_EQ(RenderAgain(d).At(100, 80), kBlack);
 }
 
 }  // namespace
