@@ -1,4 +1,5 @@
 // The file family's registration: one row per part type.
+#include "core/family_hooks.h"
 #include "parts/files/files_parts.h"
 
 void RegisterFilesParts() {
@@ -23,6 +24,9 @@ void RegisterFilesParts() {
       {DIRECTORYARRAY_TYPE, &DirectoryArrayClass()},
       {MAKEDIRECTORY_TYPE, &MakeDirectoryClass()},
       {TWODPOINTINPOLY_TYPE, &TwoDPointInPolygonClass()},
+      {TRANSMITTER_TYPE, &TransmitterClass()},
+      {RECEIVER_TYPE, &ReceiverClass()},
   };
   RegisterPartFamily(rows);
+  EngineServicesGet().ResetTransmitterChannels = ResetTransmitterChannels;
 }

@@ -5,6 +5,8 @@
 // row on the part module frame; RegisterFilesParts enters them.
 #pragma once
 
+#include <cstdint>
+
 #include "core/dispatch.h"
 #include "core/part.h"
 #include "parts/arraymath/arraymath_parts.h"
@@ -57,6 +59,24 @@ VX_MODULE_DECLARE(FileArrayWriter)
 VX_MODULE_DECLARE(DirectoryArray)
 VX_MODULE_DECLARE(MakeDirectory)
 VX_MODULE_DECLARE(TwoDPointInPolygon)
+VX_MODULE_DECLARE(Transmitter)
+VX_MODULE_DECLARE(ReceiverFrame)
+
+// The process-wide channels of the Transmitters and Receivers.
+inline constexpr int TRANSMITTER_CHANNELS = 32;
+struct TransmitterChannel {
+  int8_t state = 3;   // 1 transmitting, 2 transmitter disabled, 3 reset
+  char name[30] = {};
+  double value = 0.0;
+};
+extern TransmitterChannel TransmitterChannels[TRANSMITTER_CHANNELS];
+// Every channel back to state 3 and 0.0; names emptied when asked.
+void ResetTransmitterChannels(short clearNames);
+int ReceiverCreateNamed(WINDOW win, const char* name, short place);
+int ReceiverDialog(WINDOW win, int i);
+void ReceiverTick(WINDOW win, Workspace* ws, Part* parts, int count, int i, double dt);
+void ReceiverTickPropagate(WINDOW win, Part* parts, int count, int i);
+const PartClass& ReceiverClass();
 
 // The parts whose slots take other arguments than the frame's.
 int DataLoggerCreateNamed(WINDOW win, const char* fileName, const char* header, short place);
