@@ -7,6 +7,7 @@
 #include "core/wire.h"
 #include "parts/arraybuild/arraybuild_parts.h"
 #include "parts/arraybuild/string_parts.h"
+#include "parts/arraybuild/array_search_parts.h"
 #include "parts/arraymath/arraymath_parts.h"
 #include "parts/display/display_parts.h"
 #include "parts/control/control_family.h"
@@ -29,6 +30,7 @@ void RegisterAllPartFamilies() {
   RegisterAstronomyParts();
   RegisterArrayBuildParts();
   RegisterStringParts();
+  RegisterArraySearchParts();
   RegisterArrayMathParts();
   RegisterView2DParts();
   RegisterView3DParts();

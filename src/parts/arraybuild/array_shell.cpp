@@ -24,9 +24,19 @@ constexpr int kMaxControls = 16;
 
 struct DialogRecord {
   const ArrayShellRow* row;
-  int32_t values[kMaxControls];
+  ShellDialogValues v;
   int result;
+  bool existing;
 };
+
+double RealGet(const Part& p, ShellField f) {
+  return f == ShellField::Setting ? p.setting : f == ShellField::Setting2 ? p.setting2 : 0.0;
+}
+
+void RealSet(Part& p, ShellField f, double v) {
+  if (f == ShellField::Setting) p.setting = v;
+  if (f == ShellField::Setting2) p.setting2 = v;
+}
 
 RCT Offset(const RCT& r, int x, int y) { return RCT{r.top + y, r.left + x, r.bottom + y, r.right + x}; }
 
@@ -107,16 +117,23 @@ void FillControls(WINDOW dlg, const DialogRecord& r) {
             xvt_list_add(ctl, -1, buf);
           }
         }
-        const int sel = ListIndex(c, r.values[k]);
+        const int sel = ListIndex(c, r.v.values[k]);
         if (sel >= 0) xvt_list_set_sel(ctl, sel, true);
         break;
       }
-      case ShellCtlKind::Check: xvt_ctl_set_checked(ctl, r.values[k] != 0); break;
-      case ShellCtlKind::Radio: xvt_ctl_set_checked(ctl, r.values[k] == c.radioValue); break;
+      case ShellCtlKind::Check: xvt_ctl_set_checked(ctl, r.v.values[k] != 0); break;
+      case ShellCtlKind::Radio: xvt_ctl_set_checked(ctl, r.v.values[k] == c.radioValue); break;
+      case ShellCtlKind::RealEdit: {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%g", r.v.reals[k]);
+        xvt_vobj_set_title(ctl, buf);
+        break;
+      }
+      case ShellCtlKind::TextEdit: xvt_vobj_set_title(ctl, r.v.text); break;
       case ShellCtlKind::Edit:
       case ShellCtlKind::LimitEdit: {
         char buf[16];
-        if (r.values[k] >= 1 || c.kind == ShellCtlKind::Edit) std::snprintf(buf, sizeof buf, "%d", r.values[k]);
+        if (r.v.values[k] >= 1 || c.kind == ShellCtlKind::Edit) std::snprintf(buf, sizeof buf, "%d", r.v.values[k]);
         else std::snprintf(buf, sizeof buf, "None");
         xvt_vobj_set_title(ctl, buf);
         break;
@@ -136,19 +153,31 @@ void ControlChanged(WINDOW dlg, DialogRecord& r, int id) {
     switch (c.kind) {
       case ShellCtlKind::List: {
         const int sel = ctl ? xvt_list_get_sel_index(ctl) : -1;
-        if (sel >= 0 && sel < c.count) r.values[k] = ListValue(c, sel);
+        if (sel >= 0 && sel < c.count) r.v.values[k] = ListValue(c, sel);
         break;
       }
       case ShellCtlKind::Check:
-        r.values[k] = r.values[k] ? 0 : 1;
-        if (ctl) xvt_ctl_set_checked(ctl, r.values[k] != 0);
+        r.v.values[k] = r.v.values[k] ? 0 : 1;
+        if (ctl) xvt_ctl_set_checked(ctl, r.v.values[k] != 0);
+        break;
+      case ShellCtlKind::RealEdit: {
+        char buf[64] = "";
+        if (ctl) xvt_vobj_get_title(ctl, buf, sizeof buf);
+        r.v.reals[k] = std::strtod(buf, nullptr);
+        break;
+      }
+      case ShellCtlKind::TextEdit:
+        if (ctl) xvt_vobj_get_title(ctl, r.v.text, sizeof r.v.text);
+        break;
+      case ShellCtlKind::Button:
+        if (row.press) row.press(dlg, id, r.v);
         break;
       case ShellCtlKind::Radio:
         // Every radio of the field takes the chosen value.
         for (int j = 0; j < row.controlCount; ++j) {
           const ShellControl& o = row.controls[j];
           if (o.kind != ShellCtlKind::Radio || o.field != c.field) continue;
-          r.values[j] = c.radioValue;
+          r.v.values[j] = c.radioValue;
           if (WINDOW w = xvt_win_get_ctl(dlg, o.id)) xvt_ctl_set_checked(w, o.id == id);
         }
         break;
@@ -156,13 +185,13 @@ void ControlChanged(WINDOW dlg, DialogRecord& r, int id) {
       case ShellCtlKind::LimitEdit: {
         char buf[64] = "";
         if (ctl) xvt_vobj_get_title(ctl, buf, sizeof buf);
-        r.values[k] = LimitFromText(buf);
+        r.v.values[k] = LimitFromText(buf);
         break;
       }
       default: break;
     }
   }
-  if (row.dialogRefresh) row.dialogRefresh(dlg, r.values);
+  if (row.dialogRefresh) row.dialogRefresh(dlg, r.v.values);
 }
 
 void EndDialog(WINDOW dlg, DialogRecord& r, int result) {
@@ -177,7 +206,9 @@ int32_t DialogHandler(WINDOW dlg, EVENT* ev) {
   switch (ev->type) {
     case E_CREATE:
       FillControls(dlg, *r);
-      if (row.dialogRefresh) row.dialogRefresh(dlg, r->values);
+      if (!r->existing)
+        if (WINDOW del = xvt_win_get_ctl(dlg, row.deleteId)) xvt_vobj_set_visible(del, false);
+      if (row.dialogRefresh) row.dialogRefresh(dlg, r->v.values);
       break;
     case E_UPDATE: xvt_dwin_clear(dlg, COLOR_LTGRAY); break;
     case E_CLOSE: EndDialog(dlg, *r, row.cancelId); break;
@@ -216,7 +247,10 @@ void RegisterResource(const ArrayShellRow& row) {
         lastRadioField = static_cast<int>(c.field);
         break;
       case ShellCtlKind::Edit:
+      case ShellCtlKind::RealEdit:
       case ShellCtlKind::LimitEdit: x = xres::Edit(c.id).W(c.width ? c.width : 90); break;
+      case ShellCtlKind::TextEdit: x = xres::Edit(c.id).W(c.width ? c.width : 240); break;
+      case ShellCtlKind::Button: x = xres::Button(c.id, c.text); break;
     }
     if (c.kind != ShellCtlKind::Radio) lastRadioField = -1;
     ctls.push_back(x);
@@ -241,6 +275,7 @@ int32_t ShellFieldGet(const Part& p, ShellField f) {
     case ShellField::Direction: return p.direction;
     case ShellField::Inputs: return p.inputCount;
     case ShellField::Outputs: return p.inputCount2;
+    case ShellField::Stabilizer: return p.stabilizer;
     default: return 0;
   }
 }
@@ -255,6 +290,7 @@ void ShellFieldSet(Part& p, ShellField f, int32_t v) {
     case ShellField::Direction: p.direction = v; break;
     case ShellField::Inputs: p.inputCount = v; break;
     case ShellField::Outputs: p.inputCount2 = v; break;
+    case ShellField::Stabilizer: p.stabilizer = static_cast<uint16_t>(v); break;
     default: break;
   }
 }
@@ -304,8 +340,11 @@ int ArrayShellCreate(WINDOW win, const ArrayShellRow& row, bool placing) {
   p.y[0] += 50;
   for (int k = 0; k < row.controlCount; ++k) {
     const ShellControl& c = row.controls[k];
-    if (c.field == ShellField::None || c.bit >= 0) continue;
-    ShellFieldSet(p, c.field, c.key ? SettingsGetInt(c.key, c.defaultValue) : c.defaultValue);
+    if (c.field == ShellField::None || c.bit >= 0 || c.kind == ShellCtlKind::TextEdit) continue;
+    if (c.kind == ShellCtlKind::RealEdit)
+      RealSet(p, c.field, c.key ? SettingsGetFloat(c.key, c.realDefault) : c.realDefault);
+    else
+      ShellFieldSet(p, c.field, c.key ? SettingsGetInt(c.key, c.defaultValue) : c.defaultValue);
   }
   if (row.initFields) row.initFields(p);
   ArrayShellFlagPins(row, p, true);
@@ -373,17 +412,35 @@ int ArrayShellHitTest(WINDOW win, const ArrayShellRow& row, int i, PNT pt) {
 }
 
 int ArrayShellDialog(WINDOW win, const ArrayShellRow& row, int i) {
-  Part* p = PartOfWindow(win, i);
-  if (!p) return 0;
-  DialogRecord r{&row, {}, row.cancelId};
+  Part* p = i >= 0 ? PartOfWindow(win, i) : nullptr;
+  if (i >= 0 && !p) return 0;
+  // A part still to be made starts from the values its Create would give.
+  Part fresh{};
+  if (!p) {
+    for (int k = 0; k < row.controlCount; ++k) {
+      const ShellControl& c = row.controls[k];
+      if (c.field == ShellField::None || c.bit >= 0 || c.kind == ShellCtlKind::TextEdit) continue;
+      if (c.kind == ShellCtlKind::RealEdit)
+        RealSet(fresh, c.field, c.key ? SettingsGetFloat(c.key, c.realDefault) : c.realDefault);
+      else
+        ShellFieldSet(fresh, c.field, c.key ? SettingsGetInt(c.key, c.defaultValue) : c.defaultValue);
+    }
+    if (row.initFields) row.initFields(fresh);
+  }
+  const Part& from = p ? *p : fresh;
+  DialogRecord r{&row, {}, row.cancelId, p != nullptr};
   const int n = std::min(row.controlCount, kMaxControls);
   for (int k = 0; k < n; ++k) {
     const ShellControl& c = row.controls[k];
-    r.values[k] = ShellFieldGet(*p, c.field);
-    if (c.bit >= 0) r.values[k] = (r.values[k] >> c.bit) & 1;
+    r.v.values[k] = ShellFieldGet(from, c.field);
+    if (c.bit >= 0) r.v.values[k] = (r.v.values[k] >> c.bit) & 1;
+    r.v.reals[k] = RealGet(from, c.field);
   }
+  std::snprintf(r.v.text, sizeof r.v.text, "%s", from.text2);
+  std::snprintf(r.v.name, sizeof r.v.name, "%s", from.name);
+  if (row.dialogLoad) row.dialogLoad(p, r.v);
   xvt_win_create_res(ArrayShellResource(row), xvt_app_task_window(), EM_ALL, DialogHandler, &r);
-  if (r.result == row.deleteId) {
+  if (p && r.result == row.deleteId) {
     DeletePart(win, i);
     return 1;
   }
@@ -396,23 +453,44 @@ int ArrayShellDialog(WINDOW win, const ArrayShellRow& row, int i) {
     bool seen = false;
     for (int j = 0; j < k; ++j) seen |= row.controls[j].key && std::strcmp(row.controls[j].key, c.key) == 0;
     if (seen) continue;
-    SettingsSetInt(c.key, r.values[k]);
+    if (c.kind == ShellCtlKind::RealEdit) SettingsSetFloat(c.key, r.v.reals[k]);
+    else SettingsSetInt(c.key, r.v.values[k]);
     wrote = true;
   }
   if (wrote) SettingsSave();
+  const bool placing = !p;
+  if (placing) {
+    i = ArrayShellCreate(win, row, true);
+    if (i < 0) return 0;
+    xvt_win_set_cursor(win, CURSOR_PLACE);
+  }
   p = PartOfWindow(win, i);
-  ErasePart(win, i);
+  if (!placing) ErasePart(win, i);
   for (int k = 0; k < n; ++k) {
     const ShellControl& c = row.controls[k];
-    int32_t v = r.values[k];
+    if (c.kind == ShellCtlKind::RealEdit) {
+      RealSet(*p, c.field, r.v.reals[k]);
+      continue;
+    }
+    if (c.kind == ShellCtlKind::TextEdit) {
+      std::snprintf(p->text2, sizeof p->text2, "%s", r.v.text);
+      continue;
+    }
+    int32_t v = r.v.values[k];
     if (c.bit >= 0) v = (ShellFieldGet(*p, c.field) & ~(1 << c.bit)) | ((v & 1) << c.bit);
     ShellFieldSet(*p, c.field, v);
   }
+  if (row.dialogStore) row.dialogStore(*p, r.v);
   if (HasCount(row)) ArrayShellFlagPins(row, *p, true);
   ArrayShellLayout(win, row, i);
   if (row.afterOk) row.afterOk(win, PartWorkspaceOf(win)->parts, i);
-  DrawPart(win, i, nullptr);
+  if (!placing) DrawPart(win, i, nullptr);
   return 1;
+}
+
+const ShellDialogValues* ShellDialogOf(WINDOW dlg) {
+  auto* r = static_cast<DialogRecord*>(xvt_vobj_get_data(dlg));
+  return r ? &r->v : nullptr;
 }
 
 bool ArrayShellSetPinCount(WINDOW win, const ArrayShellRow& row, int i, int n) {
@@ -551,6 +629,8 @@ PartClass ArrayShellClass(const ArrayShellRow& row, PartCreateFn create, PartLay
   c.HitTest = hit;
   c.Dialog = dialog;
   c.Propagate = propagate;
+  c.Source = row.source ? 1 : 0;
+  c.ResetInit = row.resetInit;
   for (int k = 0; k < CatalogCount(); ++k) {
     const CatalogRow& row = ComponentCatalog[k];
     if (row.type != type) continue;

@@ -23,6 +23,10 @@ enum class ShellField : uint8_t {
   Direction,
   Inputs,   // the input count
   Outputs,  // the per-type integer (output count)
+  Stabilizer,
+  Setting,  // the doubles; RealEdit controls only
+  Setting2,
+  Text2,    // the second text; TextEdit controls only
 };
 
 int32_t ShellFieldGet(const Part& p, ShellField f);
@@ -37,6 +41,9 @@ enum class ShellCtlKind : uint8_t {
   Radio,      // radio button: field = radioValue when checked
   LimitEdit,  // a whole number, "None" shown (and read) for no limit
   Edit,       // a whole number shown as "%d"
+  RealEdit,   // a number shown as "%g" (Setting, Setting2)
+  TextEdit,   // the second text (Text2)
+  Button,     // a push button: the row's press hook
 };
 
 // One dialog control. A control bound to a field with a key reads its
@@ -58,6 +65,7 @@ struct ShellControl {
   int radioValue = 0;
   int bit = -1;  // check boxes: the field's bit the box stands for (-1: the whole field)
   int width = 0;
+  double realDefault = 0.0;  // RealEdit
 };
 
 // Rectangles and pin corners written as the drawings give them.
@@ -80,6 +88,14 @@ enum class ShellFill : uint8_t {
 };
 
 struct ArrayShellRow;
+// What a dialog edits: one whole number and one real per control, and the
+// second text.
+struct ShellDialogValues {
+  int32_t values[16] = {};
+  double reals[16] = {};
+  char text[PART_TEXT_SIZE] = {};
+  char name[PART_TEXT_SIZE] = {};  // the name text, stored only by a row's dialogStore
+};
 using ShellTextsFn = void (*)(WINDOW win, Part* parts, int i, const ShellGeometry& g, int x, int y);
 
 struct ArrayShellRow {
@@ -114,13 +130,24 @@ struct ArrayShellRow {
   // After each change in the dialog (enabling); after OK stored the values.
   void (*dialogRefresh)(WINDOW dlg, const int32_t values[]) = nullptr;
   void (*afterOk)(WINDOW win, Part* parts, int i) = nullptr;
+  // Fields the controls do not map one to one: read into the dialog's values
+  // when it opens (p null for a part still to be made), stored back on OK
+  // after the controls' own fields.
+  void (*dialogLoad)(const Part* p, ShellDialogValues& v) = nullptr;
+  void (*dialogStore)(Part& p, const ShellDialogValues& v) = nullptr;
+  // A push button of the dialog was pressed.
+  void (*press)(WINDOW dlg, int id, ShellDialogValues& v) = nullptr;
   // Digit-key pin count: the lowest digit taken (0: the type has no hook).
   int pinHookMin = 0;
   // Fields set at create whatever the settings say.
   void (*initFields)(Part& p) = nullptr;
+  // Evaluated with the sources; reset hook.
+  bool source = false;
+  PartResetInitFn resetInit = nullptr;
 };
 
-// Slot functions over a row.
+// Slot functions over a row. The dialog for index -1 makes the part on OK
+// (the palette opens it before the part exists) and hides Delete.
 int ArrayShellCreate(WINDOW win, const ArrayShellRow& row, bool placing);
 void ArrayShellLayout(WINDOW win, const ArrayShellRow& row, int i);
 void ArrayShellDraw(WINDOW win, const ArrayShellRow& row, int i, const RCT* clip);
@@ -181,6 +208,9 @@ void ShellPin(ShellGeometry* g, int pin, int left, int top);
 // or pin 0 below (an input) and n outputs right of it.
 void ShellInputColumn(ShellGeometry* g, int n);
 void ShellOutputColumn(ShellGeometry* g, int n);
+
+// A dialog refresh that needs the reals or the text as well.
+const ShellDialogValues* ShellDialogOf(WINDOW dlg);
 
 // A pin value as a whole number, truncated toward zero (NaN gives 0).
 int ShellWhole(double v);

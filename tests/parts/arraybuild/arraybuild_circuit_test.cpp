@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -14,6 +15,7 @@
 #include "circuit/circuit_writer.h"
 #include "core/dispatch.h"
 #include "core/parts_array.h"
+#include "parts/arraybuild/array_search_parts.h"
 #include "parts/arraybuild/arraybuild_parts.h"
 #include "parts/control/constant.h"
 #include "support/settings.h"
@@ -78,7 +80,10 @@ TEST_F(ArrayBuildCircuit, EveryTypeSavedAndReadBackByteForByte) {
                        ARRAYJOINER_TYPE, ARRAYSPLITTER_TYPE, ARRAYPARAMETER_TYPE, ARRAYSUBSET_TYPE,
                        ARRAYASSEMBLE_TYPE, ARRAYPARAMDIM_TYPE, ARRAYRANGES_TYPE,  ARRAYRAVEL_TYPE,
                        ARRAYSHUFFLE_TYPE, ARRAYREPEAT_TYPE, ARRAYTRANSPOSE_TYPE, ARRAYPERMUTE_TYPE,
-                       ARRAYJOINER2_TYPE, ARRAYSPLITTER2_TYPE};
+                       ARRAYJOINER2_TYPE, ARRAYSPLITTER2_TYPE, ARRAYFINDINDEX_TYPE, ARRAYFINDVALUE_TYPE,
+                       ARRAYFINDMATCH_TYPE, ARRAYLOOKUP_TYPE, ARRAYSCAN_TYPE, ARRAYZEROCROSSING_TYPE,
+                       ARRAYREPLACE_TYPE, ARRAYLABELER_TYPE, ARRAYLABELS_TYPE, ARRAYFORMAT_TYPE,
+                       ARRAYSUM_TYPE, ARRAYCOMBINE_TYPE, ARRAYSPLINE_TYPE};
   int x = 100;
   for (int type : types) {
     const int i = Place(type, x, 200 + (x % 300));
@@ -88,6 +93,8 @@ TEST_F(ArrayBuildCircuit, EveryTypeSavedAndReadBackByteForByte) {
     if (type == ARRAYCONVERTER_TYPE) P(i).choice = 'L';
     if (type == ARRAYSUBSET_TYPE) P(i).shorts[0] = 1, P(i).direction = 1;
     if (type == ARRAYSORTER_TYPE) P(i).shorts[0] = 1, P(i).choice2 = 1;
+    if (type == ARRAYFORMAT_TYPE) P(i).stabilizer = 1;
+    if (type == ARRAYLABELER_TYPE) std::snprintf(P(i).text2, sizeof P(i).text2, "a\tb");
     Layout(i);
   }
   Rebuild();
