@@ -14,55 +14,38 @@ const char* const ArrayStatisticNames[STAT_CODE_COUNT] = {
 
 namespace {
 
-enum Trend { TREND_NONE, TREND_RISING, TREND_FALLING };
-
-struct Accumulator {
-  double running = NOVALUE;
-  double second = NOVALUE;
-  int count = 0;
-  int recordedIndex = -1;  // -1: none
-  Trend trend = TREND_NONE;
-  bool havePrevious = false;
-  double previous = 0.0;
-  double mean = 0.0;  // handed from the earlier passes
-  double sd = 0.0;
-};
-
-Accumulator g_acc;
-
 bool IsIndexCode(int code) {
   return code == STAT_INDEX_OF_MINIMUM || code == STAT_INDEX_OF_MAXIMUM ||
          code == STAT_INDEX_OF_NEXT_PEAK || code == STAT_INDEX_OF_NEXT_VALLEY;
 }
 
 // Adds to the running value, which starts as NOVALUE.
-void AddRunning(double v) { g_acc.running = g_acc.count == 0 ? v : g_acc.running + v; }
+void AddRunning(StatisticAccumulator& a, double v) { a.running = a.count == 0 ? v : a.running + v; }
 
-void PeakOrValley(double x, int index, bool peak) {
-  Accumulator& a = g_acc;
+void PeakOrValley(StatisticAccumulator& a, double x, int index, bool peak) {
   if (a.recordedIndex >= 0) return;  // the first one ends the search
   if (a.havePrevious) {
     const bool up = x > a.previous;
     const bool down = x < a.previous;
     if (peak) {
       if (up) {
-        a.trend = TREND_RISING;
+        a.trend = StatisticAccumulator::Rising;
       } else if (down) {
-        if (a.trend == TREND_RISING) {
+        if (a.trend == StatisticAccumulator::Rising) {
           a.running = a.previous;
           a.recordedIndex = index - 1;
         }
-        a.trend = TREND_FALLING;
+        a.trend = StatisticAccumulator::Falling;
       }
     } else {
       if (down) {
-        a.trend = TREND_FALLING;
+        a.trend = StatisticAccumulator::Falling;
       } else if (up) {
-        if (a.trend == TREND_FALLING) {
+        if (a.trend == StatisticAccumulator::Falling) {
           a.running = a.previous;
           a.recordedIndex = index - 1;
         }
-        a.trend = TREND_RISING;
+        a.trend = StatisticAccumulator::Rising;
       }
     }
   }
@@ -72,26 +55,25 @@ void PeakOrValley(double x, int index, bool peak) {
 
 }  // namespace
 
-void StatisticReset(int /*code*/) {
-  const double mean = g_acc.mean;
-  const double sd = g_acc.sd;
-  g_acc = Accumulator{};
-  g_acc.mean = mean;
-  g_acc.sd = sd;
+void StatisticReset(StatisticAccumulator& a) {
+  const double mean = a.mean;
+  const double sd = a.sd;
+  a = StatisticAccumulator{};
+  a.mean = mean;
+  a.sd = sd;
 }
 
-void StatisticAccumulate(int code, double x) {
-  Accumulator& a = g_acc;
+void StatisticAccumulate(StatisticAccumulator& a, int code, double x) {
   if (x == NOVALUE) {
     // The count of the index codes is the element index, gaps included.
     if (IsIndexCode(code)) ++a.count;
-    a.trend = TREND_NONE;
+    a.trend = StatisticAccumulator::None;
     return;
   }
   switch (code) {
     case STAT_SUM:
     case STAT_MEAN:
-      AddRunning(x);
+      AddRunning(a, x);
       break;
     case STAT_MINIMUM:
     case STAT_INDEX_OF_MINIMUM:
@@ -111,19 +93,19 @@ void StatisticAccumulate(int code, double x) {
       break;
     case STAT_VARIANCE:
     case STAT_STANDARD_DEVIATION:
-      AddRunning((x - a.mean) * (x - a.mean));
+      AddRunning(a, (x - a.mean) * (x - a.mean));
       break;
     case STAT_AVERAGE_DEVIATION:
-      AddRunning(std::fabs(x - a.mean));
+      AddRunning(a, std::fabs(x - a.mean));
       break;
     case STAT_PRODUCT:
       a.running = a.count == 0 ? x : a.running * x;
       break;
     case STAT_SKEWNESS:
-      AddRunning(std::pow((x - a.mean) / a.sd, 3));
+      AddRunning(a, std::pow((x - a.mean) / a.sd, 3));
       break;
     case STAT_KURTOSIS:
-      AddRunning(std::pow((x - a.mean) / a.sd, 4));
+      AddRunning(a, std::pow((x - a.mean) / a.sd, 4));
       break;
     case STAT_VALUE_RANGE:
       if (a.count == 0) {
@@ -138,12 +120,12 @@ void StatisticAccumulate(int code, double x) {
     case STAT_NEXT_PEAK:
     case STAT_INDEX_OF_NEXT_PEAK:
       if (a.recordedIndex >= 0) return;  // ignored and not counted
-      PeakOrValley(x, a.count, true);
+      PeakOrValley(a, x, a.count, true);
       break;
     case STAT_NEXT_VALLEY:
     case STAT_INDEX_OF_NEXT_VALLEY:
       if (a.recordedIndex >= 0) return;
-      PeakOrValley(x, a.count, false);
+      PeakOrValley(a, x, a.count, false);
       break;
     default:
       return;
@@ -151,8 +133,7 @@ void StatisticAccumulate(int code, double x) {
   ++a.count;
 }
 
-double StatisticResult(int code) {
-  const Accumulator& a = g_acc;
+double StatisticResult(const StatisticAccumulator& a, int code) {
   const int n = a.count;
   switch (code) {
     case STAT_SUM:
@@ -165,14 +146,16 @@ double StatisticResult(int code) {
     case STAT_MEAN:
       return n >= 1 ? a.running / n : NOVALUE;
     case STAT_AVERAGE_DEVIATION:
-    case STAT_SKEWNESS:
       return n >= 2 ? a.running / n : NOVALUE;
+    case STAT_SKEWNESS:
+      // Constant data has no spread to measure the moments against.
+      return n >= 2 && a.sd > 0 ? a.running / n : NOVALUE;
     case STAT_VARIANCE:
       return n >= 2 ? a.running / (n - 1) : NOVALUE;
     case STAT_STANDARD_DEVIATION:
       return n >= 2 ? std::sqrt(a.running / (n - 1)) : NOVALUE;
     case STAT_KURTOSIS:
-      return n >= 2 ? a.running / n - 3.0 : NOVALUE;
+      return n >= 2 && a.sd > 0 ? a.running / n - 3.0 : NOVALUE;
     case STAT_VALUE_RANGE:
       return n >= 2 ? a.second - a.running : NOVALUE;
     case STAT_ENTRIES:
@@ -187,11 +170,11 @@ double StatisticResult(int code) {
   }
 }
 
-bool ArrayStatisticPass(int t, int code, int param, double* out) {
-  StatisticReset(code);
+bool ArrayStatisticPass(StatisticAccumulator& a, int t, int code, int param, double* out) {
+  StatisticReset(a);
   const int n = ArrayRecordAt(t).elementCount;
-  for (int e = 0; e < n; ++e) StatisticAccumulate(code, ArrayGetValue(t, e, param));
-  *out = StatisticResult(code);
+  for (int e = 0; e < n; ++e) StatisticAccumulate(a, code, ArrayGetValue(t, e, param));
+  *out = StatisticResult(a, code);
   return true;
 }
 
@@ -202,16 +185,17 @@ bool ArrayStatistic(double value, int code, int param, double* out) {
   if (param < 0 || param >= ArrayRecordAt(t).parameters) return false;
   if (code < 0 || code >= STAT_CODE_COUNT) return false;
   ArrayOperationScope scope;
+  StatisticAccumulator a;
   double r = 0.0;
   if (code == STAT_VARIANCE || code == STAT_STANDARD_DEVIATION || code == STAT_AVERAGE_DEVIATION ||
       code == STAT_SKEWNESS || code == STAT_KURTOSIS) {
-    ArrayStatisticPass(t, STAT_MEAN, param, &r);
-    g_acc.mean = r;
+    ArrayStatisticPass(a, t, STAT_MEAN, param, &r);
+    a.mean = r;
     if (code == STAT_SKEWNESS || code == STAT_KURTOSIS) {
-      ArrayStatisticPass(t, STAT_STANDARD_DEVIATION, param, &r);
-      g_acc.sd = r;
+      ArrayStatisticPass(a, t, STAT_STANDARD_DEVIATION, param, &r);
+      a.sd = r == NOVALUE ? 0.0 : r;
     }
   }
-  ArrayStatisticPass(t, code, param, out);
+  ArrayStatisticPass(a, t, code, param, out);
   return true;
 }

@@ -128,7 +128,8 @@ void FreePartResources(Part* parts, int i) {
   if (p.file) std::fclose(p.file);
   ArrayFreePartArrays(parts, i);
   if (p.interior) {
-    if (p.type == INTEGCKT_TYPE)
+    // An Array Sequencer's interior owns its parts' arrays as an IC's does.
+    if (p.type == INTEGCKT_TYPE || p.type == 273)
       for (int k = 0; k < p.interiorCount; ++k) FreePartResources(p.interior, k);
     Part* interior = p.interior;
     int capacity = p.interiorCapacity;

@@ -9,7 +9,11 @@ void RegisterArraySearchParts() {
       {ARRAYREPLACE_TYPE, ArrayReplaceClass()},       {ARRAYLABELER_TYPE, ArrayLabelerClass()},
       {ARRAYLABELS_TYPE, ArrayLabelsClass()},         {ARRAYFORMAT_TYPE, ArrayFormatClass()},
       {ARRAYSUM_TYPE, ArrayInnerSumClass()},          {ARRAYCOMBINE_TYPE, ArrayCombineClass()},
-      {ARRAYSPLINE_TYPE, ArraySplineClass()},
+      {ARRAYSPLINE_TYPE, ArraySplineClass()},         {ARRAYGETVALUE_TYPE, ArrayGetValueClass()},
+      {ARRAYSTATISTICS_TYPE, ArrayStatisticsClass()}, {ARRAYSINGVARDEC_TYPE, ArraySvdClass()},
+      {ARRAYSEGMENTER_TYPE, ArraySegmenterClass()},   {ARRAYCONSTANT_TYPE, ArrayConstantClass()},
+      {ARRAYGENERATOR_TYPE, ArrayGeneratorClass()},   {ARRAYSYNTH_TYPE, ArraySynthesizerClass()},
+      {ARRAYSIMPLEX_TYPE, ArraySimplexClass()},       {ARRAYSEQUENCER_TYPE, ArraySequencerClass()},
   };
   RegisterPartFamily(rows);
 }

@@ -62,4 +62,9 @@ void SearchModeLines(WINDOW win, int mode, int last, int x, int y, const char* l
 // Output above, input below: Inner Sum and Combine.
 extern const PNT kOutAboveInBelow[2];
 
+// The Array Sequencer's list of circuits with pins in the Circuits folders
+// (built when its dialog first opens, again by "Refresh List").
+void FindSequencerCircuits();
+void ForgetSequencerCircuits();
+
 void RegisterArraySearchParts();

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int kMaxControls = 16;
+constexpr int kMaxControls = 32;
 
 struct DialogRecord {
   const ArrayShellRow* row;
@@ -83,8 +83,10 @@ COLOR FillOf(const ArrayShellRow& row, const Part& p) {
 
 int ListValue(const ShellControl& c, int index) { return c.values ? c.values[index] : c.first + index; }
 
+int ListCount(const ShellControl& c) { return c.dynamicCount ? c.dynamicCount() : c.count; }
+
 int ListIndex(const ShellControl& c, int value) {
-  for (int k = 0; k < c.count; ++k)
+  for (int k = 0; k < ListCount(c); ++k)
     if (ListValue(c, k) == value) return k;
   return -1;
 }
@@ -109,8 +111,10 @@ void FillControls(WINDOW dlg, const DialogRecord& r) {
       case ShellCtlKind::List: {
         xvt_list_clear(ctl);
         char buf[64];
-        for (int n = 0; n < c.count; ++n) {
-          if (c.items) {
+        for (int n = 0; n < ListCount(c); ++n) {
+          if (c.dynamicItem) {
+            xvt_list_add(ctl, -1, c.dynamicItem(n));
+          } else if (c.items) {
             xvt_list_add(ctl, -1, c.items[n]);
           } else {
             std::snprintf(buf, sizeof buf, c.format, ListValue(c, n));
@@ -153,7 +157,7 @@ void ControlChanged(WINDOW dlg, DialogRecord& r, int id) {
     switch (c.kind) {
       case ShellCtlKind::List: {
         const int sel = ctl ? xvt_list_get_sel_index(ctl) : -1;
-        if (sel >= 0 && sel < c.count) r.v.values[k] = ListValue(c, sel);
+        if (sel >= 0 && sel < ListCount(c)) r.v.values[k] = ListValue(c, sel);
         break;
       }
       case ShellCtlKind::Check:
@@ -438,7 +442,7 @@ int ArrayShellDialog(WINDOW win, const ArrayShellRow& row, int i) {
   }
   std::snprintf(r.v.text, sizeof r.v.text, "%s", from.text2);
   std::snprintf(r.v.name, sizeof r.v.name, "%s", from.name);
-  if (row.dialogLoad) row.dialogLoad(p, r.v);
+  if (row.dialogLoad) row.dialogLoad(from, r.v);
   xvt_win_create_res(ArrayShellResource(row), xvt_app_task_window(), EM_ALL, DialogHandler, &r);
   if (p && r.result == row.deleteId) {
     DeletePart(win, i);
@@ -488,7 +492,7 @@ int ArrayShellDialog(WINDOW win, const ArrayShellRow& row, int i) {
   return 1;
 }
 
-const ShellDialogValues* ShellDialogOf(WINDOW dlg) {
+ShellDialogValues* ShellDialogOf(WINDOW dlg) {
   auto* r = static_cast<DialogRecord*>(xvt_vobj_get_data(dlg));
   return r ? &r->v : nullptr;
 }

@@ -66,6 +66,9 @@ struct ShellControl {
   int bit = -1;  // check boxes: the field's bit the box stands for (-1: the whole field)
   int width = 0;
   double realDefault = 0.0;  // RealEdit
+  // Lists whose entries change: their number and text of entry k.
+  int (*dynamicCount)() = nullptr;
+  const char* (*dynamicItem)(int k) = nullptr;
 };
 
 // Rectangles and pin corners written as the drawings give them.
@@ -91,10 +94,11 @@ struct ArrayShellRow;
 // What a dialog edits: one whole number and one real per control, and the
 // second text.
 struct ShellDialogValues {
-  int32_t values[16] = {};
-  double reals[16] = {};
+  int32_t values[32] = {};
+  double reals[32] = {};
   char text[PART_TEXT_SIZE] = {};
   char name[PART_TEXT_SIZE] = {};  // the name text, stored only by a row's dialogStore
+  int32_t own[16] = {};            // for the row's hooks
 };
 using ShellTextsFn = void (*)(WINDOW win, Part* parts, int i, const ShellGeometry& g, int x, int y);
 
@@ -131,9 +135,9 @@ struct ArrayShellRow {
   void (*dialogRefresh)(WINDOW dlg, const int32_t values[]) = nullptr;
   void (*afterOk)(WINDOW win, Part* parts, int i) = nullptr;
   // Fields the controls do not map one to one: read into the dialog's values
-  // when it opens (p null for a part still to be made), stored back on OK
-  // after the controls' own fields.
-  void (*dialogLoad)(const Part* p, ShellDialogValues& v) = nullptr;
+  // when it opens (from the defaults for a part still to be made), stored
+  // back on OK after the controls' own fields.
+  void (*dialogLoad)(const Part& p, ShellDialogValues& v) = nullptr;
   void (*dialogStore)(Part& p, const ShellDialogValues& v) = nullptr;
   // A push button of the dialog was pressed.
   void (*press)(WINDOW dlg, int id, ShellDialogValues& v) = nullptr;
@@ -210,7 +214,7 @@ void ShellInputColumn(ShellGeometry* g, int n);
 void ShellOutputColumn(ShellGeometry* g, int n);
 
 // A dialog refresh that needs the reals or the text as well.
-const ShellDialogValues* ShellDialogOf(WINDOW dlg);
+ShellDialogValues* ShellDialogOf(WINDOW dlg);
 
 // A pin value as a whole number, truncated toward zero (NaN gives 0).
 int ShellWhole(double v);

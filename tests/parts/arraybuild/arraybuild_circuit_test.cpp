@@ -83,7 +83,9 @@ TEST_F(ArrayBuildCircuit, EveryTypeSavedAndReadBackByteForByte) {
                        ARRAYJOINER2_TYPE, ARRAYSPLITTER2_TYPE, ARRAYFINDINDEX_TYPE, ARRAYFINDVALUE_TYPE,
                        ARRAYFINDMATCH_TYPE, ARRAYLOOKUP_TYPE, ARRAYSCAN_TYPE, ARRAYZEROCROSSING_TYPE,
                        ARRAYREPLACE_TYPE, ARRAYLABELER_TYPE, ARRAYLABELS_TYPE, ARRAYFORMAT_TYPE,
-                       ARRAYSUM_TYPE, ARRAYCOMBINE_TYPE, ARRAYSPLINE_TYPE};
+                       ARRAYSUM_TYPE, ARRAYCOMBINE_TYPE, ARRAYSPLINE_TYPE, ARRAYGETVALUE_TYPE,
+                       ARRAYSTATISTICS_TYPE, ARRAYSINGVARDEC_TYPE, ARRAYSEGMENTER_TYPE, ARRAYCONSTANT_TYPE,
+                       ARRAYGENERATOR_TYPE, ARRAYSYNTH_TYPE, ARRAYSIMPLEX_TYPE};
   int x = 100;
   for (int type : types) {
     const int i = Place(type, x, 200 + (x % 300));
@@ -94,6 +96,10 @@ TEST_F(ArrayBuildCircuit, EveryTypeSavedAndReadBackByteForByte) {
     if (type == ARRAYSUBSET_TYPE) P(i).shorts[0] = 1, P(i).direction = 1;
     if (type == ARRAYSORTER_TYPE) P(i).shorts[0] = 1, P(i).choice2 = 1;
     if (type == ARRAYFORMAT_TYPE) P(i).stabilizer = 1;
+    if (type == ARRAYGETVALUE_TYPE) P(i).setting = 2.5, P(i).setting2 = 0.75;
+    if (type == ARRAYSEGMENTER_TYPE) P(i).choice = 303, P(i).setting = 2;
+    if (type == ARRAYCONSTANT_TYPE) std::snprintf(P(i).text2, sizeof P(i).text2, "[1,2.5]");
+    if (type == ARRAYSYNTH_TYPE) P(i).choice = 2, P(i).shorts[1] = 'L' | (2 << 8);
     if (type == ARRAYLABELER_TYPE) std::snprintf(P(i).text2, sizeof P(i).text2, "a\tb");
     Layout(i);
   }
