@@ -106,8 +106,9 @@ TEST_F(ArrayStatsTest, PeaksAndValleys) {
 TEST_F(ArrayStatsTest, EqualValuesAndBadArguments) {
   const double id = Make({2, 2, 2});
   EXPECT_EQ(Stat(id, STAT_VARIANCE), 0);
-  EXPECT_TRUE(std::isnan(Stat(id, STAT_SKEWNESS)));
-  EXPECT_TRUE(std::isnan(Stat(id, STAT_KURTOSIS)));
+  // No spread: the moments have no value (never a NaN).
+  EXPECT_EQ(Stat(id, STAT_SKEWNESS), NOVALUE);
+  EXPECT_EQ(Stat(id, STAT_KURTOSIS), NOVALUE);
   double out = 77;
   EXPECT_FALSE(ArrayStatistic(id, 18, 0, &out));
   EXPECT_FALSE(ArrayStatistic(id, STAT_SUM, 1, &out));

@@ -11,6 +11,11 @@
 #include "core/propagate.h"
 #include "parts/arraybuild/array_search_parts.h"
 
+const char* const SearchModeTexts[FIND_MODE_COUNT] = {
+    FindModes[0].text,  FindModes[1].text,  FindModes[2].text,  FindModes[3].text, FindModes[4].text,
+    FindModes[5].text,  FindModes[6].text,  FindModes[7].text,  FindModes[8].text, FindModes[9].text,
+    FindModes[10].text, FindModes[11].text, FindModes[12].text, FindModes[13].text};
+
 void SearchParameterText(double array, int param, const char* fallback, char* buf, int size) {
   if (!ArrayGetParameterLabel(array, param, buf, size) || !buf[0]) std::snprintf(buf, size, fallback, param);
 }
@@ -39,11 +44,6 @@ namespace {
 
 constexpr PNT kPins[] = {ShellCorner(-100, -21), ShellCorner(-100, 11), ShellCorner(-5, 30), ShellCorner(-5, -55)};
 
-const char* const kModeTexts[FIND_MODE_COUNT] = {
-    FindModes[0].text,  FindModes[1].text,  FindModes[2].text,  FindModes[3].text, FindModes[4].text,
-    FindModes[5].text,  FindModes[6].text,  FindModes[7].text,  FindModes[8].text, FindModes[9].text,
-    FindModes[10].text, FindModes[11].text, FindModes[12].text, FindModes[13].text};
-
 void Texts(WINDOW win, Part* parts, int i, const ShellGeometry& g, int, int y) {
   const Part& p = parts[i];
   ShellText(win, g.body.left + 13, y - 27, "Array Find Index");
@@ -67,7 +67,7 @@ const ShellControl kControls[] = {
     {.kind = ShellCtlKind::List, .id = 41, .field = ShellField::Choice, .key = "ARRAY_FINDINDEX_PARAM", .count = 32},
     {.kind = ShellCtlKind::Text, .id = 50, .text = "Comparison Mode:"},
     {.kind = ShellCtlKind::List, .id = 51, .field = ShellField::Choice2, .key = "ARRAY_FINDINDEX_MODE",
-     .items = kModeTexts, .count = FIND_MODE_COUNT, .width = 320},
+     .items = SearchModeTexts, .count = FIND_MODE_COUNT, .width = 320},
 };
 
 const ArrayShellRow kRow = {

@@ -13,11 +13,6 @@ namespace {
 constexpr PNT kPins[] = {ShellCorner(-100, -13), ShellCorner(-100, 19), ShellCorner(-5, 50), ShellCorner(90, -29),
                          ShellCorner(90, -13),   ShellCorner(90, 3),    ShellCorner(90, 19)};
 
-const char* const kModeTexts[FIND_MODE_COUNT] = {
-    FindModes[0].text,  FindModes[1].text,  FindModes[2].text,  FindModes[3].text, FindModes[4].text,
-    FindModes[5].text,  FindModes[6].text,  FindModes[7].text,  FindModes[8].text, FindModes[9].text,
-    FindModes[10].text, FindModes[11].text, FindModes[12].text, FindModes[13].text};
-
 void Texts(WINDOW win, Part* parts, int i, const ShellGeometry& g, int, int y) {
   const Part& p = parts[i];
   ShellText(win, g.body.left + 13, y - 47, "Array Find Value ");
@@ -45,7 +40,7 @@ const ShellControl kControls[] = {
     {.kind = ShellCtlKind::List, .id = 40, .field = ShellField::Choice2, .key = "ARRAY_FINDVALUE_PARAMETER",
      .count = 32},
     {.kind = ShellCtlKind::List, .id = 60, .field = ShellField::Choice, .key = "ARRAY_FINDVALUE_MODE",
-     .items = kModeTexts, .count = FIND_MODE_COUNT, .width = 320},
+     .items = SearchModeTexts, .count = FIND_MODE_COUNT, .width = 320},
 };
 
 const ArrayShellRow kRow = {

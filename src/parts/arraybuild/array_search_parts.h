@@ -59,6 +59,9 @@ void SearchParameterText(double array, int param, const char* fallback, char* bu
 // the baseline y down 16 px a line; `label` appended to the symbols unless
 // null or the symbol is "n/a".
 void SearchModeLines(WINDOW win, int mode, int last, int x, int y, const char* label);
+// The descriptions of the comparison rows 0..13, for the mode lists.
+extern const char* const SearchModeTexts[14];
+
 // Output above, input below: Inner Sum and Combine.
 extern const PNT kOutAboveInBelow[2];
 

@@ -48,9 +48,10 @@ void ArrayShellTest::Link(int reader, int pin, int feed) {
 
 void ArrayShellTest::Propagate(int i) { PartClassOf(ws.parts[i].type).Propagate(win, ws.parts, ws.partCount, i); }
 
-int ArrayShellTest::RunWith(int type, const std::vector<std::pair<int, double>>& pins, int choice) {
+int ArrayShellTest::RunWith(int type, const std::vector<std::pair<int, double>>& pins, int choice, int choice2) {
   const int i = Make(type);
   P(i).choice = choice;
+  P(i).choice2 = choice2;
   for (auto [pin, v] : pins)
     if (v != NOVALUE) Link(i, pin, Feed(v));
   Propagate(i);

@@ -23,9 +23,9 @@ class ArrayShellTest : public PartsTest {
   // The part's Propagate with the window; true when it reported a change
   // (its readers were marked: seen through a reader linked to it).
   void Propagate(int i);
-  // A part of the type with `choice` set and the pins fed (NOVALUE: left
-  // unconnected), propagated.
-  int RunWith(int type, const std::vector<std::pair<int, double>>& pins, int choice = 0);
+  // A part of the type with `choice` and `choice2` set and the pins fed
+  // (NOVALUE: left unconnected), propagated.
+  int RunWith(int type, const std::vector<std::pair<int, double>>& pins, int choice = 0, int choice2 = 0);
   // Trigger pin high then low again, with data set first.
   void Pulse(int part, int trigger, int data, double v);
   void Layout(int i);

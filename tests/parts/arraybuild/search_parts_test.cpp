@@ -16,90 +16,78 @@ using namespace vxtest;
 
 namespace {
 
-class SearchParts : public ArrayShellTest {
- protected:
-  // The type with choice and choice2 set and pins fed (NOVALUE: unconnected).
-  int Run(int type, const std::vector<std::pair<int, double>>& pins, int choice = 0, int choice2 = 0) {
-    const int i = Make(type);
-    P(i).choice = choice;
-    P(i).choice2 = choice2;
-    for (auto [pin, v] : pins)
-      if (v != NOVALUE) Link(i, pin, Feed(v));
-    Propagate(i);
-    return i;
-  }
-};
+class SearchParts : public ArrayShellTest {};
 
 double Grid32(int e, int) { return e == 5 ? 7.0 : 0.0; }  // 3 x 2: (2, 1) holds 7
 
 TEST_F(SearchParts, FindIndexCases) {
   const double list = List({5, 3, 7, 3});
   SetLabels(list, "Temp", "Time");
-  int i = Run(ARRAYFINDINDEX_TYPE, {{0, 3}, {2, list}}, 0, 0);
+  int i = RunWith(ARRAYFINDINDEX_TYPE, {{0, 3}, {2, list}}, 0, 0);
   ASSERT_TRUE(IsArray(Out(i, 3)));
   EXPECT_EQ(Cells(Out(i, 3)), (std::vector<double>{1, 3}));
   EXPECT_EQ(ArrayTypeCodeAt(ArrayIndexOf(Out(i, 3)), 0), 'L');
   EXPECT_EQ(ParamLabel(Out(i, 3), 0), "Time");
   // (2, 1) of a 3 x 2 array: two parameters, one element.
-  i = Run(ARRAYFINDINDEX_TYPE, {{0, 7}, {2, NewArray({3, 2}, "D", Grid32)}}, 0, 0);
+  i = RunWith(ARRAYFINDINDEX_TYPE, {{0, 7}, {2, NewArray({3, 2}, "D", Grid32)}}, 0, 0);
   EXPECT_EQ(Cells(Out(i, 3), 0), std::vector<double>{2});
   EXPECT_EQ(Cells(Out(i, 3), 1), std::vector<double>{1});
   // A two-input mode without B finds nothing; a one-input mode searches.
-  EXPECT_EQ(Out(Run(ARRAYFINDINDEX_TYPE, {{0, 3}, {2, list}}, 0, 6), 3), NOVALUE);
-  EXPECT_EQ(Cells(Out(Run(ARRAYFINDINDEX_TYPE, {{0, 4}, {2, list}}, 0, 3), 3)), (std::vector<double>{0, 2}));
+  EXPECT_EQ(Out(RunWith(ARRAYFINDINDEX_TYPE, {{0, 3}, {2, list}}, 0, 6), 3), NOVALUE);
+  EXPECT_EQ(Cells(Out(RunWith(ARRAYFINDINDEX_TYPE, {{0, 4}, {2, list}}, 0, 3), 3)), (std::vector<double>{0, 2}));
   // No match: NOVALUE and the slot freed; NOVALUE cells never match.
-  i = Run(ARRAYFINDINDEX_TYPE, {{0, 99}, {2, list}}, 0, 0);
+  i = RunWith(ARRAYFINDINDEX_TYPE, {{0, 99}, {2, list}}, 0, 0);
   EXPECT_EQ(Out(i, 3), NOVALUE);
   EXPECT_FALSE(IsArray(P(i).arraySlots[0]));
-  EXPECT_EQ(Out(Run(ARRAYFINDINDEX_TYPE, {{0, 1}, {2, List({NOVALUE, NOVALUE})}}, 0, 5), 3), NOVALUE);
-  EXPECT_EQ(Out(Run(ARRAYFINDINDEX_TYPE, {{0, 1}, {2, list}}, 0, 40), 3), NOVALUE);
+  EXPECT_EQ(Out(RunWith(ARRAYFINDINDEX_TYPE, {{0, 1}, {2, List({NOVALUE, NOVALUE})}}, 0, 5), 3), NOVALUE);
+  EXPECT_EQ(Out(RunWith(ARRAYFINDINDEX_TYPE, {{0, 1}, {2, list}}, 0, 40), 3), NOVALUE);
 }
 
 TEST_F(SearchParts, FindValueCases) {
-  int i = Run(ARRAYFINDVALUE_TYPE, {{0, 0}, {2, List({4, -1, -2})}}, 1, 0);
+  int i = RunWith(ARRAYFINDVALUE_TYPE, {{0, 0}, {2, List({4, -1, -2})}}, 1, 0);
   EXPECT_EQ(Out(i, 3), 1);
   EXPECT_EQ(Out(i, 4), NOVALUE);
   EXPECT_EQ(Out(i, 5), NOVALUE);
   EXPECT_EQ(Out(i, 6), 5.0);
   // A miss, and a two-input mode with B unconnected reading 0.
-  i = Run(ARRAYFINDVALUE_TYPE, {{0, 10}, {2, List({4, -1, -2})}}, 3, 0);
+  i = RunWith(ARRAYFINDVALUE_TYPE, {{0, 10}, {2, List({4, -1, -2})}}, 3, 0);
   EXPECT_EQ(Out(i, 3), NOVALUE);
   EXPECT_EQ(Out(i, 6), 0.0);
-  i = Run(ARRAYFINDVALUE_TYPE, {{0, -3}, {2, List({4, -1, -2})}}, 6, 0);  // -3 < v < 0
+  i = RunWith(ARRAYFINDVALUE_TYPE, {{0, -3}, {2, List({4, -1, -2})}}, 6, 0);  // -3 < v < 0
   EXPECT_EQ(Out(i, 3), 1);
   // Four dimensions: the first three indices only.
   const double four = NewArray({2, 2, 2, 2}, "D", [](int e, int) { return e == 15 ? 1.0 : 0.0; });
-  i = Run(ARRAYFINDVALUE_TYPE, {{0, 1}, {2, four}}, 0, 0);
+  i = RunWith(ARRAYFINDVALUE_TYPE, {{0, 1}, {2, four}}, 0, 0);
   EXPECT_EQ(Out(i, 3), 1);
   EXPECT_EQ(Out(i, 4), 1);
   EXPECT_EQ(Out(i, 5), 1);
   EXPECT_EQ(Out(i, 6), 5.0);
   // No A and no B: no search.
-  EXPECT_EQ(Out(Run(ARRAYFINDVALUE_TYPE, {{2, List({0})}}, 0, 0), 6), 0.0);
+  EXPECT_EQ(Out(RunWith(ARRAYFINDVALUE_TYPE, {{2, List({0})}}, 0, 0), 6), 0.0);
 }
 
 TEST_F(SearchParts, FindMatchAndLookup) {
   const double list = List({2, 5, 2});
-  EXPECT_EQ(Cells(Out(Run(ARRAYFINDMATCH_TYPE, {{0, 2}, {1, list}}, 0, 1), 2)), (std::vector<double>{0, 2}));
-  EXPECT_EQ(Cells(Out(Run(ARRAYFINDMATCH_TYPE, {{0, 2}, {1, list}}, 0, 0), 2)), (std::vector<double>{0}));
+  EXPECT_EQ(Cells(Out(RunWith(ARRAYFINDMATCH_TYPE, {{0, 2}, {1, list}}, 0, 1), 2)), (std::vector<double>{0, 2}));
+  EXPECT_EQ(Cells(Out(RunWith(ARRAYFINDMATCH_TYPE, {{0, 2}, {1, list}}, 0, 0), 2)), (std::vector<double>{0}));
   const double words = Texts({"ABC", "abc ", "abc"});
-  EXPECT_EQ(Cells(Out(Run(ARRAYFINDMATCH_TYPE, {{0, Texts({"abc"})}, {1, words}}, 0, 1), 2)),
+  EXPECT_EQ(Cells(Out(RunWith(ARRAYFINDMATCH_TYPE, {{0, Texts({"abc"})}, {1, words}}, 0, 1), 2)),
             (std::vector<double>{2}));
-  EXPECT_EQ(Out(Run(ARRAYFINDMATCH_TYPE, {{1, list}}, 0, 1), 2), NOVALUE);
+  EXPECT_EQ(Out(RunWith(ARRAYFINDMATCH_TYPE, {{1, list}}, 0, 1), 2), NOVALUE);
   // Lookup by index (NOVALUE skipped), by boolean, and by a number.
-  EXPECT_EQ(Cells(Out(Run(ARRAYLOOKUP_TYPE, {{0, List({2, 0, NOVALUE, 2})}, {1, List({10, 20, 30})}}, 0), 2)),
+  EXPECT_EQ(Cells(Out(RunWith(ARRAYLOOKUP_TYPE, {{0, List({2, 0, NOVALUE, 2})}, {1, List({10, 20, 30})}}, 0), 2)),
             (std::vector<double>{30, 10, 30}));
-  EXPECT_EQ(Cells(Out(Run(ARRAYLOOKUP_TYPE, {{0, List({5, 0, 5, 1})}, {1, List({10, 20, 30, 40})}}, 1), 2)),
+  EXPECT_EQ(Cells(Out(RunWith(ARRAYLOOKUP_TYPE, {{0, List({5, 0, 5, 1})}, {1, List({10, 20, 30, 40})}}, 1), 2)),
             (std::vector<double>{10, 30}));
-  EXPECT_EQ(Cells(Out(Run(ARRAYLOOKUP_TYPE, {{0, 1.9}, {1, List({10, 20, 30})}}, 0), 2)), std::vector<double>{20});
-  EXPECT_EQ(Out(Run(ARRAYLOOKUP_TYPE, {{0, List({1})}, {1, NewArray({3, 2}, "D", Grid32)}}, 0), 2), NOVALUE);
+  EXPECT_EQ(Cells(Out(RunWith(ARRAYLOOKUP_TYPE, {{0, 1.9}, {1, List({10, 20, 30})}}, 0), 2)), std::vector<double>{20});
+  EXPECT_EQ(Out(RunWith(ARRAYLOOKUP_TYPE, {{0, List({1})}, {1, NewArray({3, 2}, "D", Grid32)}}, 0), 2), NOVALUE);
 }
 
 TEST_F(SearchParts, ScanReadsTheFirstText) {
-  EXPECT_EQ(Out(Run(ARRAYSCAN_TYPE, {{1, Texts({" 12.5 volts"})}}), 0), 12.5);
-  EXPECT_EQ(Out(Run(ARRAYSCAN_TYPE, {{1, Texts({"volts"})}}), 0), 0.0);
-  EXPECT_EQ(Out(Run(ARRAYSCAN_TYPE, {{1, List({3})}}), 0), NOVALUE);
-  EXPECT_EQ(Out(Run(ARRAYSCAN_TYPE, {}), 0), NOVALUE);
+  EXPECT_EQ(Out(RunWith(ARRAYSCAN_TYPE, {{1, Texts({" 12.5 volts"})}}), 0), 12.5);
+  EXPECT_EQ(Out(RunWith(ARRAYSCAN_TYPE, {{1, Texts({"volts"})}}), 0), 0.0);
+  EXPECT_EQ(Out(RunWith(ARRAYSCAN_TYPE, {{1, List({3})}}), 0), NOVALUE);
+  EXPECT_EQ(Out(RunWith(ARRAYSCAN_TYPE, {}), 0), NOVALUE);
 }
 
 double XY(const std::vector<double>& x, const std::vector<double>& y) {
@@ -129,11 +117,11 @@ TEST_F(SearchParts, ZeroCrossingCases) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.mode << " " << c.want);
-    const int i = Run(ARRAYZEROCROSSING_TYPE, {{0, c.input}}, c.mode);
+    const int i = RunWith(ARRAYZEROCROSSING_TYPE, {{0, c.input}}, c.mode);
     EXPECT_DOUBLE_EQ(Out(i, 1), c.want);
     EXPECT_EQ(Out(i, 2), c.want == NOVALUE ? 0.0 : 5.0);
   }
-  EXPECT_EQ(Out(Run(ARRAYZEROCROSSING_TYPE, {}), 2), 0.0);
+  EXPECT_EQ(Out(RunWith(ARRAYZEROCROSSING_TYPE, {}), 2), 0.0);
 }
 
 TEST_F(SearchParts, ZeroCrossingAgreesWithNumpy) {
@@ -169,13 +157,13 @@ TEST_F(SearchParts, ReplaceCases) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.found);
-    const int i = Run(ARRAYREPLACE_TYPE, {{0, c.x}, {1, c.y}, {2, c.times}, {3, List(c.input)}}, c.type);
+    const int i = RunWith(ARRAYREPLACE_TYPE, {{0, c.x}, {1, c.y}, {2, c.times}, {3, List(c.input)}}, c.type);
     EXPECT_EQ(Cells(Out(i, 4)), c.want);
     EXPECT_EQ(Out(i, 5), c.found);
     EXPECT_EQ(Out(i, 6), c.replaced);
   }
   // The array gone: all three outputs NOVALUE.
-  const int i = Run(ARRAYREPLACE_TYPE, {{0, 1}}, 0);
+  const int i = RunWith(ARRAYREPLACE_TYPE, {{0, 1}}, 0);
   EXPECT_EQ(Out(i, 4), NOVALUE);
   EXPECT_EQ(Out(i, 5), NOVALUE);
 }
@@ -183,7 +171,7 @@ TEST_F(SearchParts, ReplaceCases) {
 TEST_F(SearchParts, LabelerAndLabels) {
   const double two = NewArray({3}, "DD", [](int e, int p) { return e + 10.0 * p; });
   SetLabels(two, "a\tb", "d");
-  int i = Run(ARRAYLABELER_TYPE, {{3, two}});
+  int i = RunWith(ARRAYLABELER_TYPE, {{3, two}});
   ASSERT_TRUE(IsArray(Out(i, 0)));
   EXPECT_EQ(ParamLabel(Out(i, 0), 0), "Label");
   EXPECT_EQ(ParamLabel(Out(i, 0), 1), "b");
@@ -198,17 +186,17 @@ TEST_F(SearchParts, LabelerAndLabels) {
   Propagate(i);
   EXPECT_EQ(ParamLabel(Out(i, 0), 0), "fromPin");
   EXPECT_EQ(ParamLabel(Out(i, 0), 1), "Speed");
-  EXPECT_EQ(Out(Run(ARRAYLABELER_TYPE, {}), 0), NOVALUE);
+  EXPECT_EQ(Out(RunWith(ARRAYLABELER_TYPE, {}), 0), NOVALUE);
   // Labels out as text arrays.
   const double three = NewArray({2, 2}, "DDD", [](int, int) { return 0.0; });
   SetLabels(three, "x\t\tz", "rows\tcols");
-  i = Run(ARRAYLABELS_TYPE, {{2, three}});
+  i = RunWith(ARRAYLABELS_TYPE, {{2, three}});
   EXPECT_EQ(Text(Out(i, 0), 0, 0), "x");
   EXPECT_EQ(Text(Out(i, 0), 1, 0), "");
   EXPECT_EQ(Text(Out(i, 0), 2, 0), "z");
   EXPECT_EQ(Shape(Out(i, 1)), std::vector<int>{2});
   EXPECT_EQ(Text(Out(i, 1), 1, 0), "cols");
-  EXPECT_EQ(Out(Run(ARRAYLABELS_TYPE, {}), 1), NOVALUE);
+  EXPECT_EQ(Out(RunWith(ARRAYLABELS_TYPE, {}), 1), NOVALUE);
 }
 
 TEST_F(SearchParts, FormatCases) {
@@ -255,24 +243,24 @@ TEST_F(SearchParts, FormatCases) {
 
 TEST_F(SearchParts, InnerSumCombineAndSpline) {
   const double grid = NewArray({3, 4}, "D", [](int e, int) { return e + 1.0; });
-  int i = Run(ARRAYSUM_TYPE, {{1, grid}}, 1, 0);
+  int i = RunWith(ARRAYSUM_TYPE, {{1, grid}}, 1, 0);
   EXPECT_EQ(Cells(Out(i, 0)), (std::vector<double>{1 + 4 + 7 + 10, 2 + 5 + 8 + 11, 3 + 6 + 9 + 12}));
   // The dimension count itself names the last dimension; beyond it fails.
-  EXPECT_EQ(Cells(Out(Run(ARRAYSUM_TYPE, {{1, grid}}, 2, 0), 0)), Cells(Out(i, 0)));
-  EXPECT_EQ(Out(Run(ARRAYSUM_TYPE, {{1, grid}}, 3, 0), 0), NOVALUE);
-  EXPECT_EQ(Cells(Out(Run(ARRAYSUM_TYPE, {{1, List({1, 2, 3})}}, 0, 2), 0)), (std::vector<double>{1, 3, 6}));
-  EXPECT_EQ(Cells(Out(Run(ARRAYSUM_TYPE, {{1, List({1, 2, 3})}}, 0, 3), 0)), (std::vector<double>{1, 1, 1}));
-  EXPECT_EQ(Cells(Out(Run(ARRAYSUM_TYPE, {{1, List({1, 2, 3})}}, 0, 4), 0)), (std::vector<double>{1, 2, 6}));
+  EXPECT_EQ(Cells(Out(RunWith(ARRAYSUM_TYPE, {{1, grid}}, 2, 0), 0)), Cells(Out(i, 0)));
+  EXPECT_EQ(Out(RunWith(ARRAYSUM_TYPE, {{1, grid}}, 3, 0), 0), NOVALUE);
+  EXPECT_EQ(Cells(Out(RunWith(ARRAYSUM_TYPE, {{1, List({1, 2, 3})}}, 0, 2), 0)), (std::vector<double>{1, 3, 6}));
+  EXPECT_EQ(Cells(Out(RunWith(ARRAYSUM_TYPE, {{1, List({1, 2, 3})}}, 0, 3), 0)), (std::vector<double>{1, 1, 1}));
+  EXPECT_EQ(Cells(Out(RunWith(ARRAYSUM_TYPE, {{1, List({1, 2, 3})}}, 0, 4), 0)), (std::vector<double>{1, 2, 6}));
   const double pairs = XY({1, 2}, {10, 20});
-  EXPECT_EQ(Cells(Out(Run(ARRAYCOMBINE_TYPE, {{1, pairs}}, 0, 0), 0)), (std::vector<double>{11, 22}));
-  EXPECT_EQ(Cells(Out(Run(ARRAYCOMBINE_TYPE, {{1, pairs}}, 0, 1), 0)), (std::vector<double>{10, 40}));
+  EXPECT_EQ(Cells(Out(RunWith(ARRAYCOMBINE_TYPE, {{1, pairs}}, 0, 0), 0)), (std::vector<double>{11, 22}));
+  EXPECT_EQ(Cells(Out(RunWith(ARRAYCOMBINE_TYPE, {{1, pairs}}, 0, 1), 0)), (std::vector<double>{10, 40}));
   // Spline: 5 points, 8 intervals give 9 points from the first to the last.
   const double curve = XY({0, 1, 2, 3, 4}, {0, 1, 4, 9, 16});
-  i = Run(ARRAYSPLINE_TYPE, {{1, 8}, {2, curve}});
+  i = RunWith(ARRAYSPLINE_TYPE, {{1, 8}, {2, curve}});
   ASSERT_EQ(Shape(Out(i, 0)), std::vector<int>{9});
   EXPECT_EQ(Cells(Out(i, 0), 0).front(), 0);
   EXPECT_EQ(Cells(Out(i, 0), 1).back(), 16);
-  EXPECT_EQ(Out(Run(ARRAYSPLINE_TYPE, {{2, curve}}), 0), NOVALUE);
+  EXPECT_EQ(Out(RunWith(ARRAYSPLINE_TYPE, {{2, curve}}), 0), NOVALUE);
 }
 
 }  // namespace

@@ -26,18 +26,7 @@ using namespace vxtest;
 
 namespace {
 
-class ValueParts : public ArrayShellTest {
- protected:
-  int Run(int type, const std::vector<std::pair<int, double>>& pins, int choice = 0, int choice2 = 0) {
-    const int i = Make(type);
-    P(i).choice = choice;
-    P(i).choice2 = choice2;
-    for (auto [pin, v] : pins)
-      if (v != NOVALUE) Link(i, pin, Feed(v));
-    Propagate(i);
-    return i;
-  }
-};
+class ValueParts : public ArrayShellTest {};
 
 std::string Join(const std::vector<double>& v) {
   std::string s = "[";
@@ -60,20 +49,20 @@ TEST_F(ValueParts, GetValueModes) {
   const double list = List({10, 20, 30});
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.position << " mode " << c.mode);
-    const int i = Run(ARRAYGETVALUE_TYPE, {{0, c.position}, {1, list}}, c.mode);
+    const int i = RunWith(ARRAYGETVALUE_TYPE, {{0, c.position}, {1, list}}, c.mode);
     EXPECT_NEAR(Out(i, 2), c.want, 1e-9);
     EXPECT_EQ(Out(i, 3), c.want == NOVALUE ? 0.0 : 5.0);
   }
   // An array of positions gives an array; one outside is NOVALUE, Ready stays.
-  int i = Run(ARRAYGETVALUE_TYPE, {{0, List({0, 5, 2})}, {1, list}}, 0);
+  int i = RunWith(ARRAYGETVALUE_TYPE, {{0, List({0, 5, 2})}, {1, list}}, 0);
   EXPECT_EQ(Cells(Out(i, 2)), (std::vector<double>{10, NOVALUE, 30}));
   EXPECT_EQ(Out(i, 3), 5.0);
   // A 2-D array needs a position of two parameters.
   const double grid = NewArray({3, 3}, "D", [](int e, int) { return e * 1.0; });
-  EXPECT_EQ(Out(Run(ARRAYGETVALUE_TYPE, {{0, 1}, {1, grid}}, 0), 3), 0.0);
+  EXPECT_EQ(Out(RunWith(ARRAYGETVALUE_TYPE, {{0, 1}, {1, grid}}, 0), 3), 0.0);
   const double at = NewArray({1}, "DD", [](int, int p) { return p == 0 ? 2.0 : 1.0; });
-  EXPECT_EQ(Cells(Out(Run(ARRAYGETVALUE_TYPE, {{0, at}, {1, grid}}, 0), 2)), std::vector<double>{5});
-  EXPECT_EQ(Out(Run(ARRAYGETVALUE_TYPE, {{1, list}}, 0), 2), NOVALUE);
+  EXPECT_EQ(Cells(Out(RunWith(ARRAYGETVALUE_TYPE, {{0, at}, {1, grid}}, 0), 2)), std::vector<double>{5});
+  EXPECT_EQ(Out(RunWith(ARRAYGETVALUE_TYPE, {{1, list}}, 0), 2), NOVALUE);
 }
 
 TEST_F(ValueParts, StatisticsAgreeWithNumpy) {
@@ -89,7 +78,7 @@ TEST_F(ValueParts, StatisticsAgreeWithNumpy) {
   const double list = List(data);
   for (int code = 0; code < 14; ++code) {
     SCOPED_TRACE(ArrayStatisticNames[code]);
-    const int i = Run(ARRAYSTATISTICS_TYPE, {{0, list}}, code, 0);
+    const int i = RunWith(ARRAYSTATISTICS_TYPE, {{0, list}}, code, 0);
     EXPECT_NEAR(Out(i, 1), want[static_cast<size_t>(code)], 1e-9 * (1 + std::fabs(want[static_cast<size_t>(code)])));
     EXPECT_EQ(Out(i, 2), 5.0);
   }
@@ -114,12 +103,12 @@ TEST_F(ValueParts, StatisticsEdgeCases) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << ArrayStatisticNames[c.code] << " " << c.data.size());
-    const int i = Run(ARRAYSTATISTICS_TYPE, {{0, List(c.data)}}, c.code, 0);
+    const int i = RunWith(ARRAYSTATISTICS_TYPE, {{0, List(c.data)}}, c.code, 0);
     EXPECT_EQ(Out(i, 1), c.want);
     EXPECT_EQ(Out(i, 2), c.want == NOVALUE ? 0.0 : 5.0);
   }
-  EXPECT_EQ(Out(Run(ARRAYSTATISTICS_TYPE, {{0, List({1})}}, 0, 1), 2), 0.0);  // no parameter 1
-  EXPECT_EQ(Out(Run(ARRAYSTATISTICS_TYPE, {{0, List({1})}}, 18, 0), 2), 0.0);
+  EXPECT_EQ(Out(RunWith(ARRAYSTATISTICS_TYPE, {{0, List({1})}}, 0, 1), 2), 0.0);  // no parameter 1
+  EXPECT_EQ(Out(RunWith(ARRAYSTATISTICS_TYPE, {{0, List({1})}}, 18, 0), 2), 0.0);
 }
 
 double Points(const std::vector<double>& x, const std::vector<double>& y, const std::vector<double>& z) {
@@ -142,7 +131,7 @@ TEST_F(ValueParts, SvdFitsSurfacesAsNumpyDoes) {
     plane.push_back(1 + 2 * x[k] + 3 * y[k]);
     bumpy.push_back(std::sin(x[k]) + y[k] * y[k] * 0.3 - x[k] * y[k]);
   }
-  int i = Run(ARRAYSINGVARDEC_TYPE, {{0, Points(x, y, plane)}}, 2);
+  int i = RunWith(ARRAYSINGVARDEC_TYPE, {{0, Points(x, y, plane)}}, 2);
   EXPECT_NEAR(Out(i, 1), 1, 1e-9);
   EXPECT_NEAR(Out(i, 2), 2, 1e-9);
   EXPECT_NEAR(Out(i, 3), 3, 1e-9);
@@ -156,14 +145,14 @@ TEST_F(ValueParts, SvdFitsSurfacesAsNumpyDoes) {
       "c, res, rank, sv = np.linalg.lstsq(A, z, rcond=None)\n"
       "print(' '.join(repr(float(v)) for v in list(c) + [float(((A @ c - z) ** 2).sum())]))");
   ASSERT_EQ(want.size(), 7u);
-  i = Run(ARRAYSINGVARDEC_TYPE, {{0, Points(x, y, bumpy)}}, 5);
+  i = RunWith(ARRAYSINGVARDEC_TYPE, {{0, Points(x, y, bumpy)}}, 5);
   for (int k = 1; k <= 6; ++k) EXPECT_NEAR(Out(i, k), want[static_cast<size_t>(k - 1)], 1e-8) << k;
   EXPECT_NEAR(Out(i, 11), want[6], 1e-8);
   // An order without a full degree, and points on one x: no fit.
-  i = Run(ARRAYSINGVARDEC_TYPE, {{0, Points(x, y, plane)}}, 3);
+  i = RunWith(ARRAYSINGVARDEC_TYPE, {{0, Points(x, y, plane)}}, 3);
   EXPECT_EQ(Out(i, 12), 0.0);
   EXPECT_EQ(Out(i, 1), NOVALUE);
-  EXPECT_EQ(Out(Run(ARRAYSINGVARDEC_TYPE, {{0, Points({1, 1, 1, 1}, {0, 1, 2, 3}, {1, 2, 3, 4})}}, 2), 12), 0.0);
+  EXPECT_EQ(Out(RunWith(ARRAYSINGVARDEC_TYPE, {{0, Points({1, 1, 1, 1}, {0, 1, 2, 3}, {1, 2, 3, 4})}}, 2), 12), 0.0);
 }
 
 TEST_F(ValueParts, SegmenterCases) {
@@ -241,20 +230,20 @@ TEST_F(ValueParts, ConstantTexts) {
 
 TEST_F(ValueParts, GeneratorShapes) {
   // Pulse: x runs -5 .. 4; the elements at -2 .. 2 are 2.
-  int i = Run(ARRAYGENERATOR_TYPE, {{1, 10}, {2, 1}, {3, 2}, {4, 0}, {6, 4}}, 1);
+  int i = RunWith(ARRAYGENERATOR_TYPE, {{1, 10}, {2, 1}, {3, 2}, {4, 0}, {6, 4}}, 1);
   EXPECT_EQ(Cells(Out(i, 0)), (std::vector<double>{0, 0, 0, 2, 2, 2, 2, 2, 0, 0}));
   // Random reads only Count and Amplitude.
-  i = Run(ARRAYGENERATOR_TYPE, {{1, 5}, {3, 1}}, 4);
+  i = RunWith(ARRAYGENERATOR_TYPE, {{1, 5}, {3, 1}}, 4);
   EXPECT_EQ(Shape(Out(i, 0)), std::vector<int>{5});
   // A missing Width stops the other kinds.
-  EXPECT_EQ(Out(Run(ARRAYGENERATOR_TYPE, {{1, 10}, {2, 1}, {3, 2}, {4, 0}}, 1), 0), NOVALUE);
-  i = Run(ARRAYGENERATOR_TYPE, {{1, List({20, 10})}, {2, 1}, {3, 1}, {4, 0}, {6, 1}}, 0);
+  EXPECT_EQ(Out(RunWith(ARRAYGENERATOR_TYPE, {{1, 10}, {2, 1}, {3, 2}, {4, 0}}, 1), 0), NOVALUE);
+  i = RunWith(ARRAYGENERATOR_TYPE, {{1, List({20, 10})}, {2, 1}, {3, 1}, {4, 0}, {6, 1}}, 0);
   EXPECT_EQ(Shape(Out(i, 0)), (std::vector<int>{20, 10}));
 }
 
 TEST_F(ValueParts, SynthesizerRanges) {
   // One parameter 0 .. 1 by 0.25.
-  int i = Run(ARRAYSYNTH_TYPE, {{1, 0}, {2, 1}, {3, 0.25}}, 1, 0);
+  int i = RunWith(ARRAYSYNTH_TYPE, {{1, 0}, {2, 1}, {3, 0.25}}, 1, 0);
   EXPECT_EQ(Cells(Out(i, 0)), (std::vector<double>{0, 0.25, 0.5, 0.75, 1}));
   // Two parameters, counts 2 and 3 (Start, Count, Step), parameter 0 fastest.
   i = Make(ARRAYSYNTH_TYPE);
@@ -275,7 +264,7 @@ TEST_F(ValueParts, SynthesizerRanges) {
   Propagate(i);
   EXPECT_EQ(Cells(Out(i, 0)), (std::vector<double>{-2, -1, 0, 1, 2}));
   // No Stop: NOVALUE; four dimensions: NOVALUE.
-  EXPECT_EQ(Out(Run(ARRAYSYNTH_TYPE, {{1, 0}, {3, 1}}, 1, 0), 0), NOVALUE);
+  EXPECT_EQ(Out(RunWith(ARRAYSYNTH_TYPE, {{1, 0}, {3, 1}}, 1, 0), 0), NOVALUE);
   // Sum fill of 0..2 by 0..1: i + j, first dimension fastest.
   i = Make(ARRAYSYNTH_TYPE);
   P(i).choice = 2;
