@@ -21,10 +21,12 @@ constexpr int kInputType = 45, kOutputType = 46, kIndexType = 274, kPositionType
 constexpr int kMaxDrivers = 10;
 constexpr int kEntries = SEQUENCER_MAX_PARAMETERS + 1;
 
-// Puts v on pin 0 of interior part k and lets the interior settle.
+// Puts v on pin 0 of interior part k and lets the interior settle, through
+// the part type's own publication when it has one.
 void Drive(Part* inner, int count, int k, double v) {
   inner[k].value[0] = v;
-  IcInputTerminalTickPropagate(nullptr, inner, count, k);
+  const PartPropagateFn publish = PartClassOf(inner[k].type).TickPropagate;
+  (publish ? publish : IcInputTerminalTickPropagate)(nullptr, inner, count, k);
 }
 
 void MapByY(const Part& p, int type, int list[]) {
