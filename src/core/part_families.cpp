@@ -10,6 +10,7 @@
 #include "parts/arraybuild/array_search_parts.h"
 #include "parts/arraymath/arraymath_parts.h"
 #include "parts/display/display_parts.h"
+#include "parts/image/image_parts.h"
 #include "parts/control/control_family.h"
 #include "parts/files/files_parts.h"
 #include "parts/logic/date_parts.h"
@@ -35,4 +36,5 @@ void RegisterAllPartFamilies() {
   RegisterView2DParts();
   RegisterView3DParts();
   RegisterFilesParts();
+  RegisterImageParts();
 }

@@ -1,0 +1,217 @@
+// The image filter: minimum and maximum over a square, a binomial blur, and
+// brightness and contrast by one amount or by a map stretched over the
+// picture. Separable filters run along the rows, then along the columns.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "arrays/element_access.h"
+#include "arrays/op_steps.h"
+#include "parts/image/image_op_common.h"
+#include "parts/image/image_ops.h"
+
+using namespace imageop;
+
+namespace {
+
+// More passes than this make no visible difference and would let one pin
+// value stall the program.
+constexpr int kMaxGaussPasses = 256;
+
+struct MinOp {
+  static constexpr uint8_t kIdentity = 255;
+  static uint8_t Of(uint8_t a, uint8_t b) { return a < b ? a : b; }
+};
+struct MaxOp {
+  static constexpr uint8_t kIdentity = 0;
+  static uint8_t Of(uint8_t a, uint8_t b) { return a > b ? a : b; }
+};
+
+thread_local std::vector<uint8_t> t_padded, t_prefix, t_suffix;
+
+// van Herk / Gil-Werman: blocks of the window length with running prefix
+// and suffix extremes; each window is one suffix and one prefix.
+template <class Op>
+void LineExtreme(const uint8_t* in, uint8_t* out, int n, int r) {
+  if (n <= 0) return;
+  if (r <= 0) {
+    std::memmove(out, in, static_cast<size_t>(n));
+    return;
+  }
+  r = std::min(r, n);
+  const int k = 2 * r + 1;
+  const int len = n + 2 * r;
+  t_padded.assign(static_cast<size_t>(len), Op::kIdentity);
+  t_prefix.resize(static_cast<size_t>(len));
+  t_suffix.resize(static_cast<size_t>(len));
+  uint8_t* p = t_padded.data();
+  uint8_t* g = t_prefix.data();
+  uint8_t* h = t_suffix.data();
+  std::memcpy(p + r, in, static_cast<size_t>(n));
+  for (int j = 0; j < len; ++j) g[j] = j % k == 0 ? p[j] : Op::Of(g[j - 1], p[j]);
+  for (int j = len - 1; j >= 0; --j) h[j] = (j % k == k - 1 || j == len - 1) ? p[j] : Op::Of(h[j + 1], p[j]);
+  for (int i = 0; i < n; ++i) out[i] = Op::Of(h[i], g[i + k - 1]);
+}
+
+template <class Op>
+void LineExtremeNaive(const uint8_t* in, uint8_t* out, int n, int r) {
+  for (int i = 0; i < n; ++i) {
+    uint8_t v = in[i];
+    for (int j = i - r; j <= i + r; ++j)
+      if (j >= 0 && j < n) v = Op::Of(v, in[j]);
+    out[i] = v;
+  }
+}
+
+// Where pixel i of a line of n falls in a map dimension of m cells.
+inline int MapCell(int i, int n, int m) {
+  if (n <= 0 || m <= 0) return 0;
+  const double scale = static_cast<double>(n) / m;
+  const int c = static_cast<int>(i / scale);
+  return c < 0 ? 0 : c >= m ? m - 1 : c;
+}
+
+// The amount of a brightness or contrast map at pixel (x, y).
+struct AmountMap {
+  int t = -1;
+  int dims = 0;
+  int32_t m0 = 0, m1 = 0;
+  int32_t w = 0, h = 0;
+  double At(int x, int y) const {
+    int e = MapCell(x, w, m0);
+    if (dims == 2) e += MapCell(y, h, m1) * m0;
+    return ArrayGetValue(t, e, 0);
+  }
+};
+
+int BrightnessOf(double v) {
+  if (!(v == v)) return 0;
+  return static_cast<int>(std::clamp(std::trunc(v), -255.0, 255.0));
+}
+
+double ContrastFactor(double v) {
+  if (!(v == v)) return 1.0;
+  const double f = v > 0 ? 1.0 + v / 40.0 : 1.0 + v / 100.0;
+  return std::clamp(f, 0.0, 4.0);
+}
+
+inline uint8_t Contrast(uint8_t in, double f) {
+  return ClampByte(static_cast<int64_t>(std::trunc((in - 127) * f)) + 127);
+}
+
+void ToneLine(const uint8_t* in, uint8_t* out, int n, int mode, int32_t amount, const AmountMap* map, int y) {
+  if (mode == IMAGE_BRIGHTNESS) {
+    if (!map) {
+      const int a = BrightnessOf(amount);
+      for (int i = 0; i < n; ++i) out[i] = ClampByte(in[i] + a);
+    } else {
+      for (int i = 0; i < n; ++i) out[i] = ClampByte(in[i] + BrightnessOf(map->At(i, y)));
+    }
+    return;
+  }
+  if (!map) {
+    const double f = ContrastFactor(amount);
+    for (int i = 0; i < n; ++i) out[i] = Contrast(in[i], f);
+  } else {
+    for (int i = 0; i < n; ++i) out[i] = Contrast(in[i], ContrastFactor(map->At(i, y)));
+  }
+}
+
+thread_local std::vector<uint8_t> t_lineA, t_lineB;
+
+void RunSeparable(const uint8_t* src, uint8_t* dst, int32_t w, int32_t h, int mode, int amount) {
+  auto line = [&](uint8_t* in, uint8_t* out, int n) {
+    if (mode == IMAGE_MINIMUM) ImageFilterLineMin(in, out, n, amount);
+    else if (mode == IMAGE_MAXIMUM) ImageFilterLineMax(in, out, n, amount);
+    else ImageFilterLineGauss(in, out, n, amount);
+  };
+  const size_t longest = static_cast<size_t>(std::max(w, h));
+  t_lineA.resize(longest);
+  t_lineB.resize(longest);
+  for (int32_t y = 0; y < h; ++y) {
+    const size_t row = static_cast<size_t>(y) * static_cast<size_t>(w);
+    std::memcpy(t_lineA.data(), src + row, static_cast<size_t>(w));
+    line(t_lineA.data(), dst + row, w);
+  }
+  for (int32_t x = 0; x < w; ++x) {
+    for (int32_t y = 0; y < h; ++y) t_lineA[static_cast<size_t>(y)] = dst[static_cast<size_t>(y) * w + x];
+    line(t_lineA.data(), t_lineB.data(), h);
+    for (int32_t y = 0; y < h; ++y) dst[static_cast<size_t>(y) * w + x] = t_lineB[static_cast<size_t>(y)];
+  }
+}
+
+}  // namespace
+
+void ImageFilterLineMin(const uint8_t* in, uint8_t* out, int n, int r) { LineExtreme<MinOp>(in, out, n, r); }
+void ImageFilterLineMax(const uint8_t* in, uint8_t* out, int n, int r) { LineExtreme<MaxOp>(in, out, n, r); }
+void ImageFilterLineMinNaive(const uint8_t* in, uint8_t* out, int n, int r) { LineExtremeNaive<MinOp>(in, out, n, r); }
+void ImageFilterLineMaxNaive(const uint8_t* in, uint8_t* out, int n, int r) { LineExtremeNaive<MaxOp>(in, out, n, r); }
+
+void ImageFilterLineGauss(uint8_t* in, uint8_t* out, int n, int passes) {
+  if (n <= 0) return;
+  passes = std::min(passes, kMaxGaussPasses);
+  if (passes < 1 || n == 1) {
+    std::memmove(out, in, static_cast<size_t>(n));
+    return;
+  }
+  // 1-2-1 weights with rounding; the end pixels stand in for the missing
+  // neighbours, so a flat line stays flat up to its ends.
+  uint8_t* a = in;
+  uint8_t* b = out;
+  for (int k = 0; k < passes; ++k) {
+    b[0] = static_cast<uint8_t>((3 * a[0] + a[1] + 2) >> 2);
+    for (int i = 1; i < n - 1; ++i) b[i] = static_cast<uint8_t>((a[i - 1] + 2 * a[i] + a[i + 1] + 2) >> 2);
+    b[n - 1] = static_cast<uint8_t>((a[n - 2] + 3 * a[n - 1] + 2) >> 2);
+    std::swap(a, b);
+  }
+  if (a != out) std::memcpy(out, a, static_cast<size_t>(n));
+}
+
+bool ImageFilterOp(Part* parts, int part, int imagePin, int amountPin, int mode) {
+  Part& p = parts[part];
+  const double imageId = p.value[imagePin];
+  Plane img;
+  if (!FindPlane(imageId, &img, true, "image")) return false;
+  if (mode < IMAGE_MINIMUM || mode > IMAGE_CONTRAST) return Refuse("unknown filter mode");
+  const int32_t amount = PinInt(p, amountPin);
+  AmountMap map;
+  const bool tone = mode == IMAGE_BRIGHTNESS || mode == IMAGE_CONTRAST;
+  double mapId = 0.0;
+  if (tone && MapIndex(amount) >= 0) {
+    mapId = static_cast<double>(amount);
+    const int mt = MapIndex(amount);
+    map.dims = ArrayDimensionCountAt(mt);
+    if (map.dims != 1 && map.dims != 2) return Refuse("a filter map must have one or two dimensions");
+    if (ArrayParameterCountAt(mt) < 1) return Refuse("a filter map has no values");
+  }
+  const int out = OutputLike(parts, part, img, img.w, img.h, true);
+  if (out < 0 || !Refind(imageId, &img)) return false;
+  if (map.dims) {
+    if (!ArrayFind(mapId, &map.t)) return Refuse("the filter map went away");
+    map.m0 = ArrayDimensionSizeAt(map.t, 0);
+    map.m1 = map.dims == 2 ? ArrayDimensionSizeAt(map.t, 1) : 1;
+    map.w = img.w;
+    map.h = img.h;
+  }
+  const bool copy = ((mode == IMAGE_MINIMUM || mode == IMAGE_MAXIMUM) && amount < 0) ||
+                    (mode == IMAGE_GAUSSIAN && amount < 1);
+  const size_t n = static_cast<size_t>(img.w) * static_cast<size_t>(img.h);
+  for (int k = 0; k < img.channels; ++k) {
+    const uint8_t* src = Bytes(img.t, k);
+    uint8_t* dst = Bytes(out, k);
+    if (copy || n == 0) {
+      if (n) std::memcpy(dst, src, n);
+    } else if (tone) {
+      for (int32_t y = 0; y < img.h; ++y) {
+        const size_t row = static_cast<size_t>(y) * static_cast<size_t>(img.w);
+        ToneLine(src + row, dst + row, img.w, mode, amount, map.dims ? &map : nullptr, y);
+      }
+    } else {
+      RunSeparable(src, dst, img.w, img.h, mode, amount);
+    }
+  }
+  ArrayCopyLabels(out, img.t);
+  ArrayChanged(out);
+  return Succeed();
+}
