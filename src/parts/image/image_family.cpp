@@ -13,6 +13,9 @@ void RegisterImageParts() {
       {IMAGESILHOUETTE_TYPE, &ImageSilhouetteClass()},
       {IMAGEFADER_TYPE, &ImageFaderClass()},
       {IMAGETRANSITION_TYPE, &ImageTransitionClass()},
+      {IMAGEREADER_TYPE, &ImageReaderClass()},
+      {IMAGEWRITER_TYPE, &ImageWriterClass()},
+      {IMAGEDISPLAY_TYPE, &ImageDisplayClass()},
   };
   RegisterPartFamily(rows);
 }
