@@ -50,6 +50,16 @@ struct ImageDesk : MathDesk {
     for (int d = 0; d < ArrayDimensionCountAt(t); ++d) out.push_back(ArrayDimensionSizeAt(t, d));
     return out;
   }
+  // Part i drawn and compared with its golden picture in this folder.
+  bool MatchesGolden(int i, const std::string& name, std::string* why) {
+    XVT_IMAGE img = Render(i);
+    const RCT& b = ws.parts[i].boundsRect;
+    const RCT area{static_cast<short>(b.top - 12), static_cast<short>(b.left - 12), static_cast<short>(b.bottom + 24),
+                   static_cast<short>(b.right + 12)};
+    const bool ok = vxtest::MatchesGolden(img, area, "tests/parts/image/golden", name, why);
+    xvt_image_destroy(img);
+    return ok;
+  }
   static int Channels(double id) {
     int t = -1;
     return ArrayFind(id, &t) ? ArrayParameterCountAt(t) : 0;

@@ -77,20 +77,24 @@ TEST(ImageFilter, MinimumAndMaximumMatchScipy) {
   const double img = ImageDesk::Picture(13, 9, 2, cells);
   std::ostringstream list;
   for (int v : cells) list << v << ',';
+  // scipy's filters with the edge repeated see the same window values as a
+  // window cut at the border.
+  const auto want = vxtest::PythonNumbers(
+      "import numpy as np, scipy.ndimage as nd\n"
+      "a = np.array([" + list.str() + "]).reshape(2, 9, 13)\n"
+      "for f in (nd.minimum_filter, nd.maximum_filter):\n"
+      "  for r in (1, 2, 5):\n"
+      "    for c in a: print(*f(c, size=2 * r + 1, mode='nearest').ravel())\n");
+  ASSERT_EQ(want.size(), 6u * 13u * 9u * 2u);
+  size_t at = 0;
   for (int mode : {IMAGE_MINIMUM, IMAGE_MAXIMUM}) {
     for (int r : {1, 2, 5}) {
       Op op(d, ARRAYMAXMIN_TYPE, mode, 0, {{1, r}, {2, img}});
       const double out = op.Run();
-      const std::string f = mode == IMAGE_MINIMUM ? "minimum_filter" : "maximum_filter";
-      const auto want = vxtest::PythonNumbers(
-          "import numpy as np, scipy.ndimage as nd\n"
-          "a = np.array([" + list.str() + "]).reshape(2, 9, 13)\n"
-          "for c in a: print(*nd." + f + "(c, size=" + std::to_string(2 * r + 1) + ", mode='nearest').ravel())\n");
-      ASSERT_EQ(want.size(), 13u * 9u * 2u);
       Row got = ImageDesk::Channel(out, 0);
       const Row alpha = ImageDesk::Channel(out, 1);
       got.insert(got.end(), alpha.begin(), alpha.end());
-      for (size_t k = 0; k < want.size(); ++k) ASSERT_EQ(got[k], want[k]) << f << " r " << r << " at " << k;
+      for (size_t k = 0; k < got.size(); ++k, ++at) ASSERT_EQ(got[k], want[at]) << mode << " r " << r << " at " << k;
     }
   }
 }
