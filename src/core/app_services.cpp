@@ -8,6 +8,7 @@
 #include "core/workspace_window.h"
 #include "parts/display/chart_parts.h"
 #include "parts/display/display_parts.h"
+#include "parts/image/image_parts.h"
 #include "toolkit/xvt.h"
 #include "view2d/view2d_parts.h"
 
@@ -47,6 +48,7 @@ void RebuildPartPictures(WINDOW win, int32_t first) {
     if (ws->parts[i].type == CHART2_TYPE) XYPlotterRebuildPixmap(win, i);
     if (ws->parts[i].type == LOGICANALYZER_TYPE) LogicAnalyzerRebuildPixmap(win, i);
     if (ws->parts[i].type == 132) PixelPainterRebuildPixmap(win, i);
+    if (ws->parts[i].type == PIXELPICKER_TYPE) PixelPickerRebuildImage(win, i);
   }
 }
 

@@ -26,10 +26,10 @@ int DarkPixels(XVT_IMAGE img) {
 }
 
 TEST_F(PalettePicturesTest, PlainBoxesOfVariantAndCommandToolsCarryInitials) {
-  // Image Minimum (a filter mode), Advanced Functions (a dialog tool), Open
-  // 2D View and Open 3D View (commands). The Function variants (Sine 532,
-  // Bitwise AND 593) draw their part once the Function part is built.
-  std::vector<int> tools = {678, 413, 486, 525};
+  // Advanced Functions (a dialog tool), Open 2D View and Open 3D View
+  // (commands). The Function variants (Sine 532, Bitwise AND 593) draw their
+  // part once the Function part is built.
+  std::vector<int> tools = {413, 486, 525};
   for (int tool : {532, 593})
     if (!PartTypeBuilt(33)) tools.push_back(tool);
   for (int tool : tools) {

@@ -130,11 +130,12 @@ TEST_F(PartDialog, DateTimeGroup2AddsAPartInMode16) {
   EXPECT_FALSE(DoModeMenuCommand(w.win, 100));
 }
 
-TEST_F(PartDialog, AModeEntryOfAFamilyNotBuiltSaysSo) {
-  xvt_test_clear_messages();
-  EXPECT_TRUE(DoModeMenuCommand(w.win, 2526));
-  EXPECT_EQ(w.ws.partCount, 2);
-  EXPECT_FALSE(xvt_test_last_message(XVT_MSG_MESSAGE).empty());
+TEST_F(PartDialog, AModeEntryMakesItsPartInThatMode) {
+  const int before = w.ws.partCount;
+  EXPECT_TRUE(DoModeMenuCommand(w.win, 2527));
+  ASSERT_EQ(w.ws.partCount, before + 1);
+  EXPECT_STREQ(w.ws.parts[before].name, "Image Auto Levels");
+  EXPECT_EQ(w.ws.parts[before].choice, 1);
 }
 
 TEST_F(PartDialog, BusyWaitHoldsForTheTime) {

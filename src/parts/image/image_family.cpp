@@ -16,6 +16,7 @@ void RegisterImageParts() {
       {IMAGEREADER_TYPE, &ImageReaderClass()},
       {IMAGEWRITER_TYPE, &ImageWriterClass()},
       {IMAGEDISPLAY_TYPE, &ImageDisplayClass()},
+      {PIXELPICKER_TYPE, &PixelPickerClass()},
   };
   RegisterPartFamily(rows);
 }

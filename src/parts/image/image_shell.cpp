@@ -1,5 +1,6 @@
 #include "parts/image/image_shell.h"
 
+#include "core/part_window.h"
 #include "core/propagate.h"
 #include "support/settings.h"
 
@@ -23,5 +24,6 @@ void ImageOpPropagate(WINDOW win, Part* parts, int count, int i, const ImageOpRo
 
 void ImageOpCreateWithMode(WINDOW win, const ModuleRow& row, const char* key, int mode, const char* name) {
   SettingsSetInt(key, mode);
-  ModuleCreateNamed(win, row, name, 1);
+  const int i = ModuleCreateNamed(win, row, name, 1);
+  if (Part* p = i >= 0 ? PartOfWindow(win, i) : nullptr) p->choice = mode;
 }

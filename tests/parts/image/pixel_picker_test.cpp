@@ -1,0 +1,78 @@
+// The Pixel Picker: a bitmap made by ImageMagick read pixel by pixel, the
+// level of its Get input, reads outside the picture, the blank picture of a
+// missing file, and its dialog.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "parts/image/image_fixture.h"
+#include "support/settings.h"
+#include "toolkit/dlg_test.h"
+
+using vxtest::ImageDesk;
+
+namespace {
+
+TEST(PixelPicker, ReadsPixelsWhileGetIsHigh) {
+  ImageDesk d;
+  const std::string dir = d.folder.path().string();
+  // 3 x 2: an orange pixel at (2, 1), the rest blue.
+  ASSERT_EQ(std::system(("cd '" + dir + "' && convert -size 3x2 xc:blue -fill 'rgb(255,128,0)' "
+                         "-draw 'point 2,1' BMP3:pick.bmp").c_str()),
+            0);
+  d[d.AddSource(0)].hasValue = 1;
+  PartClassOf(PIXELPICKER_TYPE).Create(d.win(), 0);
+  const int i = d.ws.partCount - 1;
+  d.Drop(i, 300, 250);
+  std::snprintf(d[i].text2, sizeof d[i].text2, "pick.bmp");
+  if (d[i].image) xvt_image_destroy(d[i].image);
+  PixelPickerRebuildImage(d.win(), i);
+  d.Wire(i, 0, d.AddSource(2));
+  d.Wire(i, 1, d.AddSource(1));
+  d.Wire(i, 2, d.AddSource(2.0));
+  auto outputs = [&] {
+    d.Run(i);
+    return std::vector<double>{d[i].value[3], d[i].value[4], d[i].value[5], d[i].value[6]};
+  };
+  EXPECT_EQ(outputs(), (std::vector<double>{0, 0, 0, 0}));  // exactly 2.0 is low
+  d.Set(i, 2, 2.01);
+  EXPECT_EQ(outputs(), (std::vector<double>{255, 128, 0, 5}));
+  d.Set(i, 0, 0);
+  EXPECT_EQ(outputs(), (std::vector<double>{0, 0, 255, 5}));
+  for (auto [x, y] : {std::pair{3, 0}, std::pair{0, 2}, std::pair{-1, 0}}) {
+    d.Set(i, 0, x);
+    d.Set(i, 1, y);
+    EXPECT_EQ(outputs(), (std::vector<double>{0, 0, 0, 0})) << x << "," << y;
+  }
+  char status[96];
+  PartClassOf(PIXELPICKER_TYPE).Describe(d.win(), i, 0, PNT{250 - 61 + 1, 300 - 61 + 2}, status, sizeof status);
+  EXPECT_STREQ(status, "1) Pixel Picker   X = 2, Y = 1");
+}
+
+TEST(PixelPicker, MissingFileGivesTheBlankPictureAndTheDialogSetsIt) {
+  ImageDesk d;
+  PartClassOf(PIXELPICKER_TYPE).Create(d.win(), 0);
+  d.Drop(0, 300, 250);
+  ASSERT_NE(d[0].image, nullptr);
+  int32_t w = 0, h = 0;
+  xvt_image_get_dimensions(d[0].image, &w, &h);
+  EXPECT_EQ(w, 123);
+  EXPECT_EQ(xvt_image_get_pixel(d[0].image, 5, 5) & 0xFFFFFF, 0xC0C0C0u);
+  // OK stays disabled while the name is empty.
+  xvt_test_script_dialog(3434, XvtDlgScript().Press(1).Press(2));
+  EXPECT_EQ(PartClassOf(PIXELPICKER_TYPE).Dialog(d.win(), 0), 0);
+  xvt_test_script_dialog(3434, XvtDlgScript().Text(5, "none.bmp").Choose(7, 2).Text(9, "100").Press(1));
+  EXPECT_EQ(PartClassOf(PIXELPICKER_TYPE).Dialog(d.win(), 0), 1);
+  EXPECT_STREQ(d[0].text2, "none.bmp");
+  EXPECT_EQ(d[0].choice, 4);
+  EXPECT_EQ(d[0].setting2, 100.0);
+  EXPECT_EQ(SettingsGetInt("PIXELPICKER_MAGNIFY", 0), 4);
+  EXPECT_NE(d.SavedSettings().find("PIXELPICKER_SIZE"), std::string::npos);
+  xvt_image_get_dimensions(d[0].image, &w, &h);
+  EXPECT_EQ(w, 201);
+  xvt_test_script_dialog(3434, XvtDlgScript().Press(3));
+  EXPECT_EQ(PartClassOf(PIXELPICKER_TYPE).Dialog(d.win(), 0), 1);
+  EXPECT_EQ(d.ws.partCount, 0);
+}
+
+}  // namespace
