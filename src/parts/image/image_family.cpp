@@ -17,6 +17,7 @@ void RegisterImageParts() {
       {IMAGEWRITER_TYPE, &ImageWriterClass()},
       {IMAGEDISPLAY_TYPE, &ImageDisplayClass()},
       {PIXELPICKER_TYPE, &PixelPickerClass()},
+      {EXPORTER_TYPE, &WorkspaceExporterClass()},
   };
   RegisterPartFamily(rows);
 }

@@ -56,6 +56,8 @@ const PartClass& ImageDisplayClass();
 const PartClass& PixelPickerClass();
 const PartClass& WorkspaceExporterClass();
 
+// Writes the picture inside the exporter's frame to its file.
+bool WorkspaceExporterExport(WINDOW win, int i);
 // The picker's picture after a load, paste, undo or redo.
 void PixelPickerRebuildImage(WINDOW win, int i);
 

@@ -3,7 +3,9 @@
 // missing file, and its dialog.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include "parts/image/image_fixture.h"
 #include "support/settings.h"
@@ -73,6 +75,53 @@ TEST(PixelPicker, MissingFileGivesTheBlankPictureAndTheDialogSetsIt) {
   xvt_test_script_dialog(3434, XvtDlgScript().Press(3));
   EXPECT_EQ(PartClassOf(PIXELPICKER_TYPE).Dialog(d.win(), 0), 1);
   EXPECT_EQ(d.ws.partCount, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The Workspace Exporter photographs what lies inside its frame.
+TEST(WorkspaceExporter, WritesThePartsInsideItsFrame) {
+  ImageDesk d;
+  xvt_test_script_dialog(5865, XvtDlgScript().Text(11, "shot.png").Text(31, "9").Press(1).Text(31, "80").Text(41, "50").Press(1));
+  PartClassOf(EXPORTER_TYPE).Create(d.win(), 0);
+  ASSERT_EQ(d.ws.partCount, 1);
+  const int e = 0;
+  d.Drop(e, 300, 250);
+  EXPECT_EQ(d[e].choice, 80);
+  EXPECT_EQ(d[e].choice2, 50);
+  EXPECT_EQ(SettingsGetInt("EXPORTER_X_SIZE", 0), 80);
+  // An Image Display inside the frame, showing a flat grey picture.
+  const int shown = d.Place(IMAGEDISPLAY_TYPE, {{0, ImageDesk::Flat(20, 20, 1, 0)}});
+  d.Drop(shown, 300, 250);
+  d.Run(shown);
+  d.Wire(e, 0, d.AddSource(0.0));
+  d.Run(e);
+  d.Set(e, 0, 5.0);
+  d.Run(e);
+  ASSERT_TRUE(std::filesystem::exists(d.folder.path() / "shot.jpg"));
+  EXPECT_FALSE(std::filesystem::exists(d.folder.path() / "shot.png"));
+  const std::string size = d.folder.path().string();
+  std::string out;
+  FILE* f = popen(("identify -format '%w %h' '" + size + "/shot.jpg'").c_str(), "r");
+  char buf[64] = {};
+  if (f) {
+    if (std::fgets(buf, sizeof buf, f)) out = buf;
+    pclose(f);
+  }
+  EXPECT_EQ(out, "160 100");
+  // The display's black picture, 20 x 20 from its area's corner (239, 189),
+  // lands at (19, -11) in the picture of the frame (220, 200)..(380, 300).
+  const int r = d.Place(IMAGEREADER_TYPE, {{0, 0.0}});
+  std::snprintf(d[r].text2, sizeof d[r].text2, "shot");
+  d.Run(r);
+  d.Set(r, 0, 5.0);
+  d.Run(r);
+  ASSERT_EQ(ImageDesk::Channels(d[r].value[2]), 3);
+  const std::vector<int> red = ImageDesk::Channel(d[r].value[2], 0);
+  EXPECT_LE(red[static_cast<size_t>(4 * 160 + 25)], 20);
+  EXPECT_GE(red[static_cast<size_t>(4 * 160 + 45)], 150);  // the display's paper beside it
 }
 
 }  // namespace
