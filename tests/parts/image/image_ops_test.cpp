@@ -7,6 +7,8 @@
 #include <sstream>
 
 #include "arrays/array_shape.h"
+#include "media/image_array.h"
+#include "testsupport/golden_image.h"
 #include "parts/image/image_fixture.h"
 #include "parts/image/image_ops.h"
 #include "support/settings.h"
@@ -374,6 +376,27 @@ TEST(ImageTransition, EdgesOfProgressInEveryPattern) {
       const bool inside = (x - 50) * (x - 50) + (y - 50) * (y - 50) < 2500;
       ASSERT_EQ(g[static_cast<size_t>(y * 100 + x)], inside ? 9 : 0) << x << "," << y;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Frames of a few patterns at 0, 50 and 100 %, black to white, as pictures.
+TEST(ImageTransition, FramesGolden) {
+  for (int pattern : {3, 9, 17, 22}) {
+    for (int percent : {0, 50, 100}) {
+      ImageDesk d;
+      const double a = ImageDesk::Flat(64, 48, 1, 0), b = ImageDesk::Flat(64, 48, 3, 255);
+      const double out = RunOp(d, IMAGETRANSITION_TYPE, pattern, 0, {{1, percent / 100.0}, {2, a}, {3, b}});
+      XVT_IMAGE img = nullptr;
+      ASSERT_TRUE(ArrayToImage(out, &img));
+      std::string why;
+      const std::string name = "transition_" + std::to_string(pattern) + "_" + std::to_string(percent);
+      EXPECT_TRUE(vxtest::MatchesGolden(img, RCT{0, 0, 48, 64}, "tests/parts/image/golden", name, &why)) << why;
+      xvt_image_destroy(img);
+    }
+  }
 }
 
 }  // namespace
