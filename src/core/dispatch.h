@@ -78,6 +78,9 @@ struct PartClass {
   uint16_t Built = 1;        // the family of this type is built (0: scaffolding)
   SourceEval sourceEval = SourceEval::Auto;
   TickPropagateEval tickPropagateEval = TickPropagateEval::Auto;
+  // Lets go of what the part holds outside its record (a network
+  // connection) when the part is freed: deleted, or its window closed.
+  PartResetInitFn Release = nullptr;
 };
 
 // One row of a family's registration table.

@@ -11,6 +11,7 @@
 #include "parts/arraymath/arraymath_parts.h"
 #include "parts/display/display_parts.h"
 #include "parts/image/image_parts.h"
+#include "parts/comm/comm_parts.h"
 #include "parts/control/control_family.h"
 #include "parts/files/files_parts.h"
 #include "parts/logic/date_parts.h"
@@ -37,4 +38,5 @@ void RegisterAllPartFamilies() {
   RegisterView3DParts();
   RegisterFilesParts();
   RegisterImageParts();
+  RegisterCommParts();
 }

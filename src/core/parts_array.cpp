@@ -9,6 +9,7 @@
 
 #include "arrays/arraylist.h"
 #include "core/connectivity.h"
+#include "core/dispatch.h"
 #include "core/parts_index.h"
 #include "core/parts_memory.h"
 #include "core/window_hooks.h"
@@ -122,6 +123,7 @@ void InitPart(Part* parts, int i) {
 
 void FreePartResources(Part* parts, int i) {
   Part& p = parts[i];
+  if (auto release = PartClassOf(p.type).Release) release(parts, i);
   if (p.pixmap) xvt_pmap_destroy(p.pixmap);
   if (p.image) xvt_image_destroy(p.image);
   if (p.window) xvt_vobj_destroy(p.window);

@@ -425,6 +425,11 @@ void xvt_app_process_pending_events() {
   QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
+void xvt_app_process_paint_events() {
+  if (!QCoreApplication::instance()) return;
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+}
+
 WINDOW xvt_app_task_window() { return App().task; }
 
 namespace {

@@ -300,6 +300,10 @@ int xvt_app_create(int argc, char** argv, uint32_t flags, EVENT_HANDLER eh,
 void xvt_app_destroy();
 // Runs the events that are waiting, then returns.
 void xvt_app_process_pending_events();
+// Runs only the waiting repaints (no input, no timers), so that work that
+// waits for a device or the network keeps the windows drawn without letting
+// anything else of the program run in between.
+void xvt_app_process_paint_events();
 // A copy of the application's default drawing tools: 1-pixel solid black
 // pen, solid white brush, copy mode, black text.
 DRAW_CTOOLS* xvt_app_get_default_ctools(DRAW_CTOOLS* ct);

@@ -1,0 +1,459 @@
+#include "support/net_client.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "support/blocking_wait.h"
+
+namespace {
+
+int g_timeoutMs = 15000;
+uint16_t g_ftpPort = 21;
+std::vector<int> g_sockets;  // handle k + 1 -> descriptor, -1 when free
+
+// Waits until fd is ready for events or the deadline passes, repainting in
+// between.
+bool WaitFd(int fd, short events, int64_t deadline) {
+  for (;;) {
+    pollfd p{fd, events, 0};
+    const int64_t left = deadline - WaitClockMs();
+    const int slice = left < 25 ? (left > 0 ? static_cast<int>(left) : 0) : 25;
+    const int r = poll(&p, 1, slice);
+    if (r > 0) return true;
+    if (r < 0 && errno != EINTR) return false;
+    if (WaitClockMs() >= deadline) return false;
+    WaitRepaint();
+  }
+}
+
+// Resolves host on a worker (the resolver cannot be given a deadline).
+struct Resolved {
+  addrinfo* list = nullptr;
+  ~Resolved() {
+    if (list) freeaddrinfo(list);
+  }
+};
+std::shared_ptr<Resolved> Resolve(const char* host, uint16_t port) {
+  auto out = std::make_shared<Resolved>();
+  auto work = std::make_shared<Resolved>();
+  const std::string name = host, service = std::to_string(port);
+  const bool ended = RunWhileRepainting(
+      [work, name, service] {
+        addrinfo hints{};
+        hints.ai_family = AF_UNSPEC;
+        hints.ai_socktype = SOCK_STREAM;
+        if (getaddrinfo(name.c_str(), service.c_str(), &hints, &work->list) != 0) work->list = nullptr;
+      },
+      g_timeoutMs);
+  if (!ended || !work->list) return nullptr;
+  return work;
+}
+
+// A non-blocking connection to one address; -1 on failure.
+int ConnectTo(const sockaddr* addr, socklen_t len, int64_t deadline) {
+  const int fd = socket(addr->sa_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  if (fd < 0) return -1;
+  if (connect(fd, addr, len) == 0) return fd;
+  if (errno == EINPROGRESS && WaitFd(fd, POLLOUT, deadline)) {
+    int err = 0;
+    socklen_t el = sizeof err;
+    if (getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &el) == 0 && err == 0) return fd;
+  }
+  close(fd);
+  return -1;
+}
+
+// The first address of the list that takes a connection; -1 when none.
+int ConnectAny(const addrinfo* list, int64_t deadline) {
+  for (const addrinfo* a = list; a; a = a->ai_next) {
+    const int fd = ConnectTo(a->ai_addr, a->ai_addrlen, deadline);
+    if (fd >= 0) return fd;
+  }
+  return -1;
+}
+
+bool SendAll(int fd, const char* data, size_t n, int64_t deadline) {
+  while (n > 0) {
+    const ssize_t k = send(fd, data, n, MSG_NOSIGNAL);
+    if (k > 0) {
+      data += k;
+      n -= static_cast<size_t>(k);
+      continue;
+    }
+    if (k < 0 && errno == EINTR) continue;
+    if (k < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && WaitFd(fd, POLLOUT, deadline)) continue;
+    return false;
+  }
+  return true;
+}
+
+// One receive of at most n bytes: the count, 0 at the peer's close, -1 on a
+// failure or at the deadline.
+ssize_t RecvSome(int fd, char* buf, size_t n, int64_t deadline) {
+  for (;;) {
+    const ssize_t k = recv(fd, buf, n, 0);
+    if (k >= 0) return k;
+    if (errno == EINTR) continue;
+    if ((errno == EAGAIN || errno == EWOULDBLOCK) && WaitFd(fd, POLLIN, deadline)) continue;
+    return -1;
+  }
+}
+
+int FdOf(int handle) {
+  if (handle < 1 || handle > static_cast<int>(g_sockets.size())) return -1;
+  return g_sockets[static_cast<size_t>(handle - 1)];
+}
+
+int AddSocket(int fd) {
+  for (size_t k = 0; k < g_sockets.size(); ++k)
+    if (g_sockets[k] < 0) {
+      g_sockets[k] = fd;
+      return static_cast<int>(k) + 1;
+    }
+  g_sockets.push_back(fd);
+  return static_cast<int>(g_sockets.size());
+}
+
+// The decimal number at the start of text (blanks skipped, optional sign).
+int LeadingInt(const char* text) { return static_cast<int>(std::strtol(text, nullptr, 10)); }
+
+}  // namespace
+
+void SocketStartup() {}
+
+void NetSetTimeoutMs(int ms) { g_timeoutMs = ms > 0 ? ms : 1; }
+int NetTimeoutMs() { return g_timeoutMs; }
+void FtpSetControlPort(uint16_t port) { g_ftpPort = port; }
+
+int SocketConnect(uint16_t port, const char* host) {
+  if (!host || !*host) return 0;
+  SocketStartup();
+  auto addrs = Resolve(host, port);
+  if (!addrs) return 0;
+  const int fd = ConnectAny(addrs->list, WaitClockMs() + g_timeoutMs);
+  return fd < 0 ? 0 : AddSocket(fd);
+}
+
+void SocketClose(int handle) {
+  const int fd = FdOf(handle);
+  if (fd < 0) return;
+  close(fd);
+  g_sockets[static_cast<size_t>(handle - 1)] = -1;
+}
+
+void SocketCloseAll() {
+  for (size_t k = 0; k < g_sockets.size(); ++k) SocketClose(static_cast<int>(k) + 1);
+}
+
+int SocketOpenCount() {
+  int n = 0;
+  for (int fd : g_sockets) n += fd >= 0 ? 1 : 0;
+  return n;
+}
+
+int SocketExchange(int handle, const char* text, char* reply, int size) {
+  if (!text || !*text) return -1;
+  if (size < 10) return -2;
+  const size_t len = std::strlen(text);
+  if (len + 2 > static_cast<size_t>(size)) return -3;
+  reply[0] = '\0';
+  const int fd = FdOf(handle);
+  if (fd < 0) return -1;
+  std::string line(text, len);
+  line += '\n';
+  const int64_t deadline = WaitClockMs() + g_timeoutMs;
+  if (!SendAll(fd, line.data(), line.size(), deadline)) return -1;
+  // The answer up to its line end: a reply that arrives in pieces is
+  // gathered, so the next exchange does not start with this one's rest.
+  int got = 0;
+  while (got < size) {
+    const ssize_t k = RecvSome(fd, reply + got, static_cast<size_t>(size - got), deadline);
+    if (k <= 0) {
+      if (got > 0) break;
+      return k == 0 ? 0 : -1;
+    }
+    const bool lineEnd = std::memchr(reply + got, '\n', static_cast<size_t>(k)) != nullptr;
+    got += static_cast<int>(k);
+    if (lineEnd) break;
+  }
+  reply[got] = '\0';
+  return got;
+}
+
+int FtpParsePasvReply(const char* reply, int numbers[6]) {
+  const char* s = reply;
+  while (*s == '(') ++s;
+  const char* open = std::strchr(s, '(');
+  if (!*s) return 10;
+  if (!open) return 10;  // the numbers come after the "("
+  s = open + 1;
+  for (int n = 0; n < 6; ++n) {
+    while (*s == ',') ++s;
+    if (!*s) return 20 + n;
+    numbers[n] = LeadingInt(s);
+    while (*s && *s != ',') ++s;
+  }
+  return 0;
+}
+
+namespace {
+
+// One FTP control connection with its unread bytes.
+struct FtpSession {
+  int ctl = -1;
+  std::string pending;
+  sockaddr_storage peer{};
+  socklen_t peerLen = 0;
+  ~FtpSession() {
+    if (ctl >= 0) close(ctl);
+  }
+};
+
+constexpr size_t kMaxReplyLine = 4096;
+
+// One line of the control connection without its line end; false at a
+// failure, the peer's close or the deadline.
+bool ReadLine(FtpSession& s, std::string& line, int64_t deadline) {
+  for (;;) {
+    const size_t nl = s.pending.find('\n');
+    if (nl != std::string::npos) {
+      line.assign(s.pending, 0, nl);
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      s.pending.erase(0, nl + 1);
+      return true;
+    }
+    if (s.pending.size() > kMaxReplyLine) return false;
+    char buf[512];
+    const ssize_t k = RecvSome(s.ctl, buf, sizeof buf, deadline);
+    if (k <= 0) return false;
+    s.pending.append(buf, static_cast<size_t>(k));
+  }
+}
+
+bool ThreeDigits(const std::string& l) {
+  return l.size() >= 3 && l[0] >= '1' && l[0] <= '5' && l[1] >= '0' && l[1] <= '9' && l[2] >= '0' && l[2] <= '9';
+}
+
+// One complete reply (a multi-line reply "ddd-" ... "ddd " counts as one);
+// its code, or 0 when none could be read. The last line goes to *text.
+int ReadReply(FtpSession& s, std::string* text = nullptr, int timeoutMs = -1) {
+  const int64_t deadline = WaitClockMs() + (timeoutMs > 0 ? timeoutMs : g_timeoutMs);
+  std::string line;
+  if (!ReadLine(s, line, deadline) || !ThreeDigits(line)) return 0;
+  const int code = LeadingInt(line.c_str());
+  if (line.size() > 3 && line[3] == '-') {
+    const std::string end = line.substr(0, 3);
+    for (int lines = 0;; ++lines) {
+      if (lines > 1000 || !ReadLine(s, line, deadline)) return 0;
+      if (line.compare(0, 3, end) == 0 && (line.size() == 3 || line[3] == ' ')) break;
+    }
+  }
+  if (text) *text = line;
+  return code;
+}
+
+bool SafeArgument(const char* text) {
+  const size_t n = std::strlen(text);
+  if (n > 250) return false;
+  for (size_t k = 0; k < n; ++k)
+    if (text[k] == '\r' || text[k] == '\n') return false;
+  return true;
+}
+
+bool Command(FtpSession& s, const char* verb, const char* arg) {
+  std::string line = verb;
+  if (arg) {
+    line += ' ';
+    line += arg;
+  }
+  line += "\r\n";
+  return SendAll(s.ctl, line.data(), line.size(), WaitClockMs() + g_timeoutMs);
+}
+
+// The data connection: the control peer's address with the passive port
+// (an address in the reply that is not the peer's is not followed).
+int OpenData(FtpSession& s, const int numbers[6]) {
+  for (int k = 0; k < 6; ++k)
+    if (numbers[k] < 0 || numbers[k] > 255) return -1;
+  const uint16_t port = static_cast<uint16_t>(numbers[4] * 256 + numbers[5]);
+  sockaddr_storage addr = s.peer;
+  if (addr.ss_family == AF_INET) reinterpret_cast<sockaddr_in&>(addr).sin_port = htons(port);
+  else if (addr.ss_family == AF_INET6) reinterpret_cast<sockaddr_in6&>(addr).sin6_port = htons(port);
+  else return -1;
+  return ConnectTo(reinterpret_cast<sockaddr*>(&addr), s.peerLen, WaitClockMs() + g_timeoutMs);
+}
+
+struct Fd {
+  int fd = -1;
+  ~Fd() { Reset(); }
+  void Reset() {
+    if (fd >= 0) close(fd);
+    fd = -1;
+  }
+};
+struct File {
+  FILE* f = nullptr;
+  ~File() {
+    if (f) std::fclose(f);
+  }
+  bool Close() {
+    const bool ok = f && std::fclose(f) == 0;
+    f = nullptr;
+    return ok;
+  }
+};
+
+// A get writes into a temporary file beside the local name and renames it
+// only after the server confirmed the transfer.
+struct TempFile {
+  std::string path;
+  ~TempFile() {
+    if (!path.empty()) std::remove(path.c_str());
+  }
+};
+
+bool Put(FtpSession& s, int data, bool text, const char* remoteName, const char* localName) {
+  File in;
+  in.f = std::fopen(localName, "rb");
+  if (!in.f) return false;
+  if (!Command(s, "STOR", remoteName)) return false;
+  const int code = ReadReply(s);
+  if (code != 150 && code != 125) return false;
+  char chunk[1000];
+  size_t used = 0;
+  int c = 0;
+  auto flush = [&] {
+    const bool ok = SendAll(data, chunk, used, WaitClockMs() + g_timeoutMs);
+    used = 0;
+    return ok;
+  };
+  while ((c = std::fgetc(in.f)) != EOF) {
+    // Text mode sends the network's line ends.
+    if (text && c == '\n') {
+      chunk[used++] = '\r';
+      if (used == sizeof chunk && !flush()) return false;
+    }
+    chunk[used++] = static_cast<char>(c);
+    if (used == sizeof chunk && !flush()) return false;
+  }
+  if (used && !flush()) return false;
+  in.Close();
+  return true;
+}
+
+bool Get(FtpSession& s, Fd& data, bool text, const char* remoteName, const char* localName) {
+  TempFile temp;
+  temp.path = std::string(localName) + ".partXXXXXX";
+  const int tfd = mkstemp(temp.path.data());
+  if (tfd < 0) {
+    temp.path.clear();
+    return false;
+  }
+  File out;
+  out.f = fdopen(tfd, "wb");
+  if (!out.f) {
+    close(tfd);
+    return false;
+  }
+  if (!Command(s, "RETR", remoteName)) return false;
+  const int code = ReadReply(s);
+  if (code != 150 && code != 125) return false;
+  char chunk[1000];
+  bool pendingCr = false;
+  for (;;) {
+    const ssize_t k = RecvSome(data.fd, chunk, sizeof chunk, WaitClockMs() + g_timeoutMs);
+    if (k < 0) return false;
+    if (k == 0) break;
+    if (!text) {
+      if (std::fwrite(chunk, 1, static_cast<size_t>(k), out.f) != static_cast<size_t>(k)) return false;
+      continue;
+    }
+    // Text mode keeps this system's line ends: CR LF becomes LF.
+    for (ssize_t j = 0; j < k; ++j) {
+      const char ch = chunk[j];
+      if (pendingCr && ch != '\n' && std::fputc('\r', out.f) == EOF) return false;
+      pendingCr = ch == '\r';
+      if (!pendingCr && std::fputc(ch, out.f) == EOF) return false;
+    }
+  }
+  if (pendingCr && std::fputc('\r', out.f) == EOF) return false;
+  if (!out.Close()) return false;
+  data.Reset();
+  const int done = ReadReply(s);
+  if (done != 226 && done != 250) return false;
+  if (std::rename(temp.path.c_str(), localName) != 0) return false;
+  temp.path.clear();
+  return true;
+}
+
+}  // namespace
+
+int FtpTransfer(int direction, const char* host, const char* account, const char* password,
+                const char* remoteName, const char* localName, const char* type) {
+  if (std::strlen(host) < 5) return FTP_SHORT_HOST;
+  if (!*account) return FTP_NO_ACCOUNT;
+  if (!*password) return FTP_NO_PASSWORD;
+  if (!*remoteName) return FTP_NO_REMOTE_NAME;
+  if (!*localName) return FTP_NO_LOCAL_NAME;
+  if (!*type) return FTP_NO_TYPE;
+  // Texts that would end a command line early, or not fit one, are refused
+  // before anything is sent.
+  for (const char* t : {account, password, remoteName, type})
+    if (!SafeArgument(t)) return FTP_FAILED;
+  if (std::strlen(localName) > 1000) return FTP_FAILED;
+
+  SocketStartup();
+  auto addrs = Resolve(host, g_ftpPort);
+  if (!addrs) return FTP_UNKNOWN_HOST;
+  FtpSession s;
+  s.ctl = ConnectAny(addrs->list, WaitClockMs() + g_timeoutMs);
+  if (s.ctl < 0) return FTP_NO_CONNECTION;
+  s.peerLen = sizeof s.peer;
+  if (getpeername(s.ctl, reinterpret_cast<sockaddr*>(&s.peer), &s.peerLen) != 0) return FTP_NO_CONNECTION;
+
+  auto session = [&]() -> bool {
+    int code = ReadReply(s);
+    if (code == 120) code = ReadReply(s);
+    if (code != 220) return false;
+    if (!Command(s, "USER", account)) return false;
+    code = ReadReply(s);
+    if (code != 331 && code != 332) return false;
+    if (code == 331) {
+      if (!Command(s, "PASS", password) || ReadReply(s) != 230) return false;
+    }
+    if (!Command(s, "TYPE", type) || ReadReply(s) != 200) return false;
+    std::string pasv;
+    if (!Command(s, "PASV", nullptr) || ReadReply(s, &pasv) != 227) return false;
+    int numbers[6] = {};
+    if (FtpParsePasvReply(pasv.c_str(), numbers) != 0) return false;
+    Fd data;
+    data.fd = OpenData(s, numbers);
+    if (data.fd < 0) return false;
+    const bool text = type[0] == 'A';
+    if (type[0] != 'A' && type[0] != 'I') return false;
+    if (direction == 1) {
+      if (!Put(s, data.fd, text, remoteName, localName)) return false;
+      data.Reset();  // closing the data connection ends the file
+      const int done = ReadReply(s);
+      return done == 226 || done == 250;
+    }
+    return Get(s, data, text, remoteName, localName);
+  };
+  const bool ok = session();
+  // Both endings leave politely; the answer to QUIT is not looked at.
+  if (Command(s, "QUIT", nullptr)) ReadReply(s, nullptr, 2000);
+  return ok ? FTP_OK : FTP_FAILED;
+}

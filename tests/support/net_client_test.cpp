@@ -1,0 +1,115 @@
+// The network client layer against real peers on loopback.
+#include "support/net_client.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "support/blocking_wait.h"
+#include "testsupport/peer_server.h"
+
+using vxtest::PeerServer;
+
+namespace {
+
+TEST(NetClient, ExchangeSendsTheLineAndReadsTheAnswerToItsEnd) {
+  PeerServer peer([](const std::string& line) { return line == "ABCD" ? std::string("42.5 rest\r\n") : "?\n"; });
+  const int s = SocketConnect(peer.port(), "127.0.0.1");
+  ASSERT_GE(s, 1);
+  char text[16] = "ABCD";
+  char reply[513];
+  EXPECT_EQ(SocketExchange(s, text, reply, 512), 11);
+  EXPECT_STREQ(reply, "42.5 rest\r\n");
+  EXPECT_STREQ(text, "ABCD");
+  EXPECT_EQ(peer.received(), "ABCD\n");
+  // Names resolve too, and the handles are our own small numbers.
+  const int t = SocketConnect(peer.port(), "localhost");
+  EXPECT_GE(t, 1);
+  EXPECT_NE(t, s);
+  EXPECT_EQ(SocketOpenCount(), 2);
+  SocketCloseAll();
+  EXPECT_EQ(SocketOpenCount(), 0);
+  EXPECT_EQ(SocketExchange(s, text, reply, 512), -1);  // closed handle
+}
+
+TEST(NetClient, RefusedUnknownAndSilentPeersFailWithinTheDeadline) {
+  NetSetTimeoutMs(300);
+  EXPECT_EQ(SocketConnect(vxtest::ClosedPort(), "127.0.0.1"), 0);
+  EXPECT_EQ(SocketConnect(80, "no-such-host.invalid"), 0);
+  EXPECT_EQ(SocketConnect(80, ""), 0);
+
+  PeerServer silent([](const std::string&) { return std::string(); });
+  const int s = SocketConnect(silent.port(), "127.0.0.1");
+  ASSERT_GE(s, 1);
+  char reply[64];
+  const int64_t start = WaitClockMs();
+  EXPECT_EQ(SocketExchange(s, "PING", reply, 63), -1);
+  const int64_t waited = WaitClockMs() - start;
+  EXPECT_GE(waited, 250);
+  EXPECT_LT(waited, 3000);
+  SocketClose(s);
+
+  PeerServer closer([](const std::string&) { return std::string(); }, true);
+  const int c = SocketConnect(closer.port(), "127.0.0.1");
+  ASSERT_GE(c, 1);
+  EXPECT_EQ(SocketExchange(c, "BYE", reply, 63), 0);
+  SocketClose(c);
+}
+
+TEST(NetClient, ExchangeRefusesBadArgumentsWithoutSending) {
+  PeerServer peer([](const std::string&) { return std::string("x\n"); });
+  const int s = SocketConnect(peer.port(), "127.0.0.1");
+  char reply[600];
+  EXPECT_EQ(SocketExchange(s, "", reply, 512), -1);
+  EXPECT_EQ(SocketExchange(s, "GET", reply, 9), -2);
+  const std::string longText(511, 'a');
+  EXPECT_EQ(SocketExchange(s, longText.c_str(), reply, 512), -3);
+  EXPECT_EQ(SocketExchange(s, "OK", reply, 512), 2);
+  EXPECT_EQ(peer.received(), "OK\n");
+  SocketClose(s);
+}
+
+TEST(NetClient, PassiveRepliesAreParsedOrRefused) {
+  struct Case {
+    const char* reply;
+    int result;
+    int numbers[6];
+  } cases[] = {
+      {"227 Entering Passive Mode (127,0,0,1,4,1).", 0, {127, 0, 0, 1, 4, 1}},
+      {"227 (10,,20,30,40,50,60)", 0, {10, 20, 30, 40, 50, 60}},
+      {"227 Entering Passive Mode (1,2,3)", 23, {}},
+      {"227 no numbers here", 10, {}},
+      {"", 10, {}},
+      {"(", 10, {}},
+  };
+  for (const Case& c : cases) {
+    int n[6] = {};
+    EXPECT_EQ(FtpParsePasvReply(c.reply, n), c.result) << c.reply;
+    if (c.result == 0)
+      for (int k = 0; k < 6; ++k) EXPECT_EQ(n[k], c.numbers[k]) << c.reply;
+  }
+}
+
+TEST(NetClient, FtpChecksItsFieldsBeforeTheNetwork) {
+  struct Case {
+    const char *host, *account, *password, *remote, *local, *type;
+    int result;
+  } cases[] = {
+      {"abcd", "a", "p", "r", "l", "I", FTP_SHORT_HOST},
+      {"127.0.0.1", "", "p", "r", "l", "I", FTP_NO_ACCOUNT},
+      {"127.0.0.1", "anonymous", "", "r", "l", "I", FTP_NO_PASSWORD},
+      {"127.0.0.1", "a", "p", "", "l", "I", FTP_NO_REMOTE_NAME},
+      {"127.0.0.1", "a", "p", "r", "", "I", FTP_NO_LOCAL_NAME},
+      {"127.0.0.1", "a", "p", "r", "l", "", FTP_NO_TYPE},
+      // A name that would end the command line early is refused at once.
+      {"127.0.0.1", "a", "p", "r\r\nDELE x", "l", "I", FTP_FAILED},
+      {"127.0.0.1", "a\nPASS x", "p", "r", "l", "I", FTP_FAILED},
+  };
+  FtpSetControlPort(vxtest::ClosedPort());
+  for (const Case& c : cases)
+    EXPECT_EQ(FtpTransfer(0, c.host, c.account, c.password, c.remote, c.local, c.type), c.result) << c.remote;
+  EXPECT_EQ(FtpTransfer(0, "127.0.0.1", "a", "p", "r", "l", "I"), FTP_NO_CONNECTION);
+}
+
+}  // namespace
