@@ -94,7 +94,7 @@ void DrawWaveName(WINDOW win, const Part& p, int x, int y) {
   ModuleDrawText(win, x, y + 46, TextAlign::Centre, kWaveNames[mode]);
 }
 
-void EnableHarmonics(WINDOW dlg, const ModuleWorking& w) {
+void EnableHarmonics(WINDOW dlg, const ModuleWorking& w, int) {
   if (WINDOW b = xvt_win_get_ctl(dlg, 6)) xvt_vobj_set_enabled(b, static_cast<int>(w.v[0]) == 3);
 }
 
