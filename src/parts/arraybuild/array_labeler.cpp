@@ -58,6 +58,7 @@ const ArrayShellRow kRow = {
     .dialogStore = Store,
     .press = Press,
     .initFields = [](Part& p) { std::snprintf(p.text2, sizeof p.text2, "Label"); },
+    .nameLabel = false,
 };
 
 }  // namespace

@@ -30,6 +30,7 @@ const ArrayShellRow kRow = {
     .okId = 11,
     .cancelId = 13,
     .deleteId = 14,
+    .nameLabel = false,
 };
 
 }  // namespace

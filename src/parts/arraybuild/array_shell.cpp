@@ -380,7 +380,7 @@ void ArrayShellDraw(WINDOW win, const ArrayShellRow& row, int i, const RCT* clip
   PlaceAt(row, p, x, y, &g);
   p.bodyRect = g.body;
   p.boundsRect = BoundsOf(g);
-  if (!PartBeginDraw(win, &p, clip)) return;
+  if (row.nameLabel ? !PartBeginDraw(win, &p, clip) : !PartClipMeets(clip, p.boundsRect)) return;
   ArrayShellLayout(win, row, i);
   const int pen = PartPenWidth(p);
   PartSetTools(win, pen, FillOf(row, p));

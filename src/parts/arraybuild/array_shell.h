@@ -148,6 +148,8 @@ struct ArrayShellRow {
   // Evaluated with the sources; reset hook.
   bool source = false;
   PartResetInitFn resetInit = nullptr;
+  // Types whose body says what they are draw no name label under it.
+  bool nameLabel = true;
 };
 
 // Slot functions over a row. The dialog for index -1 makes the part on OK
