@@ -5,6 +5,10 @@
 set -uo pipefail
 . "$(dirname "$0")/e2e_lib.sh"
 e2e_begin "$1"
+# The OpenGL driver is unloaded at exit and leaves allocations that
+# LeakSanitizer can no longer name (no module to suppress); this test is
+# about the window, the leak checks run in the offscreen 3D tests.
+export LSAN_OPTIONS="${LSAN_OPTIONS:-}:detect_leaks=0"
 cat > userset.dat <<'SET'
 SUPPRESS_DEMO = 1
 TOOLBAR = 1
