@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "arrays/arraylist.h"
+#include "arrays/element_access.h"
 #include "core/dispatch.h"
 #include "core/parts_array.h"
 #include "core/parts_index.h"
@@ -55,6 +56,9 @@ struct Sequenced {
     outer[0].interiorCapacity = inner.capacity;
     const int32_t sizes[1] = {elements};
     const int t = ArrayNew(1, 1, sizes, "D");
+    // Distinct values, so that every element really travels the chain.
+    for (int e = 0; e < elements; ++e) ArraySetValue(t, e, 0, e);
+    ArrayChanged(t);
     input = ArrayRecordAt(t).id;
   }
   ~Sequenced() {
@@ -66,6 +70,13 @@ struct Sequenced {
 
 void BM_SequencerTenThousandElements(benchmark::State& state) {
   Sequenced s(10000);
+  // The chain adds 1 per Constant Offset: the last element comes out 18 higher.
+  int t = -1;
+  if (!ArraySequencerOp(s.outer.data(), 0, s.input, 1) || !ArrayFind(s.outer[0].arraySlots[0], &t) ||
+      ArrayGetValue(t, ArrayElementCountAt(t) - 1, 0) != 9999 + kOffsets) {
+    state.SkipWithError("the interior circuit did not run");
+    return;
+  }
   for (auto _ : state) benchmark::DoNotOptimize(ArraySequencerOp(s.outer.data(), 0, s.input, 1));
   state.SetItemsProcessed(state.iterations() * 10000);
 }
