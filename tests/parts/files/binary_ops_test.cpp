@@ -55,7 +55,7 @@ TEST(BinaryValues, EveryTypeInBothOrdersMatchesPythonStruct) {
   std::string theirs;
   ASSERT_TRUE(vxtest::RunPython(script, &theirs));
   EXPECT_EQ(mine, theirs);
-  // Decoding: the values the spec's edge cases name.
+  // Decoding: known byte patterns and the values they hold.
   const unsigned char one[] = {1, 0, 0, 0};
   EXPECT_EQ(FileValueDecode(one, 2, false), 1.0);
   EXPECT_EQ(FileValueDecode(one, 2, true), 16777216.0);
