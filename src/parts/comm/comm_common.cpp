@@ -8,6 +8,7 @@
 
 #include "circuit/folders.h"
 #include "core/part_window.h"
+#include "core/propagate.h"
 #include "core/workspace.h"
 #include "core/workspace_draw.h"
 #include "toolkit/xvt_res.h"
@@ -161,4 +162,13 @@ void CommReportOnce(const char* key, const char* what) {
   static std::set<std::string> told;
   if (!told.insert(key).second) return;
   std::fprintf(stderr, "%s\n", what);
+}
+
+bool CommReadEdge(Part* parts, int i, int pin, bool* wasHigh, bool* isHigh) {
+  double v = 0.0;
+  if (!ReadInputValue(parts, i, pin, &v)) return false;
+  *wasHigh = parts[i].value[pin] > 2.0;
+  parts[i].value[pin] = v;
+  *isHigh = v > 2.0;
+  return true;
 }

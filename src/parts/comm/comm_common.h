@@ -44,6 +44,10 @@ int32_t CommDialogHandler(WINDOW dlg, EVENT* ev);
 // The frame's afterOk of the rows with text fields.
 void CommAfterOk(WINDOW win, int i);
 
+// Reads the driver of an edge input into the pin: false when it has none;
+// else the new level and whether the stored one was high (above 2.0).
+bool CommReadEdge(Part* parts, int i, int pin, bool* wasHigh, bool* isHigh);
+
 // Splits text at tabs into fields (runs of tabs count once, tabs at the
 // start are skipped, missing fields are empty).
 int CommSplitFields(const char* text, std::string* fields, int count);

@@ -103,17 +103,6 @@ const ModuleRow kClientRow{
     .drawExtra = DrawClientCommand,
 };
 
-// Reads the driver of an edge input: false when it has none; else the new
-// level and whether the stored one was high.
-bool ReadEdge(Part* parts, int i, int pin, bool* wasHigh, bool* isHigh) {
-  double v = 0.0;
-  if (!ReadInputValue(parts, i, pin, &v)) return false;
-  *wasHigh = parts[i].value[pin] > 2.0;
-  parts[i].value[pin] = v;
-  *isHigh = v > 2.0;
-  return true;
-}
-
 // Parts the connect routine may leave marked while it waits stay as they
 // are; the report comes once the outputs are final.
 void Report(WINDOW win, Part* parts, int count, int i) {
@@ -147,7 +136,7 @@ int SocketConnectDialog(WINDOW win, int i) {
 void SocketConnectPropagate(WINDOW win, Part* parts, int count, int i) {
   Part& p = parts[i];
   bool wasHigh = false, isHigh = false;
-  if (!ReadEdge(parts, i, 0, &wasHigh, &isHigh)) return;
+  if (!CommReadEdge(parts, i, 0, &wasHigh, &isHigh)) return;
   bool acted = false;
   if (isHigh && !wasHigh && p.name[0]) {
     p.value[1] = 0.0;
@@ -190,7 +179,7 @@ int SocketClientDialog(WINDOW win, int i) {
 void SocketClientPropagate(WINDOW win, Part* parts, int count, int i) {
   Part& p = parts[i];
   bool wasHigh = false, isHigh = false;
-  if (!ReadEdge(parts, i, 0, &wasHigh, &isHigh)) return;
+  if (!CommReadEdge(parts, i, 0, &wasHigh, &isHigh)) return;
   double sv = 0.0;
   if (!ReadInputValue(parts, i, 5, &sv)) return;
   const int s = sv >= 1.0 && sv < 1e9 ? static_cast<int>(sv) : 0;

@@ -41,15 +41,6 @@ namespace {
 
 constexpr double kHigh = 5.0;
 
-bool ReadEdge(Part* parts, int i, int pin, bool* wasHigh, bool* isHigh) {
-  double v = 0.0;
-  if (!ReadInputValue(parts, i, pin, &v)) return false;
-  *wasHigh = parts[i].value[pin] > 2.0;
-  parts[i].value[pin] = v;
-  *isHigh = v > 2.0;
-  return true;
-}
-
 // ---- Play Sound ---------------------------------------------------------------
 
 struct SoundList {
@@ -319,7 +310,7 @@ int PlaySoundDialog(WINDOW win, int i) {
 void PlaySoundPropagate(WINDOW win, Part* parts, int, int i) {
   Part& p = parts[i];
   bool wasHigh = false, isHigh = false;
-  if (!ReadEdge(parts, i, 0, &wasHigh, &isHigh)) return;
+  if (!CommReadEdge(parts, i, 0, &wasHigh, &isHigh)) return;
   if (isHigh == wasHigh && p.hasValue) return;
   p.hasValue = 1;
   if (isHigh && !wasHigh) PlaySoundFile(p.name);
@@ -377,7 +368,7 @@ void ArraySoundPropagate(WINDOW win, Part* parts, int, int i) {
     if (pin == 3) {
       have[3] = ReadInputValue(parts, i, 3, &array) != 0;
     } else {
-      have[pin] = ReadEdge(parts, i, pin, &was[pin], &is[pin]);
+      have[pin] = CommReadEdge(parts, i, pin, &was[pin], &is[pin]);
     }
   }
   const bool play = is[0] && !was[0], write = is[1] && !was[1];
