@@ -1,4 +1,5 @@
 // The array math family's registration: one row per part type.
+#include "parts/arraymath/array_editor.h"
 #include "parts/arraymath/arraymath_parts.h"
 
 void RegisterArrayMathParts() {
@@ -26,6 +27,8 @@ void RegisterArrayMathParts() {
       {ARRAYDIGITALSPLINE_TYPE, &ArrayDigitalSplineClass()},
       {ARRAYLISTER_TYPE, &ArrayListerClass()},
       {ARRAYPLOTTER_TYPE, &ArrayPlotterClass()},
+      {ARRAYEDITOR_TYPE, &ArrayEditorClass()},
+      {ARRAYGRIDINPUT_TYPE, &ArrayGridInputClass()},
   };
   RegisterPartFamily(rows);
 }
