@@ -16,6 +16,7 @@
 #include "parts/files/files_parts.h"
 #include "parts/logic/date_parts.h"
 #include "parts/logic/logic_family.h"
+#include "sim/sim.h"
 #include "view2d/view2d.h"
 #include "view3d/view3d.h"
 
@@ -39,4 +40,5 @@ void RegisterAllPartFamilies() {
   RegisterFilesParts();
   RegisterImageParts();
   RegisterCommParts();
+  RegisterSimParts();
 }

@@ -1,0 +1,47 @@
+// The simulation part tests: a workspace made through the parts' Create
+// slots (PartsTest), cars stood in by bare records of the car icon type, and
+// template circuits written into the Circuits folder for the icons.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "circuit/circuit_writer.h"
+#include "circuit/folders.h"
+#include "core/parts_array.h"
+#include "core/parts_index.h"
+#include "parts/logic/parts_fixture.h"
+#include "sim/sim.h"
+#include "support/part_symbols.h"
+
+namespace simtest {
+
+class SimTest : public vxtest::PartsTest {
+ protected:
+  // A car's point: a record of the car icon type with no circuit.
+  int Car(int x, int y) {
+    const int n = ws.partCount;
+    SetPartsCapacity(&ws.parts, &ws.capacity, n + 1);
+    InitPart(ws.parts, n);
+    Part& p = ws.parts[n];
+    p.type = SIM_DIGITAL_CAR_ICON;
+    p.pointCount = 1;
+    p.x[0] = x;
+    p.y[0] = y;
+    ws.partCount = n + 1;
+    NotePartLinksChanged();
+    return n;
+  }
+  // The workspace written to the Circuits folder under name.
+  void SaveAs(const std::string& name) {
+    for (int i = 0; i < count(); ++i) P(i).version = static_cast<uint32_t>(PartTypeVersion(P(i).type));
+    ASSERT_TRUE(WriteCircuitFile(CircuitPath(name).c_str(), &ws));
+  }
+  static std::string CircuitPath(const std::string& name) {
+    return (FolderPath(FOLDER_CIRCUITS) / name).string();
+  }
+};
+
+}  // namespace simtest
