@@ -20,6 +20,16 @@ namespace simtest {
 
 class SimTest : public vxtest::PartsTest {
  protected:
+  void TearDown() override {
+    FreeAll();
+    PartsTest::TearDown();
+  }
+  // Frees what the parts own (the icons' inner circuits) and empties the
+  // workspace.
+  void FreeAll() {
+    for (int i = 0; i < ws.partCount; ++i) FreePartResources(ws.parts, i);
+    Clear();
+  }
   // A car's point: a record of the car icon type with no circuit.
   int Car(int x, int y) {
     const int n = ws.partCount;

@@ -1,0 +1,248 @@
+// Icons made from template circuits: written by the test into the Circuits
+// folder, found by the pickers, placed, run over ticks and reset. The two
+// example circuits the program ships are built here as well;
+// scripts/make_sim_examples runs SimExamples with VX_SIM_EXAMPLES_OUT set to
+// write them into data/Circuits.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "circuit/circuit_scan.h"
+#include "sim/icon_shell.h"
+#include "sim/sim_fixture.h"
+#include "sim/sim_parts.h"
+#include "toolkit/dlg_test.h"
+#include "toolkit/xvt_test.h"
+
+using simtest::SimTest;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kAnd = 38, kOr = 39, kInverter = 41;
+
+class IconTest : public SimTest {
+ protected:
+  int InPin(int i, int n) {
+    for (int k = 0; k < P(i).terminalCount; ++k)
+      if (P(i).isInput[k] && n-- == 0) return k;
+    return -1;
+  }
+  int OutPin(int i) {
+    for (int k = 0; k < P(i).terminalCount; ++k)
+      if (P(i).isOutput[k]) return k;
+    return -1;
+  }
+  // Output of a to input n of b.
+  void Join(int a, int b, int n) { Wire(a, OutPin(a), b, InPin(b, n)); }
+  void JoinPin(int a, int aPin, int b, int n) { Wire(a, aPin, b, InPin(b, n)); }
+
+  // A gate that lifts for a waiting car and lowers when none waits:
+  // Raise = (Left or Right) and not Up; Lower = not (Left or Right) and not Down.
+  void BuildGateExample() {
+    const int g = Place(SIM_GATE_TEMPLATE, 520, 300);
+    const int waiting = Place(kOr, 760, 500);
+    const int none = Place(kInverter, 860, 560);
+    const int notUp = Place(kInverter, 760, 150);
+    const int notDown = Place(kInverter, 760, 230);
+    const int raise = Place(kAnd, 240, 200);
+    const int lower = Place(kAnd, 240, 420);
+    JoinPin(g, 4, waiting, 0);
+    JoinPin(g, 5, waiting, 1);
+    Join(waiting, none, 0);
+    JoinPin(g, 2, notUp, 0);
+    JoinPin(g, 3, notDown, 0);
+    Join(waiting, raise, 0);
+    Join(notUp, raise, 1);
+    Join(none, lower, 0);
+    Join(notDown, lower, 1);
+    Wire(raise, OutPin(raise), g, 0);
+    Wire(lower, OutPin(lower), g, 1);
+  }
+
+  // A signal that turns red for North and South while a car waits East or
+  // West, and red for East and West otherwise.
+  void BuildSignalExample() {
+    const int s = Place(SIM_TRAFFIC_TEMPLATE, 600, 300);
+    const int crossing = Place(kOr, 860, 300);
+    const int free = Place(kInverter, 300, 500);
+    JoinPin(s, 10, crossing, 0);
+    JoinPin(s, 11, crossing, 1);
+    Join(crossing, free, 0);
+    Wire(crossing, OutPin(crossing), s, 0);
+    Wire(crossing, OutPin(crossing), s, 2);
+    Wire(free, OutPin(free), s, 4);
+    Wire(free, OutPin(free), s, 6);
+  }
+
+  // A circuit of one template whose first input is held by a Constant.
+  void WriteHeldTemplate(int type, const std::string& name, double v) {
+    FreeAll();
+    const int t = Place(type, 400, 300);
+    const int c = ConstantAt(v, 60, 60);
+    Wire(c, 0, t, 0);
+    Run();
+    SaveAs(name);
+    FreeAll();
+  }
+
+  int PlaceIcon(int type, int choice, int x, int y) {
+    xvt_test_script_dialog(type == SIM_GATE_ICON ? 7773 : 7613, XvtDlgScript().Choose(5, choice).Press(1));
+    const int i = Place(type, x, y);
+    return i;
+  }
+};
+
+TEST_F(IconTest, PickerListsOnlyFilesWithOneTemplate) {
+  WriteHeldTemplate(SIM_GATE_TEMPLATE, "b gate.cct", 5.0);
+  WriteHeldTemplate(SIM_GATE_TEMPLATE, "A gate.x.cct", 5.0);
+  WriteHeldTemplate(SIM_TRAFFIC_TEMPLATE, "light.cct", 5.0);
+  // A template beside an icon of its family does not qualify.
+  Place(SIM_GATE_TEMPLATE, 400, 300);
+  Run();
+  SaveAs("one.cct");
+  const int icon = PlaceIcon(SIM_GATE_ICON, 0, 100, 100);
+  ASSERT_GE(icon, 0);
+  SaveAs("with icon.cct");
+  FreeAll();
+  FindIcons(GateIconFamily());
+  const IconPickerList& l = IconListOf(GateIconFamily());
+  ASSERT_EQ(l.names.size(), 3u);
+  EXPECT_EQ(l.names[0], "A gate.x.cct");
+  EXPECT_EQ(IconListEntry(GateIconFamily(), 0), "A gate");
+  EXPECT_EQ(l.names[1], "b gate.cct");
+  EXPECT_EQ(l.names[2], "one.cct");
+  FindIcons(SignalLightIconFamily());
+  EXPECT_EQ(IconListOf(SignalLightIconFamily()).names.size(), 1u);
+}
+
+TEST_F(IconTest, EmptyPickerSaysHowToMakeAnIcon) {
+  xvt_test_clear_messages();
+  EXPECT_EQ(Place(SIM_TRAFFIC_ICON, 100, 100), -1);
+  EXPECT_EQ(xvt_test_last_message(XVT_MSG_MESSAGE),
+            "First create a traffic icon by saving a circuit that contains a traffic template.");
+}
+
+TEST_F(IconTest, GateIconRunsItsCircuitEveryTick) {
+  WriteHeldTemplate(SIM_GATE_TEMPLATE, "raise.cct", 5.0);
+  const int icon = PlaceIcon(SIM_GATE_ICON, 0, 300, 300);
+  ASSERT_GE(icon, 0);
+  EXPECT_STREQ(P(icon).name, "raise.cct");
+  EXPECT_EQ(P(icon).terminalCount, 0);
+  ASSERT_NE(P(icon).interior, nullptr);
+  Run();
+  Tick(0.05, 10);
+  EXPECT_NEAR(P(icon).state[GATE_ARM_ANGLE], 0.2, 1e-9);
+  EXPECT_EQ(P(icon).value[0], 5.0);
+  Part* t = IconTemplate(GateIconFamily(), P(icon));
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->state[SIM_ICON_X], 300.0);
+  // A car in the left zone reaches the template's Left output.
+  Car(250, 305);
+  Tick(0.05);
+  EXPECT_EQ(t->held[4], 5.0);
+  EXPECT_EQ(t->value[4], 5.0);
+  EXPECT_EQ(t->held[5], 0.0);
+  // The full reset leaves the inner template's arm where it was.
+  Run();
+  EXPECT_NEAR(P(icon).state[GATE_ARM_ANGLE], 0.22, 1e-9);
+}
+
+TEST_F(IconTest, SignalIconTakesItsLampsAndSensesApproaches) {
+  WriteHeldTemplate(SIM_TRAFFIC_TEMPLATE, "north red.cct", 5.0);
+  const int icon = PlaceIcon(SIM_TRAFFIC_ICON, 0, 500, 500);
+  ASSERT_GE(icon, 0);
+  Run();
+  EXPECT_EQ(P(icon).state[SIGNAL_LAMP_STATE], 0.0);
+  Tick(0.1);
+  EXPECT_EQ(P(icon).state[SIGNAL_LAMP_STATE + 0], 1.0);
+  EXPECT_EQ(P(icon).state[SIGNAL_LAMP_STATE + 1], 3.0);
+  EXPECT_EQ(SignalLampColor(P(icon), 0), 0x01FF0000u);
+  Part* t = IconTemplate(SignalLightIconFamily(), P(icon));
+  ASSERT_NE(t, nullptr);
+  struct Case {
+    int dx, dy, pin;
+  } cases[] = {{0, -50, 8}, {0, 50, 9}, {50, 0, 10}, {-50, 0, 11}, {0, -10, -1}, {0, -95, -1}};
+  const int car = Car(0, 0);
+  for (const Case& c : cases) {
+    P(car).x[0] = 500 + c.dx;
+    P(car).y[0] = 500 + c.dy;
+    Tick(0.1);
+    for (int k = 8; k < 12; ++k) EXPECT_EQ(t->held[k], k == c.pin ? 5.0 : 0.0) << c.dx << "," << c.dy << " pin " << k;
+  }
+}
+
+TEST_F(IconTest, ChoosingTheSameFileKeepsTheInnerCircuit) {
+  WriteHeldTemplate(SIM_GATE_TEMPLATE, "raise.cct", 5.0);
+  WriteHeldTemplate(SIM_GATE_TEMPLATE, "still.cct", 0.0);
+  const int icon = PlaceIcon(SIM_GATE_ICON, 0, 300, 300);
+  Run();
+  Tick(0.05, 5);
+  const Part* before = P(icon).interior;
+  xvt_test_script_dialog(7773, XvtDlgScript().Choose(5, 0).Press(1));
+  EXPECT_EQ(GateIconDialog(win, icon), 1);
+  EXPECT_EQ(P(icon).interior, before);
+  xvt_test_script_dialog(7773, XvtDlgScript().Choose(5, 1).Press(1));
+  EXPECT_EQ(GateIconDialog(win, icon), 1);
+  EXPECT_STREQ(P(icon).name, "still.cct");
+  EXPECT_EQ(P(icon).choice, 1);
+  xvt_test_script_dialog(7773, XvtDlgScript().Close());
+  EXPECT_EQ(GateIconDialog(win, icon), 0);
+  EXPECT_STREQ(P(icon).name, "still.cct");
+}
+
+TEST_F(IconTest, IconWithoutItsFileStaysInert) {
+  WriteHeldTemplate(SIM_GATE_TEMPLATE, "raise.cct", 5.0);
+  const int icon = PlaceIcon(SIM_GATE_ICON, 0, 300, 300);
+  std::snprintf(P(icon).name, sizeof P(icon).name, "%s", "gone.cct");
+  LoadAndPrimeSubcircuit(ws.parts, icon);
+  EXPECT_EQ(P(icon).interior, nullptr);
+  Run();
+  Tick(0.1, 3);
+  EXPECT_EQ(P(icon).state[GATE_ARM_ANGLE], 0.0);
+}
+
+// The shipped examples: a gate that opens for waiting cars and a signal that
+// gives way to cross traffic.
+TEST_F(IconTest, ShippedExamplesRun) {
+  const char* out = std::getenv("VX_SIM_EXAMPLES_OUT");
+  BuildGateExample();
+  Run();
+  SaveAs("Gate Opens For Cars.cct");
+  FreeAll();
+  BuildSignalExample();
+  Run();
+  SaveAs("Signal Gives Way.cct");
+  FreeAll();
+  if (out) {
+    for (const char* name : {"Gate Opens For Cars.cct", "Signal Gives Way.cct"})
+      fs::copy_file(CircuitPath(name), fs::path(out) / name, fs::copy_options::overwrite_existing);
+  }
+  const int gate = PlaceIcon(SIM_GATE_ICON, 0, 300, 300);
+  const int light = PlaceIcon(SIM_TRAFFIC_ICON, 1, 700, 700);
+  ASSERT_GE(gate, 0);
+  ASSERT_GE(light, 0);
+  EXPECT_STREQ(P(gate).name, "Gate Opens For Cars.cct");
+  EXPECT_STREQ(P(light).name, "Signal Gives Way.cct");
+  Run();
+  Tick(0.05, 5);
+  EXPECT_LE(P(gate).state[GATE_ARM_ANGLE], 0.0);  // nobody waits: stays down
+  EXPECT_GE(P(gate).state[GATE_ARM_ANGLE], -0.04);
+  EXPECT_EQ(SignalLampColor(P(light), 0), 0x0200FF00u);
+  EXPECT_EQ(SignalLampColor(P(light), 2), 0x01FF0000u);
+  const int car = Car(350, 300);  // waits right of the gate
+  Tick(0.05, 100);
+  EXPECT_GE(P(gate).state[GATE_ARM_ANGLE], 1.4);
+  EXPECT_LT(P(gate).state[GATE_ARM_ANGLE], 1.5);  // stopped when Up came on
+  P(car).x[0] = 760;  // to the light's East approach
+  P(car).y[0] = 700;
+  Tick(0.05, 100);
+  EXPECT_LE(P(gate).state[GATE_ARM_ANGLE], 0.0);
+  EXPECT_EQ(SignalLampColor(P(light), 0), 0x01FF0000u);
+  EXPECT_EQ(SignalLampColor(P(light), 2), 0x0200FF00u);
+}
+
+}  // namespace
