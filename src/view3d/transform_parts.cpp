@@ -1,7 +1,8 @@
-// The 3D transform parts: Reference, Translate, Scale, Rotate, Compress,
-// Expand and Transform. Each is a row of kTransformRows (body, pins, title,
-// dialog); one set of slot functions lays out, draws and edits them all, and
-// each row's propagate builds, splits or applies 4 x 4 coordinate systems.
+// The 3D and 2D transform parts: Reference, Translate, Scale, Rotate,
+// Compress, Expand and Transform. Each is a row of kTransformRows (body,
+// pins, title, dialog, matrix order); one set of slot functions lays out,
+// draws and edits them all, and each row's propagate builds, splits or
+// applies 4 x 4 (3D) or 3 x 3 (2D) coordinate systems.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -21,6 +22,7 @@
 #include "support/settings.h"
 #include "support/terminals.h"
 #include "view2d/shape_parts.h"
+#include "view2d/two_d_transform.h"
 #include "view3d/view3d.h"
 #include "view3d/view3d_parts.h"
 
@@ -45,7 +47,11 @@ struct TransformRow {
   int pinCount;
   int colorPin;  // whose array colours the body
   PartPropagateFn propagate;
+  int order = 4;                            // 3 for the 2D parts
+  int16_t growLeft = 11, growRight = 11;  // bounding rectangle beyond the body
 };
+
+bool Is2D(const TransformRow& row) { return row.order == 3; }
 
 // Pin positions: most rows list them; the 4 x 4 grids are computed.
 PinSpot Spot(const TransformRow& row, int k) {
@@ -67,6 +73,29 @@ PinSpot Spot(const TransformRow& row, int k) {
       if (k == 0) return {PinKind::TransformIn, 0, 25, nullptr};
       return {PinKind::ValueOut, static_cast<int16_t>(-24 + 16 * ((k - 1) % 4)),
               static_cast<int16_t>(-73 + 16 * ((k - 1) / 4)), nullptr};
+    case TWODREFERENCE_TYPE: return {PinKind::TransformOut, 0, -35, nullptr};
+    case TWODTRANSLATE_TYPE:
+    case TWODSCALE_TYPE: {
+      static const char* const labels[] = {"X", "Y"};
+      if (k < 2) return {PinKind::Value, -35, static_cast<int16_t>(-8 + 16 * k), labels[k]};
+      return k == 2 ? PinSpot{PinKind::TransformIn, 0, 35, nullptr} : PinSpot{PinKind::TransformOut, 0, -35, nullptr};
+    }
+    case TWODROTATE_TYPE:
+      if (k == 0) return {PinKind::Value, -35, 0, "Angle"};
+      return k == 1 ? PinSpot{PinKind::TransformIn, 0, 35, nullptr} : PinSpot{PinKind::TransformOut, 0, -35, nullptr};
+    case TWODCOMPRESS_TYPE:
+      if (k == 9) return {PinKind::TransformOut, 0, -25, nullptr};
+      return {PinKind::Value, static_cast<int16_t>(-16 + 16 * (k % 3)), static_cast<int16_t>(25 + 16 * (k / 3)), nullptr};
+    case TWODEXPAND_TYPE:
+      if (k == 0) return {PinKind::TransformIn, 0, 25, nullptr};
+      return {PinKind::ValueOut, static_cast<int16_t>(-16 + 16 * ((k - 1) % 3)),
+              static_cast<int16_t>(-57 + 16 * ((k - 1) / 3)), nullptr};
+    case TWODTRANSFORM_TYPE: {
+      static const char* const labels[] = {"X", "Y", "", "X'", "Y'"};
+      if (k == 2) return {PinKind::TransformIn, 0, 33, nullptr};
+      if (k < 2) return {PinKind::Value, -45, static_cast<int16_t>(-8 + 16 * k), labels[k]};
+      return {PinKind::ValueOut, 45, static_cast<int16_t>(-8 + 16 * (k - 3)), labels[k]};
+    }
     default: {  // 3D Transform
       static const char* const labels[] = {"X", "Y", "Z", "", "X'", "Y'", "Z'"};
       if (k == 3) return {PinKind::TransformIn, 0, 35, nullptr};
@@ -98,6 +127,20 @@ constexpr TransformRow kTransformRows[] = {
      ExpandPropagate},
     {THREEDTRANSFORM_TYPE, "3D Transform", -40, -44, 40, 30, 11, 11, {"Transform", nullptr}, {-34, 0}, {-27, 0}, 3764, 7,
      3, TransformPropagate},
+    {TWODREFERENCE_TYPE, "2D Reference", -30, -30, 30, 30, 11, 1, {"2D", "Ref."}, {-10, -13}, {-4, 12}, 8434, 1, 0,
+     ReferencePropagate, 3, 1, 1},
+    {TWODTRANSLATE_TYPE, "2D Translate", -30, -30, 30, 30, 11, 11, {"Transl.", nullptr}, {-20, 0}, {-15, 0}, 8644, 4,
+     3, TranslatePropagate, 3, 11, 1},
+    {TWODSCALE_TYPE, "2D Scale", -30, -30, 30, 30, 11, 11, {"Scale", nullptr}, {-20, 0}, {-15, 0}, 8624, 4, 3,
+     TranslatePropagate, 3, 11, 1},
+    {TWODROTATE_TYPE, "2D Rotate", -30, -30, 30, 30, 11, 11, {"Rotate", nullptr}, {-25, 0}, {-15, 0}, 8674, 3, 2,
+     RotatePropagate, 3, 11, 1},
+    {TWODCOMPRESS_TYPE, "2D Compress", -45, -20, 45, 20, 11, 45, {"Compress", nullptr}, {-40, 0}, {5, 0}, 8344, 10, 9,
+     CompressPropagate, 3, 1, 1},
+    {TWODEXPAND_TYPE, "2D Expand", -45, -20, 45, 20, 45, 11, {"Expand", nullptr}, {-30, 0}, {5, 0}, 8554, 10, 0,
+     ExpandPropagate, 3, 1, 1},
+    {TWODTRANSFORM_TYPE, "2D Transform", -40, -33, 40, 28, 1, 11, {"Transform", nullptr}, {-34, 0}, {-18, 0}, 3784, 5,
+     2, TransformPropagate, 3, 11, 11},
 };
 constexpr int kTransformRowCount = static_cast<int>(std::size(kTransformRows));
 
@@ -110,26 +153,29 @@ const TransformRow* TransformRowOf(int type) {
 // ---------------------------------------------------------------------------
 // Matrices
 
-void TranslateMatrix(const double* v, int, int, double* t) {
+// wordA is the matrix order: the translation sits in the last column.
+void TranslateMatrix(const double* v, int order, int, double* t) {
   SetIdentity4x4(t);
-  t[3] = v[0], t[7] = v[1], t[11] = v[2];
+  for (int r = 0; r < order - 1; ++r) t[4 * r + order - 1] = v[r];
 }
 
-void ScaleMatrix(const double* v, int, int, double* t) {
+void ScaleMatrix(const double* v, int order, int, double* t) {
   SetIdentity4x4(t);
-  t[0] = v[0], t[5] = v[1], t[10] = v[2];
+  for (int r = 0; r < order - 1; ++r) t[5 * r] = v[r];
 }
 
+// The 3D parts keep their historical grads divisor; the 2D Rotate uses the
+// exact 200/pi.
 void RotateMatrix(const double* v, int unit, int axis, double* t) {
   double angle = v[0];
   if (unit == 1) angle /= 57.29577951308232;
-  if (unit == 2) angle /= 63.66198;
+  if (unit == 2) angle /= axis == 3 ? TWOD_GRADS_PER_RADIAN : 63.66198;
   const double c = std::cos(angle), s = std::sin(angle);
   SetIdentity4x4(t);
   switch (axis) {
     case 0: t[5] = c, t[6] = -s, t[9] = s, t[10] = c; break;
     case 1: t[0] = c, t[2] = s, t[8] = -s, t[10] = c; break;
-    default: t[0] = c, t[1] = -s, t[4] = s, t[5] = c; break;
+    default: t[0] = c, t[1] = -s, t[4] = s, t[5] = c; break;  // about z; 3 is the 2D Rotate
   }
 }
 
@@ -139,6 +185,17 @@ int TransformPoint(void*, double* v, const double* m) {
   return 1;
 }
 
+int TransformPoint2D(void*, double* v, const double* m) {
+  const double x = v[0], y = v[1];
+  for (int r = 0; r < 2; ++r) v[2 + r] = m[4 * r] * x + m[4 * r + 1] * y + m[4 * r + 2];
+  return 1;
+}
+
+int OrderOf(const Part& p) {
+  const TransformRow* row = TransformRowOf(p.type);
+  return row ? row->order : 4;
+}
+
 // ---------------------------------------------------------------------------
 // Propagation
 
@@ -146,61 +203,65 @@ void Publish(WINDOW win, Part* parts, int count, int i, int pin) {
   if (OutputChanged(parts, i, pin)) SettleAfterChange(win, parts, count, i);
 }
 
+// Translate and Scale: order - 1 coordinates, then the transform input.
 void TranslatePropagate(WINDOW win, Part* parts, int count, int i) {
   Part& p = parts[i];
+  const int order = OrderOf(p), nv = order - 1;
   bool any = false;
-  for (int k = 0; k < 3; ++k) any = GetInputValue(parts, i, k) != 0 || any;
-  const bool transform = GetInputValue(parts, i, 3) != 0;
+  for (int k = 0; k < nv; ++k) any = GetInputValue(parts, i, k) != 0 || any;
+  const bool transform = GetInputValue(parts, i, nv) != 0;
   double out = NOVALUE;
   if (transform && any) {
-    const double fill = p.type == THREEDSCALE_TYPE ? 1.0 : 0.0;
-    for (int k = 0; k < 3; ++k)
-      if (p.value[k] == NOVALUE) p.value[k] = fill;
-    const double values[4] = {p.value[0], p.value[1], p.value[2], p.value[3]};
-    if (ArrayTransformOp(parts, i, 4, 0, 0, values, 3, 3,
-                         p.type == THREEDSCALE_TYPE ? ScaleMatrix : TranslateMatrix))
+    const bool scale = p.type == THREEDSCALE_TYPE || p.type == TWODSCALE_TYPE;
+    for (int k = 0; k < nv; ++k)
+      if (p.value[k] == NOVALUE) p.value[k] = scale ? 1.0 : 0.0;
+    double values[4];
+    for (int k = 0; k <= nv; ++k) values[k] = p.value[k];
+    if (ArrayTransformOp(parts, i, order, order, 0, values, nv, nv, scale ? ScaleMatrix : TranslateMatrix))
       out = parts[i].arraySlots[0];
   }
-  parts[i].value[4] = out;
-  Publish(win, parts, count, i, 4);
+  parts[i].value[nv + 1] = out;
+  Publish(win, parts, count, i, nv + 1);
 }
 
 void RotatePropagate(WINDOW win, Part* parts, int count, int i) {
   Part& p = parts[i];
+  const int order = OrderOf(p);
   const bool angle = GetInputValue(parts, i, 0) != 0, transform = GetInputValue(parts, i, 1) != 0;
   double out = NOVALUE;
   if (angle && transform) {
     const double values[2] = {p.value[0], p.value[1]};
-    if (ArrayTransformOp(parts, i, 4, p.choice2, p.choice, values, 1, 1, RotateMatrix)) out = parts[i].arraySlots[0];
+    if (ArrayTransformOp(parts, i, order, p.choice2, order == 3 ? 3 : p.choice, values, 1, 1, RotateMatrix))
+      out = parts[i].arraySlots[0];
   }
   parts[i].value[2] = out;
   Publish(win, parts, count, i, 2);
 }
 
-// A live 4 x 4 Double array in slot 0 (made when missing); its id or NOVALUE.
-double OwnMatrix(Part* parts, int i) {
-  Part& p = parts[i];
+bool LiveMatrix(const Part& p, int order) {
   uint16_t params = 0, dims = 0;
   uint32_t s0 = 0, s1 = 0, s2 = 0;
-  if (ArrayGetShape3(p.arraySlots[0], &params, &dims, &s0, &s1, &s2) && dims == 2 && s0 == 4 && s1 == 4)
-    return p.arraySlots[0];
+  return ArrayGetShape3(p.arraySlots[0], &params, &dims, &s0, &s1, &s2) && dims == 2 &&
+         s0 == static_cast<uint32_t>(order) && s1 == static_cast<uint32_t>(order);
+}
+
+// A live order x order Double array in slot 0 (made when missing); its id or NOVALUE.
+double OwnMatrix(Part* parts, int i, int order) {
+  if (LiveMatrix(parts[i], order)) return parts[i].arraySlots[0];
   const char codes[1] = {'D'};
-  if (!ArrayNewPartArray3(parts, i, 0, 1, 2, 4, 4, 0, codes)) return NOVALUE;
+  if (!ArrayNewPartArray3(parts, i, 0, 1, 2, order, order, 0, codes)) return NOVALUE;
   ArrayClear(parts[i].arraySlots[0]);
   return parts[i].arraySlots[0];
 }
 
 void ReferencePropagate(WINDOW win, Part* parts, int count, int i) {
-  Part& p = parts[i];
-  uint16_t params = 0, dims = 0;
-  uint32_t s0 = 0, s1 = 0, s2 = 0;
-  const bool live = ArrayGetShape3(p.arraySlots[0], &params, &dims, &s0, &s1, &s2) && dims == 2 && s0 == 4 && s1 == 4;
-  if (!live) {
-    const double id = OwnMatrix(parts, i);
+  const int order = OrderOf(parts[i]);
+  if (!LiveMatrix(parts[i], order)) {
+    const double id = OwnMatrix(parts, i, order);
     if (id == NOVALUE) return;
     double identity[16];
     SetIdentity4x4(identity);
-    ArraySetMatrix(id, 4, identity);
+    ArraySetMatrix(id, order, identity);
     parts[i].value[0] = id;
     parts[i].hasValue = 0;
   }
@@ -211,44 +272,51 @@ void ReferencePropagate(WINDOW win, Part* parts, int count, int i) {
 }
 
 void CompressPropagate(WINDOW win, Part* parts, int count, int i) {
+  const int order = OrderOf(parts[i]), cells = order * order;
   bool any = false;
-  double m[16];
-  for (int k = 0; k < 16; ++k) {
+  double m[16] = {};
+  for (int k = 0; k < cells; ++k) {
     any = GetInputValue(parts, i, k) != 0 || any;
-    m[k] = parts[i].value[k] == NOVALUE ? 0.0 : parts[i].value[k];
+    m[4 * (k / order) + k % order] = parts[i].value[k] == NOVALUE ? 0.0 : parts[i].value[k];
   }
   double out = NOVALUE;
   if (any) {
-    out = OwnMatrix(parts, i);
-    if (out != NOVALUE) ArraySetMatrix(out, 4, m);
+    out = OwnMatrix(parts, i, order);
+    if (out != NOVALUE) ArraySetMatrix(out, order, m);
   }
-  parts[i].value[16] = out;
-  Publish(win, parts, count, i, 16);
+  parts[i].value[cells] = out;
+  Publish(win, parts, count, i, cells);
 }
 
 void ExpandPropagate(WINDOW win, Part* parts, int count, int i) {
+  const int order = OrderOf(parts[i]), cells = order * order;
   double m[16];
-  const bool ok = GetInputValue(parts, i, 0) && ArrayGetMatrix(parts[i].value[0], 4, m);
-  for (int k = 0; k < 16; ++k) parts[i].value[1 + k] = ok ? m[k] : NOVALUE;
+  const bool ok = GetInputValue(parts, i, 0) && ArrayGetMatrix(parts[i].value[0], order, m);
+  for (int k = 0; k < cells; ++k) parts[i].value[1 + k] = ok ? m[4 * (k / order) + k % order] : NOVALUE;
   if (OutputsChanged(parts, i)) SettleAfterChange(win, parts, count, i);
 }
 
+// X, Y (and Z) through the transform input; outputs follow it.
 void TransformPropagate(WINDOW win, Part* parts, int count, int i) {
   Part& p = parts[i];
-  for (int k = 0; k < 3; ++k)
+  const int nv = OrderOf(p) - 1, pin = nv;
+  for (int k = 0; k < nv; ++k)
     if (!GetInputValue(parts, i, k)) p.value[k] = 0.0;
   double out[3] = {NOVALUE, NOVALUE, NOVALUE};
-  if (GetInputValue(parts, i, 3)) {
-    const bool arrays = IsArray(p.value[0]) || IsArray(p.value[1]) || IsArray(p.value[2]);
+  if (GetInputValue(parts, i, pin)) {
+    bool arrays = false;
+    for (int k = 0; k < nv; ++k) arrays = arrays || IsArray(p.value[k]);
     uint16_t params = 0, dims = 0;
     uint32_t s0 = 0, s1 = 0, s2 = 0;
-    const bool stack = ArrayGetShape3(p.value[3], &params, &dims, &s0, &s1, &s2) && dims > 2;
-    double values[6] = {p.value[0], p.value[1], p.value[2], 0.0, 0.0, 0.0};
+    const bool stack = ArrayGetShape3(p.value[pin], &params, &dims, &s0, &s1, &s2) && dims > 2;
+    double values[6] = {};
+    for (int k = 0; k < nv; ++k) values[k] = p.value[k];
     // A stack of matrices on plain numbers gives no single point.
-    if ((arrays || !stack) && ArrayApply3DShape(values, 3, p.value[3], 4, 3, parts, i, nullptr, TransformPoint))
-      for (int k = 0; k < 3; ++k) out[k] = arrays ? parts[i].arraySlots[k] : values[3 + k];
+    if ((arrays || !stack) && ArrayApply3DShape(values, nv, p.value[pin], nv + 1, nv, parts, i, nullptr,
+                                                nv == 2 ? TransformPoint2D : TransformPoint))
+      for (int k = 0; k < nv; ++k) out[k] = arrays ? parts[i].arraySlots[k] : values[nv + k];
   }
-  for (int k = 0; k < 3; ++k) parts[i].value[4 + k] = out[k];
+  for (int k = 0; k < nv; ++k) parts[i].value[pin + 1 + k] = out[k];
   if (OutputsChanged(parts, i)) SettleAfterChange(win, parts, count, i);
 }
 
@@ -279,6 +347,7 @@ void TransformInit(WINDOW win, const TransformRow& row) {
   }
   p.inputCount = inputs;
   if (row.type == THREEDROTATE_TYPE) p.choice2 = SettingsGetInt("THREEDROTATE_ANGLEMODE", 0);
+  if (row.type == TWODROTATE_TYPE) p.choice2 = SettingsGetInt("TWODROTATE_ANGLEMODE", 0);
   PartFinishCreate(win);
 }
 
@@ -287,8 +356,9 @@ void TransformRects(WINDOW win, Part& p, const TransformRow& row) {
   display::WindowPoint(win, p, &x, &y);
   p.bodyRect = RCT{static_cast<short>(y + row.top), static_cast<short>(x + row.left), static_cast<short>(y + row.bottom),
                    static_cast<short>(x + row.right)};
-  p.boundsRect = RCT{static_cast<short>(p.bodyRect.top - row.growTop), static_cast<short>(p.bodyRect.left - 11),
-                     static_cast<short>(p.bodyRect.bottom + row.growBottom), static_cast<short>(p.bodyRect.right + 11)};
+  p.boundsRect = RCT{static_cast<short>(p.bodyRect.top - row.growTop), static_cast<short>(p.bodyRect.left - row.growLeft),
+                     static_cast<short>(p.bodyRect.bottom + row.growBottom),
+                     static_cast<short>(p.bodyRect.right + row.growRight)};
 }
 
 void TransformLayout(WINDOW win, int i) {
@@ -305,13 +375,13 @@ void TransformLayout(WINDOW win, int i) {
 }
 
 void DrawGridBacking(WINDOW win, const Part& p, const TransformRow& row, int x, int y) {
-  if (row.type != THREEDCOMPRESS_TYPE && row.type != THREEDEXPAND_TYPE) return;
-  const RCT grid = row.type == THREEDCOMPRESS_TYPE
-                       ? RCT{static_cast<short>(y + 19), static_cast<short>(x - 30), static_cast<short>(y + 79),
-                             static_cast<short>(x + 30)}
-                       : RCT{static_cast<short>(y - 79), static_cast<short>(x - 30), static_cast<short>(y - 19),
-                             static_cast<short>(x + 30)};
-  display::SetTools(win, display::SelectionPenWidth(p), COLOR_BLACK, TerminalColor);
+  const bool compress = row.type == THREEDCOMPRESS_TYPE || row.type == TWODCOMPRESS_TYPE;
+  if (!compress && row.type != THREEDEXPAND_TYPE && row.type != TWODEXPAND_TYPE) return;
+  const int half = Is2D(row) ? 22 : 30, depth = Is2D(row) ? 44 : 60;
+  const int top = compress ? y + 19 : y - 19 - depth;
+  const RCT grid{static_cast<short>(top), static_cast<short>(x - half), static_cast<short>(top + depth),
+                 static_cast<short>(x + half)};
+  display::SetTools(win, display::SelectionPenWidth(p), COLOR_BLACK, Is2D(row) ? COLOR_WHITE : TerminalColor);
   xvt_dwin_draw_rect(win, &grid);
 }
 
@@ -327,7 +397,7 @@ void TransformDraw(WINDOW win, int i, const RCT* clip) {
   display::WindowPoint(win, p, &x, &y);
   Workspace* ws = PartWorkspaceOf(win);
   bool lit = p.hasValue != 0;
-  if (row->type == THREEDREFERENCE_TYPE) lit = lit && ws && IsOutputConnected(ws->parts, i, ws->partCount);
+  if (row->type == THREEDREFERENCE_TYPE || row->type == TWODREFERENCE_TYPE) lit = lit && ws && IsOutputConnected(ws->parts, i, ws->partCount);
   DrawGridBacking(win, p, *row, x, y);
   display::SetTools(win, display::SelectionPenWidth(p), COLOR_BLACK,
                     lit ? static_cast<COLOR>(ArrayColor(p.value[row->colorPin])) : UnusedPartColor);
@@ -352,7 +422,7 @@ void TransformDraw(WINDOW win, int i, const RCT* clip) {
   }
   for (int t = 0; t < 2; ++t)
     if (row->title[t]) xvt_dwin_draw_text(win, x + row->titleX[t], y + row->titleY[t], row->title[t], -1);
-  if (row->type == THREEDROTATE_TYPE) {
+  if (row->type == THREEDROTATE_TYPE || row->type == TWODROTATE_TYPE) {
     static const char* const kUnits[] = {"(R)", "(D)", "(G)"};
     xvt_dwin_draw_text(win, x - 10, y + 20, kUnits[std::clamp(p.choice2, 0, 2)], -1);
   }
@@ -383,10 +453,11 @@ int TransformHitTest(WINDOW win, int i, PNT pt) { return display::BodyHitTest(wi
 // ---------------------------------------------------------------------------
 // Dialogs
 
-enum : int { kAxisText = 11, kAxisList = 12, kUnitText = 21, kUnitList = 22 };
+enum : int { kAxisText = 11, kAxisList = 12, kUnitText = 21, kUnitList = 22, kUnitText2D = 20, kUnitList2D = 21 };
 
 struct RotateDialogInfo {
   int axis, unit, result;
+  bool axisShown;  // the 3D Rotate's dialog; the 2D one has the angle unit only
 };
 
 int32_t RotateDialogHandler(WINDOW dlg, EVENT* ev) {
@@ -395,11 +466,13 @@ int32_t RotateDialogHandler(WINDOW dlg, EVENT* ev) {
   static const char* const kAxes[] = {"X Axis", "Y Axis", "Z Axis"};
   static const char* const kUnits[] = {"Radians", "Degrees", "Grads"};
   if (ev->type == E_CREATE) {
-    display::FillList(dlg, kAxisList, kAxes, 3, d->axis);
-    display::FillList(dlg, kUnitList, kUnits, 3, d->unit);
+    if (d->axisShown) display::FillList(dlg, kAxisList, kAxes, 3, d->axis);
+    display::FillList(dlg, d->axisShown ? kUnitList : kUnitList2D, kUnits, 3, d->unit);
   } else if (ev->type == E_CONTROL) {
     if (ev->v.ctl.id == kAxisList) d->axis = std::clamp(display::ListSelection(dlg, kAxisList), 0, 2);
     if (ev->v.ctl.id == kUnitList) d->unit = std::clamp(display::ListSelection(dlg, kUnitList), 0, 2);
+    if (ev->v.ctl.id == kUnitList2D && !d->axisShown)
+      d->unit = std::clamp(display::ListSelection(dlg, kUnitList2D), 0, 2);
   }
   return 0;
 }
@@ -408,13 +481,14 @@ int TransformDialog(WINDOW win, int i) {
   Part* p = PartOfWindow(win, i);
   const TransformRow* row = p ? TransformRowOf(p->type) : nullptr;
   if (!row) return 0;
-  if (row->type != THREEDROTATE_TYPE) return display::RunDeleteOnlyDialog(win, i, row->dialogResource);
-  RotateDialogInfo d{std::clamp(p->choice, 0, 2), std::clamp(p->choice2, 0, 2), PART_DIALOG_CANCEL};
+  const bool rotate3D = row->type == THREEDROTATE_TYPE;
+  if (!rotate3D && row->type != TWODROTATE_TYPE) return display::RunDeleteOnlyDialog(win, i, row->dialogResource);
+  RotateDialogInfo d{std::clamp(p->choice, 0, 2), std::clamp(p->choice2, 0, 2), PART_DIALOG_CANCEL, rotate3D};
   const int result = PartRunSettingsDialog(win, i, row->dialogResource, RotateDialogHandler, &d, &d.result);
   if (result != PART_DIALOG_OK) return result == PART_DIALOG_DELETE ? 1 : 0;
-  SettingsSetInt("THREEDROTATE_ANGLEMODE", d.unit);
+  SettingsSetInt(rotate3D ? "THREEDROTATE_ANGLEMODE" : "TWODROTATE_ANGLEMODE", d.unit);
   SettingsSave();
-  p->choice = d.axis;
+  if (rotate3D) p->choice = d.axis;
   p->choice2 = d.unit;
   display::InvalidatePart(win, *p);
   return 1;
@@ -423,6 +497,11 @@ int TransformDialog(WINDOW win, int i) {
 const xres::Ctl kRotateDialog[] = {
     xres::Text(kAxisText, "Rotate on:"),   xres::ListButton(kAxisList).W(90),
     xres::Text(kUnitText, "Angle in:"),    xres::ListButton(kUnitList).W(90),
+    xres::DefButton(PART_DIALOG_OK, "OK"), xres::Button(PART_DIALOG_CANCEL, "Cancel"),
+    xres::Button(PART_DIALOG_DELETE, "Delete"),
+};
+const xres::Ctl kRotateDialog2D[] = {
+    xres::Text(kUnitText2D, "Angle in:"),  xres::ListButton(kUnitList2D).W(90),
     xres::DefButton(PART_DIALOG_OK, "OK"), xres::Button(PART_DIALOG_CANCEL, "Cancel"),
     xres::Button(PART_DIALOG_DELETE, "Delete"),
 };
@@ -448,6 +527,8 @@ void RegisterTransformParts(std::deque<PartClass>* store, std::vector<PartFamily
     const TransformRow& row = kTransformRows[k];
     if (row.type == THREEDROTATE_TYPE)
       XvtResAddWindow(row.dialogResource, row.displayName, kRotateDialog);
+    else if (row.type == TWODROTATE_TYPE)
+      XvtResAddWindow(row.dialogResource, row.displayName, kRotateDialog2D);
     else
       XvtResAddWindow(row.dialogResource, row.displayName, kDeleteOnlyDialog);
     PartClass c;
@@ -458,7 +539,7 @@ void RegisterTransformParts(std::deque<PartClass>* store, std::vector<PartFamily
     c.HitTest = TransformHitTest;
     c.Propagate = TransformRowPropagate;
     c.Dialog = TransformDialog;
-    if (row.type == THREEDREFERENCE_TYPE) c.Source = 1;
+    if (row.type == THREEDREFERENCE_TYPE || row.type == TWODREFERENCE_TYPE) c.Source = 1;
     View2DCatalogCommands(&c, row.type);
     store->push_back(c);
     rows->push_back({row.type, &store->back()});
