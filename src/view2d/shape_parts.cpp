@@ -106,62 +106,41 @@ const xres::Ctl kShapeDialog[] = {
 const char* const kSides[] = {"Top", "Bottom", "Left", "Right", "Center"};
 
 int LeftPins(const ShapeRow& row) { return row.pinCount - 1; }
+int HalfWidth(const ShapeRow& row) { return row.kind ? row.kind->bodyHalfWidth : 35; }
+
+std::vector<const ShapeRow*>& ExtraRows() {
+  static auto* rows = new std::vector<const ShapeRow*>();
+  return *rows;
+}
 
 void BodyRect(WINDOW win, Part& p, const ShapeRow& row) {
   int x = 0, y = 0;
   display::WindowPoint(win, p, &x, &y);
-  const int n = LeftPins(row);
-  p.bodyRect = RCT{static_cast<short>(y - 8 * (n + 1) - 9), static_cast<short>(x - 35),
-                   static_cast<short>(y + 8 * (n + 1) + 4), static_cast<short>(x + 35)};
+  const int n = LeftPins(row), w = HalfWidth(row);
+  const int h = row.kind ? row.kind->bodyHalfHeight : 0;
+  p.bodyRect = RCT{static_cast<short>(h ? y - h : y - 8 * (n + 1) - 9), static_cast<short>(x - w),
+                   static_cast<short>(h ? y + h : y + 8 * (n + 1) + 4), static_cast<short>(x + w)};
   p.boundsRect = RCT{static_cast<short>(p.bodyRect.top - 1), static_cast<short>(p.bodyRect.left - 11),
                      static_cast<short>(p.bodyRect.bottom + 11), static_cast<short>(p.bodyRect.right + 1)};
 }
 
-struct RenderContext {
-  WINDOW target;
-  int originX, originY;
-  Part* parts;
-  int index;
-  RCT* extent;
-  double xScale, yScale;
-  const ShapeRow* row;
-};
-
-short Px(double v) { return static_cast<short>(std::clamp(SaturateToInt32(v), -32760, 32760)); }
-
 int ShapeRender(void* context, double* v, const double* m, const char* label, int) {
-  const auto& c = *static_cast<const RenderContext*>(context);
+  const auto& c = *static_cast<const ShapeViewContext*>(context);
+  const auto* row = static_cast<const ShapeRow*>(c.extra);
   const Part& p = c.parts[c.index];
-  DRAW_CTOOLS ct;
-  xvt_app_get_default_ctools(&ct);
-  ct.brush.color = v[0] == -1.0 ? (p.choice ? static_cast<COLOR>(p.colors[1]) : COLOR(0x07000000))
-                                : View2DPinColor(v[0]);
-  ct.pen.color = v[1] == -1.0 ? static_cast<COLOR>(p.colors[0]) : View2DPinColor(v[1]);
-  const int width = std::clamp(v[2] == -1.0 ? p.choice2 : SaturateToInt32(v[2]), 0, 1000);
-  ct.pen.width = static_cast<int16_t>(width);
-  if (width == 0) ct.pen.pat = PAT_HOLLOW;
-  xvt_dwin_set_draw_ctools(c.target, &ct);
+  const int width = ShapeSetPinTools(c.target, p, v, p.choice != 0);
   double figure[SHAPE_MAX_POINTS][2];
-  const int n = std::min(c.row->figure(v, p, figure), SHAPE_MAX_POINTS);
+  const int n = std::min(row->figure(v, p, figure), SHAPE_MAX_POINTS);
   PNT placed[SHAPE_MAX_POINTS];
   for (int k = 0; k < n; ++k) {
-    const double px = figure[k][0], py = figure[k][1];
-    const double x = m[0] * px + m[1] * py + m[2];
-    const double y = m[4] * px + m[5] * py + m[6];
-    placed[k].h = Px(c.originX + static_cast<double>(SaturateToInt32(x * c.xScale)));
-    placed[k].v = Px(c.originY - static_cast<double>(SaturateToInt32(y * c.yScale)));
-    if (c.extent) {
-      c.extent->left = std::min<int>(c.extent->left, placed[k].h - width);
-      c.extent->right = std::max<int>(c.extent->right, placed[k].h + width);
-      c.extent->top = std::min<int>(c.extent->top, placed[k].v - width);
-      c.extent->bottom = std::max<int>(c.extent->bottom, placed[k].v + width);
-    }
+    placed[k] = ShapeMapPoint(c, m, figure[k][0], figure[k][1]);
+    ShapeGrowExtent(c, placed[k], width);
   }
   if (p.choice)
     xvt_dwin_draw_polygon(c.target, placed, n);
   else
     xvt_dwin_draw_polyline(c.target, placed, n);
-  DrawShapeLabelForPoints(c.target, &p, placed, n, c.row->labelVertical ? c.yScale : c.xScale, c.extent,
+  DrawShapeLabelForPoints(c.target, &p, placed, n, row->labelVertical ? c.yScale : c.xScale, c.extent,
                           label ? label : p.text2);
   return 1;
 }
@@ -246,7 +225,47 @@ void View2DFillNumberList(WINDOW dlg, int id, int selected) {
 const ShapeRow* ShapeRowOf(int type) {
   for (const ShapeRow& r : kShapeRows)
     if (r.type == type) return &r;
+  for (const ShapeRow* r : ExtraRows())
+    if (r->type == type) return r;
   return nullptr;
+}
+
+short ShapePixel(double v) { return static_cast<short>(std::clamp(SaturateToInt32(v), -32760, 32760)); }
+
+PNT ShapeMapPoint(const ShapeViewContext& c, const double* m, double px, double py) {
+  const double x = m[0] * px + m[1] * py + m[2];
+  const double y = m[4] * px + m[5] * py + m[6];
+  return PNT{ShapePixel(c.originY - static_cast<double>(SaturateToInt32(y * c.yScale))),
+             ShapePixel(c.originX + static_cast<double>(SaturateToInt32(x * c.xScale)))};
+}
+
+void ShapeGrowExtent(const ShapeViewContext& c, PNT pt, int w) {
+  if (!c.extent) return;
+  c.extent->left = static_cast<short>(std::min<int>(c.extent->left, pt.h - w));
+  c.extent->right = static_cast<short>(std::max<int>(c.extent->right, pt.h + w));
+  c.extent->top = static_cast<short>(std::min<int>(c.extent->top, pt.v - w));
+  c.extent->bottom = static_cast<short>(std::max<int>(c.extent->bottom, pt.v + w));
+}
+
+void ShapeGrowExtentRect(RCT* extent, const RCT& r) {
+  if (!extent) return;
+  extent->left = std::min(extent->left, r.left);
+  extent->top = std::min(extent->top, r.top);
+  extent->right = std::max(extent->right, r.right);
+  extent->bottom = std::max(extent->bottom, r.bottom);
+}
+
+int ShapeSetPinTools(WINDOW target, const Part& p, const double* v, bool fillOn) {
+  DRAW_CTOOLS ct;
+  xvt_app_get_default_ctools(&ct);
+  ct.brush.color = v[0] == -1.0 ? (fillOn ? static_cast<COLOR>(p.colors[1]) : COLOR(0x07000000))
+                                : View2DPinColor(v[0]);
+  ct.pen.color = v[1] == -1.0 ? static_cast<COLOR>(p.colors[0]) : View2DPinColor(v[1]);
+  const int width = std::clamp(v[2] == -1.0 ? p.choice2 : SaturateToInt32(v[2]), 0, 1000);
+  ct.pen.width = static_cast<int16_t>(width);
+  if (width == 0) ct.pen.pat = PAT_HOLLOW;
+  xvt_dwin_set_draw_ctools(target, &ct);
+  return width;
 }
 
 void ShapeInit(WINDOW win, const ShapeRow& row, const char* name, short place) {
@@ -254,15 +273,19 @@ void ShapeInit(WINDOW win, const ShapeRow& row, const char* name, short place) {
   if (i < 0) return;
   Workspace* ws = PartWorkspaceOf(win);
   Part& p = ws->parts[i];
-  p.version = 0;
+  p.version = row.kind ? row.kind->version : 0;
   p.pointCount = 1;
   p.x[0] = ws->hScroll + 100;
   p.y[0] = ws->vScroll + 150;
-  p.colors[0] = SettingsGetInt(Key(row, "LINE_COLOR").c_str(), 0x07000000);
-  p.colors[1] = SettingsGetInt(Key(row, "FILL_COLOR").c_str(), 0x0BFFFFFF);
-  p.choice = SettingsGetInt(Key(row, "FILL_ENABLE").c_str(), 1);
-  p.choice2 = SettingsGetInt(Key(row, "LINE_WIDTH").c_str(), 1);
-  p.shorts[0] = static_cast<int16_t>(SettingsGetInt(Key(row, "LABEL_ABOVEBELOW").c_str(), 1));
+  if (row.kind && row.kind->init) {
+    row.kind->init(p);
+  } else {
+      p.colors[0] = SettingsGetInt(Key(row, "LINE_COLOR").c_str(), 0x07000000);
+    p.colors[1] = SettingsGetInt(Key(row, "FILL_COLOR").c_str(), 0x0BFFFFFF);
+    p.choice = SettingsGetInt(Key(row, "FILL_ENABLE").c_str(), 1);
+    p.choice2 = SettingsGetInt(Key(row, "LINE_WIDTH").c_str(), 1);
+    p.shorts[0] = static_cast<int16_t>(SettingsGetInt(Key(row, "LABEL_ABOVEBELOW").c_str(), 1));
+  }
   p.shorts[14] = 0;
   p.terminalCount = p.inputCount = row.pinCount;
   for (int k = 0; k < row.pinCount; ++k) {
@@ -282,15 +305,17 @@ void ShapeLayout(WINDOW win, int i) {
   if (!row) return;
   int x = 0, y = 0;
   display::WindowPoint(win, *p, &x, &y);
-  const int n = LeftPins(*row);
+  const int n = LeftPins(*row), w = HalfWidth(*row);
   for (int k = 0; k < n; ++k) {
     const int c = y - 8 * (n - 1) + 16 * k;
-    p->pinRect[k] = RCT{static_cast<short>(c - 5), static_cast<short>(x - 45), static_cast<short>(c + 5),
-                        static_cast<short>(x - 35)};
+    p->pinRect[k] = RCT{static_cast<short>(c - 5), static_cast<short>(x - w - 10), static_cast<short>(c + 5),
+                        static_cast<short>(x - w)};
   }
+  const int h = row->kind ? row->kind->bodyHalfHeight : 0;
+  const int top = h ? y + h : y + 8 * n + 12;
   for (int k = n; k < row->pinCount; ++k)
-    p->pinRect[k] = RCT{static_cast<short>(y + 8 * n + 12), static_cast<short>(x - 5),
-                        static_cast<short>(y + 8 * n + 22), static_cast<short>(x + 5)};
+    p->pinRect[k] = RCT{static_cast<short>(top), static_cast<short>(x - 5), static_cast<short>(top + 10),
+                        static_cast<short>(x + 5)};
 }
 
 void ShapeDraw(WINDOW win, int i, const RCT* clip) {
@@ -311,7 +336,7 @@ void ShapeDraw(WINDOW win, int i, const RCT* clip) {
   DrawOutputTerminal(win, &p.pinRect[last], p.hasValue != 0);
   int x = 0, y = 0;
   display::WindowPoint(win, p, &x, &y);
-  xvt_dwin_draw_text(win, x - row->titleDx, p.bodyRect.top + 14, row->title, -1);
+  xvt_dwin_draw_text(win, x - row->titleDx, p.bodyRect.top + (row->kind ? row->kind->titleY : 14), row->title, -1);
   char number[8];
   std::snprintf(number, sizeof number, "%d", p.shorts[14]);
   xvt_dwin_draw_text(win, p.bodyRect.right - 19, p.bodyRect.bottom - 7, number, -1);
@@ -339,14 +364,23 @@ void ShapePropagate(WINDOW win, Part* parts, int, int i) {
   const ShapeRow* row = ShapeRowOf(p.type);
   if (!row) return;
   const int last = row->pinCount - 1;
-  for (int k = 0; k < row->pinCount; ++k)
-    if (!GetInputValue(parts, i, k) && row->unconnected[k] != NOVALUE) p.value[k] = row->unconnected[k];
-  const uint16_t has = p.value[last] != NOVALUE ? 1 : 0;
+  const uint32_t required = row->kind ? row->kind->requiredPins : 0;
+  bool ready = true;
+  for (int k = 0; k < row->pinCount; ++k) {
+    const bool read = GetInputValue(parts, i, k) != 0;
+    if (!read && row->unconnected[k] != NOVALUE) p.value[k] = row->unconnected[k];
+    if (!read && (required >> k & 1u)) ready = false;
+  }
+  const uint16_t has = p.value[last] != NOVALUE && ready ? 1 : 0;
   if (p.hasValue != has) p.hasValue = has;
   if (!win) return;
   xvt_dwin_invalidate_rect(win, &p.boundsRect);
-  if (const Workspace* ws = WorkspaceOfWindow(win); ws && ws->parts == parts)
-    Request2DViewRedraw(ws, View2DNumberOf(p));
+  if (const Workspace* ws = WorkspaceOfWindow(win); ws && ws->parts == parts) {
+    if (row->kind && row->kind->redrawAllViews)
+      Request2DViewRedrawAll(ws);
+    else
+      Request2DViewRedraw(ws, View2DNumberOf(p));
+  }
 }
 
 void ShapeDrawInView(WINDOW target, int originX, int originY, Part* parts, int i, RCT* extent, double xScale,
@@ -358,7 +392,7 @@ void ShapeDrawInView(WINDOW target, int originX, int originY, Part* parts, int i
   double values[ARRAY_SHAPE2D_MAX_VALUES];
   for (int k = 0; k < last; ++k) values[k] = p.value[k];
   if (p.value[last] == 0.0) p.value[last] = VIEW2D_IDENTITY_ID;
-  RenderContext ctx{target, originX, originY, parts, i, extent, xScale, yScale, row};
+  ShapeViewContext ctx{target, originX, originY, parts, i, extent, xScale, yScale, row};
   ArrayApply2DShape(values, last, p.value[last], 3, last - 1, 0, parts, i, &ctx, ShapeRender);
 }
 
@@ -366,6 +400,7 @@ int ShapeDialog(WINDOW win, int i) {
   Part* p = PartOfWindow(win, i);
   const ShapeRow* row = p ? ShapeRowOf(p->type) : nullptr;
   if (!row) return 0;
+  if (row->kind && row->kind->dialog) return row->kind->dialog(win, i);
   ShapeDialogInfo d{static_cast<COLOR>(p->colors[0]), static_cast<COLOR>(p->colors[1]), p->choice, p->choice2, {},
                     p->shorts[0], std::max(0, View2DNumberOf(*p)), p->setting, p->setting2, PART_DIALOG_CANCEL};
   std::snprintf(d.label, sizeof d.label, "%s", p->text2);
@@ -394,6 +429,23 @@ void View2DCatalogCommands(PartClass* c, int type) {
   if (r < 0) return;
   c->button = static_cast<uint32_t>(ComponentCatalog[r].toolId);
   c->commands[0] = static_cast<uint32_t>(ComponentCatalog[r].menuCommand);
+}
+
+void RegisterShapeRow(const ShapeRow* row, std::deque<PartClass>* store, std::vector<PartFamilyEntry>* rows) {
+  auto& extra = ExtraRows();
+  if (std::find(extra.begin(), extra.end(), row) == extra.end()) extra.push_back(row);
+  PartClass c;
+  c.Create = row->kind->create;
+  c.Layout = ShapeLayout;
+  c.Draw = ShapeDraw;
+  c.Outline = ShapeOutline;
+  c.HitTest = ShapeHitTest;
+  c.Propagate = ShapePropagate;
+  c.Dialog = ShapeDialog;
+  View2DCatalogCommands(&c, row->type);
+  store->push_back(c);
+  rows->push_back({row->type, &store->back()});
+  RegisterView2DEntry(row->type, row->kind->drawInView ? row->kind->drawInView : ShapeDrawInView);
 }
 
 void RegisterShapeParts(std::deque<PartClass>* store, std::vector<PartFamilyEntry>* rows) {

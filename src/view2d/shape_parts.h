@@ -11,13 +11,16 @@
 #include "core/dispatch.h"
 #include "core/part.h"
 #include "toolkit/xvt.h"
+#include "view2d/view2d.h"
 
 inline constexpr int SHAPE_MAX_POINTS = 400;
-inline constexpr int SHAPE_MAX_PINS = 12;
+inline constexpr int SHAPE_MAX_PINS = 16;
 
 // Corner points of one copy from the pin values (transform left out) and
 // the part's settings; returns how many it wrote (at most SHAPE_MAX_POINTS).
 using ShapeFigureFn = int (*)(const double* values, const Part& part, double (*points)[2]);
+
+struct ShapeKind;
 
 struct ShapeRow {
   int type;
@@ -31,7 +34,49 @@ struct ShapeRow {
   double unconnected[SHAPE_MAX_PINS];  // NOVALUE: the pin keeps NOVALUE
   bool labelVertical;                  // the label keeps its distance in vertical units
   ShapeFigureFn figure;
+  const ShapeKind* kind = nullptr;  // set for the drawing types that are no closed figure
 };
+
+// What a 2D drawing type that is no closed figure (vector, point, axis,
+// text, poly, Bezier) brings to the shell: its defaults, dialog, view
+// drawing and body geometry.
+struct ShapeKind {
+  PartCreateFn create;
+  int bodyHalfWidth = 35;     // body x - w .. x + w; the left pins end at the body
+  uint32_t requiredPins = 0;  // pins besides the transform that must read a value to draw
+  bool redrawAllViews = false;
+  int version = 0;
+  void (*init)(Part& p) = nullptr;  // defaults from the type's keys
+  PartDialogFn dialog = nullptr;
+  View2DDrawFn drawInView = nullptr;
+  int titleY = 14;  // the title's baseline below the body top
+  int bodyHalfHeight = 0;  // nonzero: body y - h .. y + h, the transform pin just below it
+};
+
+// The drawing context the view-draw entries hand to their render callbacks.
+struct ShapeViewContext {
+  WINDOW target;
+  int originX, originY;
+  Part* parts;
+  int index;
+  RCT* extent;
+  double xScale, yScale;
+  const void* extra;  // per type
+};
+
+// View point (x, y) through matrix m (rows of 4) to a target pixel.
+PNT ShapeMapPoint(const ShapeViewContext& c, const double* m, double x, double y);
+// Grows the context's extent (when given) by pixel pt widened by w.
+void ShapeGrowExtent(const ShapeViewContext& c, PNT pt, int w);
+void ShapeGrowExtentRect(RCT* extent, const RCT& r);
+// Pen and brush from the Fill Color, Line Color and Line Width values (-1.0:
+// the part's setting; the fill is black when the part's fill is off); sets
+// them on the target and returns the pen width.
+int ShapeSetPinTools(WINDOW target, const Part& p, const double* v, bool fillOn);
+// A target coordinate from a pixel position (16-bit, kept in range).
+short ShapePixel(double v);
+// Adds a drawing type of its own module to the shell.
+void RegisterShapeRow(const ShapeRow* row, std::deque<PartClass>* store, std::vector<PartFamilyEntry>* rows);
 
 const ShapeRow* ShapeRowOf(int type);
 void ShapeInit(WINDOW win, const ShapeRow& row, const char* name, short place);

@@ -11,6 +11,13 @@ void RegisterTwoDMouse(std::deque<PartClass>* store, std::vector<PartFamilyEntry
 void RegisterTwoDCanvas(std::deque<PartClass>* store, std::vector<PartFamilyEntry>* rows);
 void RegisterTwoDViewExporter(std::deque<PartClass>* store, std::vector<PartFamilyEntry>* rows);
 void RegisterPixelPainter(std::deque<PartClass>* store, std::vector<PartFamilyEntry>* rows);
+void RegisterTwoDText(std::deque<PartClass>* store, std::vector<PartFamilyEntry>* rows);
+void RegisterTwoDPoint(std::deque<PartClass>* store, std::vector<PartFamilyEntry>* rows);
+void RegisterTwoDAxis(std::deque<PartClass>* store, std::vector<PartFamilyEntry>* rows);
+void RegisterTwoDKnob(std::deque<PartClass>* store, std::vector<PartFamilyEntry>* rows);
+void RegisterTwoDDial(std::deque<PartClass>* store, std::vector<PartFamilyEntry>* rows);
+void RegisterTwoDPoly(std::deque<PartClass>* store, std::vector<PartFamilyEntry>* rows);
+void RegisterTwoDVector(std::deque<PartClass>* store, std::vector<PartFamilyEntry>* rows);
 
 void RegisterView2DPartTypes() {
   static std::deque<PartClass> store;
@@ -22,5 +29,12 @@ void RegisterView2DPartTypes() {
   RegisterTwoDCanvas(&store, &rows);
   RegisterTwoDViewExporter(&store, &rows);
   RegisterPixelPainter(&store, &rows);
+  RegisterTwoDText(&store, &rows);
+  RegisterTwoDPoint(&store, &rows);
+  RegisterTwoDAxis(&store, &rows);
+  RegisterTwoDKnob(&store, &rows);
+  RegisterTwoDDial(&store, &rows);
+  RegisterTwoDPoly(&store, &rows);
+  RegisterTwoDVector(&store, &rows);
   RegisterPartFamily(rows);
 }
