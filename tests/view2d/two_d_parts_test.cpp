@@ -384,6 +384,29 @@ TEST(TwoDBezier, CurvesPerElementAndCappedSteps) {
   EXPECT_EQ(d.PixelAt(0, 0, 0), 0x000000u);
 }
 
+TEST(TwoDSymbols, WorkspaceBodiesGolden) {
+  ViewDesk d;
+  const int types[] = {TWODLABEL_TYPE, TWODTEXT_TYPE,   TWODPARAGRAPH_TYPE, TWODPOINT_TYPE, TWODAXIS_TYPE,
+                       TWODKNOB_TYPE,  TWODDIAL_TYPE,   TWODVECTOR_TYPE,    TWODPOLY_TYPE,  TWODBEZIER_TYPE};
+  xvt_dwin_clear(d.win(), COLOR_WHITE);
+  xvt_dwin_set_font_family(d.win(), "helvetica");
+  xvt_dwin_set_font_size(d.win(), 9);
+  int x = 60;
+  for (int type : types) {
+    const int i = d.Create(type, x, 280);
+    if (type != TWODKNOB_TYPE && type != TWODDIAL_TYPE) {
+      d.Propagate(i);
+    }
+    x += 88;
+  }
+  for (int i = 0; i < d.ws.partCount; ++i) PartClassOf(d[i].type).Draw(d.win(), i, nullptr);
+  XVT_IMAGE img = xvt_test_render_pixmap(d.win());
+  std::string why;
+  EXPECT_TRUE(vxtest::MatchesGolden(img, RCT{150, 0, 420, 900}, "tests/view2d/golden", "drawing_symbols", &why))
+      << why;
+  xvt_image_destroy(img);
+}
+
 TEST(TwoDFile, EveryTypeSavesAndReloadsByteExact) {
   ViewDesk d;
   const int types[] = {TWODLABEL_TYPE,     TWODTEXT_TYPE,     TWODPARAGRAPH_TYPE, TWODPOINT_TYPE,
