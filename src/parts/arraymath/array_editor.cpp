@@ -308,7 +308,7 @@ void ArrayEditorDraw(WINDOW win, int i, const RCT* clip) {
   p.boundsRect = RCT{p.bodyRect.top - 11, p.bodyRect.left - 11, p.bodyRect.bottom + 1, p.bodyRect.right + 1};
   if (!PartClipMeets(clip, p.boundsRect)) return;
   ArrayEditorLayout(win, i);
-  DrawBodyAndFrame(win, p, EditorInUse(win, i), {kRd, kWrt, kClr}, {}, c.wx, c.wy, c.W, c.H, PaperColor);
+  DrawBodyAndFrame(win, p, EditorInUse(win, i), {kRd, kWrt, kClr}, {}, c.wx, c.wy, c.W + 16, c.H + 16, PaperColor);
   xvt_dwin_draw_text(win, p.bodyRect.left + 20, p.bodyRect.top + 20, "Array Editor", -1);
   DrawDownwardsLabels(win, p);
   ArrayEditorDrawGrid(win, i);

@@ -65,7 +65,7 @@ void DrawBodyAndFrame(WINDOW win, const Part& p, bool inUse, std::initializer_li
   PartSetTools(win, pen, body);
   xvt_dwin_draw_roundrect(win, &p.bodyRect, 21, 21);
   PartSetTools(win, 1, frame);
-  const RCT plot{y - hh - 16, x - hw - 16, y + hh + 16, x + hw + 16};
+  const RCT plot{y - hh, x - hw, y + hh, x + hw};
   xvt_dwin_draw_roundrect(win, &plot, 21, 21);
   PartRestoreTools(win);
 }

@@ -30,7 +30,7 @@ int Send(WINDOW win, Part* parts, int count, int i);
 bool EditorInUse(WINDOW win, int i);
 // Pins, body and frame of a part with a chart: the output terminal at pin 0,
 // ovals for the inputs, the body in the colour of the array (or unused /
-// shorted), and the plot frame of half sizes (hw, hh) + 16 around (x, y).
+// shorted), and the plot frame of half sizes (hw, hh) around (x, y).
 void DrawBodyAndFrame(WINDOW win, const Part& p, bool inUse, std::initializer_list<int> ovals,
                       std::initializer_list<int> unlit, int x, int y, int hw, int hh, COLOR frame);
 void DrawOutline(WINDOW win, const Part& p, const RCT& body, std::initializer_list<int> ovals,

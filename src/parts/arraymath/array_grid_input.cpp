@@ -146,7 +146,7 @@ void ArrayGridInputDraw(WINDOW win, int i, const RCT* clip) {
   p.boundsRect = RCT{p.bodyRect.top - 11, p.bodyRect.left - 11, p.bodyRect.bottom + 1, p.bodyRect.right + 1};
   if (!PartClipMeets(clip, p.boundsRect)) return;
   ArrayGridInputLayout(win, i);
-  DrawBodyAndFrame(win, p, EditorInUse(win, i), {kRd, kWrt, kClr}, {}, g.wx, g.wy, g.W, g.H, kWhite);
+  DrawBodyAndFrame(win, p, EditorInUse(win, i), {kRd, kWrt, kClr}, {}, g.wx, g.wy, g.W + 16, g.H + 16, kWhite);
   xvt_dwin_draw_text(win, p.bodyRect.left + 20, p.bodyRect.top + 20, "Array Grid Input", -1);
   DrawDownwardsLabels(win, p);
   ArrayGridInputDrawCells(win, i);

@@ -29,6 +29,7 @@ void RegisterArrayMathParts() {
       {ARRAYPLOTTER_TYPE, &ArrayPlotterClass()},
       {ARRAYEDITOR_TYPE, &ArrayEditorClass()},
       {ARRAYGRIDINPUT_TYPE, &ArrayGridInputClass()},
+      {ARRAYGEOMETRY_TYPE, &ArrayGeometryClass()},
   };
   RegisterPartFamily(rows);
 }

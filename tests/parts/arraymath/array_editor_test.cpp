@@ -369,15 +369,24 @@ TEST(InteractiveArrayFiles, SaveAndReloadByteExactWithoutTheArrays) {
   d.Drop(g, 600, 250);
   d[g].choice = 5;
   std::snprintf(d[g].name, sizeof d[g].name, "%s", "Lamps <&>.arr");
+  const int a = d.Place(ARRAYGEOMETRY_TYPE);
+  d.Drop(a, 300, 500);
+  ArrayGeometryLayout(d.win(), a);
+  d[a].shorts[1] = 12;
+  d[a].shorts[2] = 2;  // the mouse mode is saved
   EvaluateSources(d.win(), d.ws.parts, d.ws.partCount);
   ASSERT_TRUE(IsArray(d[e].arraySlots[0]));
+  ASSERT_TRUE(IsArray(d[a].arraySlots[0]));
   const std::string first = (d.folder.path() / "editors.cct").string();
   const std::string second = (d.folder.path() / "again.cct").string();
   ASSERT_TRUE(WriteCircuitFile(first.c_str(), &d.ws));
   Workspace back{};
   ASSERT_TRUE(
       OpenCircuitFile(first.c_str(), &back.parts, &back.partCount, &back.capacity, &back, 0, 1, nullptr, 1, 0));
-  ASSERT_EQ(back.partCount, 2);
+  ASSERT_EQ(back.partCount, 3);
+  EXPECT_EQ(back.parts[2].terminalCount, 10);
+  EXPECT_EQ(back.parts[2].shorts[2], 2);
+  EXPECT_EQ(back.parts[2].version, d[a].version);
   EXPECT_EQ(back.parts[0].type, ARRAYEDITOR_TYPE);
   EXPECT_EQ(back.parts[0].direction, 4);
   EXPECT_EQ(back.parts[0].shorts[2], 'F');
