@@ -111,20 +111,7 @@ int ValueY(const Chart& c, double v) {
   return c.wy - Px(c.H * v / c.R);
 }
 
-void Line(WINDOW win, int x0, int y0, int x1, int y1) {
-  xvt_dwin_draw_set_pos(win, PNT{static_cast<int16_t>(y0), static_cast<int16_t>(x0)});
-  xvt_dwin_draw_line(win, PNT{static_cast<int16_t>(y1), static_cast<int16_t>(x1)});
-}
-
-void Tools(WINDOW win, int width, COLOR colour, bool solid) {
-  DRAW_CTOOLS t;
-  xvt_app_get_default_ctools(&t);
-  t.pen.width = static_cast<int16_t>(width);
-  t.pen.color = colour;
-  t.brush.color = colour;
-  t.brush.pat = solid ? PAT_SOLID : PAT_HOLLOW;
-  xvt_dwin_set_draw_ctools(win, &t);
-}
+void Line(WINDOW win, int x0, int y0, int x1, int y1) { ChartLine(win, PNT{y0, x0}, PNT{y1, x1}); }
 
 RCT Around(int x, int y, int lo, int hi) { return RCT{y - lo, x - lo, y + hi, x + hi}; }
 
@@ -161,11 +148,7 @@ struct EditorDialog {
   bool filling;
 };
 
-void ReadRange(WINDOW dlg, EditorDialog& r) {
-  char text[64];
-  DialogGetText(dlg, kRange, text, sizeof text);
-  r.R = TextToDouble(text);
-}
+void ReadRange(WINDOW dlg, EditorDialog& r) { r.R = FieldNumber(dlg, kRange); }
 
 }  // namespace
 
@@ -210,7 +193,7 @@ void ArrayEditorDrawGrid(WINDOW win, int i) {
   Part* p = PartOfWindow(win, i);
   if (!p) return;
   const Chart c = ChartOf(win, *p, i);
-  Tools(win, 1, PaperColor, true);
+  ChartTools(win, 1, PaperColor, true);
   const RCT chart{c.wy - c.H, c.wx - c.W, c.wy + c.H, c.wx + c.W};
   xvt_dwin_draw_rect(win, &chart);
   double steps[2] = {};
@@ -220,7 +203,7 @@ void ArrayEditorDrawGrid(WINDOW win, int i) {
     const double step = steps[pass];
     // A range the chart cannot show, or one of too many lines, draws none.
     if (!(c.R > 0.0) || !(step > 0.0) || c.R / step > 2000.0) continue;
-    Tools(win, 1, pens[pass], false);
+    ChartTools(win, 1, pens[pass], false);
     for (double v = 0.0; v <= c.R; v += step) {
       const int dy = Px(c.H * v / c.R);
       Line(win, c.wx - c.W, c.wy + dy, c.wx + c.W, c.wy + dy);
@@ -229,7 +212,7 @@ void ArrayEditorDrawGrid(WINDOW win, int i) {
     }
   }
   if (c.N > 0) {
-    Tools(win, 1, MajorGridColor, false);
+    ChartTools(win, 1, MajorGridColor, false);
     for (int k = 0; k < c.N; ++k) Line(win, PointX(c, k), c.wy - c.H, PointX(c, k), c.wy + c.H);
   }
   PartRestoreTools(win);
@@ -250,7 +233,7 @@ void ArrayEditorDrawCurves(WINDOW win, int i) {
     for (int k = 0; k < c.N; ++k)
       pts[static_cast<size_t>(k)] = PNT{static_cast<int16_t>(ValueY(c, ArrayGetValue(t, k, q))),
                                         static_cast<int16_t>(PointX(c, k))};
-    Tools(win, q == selected ? 2 : 1, static_cast<COLOR>(p->colors[q]), solid);
+    ChartTools(win, q == selected ? 2 : 1, static_cast<COLOR>(p->colors[q]), solid);
     if (style >= 2) {
       xvt_dwin_draw_polyline(win, pts.data(), c.N);
       if (style == 2)
@@ -432,16 +415,12 @@ int32_t ArrayEditorDialogHandler(WINDOW dlg, EVENT* ev) {
     ReadRange(dlg, *r);
     if (r->R > 0.0) end = kOk;
   } else if (ev->type == E_CONTROL && !r->filling) {
-    char text[PART_TEXT_SIZE];
     switch (ev->v.ctl.id) {
       case kOk: case kCancel: case kDelete: end = ev->v.ctl.id; break;
       case kRange: ReadRange(dlg, *r); break;
       case kWidth: r->W = ReadSizeCombo(xvt_win_get_ctl(dlg, kWidth)); break;
       case kHeight: r->H = ReadSizeCombo(xvt_win_get_ctl(dlg, kHeight)); break;
-      case kPoints:
-        DialogGetText(dlg, kPoints, text, 20);
-        r->N = std::atoi(text);
-        break;
+      case kPoints: r->N = FieldInt(dlg, kPoints); break;
       case kParams:
         if (const int sel = display::ListSelection(dlg, kParams); sel >= 0) r->P = sel + 1;
         break;
@@ -449,10 +428,7 @@ int32_t ArrayEditorDialogHandler(WINDOW dlg, EVENT* ev) {
         if (const int sel = display::ListSelection(dlg, kStyle); sel >= 0) r->style = sel;
         break;
       case kTypes: EditArrayTypesDialog(r->P, r->codes); break;
-      case kName:
-        DialogGetText(dlg, kName, text, 256);
-        std::snprintf(r->name, sizeof r->name, "%s", text);
-        break;
+      case kName: FieldName(dlg, kName, r->name, sizeof r->name); break;
       default: break;
     }
   }
@@ -484,13 +460,8 @@ int ArrayEditorDialog(WINDOW win, int i) {
     for (int k = 0; k < kMaxParams; ++k) p->shorts[k] = static_cast<int16_t>(static_cast<unsigned char>(r.codes[k]));
   }
   r.result = kCancel;
-  PartRunDialog(ARRAYEDITOR_DIALOG, ArrayEditorDialogHandler, &r);
-  p = PartOfWindow(win, i);
-  if (r.result == kDelete) {
-    DeletePart(win, i);
-    return 1;
-  }
-  if (r.result != kOk || !p) return 0;
+  if (!RunEditorDialog(win, i, ARRAYEDITOR_DIALOG, ArrayEditorDialogHandler, &r, &r.result))
+    return r.result == kDelete;
   r.N = std::max(r.N, 2);
   for (int k = 0; k < kMaxParams; ++k) g_colors[k] = static_cast<int32_t>(r.colors[k]);
   SettingsSetInt("ARRAYEDITOR_POINTS", r.N);

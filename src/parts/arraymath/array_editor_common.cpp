@@ -1,15 +1,19 @@
 #include "parts/arraymath/array_editor_common.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "arrays/array_file.h"
 #include "arrays/arraylist.h"
+#include "core/parts_array.h"
 #include "core/propagate.h"
 #include "core/workspace_describe.h"
 #include "parts/arraymath/module_frame.h"
 #include "parts/logic/part_common.h"
 #include "support/color_settings.h"
+#include "support/dialog_common.h"
 #include "support/numeric_helpers.h"
 #include "support/terminals.h"
 
@@ -126,5 +130,47 @@ PartClass MakeClass(int type, PartDrawFn draw, PartLayoutFn layout, PartDialogFn
 }
 
 int Px(double v) { return SaturateToInt32(v); }
+
+void ChartTools(WINDOW win, int width, COLOR colour, bool solid) {
+  DRAW_CTOOLS t;
+  xvt_app_get_default_ctools(&t);
+  t.pen.width = static_cast<int16_t>(width);
+  t.pen.color = colour;
+  t.brush.color = colour;
+  t.brush.pat = solid ? PAT_SOLID : PAT_HOLLOW;
+  xvt_dwin_set_draw_ctools(win, &t);
+}
+
+void ChartLine(WINDOW win, PNT a, PNT b) {
+  xvt_dwin_draw_set_pos(win, a);
+  xvt_dwin_draw_line(win, b);
+}
+
+double FieldNumber(WINDOW dlg, int id) {
+  char text[64];
+  DialogGetText(dlg, id, text, sizeof text);
+  return TextToDouble(text);
+}
+
+int FieldInt(WINDOW dlg, int id) {
+  char text[20];
+  DialogGetText(dlg, id, text, sizeof text);
+  return std::atoi(text);
+}
+
+void FieldName(WINDOW dlg, int id, char* name, int size) {
+  char text[256];
+  DialogGetText(dlg, id, text, sizeof text);
+  std::snprintf(name, static_cast<size_t>(size), "%s", text);
+}
+
+bool RunEditorDialog(WINDOW win, int i, int32_t resource, EVENT_HANDLER handler, void* record, const int* result) {
+  PartRunDialog(resource, handler, record);
+  if (*result == kDelete) {
+    DeletePart(win, i);
+    return false;
+  }
+  return *result == kOk && PartOfWindow(win, i);
+}
 
 }  // namespace editor

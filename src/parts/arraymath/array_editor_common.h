@@ -52,5 +52,17 @@ PartClass MakeClass(int type, PartDrawFn draw, PartLayoutFn layout, PartDialogFn
 
 // Pixels from doubles, truncated toward zero and saturated.
 int Px(double v);
+// Pen and brush of one colour, the brush solid or hollow.
+void ChartTools(WINDOW win, int width, COLOR colour, bool solid);
+void ChartLine(WINDOW win, PNT a, PNT b);
+
+// Dialog fields: a number, a decimal integer (its first 19 characters, as
+// typed), the file name (up to 255 characters).
+double FieldNumber(WINDOW dlg, int id);
+int FieldInt(WINDOW dlg, int id);
+void FieldName(WINDOW dlg, int id, char* name, int size);
+// Runs part i's settings dialog (its record's result preset to Cancel);
+// Delete deletes the part. True when it ended with OK and the part is there.
+bool RunEditorDialog(WINDOW win, int i, int32_t resource, EVENT_HANDLER handler, void* record, const int* result);
 
 }  // namespace editor

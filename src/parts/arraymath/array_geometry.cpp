@@ -133,20 +133,6 @@ void BackTransform(const View& v, double dh, double dv, double* X, double* Y) {
   *Y = (-v.R * dv / v.S - v.yo) / v.ys;
 }
 
-void Tools(WINDOW win, int width, COLOR colour, bool solid) {
-  DRAW_CTOOLS t;
-  xvt_app_get_default_ctools(&t);
-  t.pen.width = static_cast<int16_t>(width);
-  t.pen.color = colour;
-  t.brush.color = colour;
-  t.brush.pat = solid ? PAT_SOLID : PAT_HOLLOW;
-  xvt_dwin_set_draw_ctools(win, &t);
-}
-
-void Line(WINDOW win, PNT a, PNT b) {
-  xvt_dwin_draw_set_pos(win, a);
-  xvt_dwin_draw_line(win, b);
-}
 
 bool Near(PNT a, PNT b) { return std::abs(a.h - b.h) <= 2 && std::abs(a.v - b.v) <= 2; }
 
@@ -177,11 +163,7 @@ struct GeometryDialog {
   bool filling;
 };
 
-void ReadRange(WINDOW dlg, GeometryDialog& r) {
-  char text[64];
-  DialogGetText(dlg, kRange, text, sizeof text);
-  r.R = TextToDouble(text);
-}
+void ReadRange(WINDOW dlg, GeometryDialog& r) { r.R = FieldNumber(dlg, kRange); }
 
 int TypeRow(char code) {
   const char* at = std::strchr(kTypeCodes, code);
@@ -283,7 +265,7 @@ void ArrayGeometryDrawGrid(WINDOW win, int i) {
   if (!p) return;
   const View v = ViewOf(win, *p, i);
   const RCT chart = Square(v, 0);
-  Tools(win, 1, PaperColor, true);
+  ChartTools(win, 1, PaperColor, true);
   xvt_dwin_draw_rect(win, &chart);
   xvt_dwin_set_clip(win, &chart);
   double steps[2] = {};
@@ -292,13 +274,13 @@ void ArrayGeometryDrawGrid(WINDOW win, int i) {
   for (int pass = 0; pass < 2; ++pass) {
     const double step = steps[pass];
     if (!(v.R > 0.0) || !(step > 0.0) || v.R / step > 2000.0) continue;
-    Tools(win, 1, pens[pass], false);
+    ChartTools(win, 1, pens[pass], false);
     for (double t = 0.0; t <= v.R; t += step) {
       for (double u : {t, -t}) {
         const double gx = u * v.xs + v.xo, gy = u * v.ys - v.yo;
         const int y = v.wy + Px(v.S * gy / v.R), x = v.wx + Px(v.S * gx / v.R);
-        Line(win, At(v.wx - v.S, y), At(v.wx + v.S, y));
-        Line(win, At(x, v.wy - v.S), At(x, v.wy + v.S));
+        ChartLine(win, At(v.wx - v.S, y), At(v.wx + v.S, y));
+        ChartLine(win, At(x, v.wy - v.S), At(x, v.wy + v.S));
       }
     }
   }
@@ -349,7 +331,7 @@ void ArrayGeometryDrawPoints(WINDOW win, int i) {
     const int w = pens ? std::clamp(SaturateToInt32(ArrayGetClamped(pen, k, 0)), 0, 20) : 2;
     if (w != width) {
       width = w;
-      Tools(win, w, colour, solid);
+      ChartTools(win, w, colour, solid);
     }
   };
   auto symbol = [&](int k) {
@@ -366,7 +348,7 @@ void ArrayGeometryDrawPoints(WINDOW win, int i) {
     widthFor(k);
     const PNT at = pts[static_cast<size_t>(k)];
     if (lines && k > 0) {
-      Line(win, pts[static_cast<size_t>(k - 1)], at);
+      ChartLine(win, pts[static_cast<size_t>(k - 1)], at);
       if (marks && Near(at, pts[static_cast<size_t>(k - 1)])) Mark(win, at.h, at.v, 5, 6);
     }
     if (style == 8 && k > 0) {
@@ -375,7 +357,7 @@ void ArrayGeometryDrawPoints(WINDOW win, int i) {
                     PNT{Screen(at.v - v.wy), Screen(at.h - v.wx)});
     }
     if (style == 9 || style == 10) {
-      Line(win, centre, at);
+      ChartLine(win, centre, at);
       const PNT off{Screen(at.v - v.wy), Screen(at.h - v.wx)};
       if (Near(at, centre)) Mark(win, v.wx, v.wy, 5 + Z, Z + 5);
       if (style == 9) DrawArrowHead(win, v.wx, v.wy, PNT{0, 0}, off);
@@ -387,7 +369,7 @@ void ArrayGeometryDrawPoints(WINDOW win, int i) {
   }
   if (closed) {
     widthFor(0);
-    Line(win, pts.back(), pts.front());
+    ChartLine(win, pts.back(), pts.front());
   }
   if (style == 3 || style == 4 || style == 6 || style == 7)
     for (int k = 0; k < v.N; ++k) {
@@ -648,7 +630,6 @@ int32_t ArrayGeometryDialogHandler(WINDOW dlg, EVENT* ev) {
     ReadRange(dlg, *r);
     if (r->R > 0.0) end = kOk;
   } else if (ev->type == E_CONTROL && !r->filling) {
-    char text[PART_TEXT_SIZE];
     switch (ev->v.ctl.id) {
       case kOk: case kCancel: case kDelete: end = ev->v.ctl.id; break;
       case kRange: ReadRange(dlg, *r); break;
@@ -659,18 +640,9 @@ int32_t ArrayGeometryDialogHandler(WINDOW dlg, EVENT* ev) {
       case kType:
         if (const int sel = display::ListSelection(dlg, kType); sel >= 0) r->T = kTypeCodes[sel];
         break;
-      case kSymbols:
-        DialogGetText(dlg, kSymbols, text, 20);
-        r->N = std::atoi(text);
-        break;
-      case kSymSize:
-        DialogGetText(dlg, kSymSize, text, 20);
-        r->Z = std::atoi(text);
-        break;
-      case kName:
-        DialogGetText(dlg, kName, text, 256);
-        std::snprintf(r->name, sizeof r->name, "%s", text);
-        break;
+      case kSymbols: r->N = FieldInt(dlg, kSymbols); break;
+      case kSymSize: r->Z = FieldInt(dlg, kSymSize); break;
+      case kName: FieldName(dlg, kName, r->name, sizeof r->name); break;
       case kUseFile: UseFile(dlg, *r); break;
       default: break;
     }
@@ -697,13 +669,9 @@ int ArrayGeometryDialog(WINDOW win, int i) {
   const char oldT = r.T;
   ArrayGeometryListFiles(0);
   r.result = kCancel;
-  PartRunDialog(ARRAYGEOMETRY_DIALOG, ArrayGeometryDialogHandler, &r);
-  if (r.result == kDelete) {
-    DeletePart(win, i);
-    return 1;
-  }
+  if (!RunEditorDialog(win, i, ARRAYGEOMETRY_DIALOG, ArrayGeometryDialogHandler, &r, &r.result))
+    return r.result == kDelete;
   p = PartOfWindow(win, i);
-  if (r.result != kOk || !p) return 0;
   r.N = std::max(r.N, 2);
   r.Z = std::clamp(r.Z, 3, 20);
   if (!std::strchr(kTypeCodes, r.T) || !r.T) r.T = 'D';

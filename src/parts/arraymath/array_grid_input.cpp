@@ -232,23 +232,13 @@ int32_t ArrayGridInputDialogHandler(WINDOW dlg, EVENT* ev) {
     DialogSetText(dlg, kName, r->name);
     r->filling = false;
   } else if (ev->type == E_CONTROL && !r->filling) {
-    char text[PART_TEXT_SIZE];
     switch (ev->v.ctl.id) {
       case kOk: case kCancel: case kDelete: end = ev->v.ctl.id; break;
       case kWidth: r->W = ReadSizeCombo(xvt_win_get_ctl(dlg, kWidth)); break;
       case kHeight: r->H = ReadSizeCombo(xvt_win_get_ctl(dlg, kHeight)); break;
-      case kColumns:
-        DialogGetText(dlg, kColumns, text, 20);
-        r->C = std::atoi(text);
-        break;
-      case kRows:
-        DialogGetText(dlg, kRows, text, 20);
-        r->Rn = std::atoi(text);
-        break;
-      case kName:
-        DialogGetText(dlg, kName, text, 256);
-        std::snprintf(r->name, sizeof r->name, "%s", text);
-        break;
+      case kColumns: r->C = FieldInt(dlg, kColumns); break;
+      case kRows: r->Rn = FieldInt(dlg, kRows); break;
+      case kName: FieldName(dlg, kName, r->name, sizeof r->name); break;
       case kPick:
         if (PickFile(false, r->name, sizeof r->name, "")) DialogSetText(dlg, kName, r->name);
         break;
@@ -285,13 +275,9 @@ int ArrayGridInputDialog(WINDOW win, int i) {
     r.code = code;
   }
   r.result = kCancel;
-  PartRunDialog(ARRAYGRIDINPUT_DIALOG, ArrayGridInputDialogHandler, &r);
-  if (r.result == kDelete) {
-    DeletePart(win, i);
-    return 1;
-  }
+  if (!RunEditorDialog(win, i, ARRAYGRIDINPUT_DIALOG, ArrayGridInputDialogHandler, &r, &r.result))
+    return r.result == kDelete;
   p = PartOfWindow(win, i);
-  if (r.result != kOk || !p) return 0;
   r.C = std::max(r.C, 2);
   r.Rn = std::max(r.Rn, 2);
   SettingsSetInt("ARRAYGRIDINPUT_COLUMNS", r.C);
