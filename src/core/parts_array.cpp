@@ -130,8 +130,9 @@ void FreePartResources(Part* parts, int i) {
   if (p.file) std::fclose(p.file);
   ArrayFreePartArrays(parts, i);
   if (p.interior) {
-    // An Array Sequencer's interior owns its parts' arrays as an IC's does.
-    if (p.type == INTEGCKT_TYPE || p.type == 273)
+    // An Array Sequencer's interior owns its parts' arrays as an IC's does;
+    // an icon's interior also owns the inner circuits of the icons in it.
+    if (p.type == INTEGCKT_TYPE || p.type == 273 || p.type == 60 || p.type == 62 || p.type == 66 || p.type == 78)
       for (int k = 0; k < p.interiorCount; ++k) FreePartResources(p.interior, k);
     Part* interior = p.interior;
     int capacity = p.interiorCapacity;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "circuit/circuit_scan.h"
+#include "core/dispatch.h"
 #include "sim/icon_shell.h"
 #include "sim/sim_fixture.h"
 #include "sim/sim_parts.h"
@@ -243,6 +244,54 @@ TEST_F(IconTest, ShippedExamplesRun) {
   EXPECT_LE(P(gate).state[GATE_ARM_ANGLE], 0.0);
   EXPECT_EQ(SignalLampColor(P(light), 0), 0x01FF0000u);
   EXPECT_EQ(SignalLampColor(P(light), 2), 0x0200FF00u);
+}
+
+}  // namespace
+
+namespace {
+
+// Two icon circuits that hold each other: loading one stops at the cycle
+// with a message instead of recursing.
+TEST_F(IconTest, IconCircuitsHoldingEachOtherAreRefused) {
+  WriteHeldTemplate(SIM_TRAFFIC_TEMPLATE, "light.cct", 5.0);
+  WriteHeldTemplate(SIM_GATE_TEMPLATE, "gate.cct", 5.0);
+  // gate.cct gains a signal icon of light.cct; light.cct a gate icon of gate.cct.
+  const int g = Place(SIM_GATE_TEMPLATE, 400, 300);
+  ASSERT_GE(g, 0);
+  const int light = PlaceIcon(SIM_TRAFFIC_ICON, 0, 900, 300);
+  ASSERT_GE(light, 0);
+  Run();
+  SaveAs("gate.cct");
+  FreeAll();
+  const int s = Place(SIM_TRAFFIC_TEMPLATE, 400, 300);
+  ASSERT_GE(s, 0);
+  FindIcons(GateIconFamily());
+  const int gate = PlaceIcon(SIM_GATE_ICON, 0, 900, 300);
+  ASSERT_GE(gate, 0);
+  Run();
+  SaveAs("light.cct");
+  FreeAll();
+  xvt_test_clear_messages();
+  FindIcons(GateIconFamily());
+  const int outer = PlaceIcon(SIM_GATE_ICON, 0, 300, 300);
+  ASSERT_GE(outer, 0);
+  EXPECT_NE(xvt_test_last_message(XVT_MSG_ERROR).find("holds itself"), std::string::npos)
+      << xvt_test_last_message(XVT_MSG_ERROR);
+  Run();
+  Tick(0.05, 3);  // whatever was loaded runs without end
+}
+
+TEST_F(IconTest, PaletteButtonsAndMenuCommandsReachTheTypes) {
+  struct Case {
+    int button, command, type;
+  } cases[] = {{446, 612, 61}, {447, 613, 62}, {448, 616, 63}, {449, 617, 64}, {455, 618, 68},
+               {461, 619, 73},  {467, 620, 77}, {468, 621, 78}, {475, 913, 85}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(ButtonToType(c.button), c.type) << c.button;
+    int variant = -1;
+    EXPECT_EQ(CommandToType(c.command, &variant), c.type) << c.command;
+    EXPECT_TRUE(PartTypeBuilt(c.type));
+  }
 }
 
 }  // namespace
