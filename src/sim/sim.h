@@ -32,6 +32,16 @@ inline constexpr int SIM_ICON_X = 29;
 inline constexpr int SIM_ICON_Y = 30;
 inline constexpr int SIM_ICON_DIRECTION = 31;
 
+// Car state doubles, the same in both car families (the circuit reader sets
+// the position from the saved point when it loads a car icon).
+inline constexpr int CAR_X = 0;
+inline constexpr int CAR_Y = 1;
+inline constexpr int CAR_SPEED = 2;
+inline constexpr int CAR_STEER_ANGLE = 3;
+inline constexpr int CAR_ROAD_INDEX = 4;
+inline constexpr int CAR_LAST_PIXEL_X = 5;
+inline constexpr int CAR_LAST_PIXEL_Y = 6;
+
 // Per-type state doubles.
 inline constexpr int GATE_ARM_ANGLE = 0;        // template and icon
 inline constexpr int SIGNAL_LAMP_STATE = 0;     // icon: 4 lamps, then 4 spare
