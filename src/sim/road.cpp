@@ -223,8 +223,8 @@ bool RoadOnPath(const Part* parts, int road, PNT p) {
 }
 
 double RoadPathDistance(const Part* parts, int road, PNT p) {
+  // A path too short for samples is far from everything, not on top of it.
   const RoadSamples s = RoadPathSamples(parts[road], 4);
-  if (s.count == 0) return 0.0;
   double best = 100.0;
   for (int k = 0; k < s.count; ++k) best = std::min(best, std::hypot(p.h - s.data[k].x, p.v - s.data[k].y));
   return best;

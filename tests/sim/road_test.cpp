@@ -57,7 +57,8 @@ TEST_F(RoadTest, SampleCountsOfAStraightRoad) {
   EXPECT_EQ(RoadPathSamples(P(r), 4).count, 26);
   const int shortRoad = RoadThrough({{100, 300}, {107, 300}});
   EXPECT_EQ(RoadPathSamples(P(shortRoad), 4).count, 0);
-  EXPECT_EQ(RoadPathDistance(ws.parts, shortRoad, At(100, 300)), 0.0);
+  EXPECT_EQ(RoadPathDistance(ws.parts, shortRoad, At(100, 300)), 100.0);
+  EXPECT_EQ(RoadDistance(ws.parts, shortRoad, At(100, 300)), 0.0);  // on its first point
 }
 
 // The samples follow scipy's clamped cubic spline over the point index.
