@@ -29,10 +29,6 @@ constexpr int kResource = 8933;
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 const ControlBody kBody{TWODDIAL_TYPE, 30, 30, 1, {"Out"}, {0}, "Dial", -20, -15};
 
-void Layout(WINDOW win, int i) { ControlBodyLayout(win, i, kBody); }
-void Draw(WINDOW win, int i, const RCT* clip) { ControlBodyDraw(win, i, clip, kBody); }
-void Outline(WINDOW win, int i) { ControlBodyOutline(win, i, kBody); }
-int HitTest(WINDOW win, int i, PNT pt) { return display::BodyHitTest(win, i, pt); }
 
 RCT Square(int cx, int cy, int h) {
   return RCT{ShapePixel(cy - h), ShapePixel(cx - h), ShapePixel(cy + h), ShapePixel(cx + h)};
@@ -76,11 +72,6 @@ void Pressed(WINDOW owner, Workspace*, int) { SetWorkspaceModified(owner, 1, 0);
 void Dragged(WINDOW owner, Workspace* ws, int i, int dx, int dy) {
   TwoDDialDrag(dx, dy, &ws->parts[i]);
   TwoDDialResetInit(owner, ws, ws->parts, ws->partCount, i);
-}
-
-void ResetSlot(WINDOW win, Part* parts, int count, int i) {
-  Workspace* ws = win ? WorkspaceOfWindow(win) : nullptr;
-  TwoDDialResetInit(win, ws && ws->parts == parts ? ws : nullptr, parts, count, i);
 }
 
 enum : int {
@@ -250,20 +241,5 @@ void TwoDDialResetInit(WINDOW win, Workspace* ws, Part* parts, int count, int i)
 }
 
 void RegisterTwoDDial(std::deque<PartClass>* store, std::vector<PartFamilyEntry>* rows) {
-  PartClass c;
-  c.Create = Create;
-  c.Layout = Layout;
-  c.Draw = Draw;
-  c.Outline = Outline;
-  c.HitTest = HitTest;
-  c.Dialog = Dialog;
-  c.Source = 1;
-  c.TickPropagate = ResetSlot;
-  c.sourceEval = SourceEval::TickThenTickPropagate;
-  c.tickPropagateEval = TickPropagateEval::None;
-  View2DCatalogCommands(&c, TWODDIAL_TYPE);
-  store->push_back(c);
-  rows->push_back({TWODDIAL_TYPE, &store->back()});
-  RegisterView2DEntry(TWODDIAL_TYPE, DrawInView);
-  RegisterView2DControl(&kControl);
+  RegisterControlClass(store, rows, &kBody, Create, Dialog, TwoDDialResetInit, DrawInView, &kControl);
 }

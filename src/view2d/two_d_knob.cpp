@@ -37,11 +37,16 @@ void BodyRects(WINDOW win, Part& p, const ControlBody& body) {
                      static_cast<short>(p.bodyRect.bottom + 1), static_cast<short>(p.bodyRect.right + 11)};
 }
 
-}  // namespace
+const ControlBody* g_bodies[PART_TYPE_COUNT] = {};
+ControlPublishFn g_publish[PART_TYPE_COUNT] = {};
 
-void ControlBodyLayout(WINDOW win, int i, const ControlBody& body) {
+const ControlBody* BodyOf(int type) { return type >= 0 && type < PART_TYPE_COUNT ? g_bodies[type] : nullptr; }
+
+void ControlBodyLayout(WINDOW win, int i) {
   Part* p = PartOfWindow(win, i);
-  if (!p) return;
+  const ControlBody* b = p ? BodyOf(p->type) : nullptr;
+  if (!b) return;
+  const ControlBody& body = *b;
   int x = 0, y = 0;
   display::WindowPoint(win, *p, &x, &y);
   for (int k = 0; k < body.pins; ++k)
@@ -49,14 +54,16 @@ void ControlBodyLayout(WINDOW win, int i, const ControlBody& body) {
                         static_cast<short>(y + body.pinY[k] + 5), static_cast<short>(x + 40)};
 }
 
-void ControlBodyDraw(WINDOW win, int i, const RCT* clip, const ControlBody& body) {
+void ControlBodyDraw(WINDOW win, int i, const RCT* clip) {
   Part* pp = PartOfWindow(win, i);
   Workspace* ws = PartWorkspaceOf(win);
-  if (!pp || !ws) return;
+  const ControlBody* b = pp ? BodyOf(pp->type) : nullptr;
+  if (!b || !ws) return;
+  const ControlBody& body = *b;
   Part& p = *pp;
   BodyRects(win, p, body);
   if (!display::BeginDraw(win, p, clip)) return;
-  ControlBodyLayout(win, i, body);
+  ControlBodyLayout(win, i);
   const bool used = IsOutputConnected(ws->parts, i, ws->partCount);
   display::SetTools(win, display::SelectionPenWidth(p), COLOR_BLACK,
                     used ? ValueToColor(p.value[0]) : UnusedPartColor);
@@ -76,15 +83,53 @@ void ControlBodyDraw(WINDOW win, int i, const RCT* clip, const ControlBody& body
   display::SetDefaultTools(win);
 }
 
-void ControlBodyOutline(WINDOW win, int i, const ControlBody& body) {
+void ControlBodyOutline(WINDOW win, int i) {
   Part* p = PartOfWindow(win, i);
-  if (!p) return;
+  const ControlBody* b = p ? BodyOf(p->type) : nullptr;
+  if (!b) return;
+  const ControlBody& body = *b;
   const RCT saved = p->boundsRect;
   BodyRects(win, *p, body);
   p->boundsRect = saved;
   xvt_dwin_draw_roundrect(win, &p->bodyRect, 21, 21);
-  ControlBodyLayout(win, i, body);
+  ControlBodyLayout(win, i);
   for (int k = 0; k < body.pins; ++k) xvt_dwin_draw_oval(win, &p->pinRect[k]);
+}
+
+int ControlHitTest(WINDOW win, int i, PNT pt) { return display::BodyHitTest(win, i, pt); }
+
+// The core's reset publishes the state again.
+void ControlResetSlot(WINDOW win, Part* parts, int count, int i) {
+  const int type = parts[i].type;
+  if (type < 0 || type >= PART_TYPE_COUNT || !g_publish[type]) return;
+  Workspace* ws = win ? WorkspaceOfWindow(win) : nullptr;
+  g_publish[type](win, ws && ws->parts == parts ? ws : nullptr, parts, count, i);
+}
+
+}  // namespace
+
+void RegisterControlClass(std::deque<PartClass>* store, std::vector<PartFamilyEntry>* rows, const ControlBody* body,
+                          PartCreateFn create, PartDialogFn dialog, ControlPublishFn publish,
+                          void (*entry)(WINDOW, int, int, Part*, int, RCT*, double, double),
+                          const View2DControlRow* control) {
+  g_bodies[body->type] = body;
+  g_publish[body->type] = publish;
+  PartClass c;
+  c.Create = create;
+  c.Layout = ControlBodyLayout;
+  c.Draw = ControlBodyDraw;
+  c.Outline = ControlBodyOutline;
+  c.HitTest = ControlHitTest;
+  c.Dialog = dialog;
+  c.Source = 1;
+  c.TickPropagate = ControlResetSlot;
+  c.sourceEval = SourceEval::TickThenTickPropagate;
+  c.tickPropagateEval = TickPropagateEval::None;
+  View2DCatalogCommands(&c, body->type);
+  store->push_back(c);
+  rows->push_back({body->type, &store->back()});
+  RegisterView2DEntry(body->type, entry);
+  RegisterView2DControl(control);
 }
 
 namespace {
@@ -92,10 +137,6 @@ namespace {
 constexpr int kResource = 8654;
 const ControlBody kBody{TWODKNOB_TYPE, 35, 30, 2, {"X", "Y"}, {-8, 8}, "Knob", -20, -20};
 
-void Layout(WINDOW win, int i) { ControlBodyLayout(win, i, kBody); }
-void Draw(WINDOW win, int i, const RCT* clip) { ControlBodyDraw(win, i, clip, kBody); }
-void Outline(WINDOW win, int i) { ControlBodyOutline(win, i, kBody); }
-int HitTest(WINDOW win, int i, PNT pt) { return display::BodyHitTest(win, i, pt); }
 
 // The thumb's centre in view pixels.
 void Centre(const Part& p, int* cx, int* cy) {
@@ -169,11 +210,6 @@ void Pressed(WINDOW owner, Workspace*, int) { SetWorkspaceModified(owner, 1, 0);
 void Dragged(WINDOW owner, Workspace* ws, int i, int dx, int dy) {
   TwoDKnobDrag(dx, dy, &ws->parts[i]);
   TwoDKnobResetInit(owner, ws, ws->parts, ws->partCount, i);
-}
-
-void ResetSlot(WINDOW win, Part* parts, int count, int i) {
-  Workspace* ws = win ? WorkspaceOfWindow(win) : nullptr;
-  TwoDKnobResetInit(win, ws && ws->parts == parts ? ws : nullptr, parts, count, i);
 }
 
 struct KnobDialogInfo {
@@ -377,20 +413,5 @@ void TwoDKnobResetInit(WINDOW win, Workspace* ws, Part* parts, int count, int i)
 }
 
 void RegisterTwoDKnob(std::deque<PartClass>* store, std::vector<PartFamilyEntry>* rows) {
-  PartClass c;
-  c.Create = Create;
-  c.Layout = Layout;
-  c.Draw = Draw;
-  c.Outline = Outline;
-  c.HitTest = HitTest;
-  c.Dialog = Dialog;
-  c.Source = 1;
-  c.TickPropagate = ResetSlot;
-  c.sourceEval = SourceEval::TickThenTickPropagate;
-  c.tickPropagateEval = TickPropagateEval::None;
-  View2DCatalogCommands(&c, TWODKNOB_TYPE);
-  store->push_back(c);
-  rows->push_back({TWODKNOB_TYPE, &store->back()});
-  RegisterView2DEntry(TWODKNOB_TYPE, DrawInView);
-  RegisterView2DControl(&kControl);
+  RegisterControlClass(store, rows, &kBody, Create, Dialog, TwoDKnobResetInit, DrawInView, &kControl);
 }

@@ -6,6 +6,10 @@
 
 #include <cstdint>
 
+#include <deque>
+#include <vector>
+
+#include "core/dispatch.h"
 #include "core/part.h"
 #include "toolkit/xvt.h"
 
@@ -19,9 +23,16 @@ struct ControlBody {
   int16_t captionX, captionY;
 };
 
-void ControlBodyLayout(WINDOW win, int i, const ControlBody& body);
-void ControlBodyDraw(WINDOW win, int i, const RCT* clip, const ControlBody& body);
-void ControlBodyOutline(WINDOW win, int i, const ControlBody& body);
+struct View2DControlRow;
+using ControlPublishFn = void (*)(WINDOW workspace, struct Workspace* ws, Part* parts, int count, int i);
+
+// Registers the class of an interactive control: the workspace slots of its
+// body, its create and dialog, published through `publish` at every reset,
+// drawn by `entry` in the view and worked by the mouse through `control`.
+void RegisterControlClass(std::deque<PartClass>* store, std::vector<PartFamilyEntry>* rows, const ControlBody* body,
+                          PartCreateFn create, PartDialogFn dialog, ControlPublishFn publish,
+                          void (*entry)(WINDOW, int, int, Part*, int, RCT*, double, double),
+                          const View2DControlRow* control);
 
 struct Workspace;
 

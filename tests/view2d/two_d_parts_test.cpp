@@ -18,24 +18,14 @@
 #include "view2d/two_d_knob.h"
 #include "view2d/two_d_text.h"
 #include "view2d/two_d_transform.h"
+#include "two_d_arrays.h"
 #include "view2d_fixture.h"
 
 namespace {
 
+using vxtest::Doubles;
+using vxtest::Drive;
 using vxtest::ViewDesk;
-
-void Drive(ViewDesk& d, int part, int pin, double v) { d.Wire(part, pin, d.AddSource(v)); }
-
-// A source part whose slot 0 holds a Double array of values.
-int Doubles(ViewDesk& d, const std::vector<double>& values) {
-  const int src = d.AddSource(0.0);
-  const char codes[1] = {'D'};
-  EXPECT_TRUE(ArrayNewPartArray3(d.ws.parts, src, 0, 1, 1, static_cast<int>(values.size()), 0, 0, codes));
-  for (size_t k = 0; k < values.size(); ++k)
-    ArraySetValue(ArrayIndexOf(d[src].arraySlots[0]), static_cast<int>(k), 0, values[k]);
-  d[src].value[0] = d[src].arraySlots[0];
-  return src;
-}
 
 // A source part whose slot 0 holds a text array of texts.
 int Texts(ViewDesk& d, const std::vector<std::string>& texts) {

@@ -11,10 +11,13 @@
 #include "arrays/shape_engines.h"
 #include "testsupport/python_oracle.h"
 #include "view2d/two_d_transform.h"
+#include "two_d_arrays.h"
 #include "view2d_fixture.h"
 
 namespace {
 
+using vxtest::Doubles;
+using vxtest::Drive;
 using vxtest::ViewDesk;
 
 std::vector<double> Matrix(double id) {
@@ -26,20 +29,6 @@ std::vector<double> Matrix(double id) {
 void ExpectMatrix(const std::vector<double>& got, const std::vector<double>& want) {
   ASSERT_EQ(want.size(), 9u);
   for (int k = 0; k < 9; ++k) EXPECT_NEAR(got[k], want[k], 1e-9) << "element " << k;
-}
-
-void Drive(ViewDesk& d, int part, int pin, double v) { d.Wire(part, pin, d.AddSource(v)); }
-
-// A part whose slot 0 holds a Double array of the given values (one
-// parameter, one dimension) and puts its id out.
-int ArraySource(ViewDesk& d, const std::vector<double>& values) {
-  const int src = d.AddSource(0.0);
-  const char codes[1] = {'D'};
-  EXPECT_TRUE(ArrayNewPartArray3(d.ws.parts, src, 0, 1, 1, static_cast<int>(values.size()), 0, 0, codes));
-  for (size_t k = 0; k < values.size(); ++k)
-    ArraySetValue(ArrayIndexOf(d[src].arraySlots[0]), static_cast<int>(k), 0, values[k]);
-  d[src].value[0] = d[src].arraySlots[0];
-  return src;
 }
 
 int Reference(ViewDesk& d) {
@@ -130,7 +119,7 @@ TEST(TwoDTransforms, MissingCoordinatesTakeTheNeutralValue) {
 TEST(TwoDTransforms, ArrayAnglesMakeAStackThatMustMatchAnIncomingOne) {
   ViewDesk d;
   const int ref = Reference(d);
-  const int angles = ArraySource(d, {0.0, 0.5, 1.0, 1.5});
+  const int angles = Doubles(d, {0.0, 0.5, 1.0, 1.5});
   const int rot = d.Create(TWODROTATE_TYPE);
   d.Wire(rot, 0, angles);
   d.Wire(rot, 1, ref);
@@ -145,7 +134,7 @@ TEST(TwoDTransforms, ArrayAnglesMakeAStackThatMustMatchAnIncomingOne) {
   EXPECT_NEAR(m[0], std::cos(1.5), 1e-12);
   EXPECT_NEAR(m[4], std::sin(1.5), 1e-12);
   // Five angles against the stack of four: no value.
-  const int five = ArraySource(d, {0, 1, 2, 3, 4});
+  const int five = Doubles(d, {0, 1, 2, 3, 4});
   const int again = d.Create(TWODROTATE_TYPE);
   d.Wire(again, 0, five);
   d.Wire(again, 1, rot, 2);
@@ -176,7 +165,7 @@ TEST(TwoDTransforms, CompressKeepsItsIdWhileItsContentFollowsTheInputs) {
   EXPECT_NE(d[c].hash[9], hash);
   ExpectMatrix(Matrix(id), {0, 0, 0, 0, 3, 0, 0, 0, 0});
   // Transform with array X maps every element; an unconnected transform gives nothing.
-  const int xs = ArraySource(d, {1.0, 2.0, NOVALUE});
+  const int xs = Doubles(d, {1.0, 2.0, NOVALUE});
   const int pt = d.Create(TWODTRANSFORM_TYPE);
   d.Wire(pt, 0, xs);
   Drive(d, pt, 1, 1.0);
