@@ -51,6 +51,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -64,7 +65,9 @@
 #include "core/dispatch.h"
 #include "core/parts_array.h"
 #include "core/parts_index.h"
+#include "core/open_circuit.h"
 #include "core/propagate.h"
+#include "core/window_hooks.h"
 #include "core/workspace.h"
 #include "core/wire.h"
 #include "core/workspace_draw.h"
@@ -72,6 +75,7 @@
 #include "parts/control/switch_part.h"
 #include "parts/logic/gate_shared.h"
 #include "parts/logic/logic_gates.h"
+#include "toolkit/dlg_test.h"
 #include "toolkit/xvt.h"
 #include "toolkit/xvt_test.h"
 
@@ -283,6 +287,11 @@ const std::string& NetworkFile() {
   char tmpl[] = "/tmp/vorlanix-network-bench-XXXXXX";
   const std::string folder = mkdtemp(tmpl) ? tmpl : "/tmp";
   path = folder + "/network.cct";
+  static const std::string dir = folder;
+  std::atexit([] {
+    std::remove(path.c_str());
+    rmdir(dir.c_str());
+  });
   Network n;
   BuildNetwork(n, 100000, false);
   n.ws.openWorkspaceOption = 1;
@@ -323,7 +332,8 @@ void BM_NetworkFileRead(benchmark::State& state) {
 }
 BENCHMARK(BM_NetworkFileRead)->Unit(benchmark::kMillisecond);
 
-// Read, draw and rebuild as File > Open does, into a fresh window each time.
+// File > Open (read, lay out, paint, rebuild and its repaint) into a fresh
+// window each time.
 void BM_NetworkFileOpen(benchmark::State& state) {
   StartToolkit();
   const std::string& path = NetworkFile();
@@ -331,16 +341,17 @@ void BM_NetworkFileOpen(benchmark::State& state) {
     state.SkipWithError("write failed");
     return;
   }
+  // The program's repaint after a rebuild, as a workspace window has it.
+  WindowHooksGet().RedrawWorkspace = RedrawWorkspace;
   for (auto _ : state) {
     Network n;
-    View2DSettings views{};
-    if (!OpenCircuitFile(path.c_str(), &n.ws.parts, &n.ws.partCount, &n.ws.capacity, &n.ws, 0, 1, &views, 1,
-                         1))
-      state.SkipWithError("read failed");
-    RedrawWorkspace(n.win, true, nullptr);
-    RebuildCircuit(n.win);
+    xvt_test_push_file_answer(FL_OK, path);
+    OpenCircuit(n.win, 0);
+    if (n.ws.partCount == 0) state.SkipWithError("read failed");
+    state.counters["parts"] = n.ws.partCount;
     ConfigGroupsRelease(&n.ws);
   }
+  WindowHooksGet().RedrawWorkspace = nullptr;
 }
 BENCHMARK(BM_NetworkFileOpen)->Unit(benchmark::kMillisecond);
 

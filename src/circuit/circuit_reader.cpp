@@ -157,17 +157,51 @@ void PrepareRecord(Part& p) {
 }
 
 // Grows a reader's array geometrically; each record is filled by
-// PrepareRecord when the reader takes it.
+// PrepareRecord when the reader takes it. Records are taken in order, so the
+// memory of the next run of them is populated together when its first one
+// is taken (never beyond what the file has asked for so far). Small pages:
+// huge ones cost a compaction of memory each when it is fragmented, many
+// times the time of the read.
 bool GrowParts(Part** parts, int32_t* capacity, int32_t needed) {
-  if (needed <= *capacity && *parts) return true;
-  int64_t wanted = std::max<int64_t>(needed, std::max<int64_t>(16, int64_t{*capacity} * 2));
-  if (wanted > (int64_t{1} << 24)) wanted = needed;
-  void* block = std::realloc(static_cast<void*>(*parts), sizeof(Part) * static_cast<size_t>(wanted));
-  if (!block) return false;
-  PreferHugePages(block, sizeof(Part) * static_cast<size_t>(wanted));
-  *parts = static_cast<Part*>(block);
-  *capacity = static_cast<int32_t>(wanted);
+  constexpr int64_t kPrefaultRun = 1024;
+  bool grown = false;
+  if (needed > *capacity || !*parts) {
+    int64_t wanted = std::max<int64_t>(needed, std::max<int64_t>(16, int64_t{*capacity} * 2));
+    if (wanted > (int64_t{1} << 24)) wanted = needed;
+    void* block = std::realloc(static_cast<void*>(*parts), sizeof(Part) * static_cast<size_t>(wanted));
+    if (!block) return false;
+    *parts = static_cast<Part*>(block);
+    *capacity = static_cast<int32_t>(wanted);
+    grown = true;
+  }
+  const int64_t taken = int64_t{needed} - 1;
+  if (taken >= 0 && (grown || taken % kPrefaultRun == 0)) {
+    const int64_t end = std::min<int64_t>(*capacity, (taken / kPrefaultRun + 1) * kPrefaultRun);
+    PrefaultBlock(*parts, sizeof(Part) * static_cast<size_t>(taken), sizeof(Part) * static_cast<size_t>(end));
+  }
   return true;
+}
+
+// Sizes a reader's empty array for the part elements a file holds (counted
+// by their tags, at most the load's limit), so a large file is read into one
+// block and never copied as the array grows.
+void ReserveParts(const char* data, int64_t size, Part** parts, int32_t* capacity) {
+  if (*parts) return;
+  int64_t n = 0;
+  const char* at = data;
+  const char* const end = data + size;
+  while (n <= g_loadPartLimit) {
+    at = static_cast<const char*>(memmem(at, static_cast<size_t>(end - at), "<part", 5));
+    if (!at) break;
+    at += 5;
+    if (at < end && (*at == '>' || *at == ' ' || *at == '\t' || *at == '\r' || *at == '\n')) ++n;
+  }
+  n = std::min<int64_t>(n, g_loadPartLimit);
+  if (n < 16) return;
+  void* block = std::malloc(sizeof(Part) * static_cast<size_t>(n));
+  if (!block) return;  // grown as it goes instead
+  *parts = static_cast<Part*>(block);
+  *capacity = static_cast<int32_t>(n);
 }
 
 // A text as read: line breaks around it dropped, entities decoded, then cut
@@ -688,6 +722,7 @@ ReadResult ReadWholeFile(FILE* f, FileBytes* data, int64_t* size) {
   if (std::fseek(f, 0, SEEK_SET) != 0) return ReadResult::Unreadable;
   data->reset(static_cast<char*>(std::malloc(static_cast<size_t>(length) + 1)));
   if (!*data) return ReadResult::NoMemory;
+  PrefaultBlock(data->get(), 0, static_cast<size_t>(length));
   if (length > 0 && std::fread(data->get(), 1, static_cast<size_t>(length), f) !=
                         static_cast<size_t>(length))
     return ReadResult::Unreadable;
@@ -836,10 +871,19 @@ bool CheckCircuitHeader(XmlSource* src) {
     if (crc != stored || fileLine < 0) return false;
     return std::fseek(src->file, fileLine, SEEK_SET) == 0;
   }
+  // Runs of the body gathered without line breaks, then summed eight bytes
+  // at a time.
   const unsigned char* bytes = reinterpret_cast<const unsigned char*>(src->buffer);
-  for (int32_t i = src->position; i < src->length; ++i) {
-    const unsigned char b = bytes[i];
-    if (b != '\r' && b != '\n') crc = (crc >> 8) ^ Crc32Table[(crc ^ b) & 0xFFu];
+  uint8_t run[4096];
+  for (int32_t i = src->position; i < src->length;) {
+    const int32_t end = std::min<int32_t>(src->length, i + static_cast<int32_t>(sizeof run));
+    size_t n = 0;
+    for (; i < end; ++i) {
+      const unsigned char b = bytes[i];
+      run[n] = b;
+      n += b != '\r' && b != '\n';
+    }
+    crc = Crc32UpdateSize(crc, run, n);
   }
   if (crc != stored) return false;
   src->position = bodyLine;
@@ -1269,6 +1313,7 @@ bool ReadCircuitFile(const char* name, Part** parts, int32_t* count, int32_t* ca
   Part* scratch = nullptr;
   int32_t scratchCount = 0;
   int32_t scratchCapacity = 0;
+  ReserveParts(data.get(), size, &scratch, &scratchCapacity);
   stack.push_back(key);
   if (!tableReader) {
     if (views) scratchViews.width = scratchViews.height = scratchViews.top = scratchViews.left = 0;

@@ -61,6 +61,28 @@ void CheckOptionItems(WINDOW win, const Workspace& ws) {
   xvt_menu_set_item_checked(win, 348, ws.open3DViewOption != 0);
 }
 
+// The rebuild after a load repaints the window whole. The parts were just
+// laid out, so their bounds are current and the repaint can stop at the
+// window's edges.
+void RedrawWithinWindow(WINDOW win, bool full, const RCT* clip) {
+  if (clip || !full) {
+    RedrawWorkspace(win, full, clip);
+    return;
+  }
+  RCT visible;
+  xvt_vobj_get_client_rect(win, &visible);
+  visible.right += 16;  // the pixmap's margin
+  RedrawWorkspace(win, full, &visible);
+}
+
+void RebuildLaidOutCircuit(WINDOW win) {
+  WindowHooks& hooks = WindowHooksGet();
+  const auto saved = hooks.RedrawWorkspace;
+  if (saved == RedrawWorkspace) hooks.RedrawWorkspace = RedrawWithinWindow;
+  RebuildCircuit(win);
+  hooks.RedrawWorkspace = saved;
+}
+
 void ServiceDigitKey(WINDOW win, int key) {
   if (key >= '0' && key <= '9') DigitKeySetPinCounts(win, static_cast<short>(key));
 }
@@ -98,11 +120,11 @@ void OpenCircuit(WINDOW win, short lessonFolder) {
   ws->followedPart = -1;
   xvt_sbar_set_pos(win, HSCROLL, ws->hScroll);
   xvt_sbar_set_pos(win, VSCROLL, ws->vScroll);
-  RedrawWorkspace(win, true, nullptr);
+  DrawOpenedWorkspace(win);
   SetWorkspaceTitle(win);
   const WorkspaceServices& s = WorkspaceServicesGet();
   if (ws->open2DViewOption && s.Open2DViewsForParts) s.Open2DViewsForParts(win);
-  RebuildCircuit(win);
+  RebuildLaidOutCircuit(win);
   if (ws->runProgramOption) DoCommand(win, CMD_RUN, 0);
   SetWorkspaceModified(win, static_cast<short>(ws->modified), 1);
   if (ws->open3DViewOption && s.Open3DView) s.Open3DView(win);

@@ -63,6 +63,7 @@ void InitPartClasses() {
   RegisterAllPartFamilies();
   EnsureEffective();
   NotePartLinksChanged();
+  InstallOutputConnectedQuery();
 }
 
 void RegisterPartFamily(std::span<const PartFamilyEntry> entries) {

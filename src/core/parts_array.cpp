@@ -53,6 +53,19 @@ void PreferHugePages(void* block, size_t bytes) {
   if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
 }
 
+void PrefaultBlock(void* block, size_t from, size_t to) {
+#ifdef MADV_POPULATE_WRITE
+  constexpr uintptr_t kPage = 4096;
+  if (to <= from || to - from < kPage) return;
+  const uintptr_t base = reinterpret_cast<uintptr_t>(block);
+  const uintptr_t begin = (base + from) & ~(kPage - 1);
+  const uintptr_t end = (base + to + kPage - 1) & ~(kPage - 1);
+  madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+#else
+  (void)block, (void)from, (void)to;
+#endif
+}
+
 bool TrySetPartsCapacity(Part** parts, int* capacity, int n) {
   if (n < 0) n = 0;
   Part* old = *parts;
@@ -73,9 +86,11 @@ bool TrySetPartsCapacity(Part** parts, int* capacity, int n) {
     ForgetPartsIndex(old);
     PreferHugePages(block, sizeof(Part) * static_cast<size_t>(n));
     *parts = static_cast<Part*>(block);
-    if (n > oldCapacity)
+    if (n > oldCapacity) {
+      PrefaultBlock(block, sizeof(Part) * static_cast<size_t>(oldCapacity), sizeof(Part) * static_cast<size_t>(n));
       std::memset(static_cast<void*>(*parts + oldCapacity), 0,
                   sizeof(Part) * static_cast<size_t>(n - oldCapacity));
+    }
   }
   *capacity = n;
   NotePartLinksChanged();

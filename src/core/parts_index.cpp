@@ -8,6 +8,8 @@
 
 #include "core/dispatch.h"
 #include "core/parts_index_impl.h"
+#include "core/propagate.h"
+#include "support/terminals.h"
 
 namespace {
 
@@ -47,10 +49,19 @@ void Rebuild(PartsIndex& idx, Part* parts, int count) {
   std::vector<Link> links;
   links.reserve(n * 2);
   std::vector<uint8_t> drives(n, 0);
+  idx.readBy.assign(n, 0);
   int32_t seen[MAX_TERMINALS];
   for (int r = 0; r < count; ++r) {
     const Part& p = parts[r];
-    if (p.type == kTypeBussOut) continue;
+    if (p.type == kTypeBussOut) {
+      // Not a reader the settle marks, but its driver counts as read.
+      const int limit = TerminalLimit(p);
+      for (int pin = 0; pin < limit; ++pin) {
+        const int32_t d = p.driverPart[pin];
+        if (p.driven[pin] && p.isInput[pin] && d >= 0 && d < count) idx.readBy[static_cast<size_t>(d)] = 1;
+      }
+      continue;
+    }
     const bool wire = p.type == kTypeWire2;
     int nseen = 0;
     const int limit = TerminalLimit(p);
@@ -59,6 +70,7 @@ void Rebuild(PartsIndex& idx, Part* parts, int count) {
       if (!wire && !p.isInput[pin]) continue;
       const int32_t d = p.driverPart[pin];
       if (d < 0 || d >= count) continue;
+      idx.readBy[static_cast<size_t>(d)] = 1;
       bool dup = false;
       for (int k = 0; k < nseen; ++k) dup |= seen[k] == d;
       if (dup) continue;
@@ -178,6 +190,28 @@ void PartsIndex::ClearAllPending() {
 }
 
 void NotePartLinksChanged() { ++g_generation; }
+
+namespace {
+
+// Below this a scan is as quick as the lookup.
+constexpr int kIndexedQueryMin = 256;
+
+int OutputConnectedFromIndex(const Part* parts, int part, int count) {
+  if (!parts || count < kIndexedQueryMin || part < 0 || part >= count) return -1;
+  Part* array = const_cast<Part*>(parts);
+  // A settle holds on to its index: only a current one is used then.
+  if (SettleInProgress()) {
+    const bool current = std::any_of(g_indexes.begin(), g_indexes.end(), [&](const auto& ix) {
+      return IndexIsCurrent(*ix, parts, count);
+    });
+    if (!current) return -1;
+  }
+  return IndexFor(array, count).readBy[static_cast<size_t>(part)];
+}
+
+}  // namespace
+
+void InstallOutputConnectedQuery() { SetOutputConnectedQuery(OutputConnectedFromIndex); }
 
 uint64_t PartsLinksGeneration() { return g_generation; }
 

@@ -18,6 +18,9 @@
 
 // Invalidates every index (links, types or records changed).
 void NotePartLinksChanged();
+// Lets IsOutputConnected answer large arrays from the index instead of a
+// scan of the array per call (drawing asks it for every source part).
+void InstallOutputConnectedQuery();
 // Forgets the index of an array that is being freed.
 void ForgetPartsIndex(const Part* parts);
 

@@ -56,6 +56,8 @@ struct PartsIndex {
   std::vector<int32_t> readers;
   std::vector<int32_t> wireStart;
   std::vector<int32_t> wireReaders;
+  // 1 for a part any other reads, Buss Outs included (IsOutputConnected).
+  std::vector<uint8_t> readBy;
   // Parts of type t: typeParts[typeStart[t] .. typeStart[t + 1]).
   std::vector<int32_t> typeStart;
   std::vector<int32_t> typeParts;

@@ -7,3 +7,9 @@
 // small page, so a walk over a big array would otherwise miss the TLB at
 // every part. Only a hint; nothing changes for a small block.
 void PreferHugePages(void* block, size_t bytes);
+
+// Backs bytes [from, to) of a block with memory in one call, before they are
+// first written: in a virtual machine a page fault per page costs far more
+// than the same pages populated together. Only a hint; a kernel without the
+// call leaves the pages to fault in as they are touched.
+void PrefaultBlock(void* block, size_t from, size_t to);

@@ -62,6 +62,8 @@ bool PinsChangedInt(Part* parts, int i, int n, int ignored, const double vals[],
 // Marks every part that reads any output of the driver (wires included,
 // Buss Outs never).
 void MarkDependents(Part* parts, int driver, int count);
+// True while any settle loop runs (in this call chain).
+bool SettleInProgress();
 // The settle loop; win may be null (interior circuits, reset-time settles).
 void PropagateChanges(WINDOW win, Part* parts, int count);
 

@@ -260,6 +260,8 @@ void MarkDependents(Part* parts, int driver, int count) {
   }
 }
 
+bool SettleInProgress() { return g_innermost != nullptr; }
+
 void PropagateChanges(WINDOW win, Part* parts, int count) {
   if (!parts || count <= 0) return;
 

@@ -165,8 +165,8 @@ void WireDraw(WINDOW win, int part, const RCT* clip) {
   if (!pp || PointCount(*pp) < 1) return;
   Part& p = *pp;
   WireBounds(*ws, p);
-  if (clip && !xvt_rect_intersect(nullptr, clip, &p.boundsRect)) return;
   FixSizes(p);
+  if (clip && !xvt_rect_intersect(nullptr, clip, &p.boundsRect)) return;
   const bool highlighted = p.selected != p.bandMark;
   DRAW_CTOOLS ct;
   xvt_app_get_default_ctools(&ct);

@@ -10,6 +10,7 @@
 #include "core/family_hooks.h"
 #include "core/window_hooks.h"
 #include "core/workspace.h"
+#include "core/workspace_layout.h"
 #include "core/workspace_palette.h"
 #include "core/workspace_window.h"
 #include "support/color_settings.h"
@@ -345,16 +346,16 @@ void DrawPart(WINDOW drawable, int i, const RCT* clip) {
   ws->buildAnimationPosition += static_cast<double>(ws->buildAnimationPeriod) / AnimatedPartDuration(drawable);
 }
 
-void DrawAllParts(WINDOW drawable, bool full, const RCT* clip) {
-  Workspace* ws = WorkspaceOfWindow(drawable);
-  if (!ws || ws->partCount <= 0) return;
+namespace {
+
+// Parts in drawing order (layers, lesson steps); mark, when given, limits
+// them to the candidates of a clip.
+void DrawPartsInOrder(WINDOW drawable, Workspace* ws, bool full, const RCT* clip, const uint8_t* mark) {
   int first = 0;
   const LessonState& lesson = ws->lesson;
   if (lesson.lessonBuilding && lesson.currentStep > 0 && lesson.currentStep <= lesson.stepCount)
     first = std::clamp(WorkspaceLessonStepFirstPart(ws, lesson.currentStep - 1), 0, ws->partCount);
   const bool placing = ws->mouseMode == MOUSE_PLACING;
-  const uint8_t* mark = nullptr;
-  if (clip) mark = MarkCandidates(*ws, *clip).mark.data();
   for (int pass = 0; pass < 4; ++pass) {
     for (int i = first; i < ws->partCount; ++i) {
       if (mark && !mark[i]) continue;
@@ -376,17 +377,59 @@ void DrawAllParts(WINDOW drawable, bool full, const RCT* clip) {
       if (i >= ws->partCount) break;
     }
   }
+}
+
+WINDOW WorkspacePixmap(WINDOW win, Workspace* ws) {
+  if (!ws->pixmap) {
+    ws->pixmap = xvt_pmap_create(win, XVT_PIXMAP_DEFAULT, ws->clientWidth + 16, ws->clientHeight, nullptr);
+    if (ws->pixmap) xvt_vobj_set_data(ws->pixmap, ws);
+  }
+  return ws->pixmap;
+}
+
+}  // namespace
+
+void DrawAllParts(WINDOW drawable, bool full, const RCT* clip) {
+  Workspace* ws = WorkspaceOfWindow(drawable);
+  if (!ws || ws->partCount <= 0) return;
+  const uint8_t* mark = nullptr;
+  if (clip) mark = MarkCandidates(*ws, *clip).mark.data();
+  DrawPartsInOrder(drawable, ws, full, clip, mark);
   if (!clip) Indexes()[ws].stale = true;
+}
+
+void LayOutWorkspace(WINDOW win) {
+  Workspace* ws = WorkspaceOfWindow(win);
+  if (!ws || ws->partCount <= 0) return;
+  const WINDOW drawable = WorkspacePixmap(win, ws);
+  if (!drawable) return;
+  // Every part is drawn against a clip that meets no part: a Draw works out
+  // its bounds and stops before painting. Terminals come from the Layout
+  // slot; a type without one is drawn whole, as an unclipped redraw would.
+  const RCT nowhere{INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN};
+  std::vector<uint8_t> laidOut(static_cast<size_t>(ws->partCount), 0);
+  for (int i = 0; i < ws->partCount; ++i) laidOut[static_cast<size_t>(i)] = PartClassOf(ws->parts[i].type).Layout != nullptr;
+  DrawPartsInOrder(drawable, ws, true, &nowhere, laidOut.data());
+  for (uint8_t& m : laidOut) m = !m;
+  DrawPartsInOrder(drawable, ws, true, nullptr, laidOut.data());
+  LayoutAllParts(win);
+  Indexes()[ws].stale = true;
+}
+
+void DrawOpenedWorkspace(WINDOW win) {
+  Workspace* ws = WorkspaceOfWindow(win);
+  if (!ws) return;
+  LayOutWorkspace(win);
+  RCT visible;
+  xvt_vobj_get_client_rect(win, &visible);
+  visible.right += 16;  // the pixmap's margin
+  RedrawWorkspace(win, true, &visible);
 }
 
 void RedrawWorkspace(WINDOW win, bool full, const RCT* clip) {
   Workspace* ws = WorkspaceOfWindow(win);
   if (!ws) return;
-  if (!ws->pixmap) {
-    ws->pixmap = xvt_pmap_create(win, XVT_PIXMAP_DEFAULT, ws->clientWidth + 16, ws->clientHeight, nullptr);
-    if (ws->pixmap) xvt_vobj_set_data(ws->pixmap, ws);
-  }
-  if (ws->pixmap) {
+  if (WorkspacePixmap(win, ws)) {
     xvt_dwin_clear(ws->pixmap, BackgroundColor);
     for (int i = 0; i < ws->partCount; ++i) {
       const int t = ws->parts[i].type;

@@ -12,6 +12,11 @@ struct Workspace;
 
 void RedrawWorkspace(WINDOW win, bool full, const RCT* clip);
 void DrawAllParts(WINDOW drawable, bool full, const RCT* clip);
+// Bounds and terminals of every part without painting what lies outside the
+// window (a freshly loaded circuit, before its first paint).
+void LayOutWorkspace(WINDOW win);
+// The first paint of a loaded circuit: laid out whole, painted where visible.
+void DrawOpenedWorkspace(WINDOW win);
 void DrawPart(WINDOW drawable, int i, const RCT* clip);
 // Milliseconds the part being built takes at the length of its movement.
 int AnimatedPartDuration(WINDOW win);

@@ -66,7 +66,17 @@ void SetTerminalRectByOrientation(int side, int x, int y, RCT* r, bool far, int 
   r->bottom = r->top + TERMINAL_SIZE;
 }
 
+namespace {
+OutputConnectedQuery g_outputConnectedQuery = nullptr;
+}  // namespace
+
+void SetOutputConnectedQuery(OutputConnectedQuery query) { g_outputConnectedQuery = query; }
+
 bool IsOutputConnected(const Part* parts, int part, int count) {
+  if (g_outputConnectedQuery) {
+    const int known = g_outputConnectedQuery(parts, part, count);
+    if (known >= 0) return known != 0;
+  }
   for (int i = 0; i < count; ++i) {
     const Part& p = parts[i];
     int pins = p.terminalCount;

@@ -21,7 +21,12 @@ void SetTerminalRectByOrientation(int side, int x, int y, RCT* r, bool far, int 
 void DrawOutputTerminal(WINDOW win, const RCT* pin, bool lit);
 void DrawVerticalOutputTerminal(WINDOW win, const RCT* pin, bool lit);
 
+// True when any part reads an output of `part` (wires through any pin).
 bool IsOutputConnected(const Part* parts, int part, int count);
+// A faster answer from an index of the links: 1 or 0, or -1 when it has none
+// for this array (the array is scanned then). The engine installs it.
+using OutputConnectedQuery = int (*)(const Part* parts, int part, int count);
+void SetOutputConnectedQuery(OutputConnectedQuery query);
 
 // One line of status text about one pin of a part of win's workspace.
 void DescribePinValue(WINDOW win, int part, int pin, bool viaDriver, const char* label,
