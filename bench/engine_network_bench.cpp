@@ -41,6 +41,18 @@
 //   100,000-gate file read: 20-29 s CPU, nearly all of it page faults of the
 //   1.16 GB of records (touching 1.2 GB of fresh memory alone takes 18-22 s
 //   here with small pages, 0.3 s with huge pages when the kernel has them).
+// File > Open laid out whole and painted only where visible, the reader's
+// array sized once from the file and its memory populated in runs (same
+// run, one after the other, load 37-42; before, File > Open was read, a
+// whole redraw and a rebuild without its repaint; after, the program's
+// File > Open with the rebuild's repaint):
+//   file read:   28.3 s CPU before, 13.2 s after (81 s / 14 s wall)
+//   File > Open: 37.4 s CPU before, 11.2 s after (89 s / 12 s wall)
+// A profile of the open now: 80 % the read, of which two thirds is the
+// kernel zeroing and mapping the 1.16 GB of fresh record memory and a sixth
+// the header CRC; the rebuild 12 %; layout and paint 6 %. With 4 KB records
+// the read cannot reach 150 MB/s on this loaded machine: zeroing 1.16 GB
+// alone takes 2-3 s here (0.1-0.4 s when the machine is quiet).
 // This network changes most of itself at every toggle (a chaotic random
 // network: each gate computes about six times per tick at 10,000 gates, as
 // changes reach it along paths of different lengths, pass by pass), so
