@@ -128,7 +128,7 @@ struct ArrayOps {
 };
 
 template <class Ops>
-void Step(Ops ops, Part& p, double y) {
+void Step(Ops ops, Part& p, double y, bool rankAtOnce = true) {
   if (y == NOVALUE) return;
   int32_t& state = SimplexState(p);
   for (;;) {
@@ -161,10 +161,12 @@ void Step(Ops ops, Part& p, double y) {
           return;
         }
         state = 1;
+        if (!rankAtOnce) return;
         break;
       case 5:
         ops.Accept(y);
         state = 1;
+        if (!rankAtOnce) return;
         break;
       case 7:
         ops.Accept(y);
@@ -175,12 +177,14 @@ void Step(Ops ops, Part& p, double y) {
           return;
         }
         state = 1;
+        if (!rankAtOnce) return;
         break;
       case 8:
         ops.SetValue(y);
         if (++SimplexVertex(p) > ops.Count()) {
           ops.Sums();
           state = 1;
+          if (!rankAtOnce) return;
           break;
         }
         return;
@@ -317,8 +321,9 @@ void SimplexSetVertexValue(Part* parts, int partIndex, double y) {
   for (int j = 0; j < n; ++j) SetPin(p, PointPin(p, j), ArrayGet2D(s, j, vertex + 1, 0));
 }
 
-void SimplexSolverStep(Part* parts, int partIndex, double y, const double* start, const double* step) {
-  Step(ScalarOps{parts, partIndex, start, step}, parts[partIndex], y);
+void SimplexSolverStep(Part* parts, int partIndex, double y, const double* start, const double* step,
+                       bool rankAtOnce) {
+  Step(ScalarOps{parts, partIndex, start, step}, parts[partIndex], y, rankAtOnce);
 }
 
 void SimplexSolverReset(Part* part) {

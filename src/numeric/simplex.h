@@ -47,7 +47,10 @@ void ArraySet2D(int tableIndex, int i, int j, int param, double value);
 // The driving protocol, one step per rising Clock edge with the Function
 // value y (a step with y NOVALUE does nothing: no value is no number to
 // compare). Scalar: start and step as for SimplexSolverInit.
-void SimplexSolverStep(Part* parts, int partIndex, double y, const double* start, const double* step);
+// rankAtOnce false: a step that ends in the ranking state waits for the
+// next edge to rank (the building step still ranks at once).
+void SimplexSolverStep(Part* parts, int partIndex, double y, const double* start, const double* step,
+                       bool rankAtOnce = true);
 void ArraySimplexStep(Part* parts, int partIndex, double y, int startPin, int stepPin);
 // Reset: state 0, no current vertex, Done 0.0; the scalar form also clears
 // the vertex values and flags.

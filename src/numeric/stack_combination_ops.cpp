@@ -112,7 +112,16 @@ bool ArrayPermuteOp(Part* parts, int partIndex, double input, int k) {
   return true;
 }
 
-bool BezierArrayOp(const double p[4], double t, Part* parts, int partIndex) {
+double BezierValue(const double p[4], double t, int order) {
+  const double u = 1 - t;
+  switch (order) {
+    case 0: return u * p[0] + t * p[1];
+    case 1: return u * u * p[0] + 2 * u * t * p[1] + t * t * p[2];
+    default: return u * u * u * p[0] + 3 * u * u * t * p[1] + 3 * u * t * t * p[2] + t * t * t * p[3];
+  }
+}
+
+bool BezierArrayOp(const double p[4], double t, Part* parts, int partIndex, int order) {
   ArrayOperationScope scope;
   if (!parts || !p) return false;
   int np = -1;
@@ -142,17 +151,13 @@ bool BezierArrayOp(const double p[4], double t, Part* parts, int partIndex) {
           isArray ? (ArrayElementCountAt(ct) > 0 ? ArrayGetValue(ct, 0, q) : 0.0) : p[i];
   }
   for (int e = 0; e < n; ++e) {
-    const double s = tArray ? ArrayGetValue(tt, e, 0) : t, u = 1 - s;
+    const double s = tArray ? ArrayGetValue(tt, e, 0) : t;
     for (int q = 0; q < np; ++q) {
-      const double* cq[4] = {&c[static_cast<size_t>(q)], &c[static_cast<size_t>(np + q)],
-                             &c[static_cast<size_t>(2 * np + q)], &c[static_cast<size_t>(3 * np + q)]};
-      if (s == NOVALUE || *cq[0] == NOVALUE || *cq[1] == NOVALUE || *cq[2] == NOVALUE || *cq[3] == NOVALUE) {
-        ArraySetValue(rt, e, q, NOVALUE);
-        continue;
-      }
-      const double v = u * u * u * c[static_cast<size_t>(q)] + 3 * u * u * s * c[static_cast<size_t>(np + q)] +
-                       3 * u * s * s * c[static_cast<size_t>(2 * np + q)] + s * s * s * c[static_cast<size_t>(3 * np + q)];
-      ArraySetValue(rt, e, q, v);
+      const double cq[4] = {c[static_cast<size_t>(q)], c[static_cast<size_t>(np + q)],
+                            c[static_cast<size_t>(2 * np + q)], c[static_cast<size_t>(3 * np + q)]};
+      bool missing = s == NOVALUE;
+      for (int k = 0; k <= (order == 0 ? 1 : order == 1 ? 2 : 3); ++k) missing = missing || cq[k] == NOVALUE;
+      ArraySetValue(rt, e, q, missing ? NOVALUE : BezierValue(cq, s, order));
     }
   }
   ArrayChanged(rt);

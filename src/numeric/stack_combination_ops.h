@@ -23,5 +23,8 @@ bool ArrayPermuteOp(Part* parts, int partIndex, double input, int k);
 // The cubic Bezier curve of control points p[0..3] (numbers, or arrays whose
 // element 0 gives one coordinate per parameter) at every element of t's
 // parameter 0 (a number t is one value): slot 0 holds one Double parameter
-// per coordinate.
-bool BezierArrayOp(const double p[4], double t, Part* parts, int partIndex);
+// per coordinate. order 0 (linear) uses p[0..1], 1 (quadratic) p[0..2],
+// anything else the cubic with all four.
+bool BezierArrayOp(const double p[4], double t, Part* parts, int partIndex, int order = 2);
+// The Bezier of that order at t of the control values p[0..3].
+double BezierValue(const double p[4], double t, int order);

@@ -254,12 +254,12 @@ bool EnterIntDialog(const char* title, const char* label, int* v) {
   return true;
 }
 
-bool EnterDoubleDialog(const char* title, const char* label, double* v) {
+bool EnterDoubleDialog(const char* title, const char* label, double* v, bool positiveOnly) {
   ValueEntryInfo info{title, label, {}, 31};
   std::snprintf(info.text, sizeof info.text, "%f", *v);
   if (!RunValueEntry(&info)) return false;
   double d = std::strtod(info.text, nullptr);
-  if (!(d > 0.0)) d = 1.0;
+  if (positiveOnly && !(d > 0.0)) d = 1.0;
   *v = d;
   return true;
 }

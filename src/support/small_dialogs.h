@@ -21,7 +21,8 @@ int32_t ColorSwatchHandler(WINDOW win, EVENT* e);
 bool CanvasSizeDialog(WINDOW ws);
 bool CanvasSizeDialogFor(Workspace* ws);
 bool EnterIntDialog(const char* title, const char* label, int* v);
-bool EnterDoubleDialog(const char* title, const char* label, double* v);
+// positiveOnly: an answer that is not above 0 becomes 1.0.
+bool EnterDoubleDialog(const char* title, const char* label, double* v, bool positiveOnly = true);
 bool RunTextDialog(char* text, int size);
 bool RunCommentDialog(const char* title, char* text, int size);
 bool PickFile(bool save, char* path, int size, const char* ext);

@@ -6,7 +6,9 @@
 #include "parts/control/color_maker.h"
 #include "parts/control/constant.h"
 #include "parts/control/constant_factor.h"
+#include "parts/control/configure.h"
 #include "parts/control/cursor_control.h"
+#include "parts/control/dialog_parts.h"
 #include "parts/control/function_generator.h"
 #include "parts/control/geometry_part.h"
 #include "parts/control/ic_sequence.h"
@@ -39,6 +41,8 @@ void RegisterControlParts() {
   RegisterTimerPart();
   RegisterFunctionGeneratorPart();
   RegisterStateMachineParts();
+  RegisterDialogParts();
+  RegisterConfigurePart();
   // The Switch submenu's "Toggle" and "Momentary" store the style first.
   PartMenuHooksGet().SwitchSetDefault = SwitchSetDefault;
 }

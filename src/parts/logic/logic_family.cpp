@@ -19,6 +19,9 @@
 #include "parts/logic/route_parts.h"
 #include "parts/logic/signal_parts.h"
 #include "parts/logic/sudoku_hint.h"
+#include "parts/logic/bezier.h"
+#include "parts/logic/vector_matrix_parts.h"
+#include "parts/logic/solver_parts.h"
 
 namespace {
 
@@ -163,6 +166,9 @@ void RegisterLogicParts() {
   RegisterBitwiseParts();
   RegisterMemoryParts();
   RegisterSudokuHintPart();
+  RegisterBezierPart();
+  RegisterVectorMatrixParts();
+  RegisterSolverParts();
   RegisterAdvancedLogicPart();
   static const PartFamilyEntry rows[] = {{ADDER_TYPE, AdderClassInit()},
                                          {SUBTRACT_TYPE, SubtracterClassInit()},
