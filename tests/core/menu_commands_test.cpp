@@ -137,19 +137,11 @@ TEST_F(MenuCommands, CommentsOfPartsThatKeepDataAreRefused) {
   EXPECT_EQ(ws->modified, 1);
 }
 
-TEST_F(MenuCommands, ViewsThatAreNotBuiltSaySo) {
-  struct Case {
-    int command;
-    const char* note;
-  };
-  const Case cases[] = {
-      {344, "Configure Constants is not available yet."},
-  };
-  for (const Case& c : cases) {
-    xvt_test_clear_messages();
-    xvt_test_send_command(win, c.command);
-    EXPECT_EQ(xvt_test_last_message(XVT_MSG_NOTE), c.note) << c.command;
-  }
+TEST_F(MenuCommands, ConfigureConstantsOpensTheGroupsWindow) {
+  xvt_test_script_dialog(1583, XvtDlgScript().Press(2));
+  xvt_test_send_command(win, 344);
+  EXPECT_EQ(xvt_test_dialogs().back().title, "Configure Constants");
+  EXPECT_EQ(ws->modified, 1);
 }
 
 TEST_F(MenuCommands, DeleteThenUndoRestoresTheParts) {
