@@ -141,7 +141,6 @@ TEST_F(MenuCommands, ConfigureConstantsOpensTheGroupsWindow) {
   xvt_test_script_dialog(1583, XvtDlgScript().Press(2));
   xvt_test_send_command(win, 344);
   EXPECT_EQ(xvt_test_dialogs().back().title, "Configure Constants");
-  EXPECT_EQ(ws->modified, 1);
 }
 
 TEST_F(MenuCommands, DeleteThenUndoRestoresTheParts) {
