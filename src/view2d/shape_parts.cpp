@@ -8,6 +8,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <initializer_list>
+#include <numbers>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +24,7 @@
 #include "core/propagate.h"
 #include "core/window_hooks.h"
 #include "core/workspace.h"
+#include "media/image_array.h"
 #include "parts/display/display_common.h"
 #include "support/color_settings.h"
 #include "support/dialog_common.h"
@@ -31,6 +35,8 @@
 #include "view2d/view2d.h"
 
 namespace {
+
+constexpr double kPi = std::numbers::pi;
 
 // The 2D Rectangle: corners about (X, Y), moved by the fractional offsets.
 int RectangleFigure(const double* v, const Part& p, double (*pts)[2]) {
@@ -45,6 +51,144 @@ int RectangleFigure(const double* v, const Part& p, double (*pts)[2]) {
   return 5;
 }
 
+// Corner lists of the straight-edged members, each about (X, Y) with half
+// width a, half height b, shape parameter p and the fractional offsets.
+struct Box {
+  double x, y, a, b, p, dx, dy;
+};
+Box BoxOf(const double* v, const Part& part, int width, int param, int height) {
+  const double a = v[width] / 2, b = v[height] / 2;
+  return {v[3], v[4], a, b, param >= 0 ? v[param] : 0.0, a * part.setting, b * part.setting2};
+}
+int Corners(double (*pts)[2], std::initializer_list<std::pair<double, double>> list) {
+  int n = 0;
+  for (const auto& [x, y] : list) {
+    pts[n][0] = x;
+    pts[n][1] = y;
+    ++n;
+  }
+  return n;
+}
+
+int TriangleFigure(const double* v, const Part& part, double (*pts)[2]) {
+  const Box q = BoxOf(v, part, 5, 6, 7);
+  return Corners(pts, {{q.x - q.a + q.dx, q.y - q.b + q.dy},
+                       {q.x + q.a * q.p + q.dx, q.y + q.b + q.dy},
+                       {q.x + q.a + q.dx, q.y - q.b + q.dy},
+                       {q.x - q.a + q.dx, q.y - q.b + q.dy}});
+}
+
+int TrapezoidFigure(const double* v, const Part& part, double (*pts)[2]) {
+  const Box q = BoxOf(v, part, 5, 6, 7);
+  return Corners(pts, {{q.x - q.a + q.dx, q.y - q.b + q.dy},
+                       {q.x - q.a + q.a * q.p + q.dx, q.y + q.b + q.dy},
+                       {q.x + q.a - q.a * q.p + q.dx, q.y + q.b + q.dy},
+                       {q.x + q.a + q.dx, q.y - q.b + q.dy},
+                       {q.x - q.a + q.dx, q.y - q.b + q.dy}});
+}
+
+int ParallelogramFigure(const double* v, const Part& part, double (*pts)[2]) {
+  const Box q = BoxOf(v, part, 5, 6, 7);
+  return Corners(pts, {{q.x - q.a + q.dx, q.y - q.b + q.dy},
+                       {q.x - q.a + 2 * q.a * q.p + q.dx, q.y + q.b + q.dy},
+                       {q.x + q.a + 2 * q.a * q.p + q.dx, q.y + q.b + q.dy},
+                       {q.x + q.a + q.dx, q.y - q.b + q.dy},
+                       {q.x - q.a + q.dx, q.y - q.b + q.dy}});
+}
+
+// An ellipse of n sides from the top, clockwise in the view, closed.
+int OvalFigure(const double* v, const Part& part, double (*pts)[2]) {
+  const int n = ShapeCurvePoints(part);
+  const double a = v[5] / 2, b = v[6] / 2;
+  for (int k = 0; k <= n; ++k) {
+    const double t = 2 * kPi * k / n;
+    pts[k][0] = v[3] + a * (std::sin(t) + part.setting);
+    pts[k][1] = v[4] + b * (std::cos(t) + part.setting2);
+  }
+  return n + 1;
+}
+
+double LimitTurn(double t) {
+  if (t > 2 * kPi) return 2 * kPi;
+  if (t < -2 * kPi) return -2 * kPi;
+  return t;  // NaN passes
+}
+
+// n points of a circular arc from the start angle through the sweep,
+// angles growing clockwise in the view from the right of the centre.
+int ArcFigure(const double* v, const Part& part, double (*pts)[2]) {
+  const int n = ShapeCurvePoints(part);
+  const double r = v[5], start = LimitTurn(v[6]), end = LimitTurn(v[7]);
+  const double sweep = LimitTurn(end - start);
+  for (int k = 0; k < n; ++k) {
+    const double t = start + k * sweep / (n - 1);
+    pts[k][0] = v[3] + r * (std::cos(t) + part.setting);
+    pts[k][1] = v[4] - r * (std::sin(t) + part.setting2);
+  }
+  return n;
+}
+
+// A radius below the half height is raised to it, so a curved side always
+// spans the whole height; 0 (and NaN) stay: a flat side.
+double LensRadius(double r, double b) {
+  if (r > 0 && r < b) return b;
+  if (r < 0 && r > -b) return -b;
+  return r;
+}
+
+// Ten inner points of one curved side of the lens.
+int LensSide(double (*pts)[2], double edgeX, double r, double b, double y, double dx, double dy, bool left) {
+  const double d = std::sqrt(r * r - b * b);
+  const double cx = r > 0 ? edgeX + d : edgeX - d;
+  const double turn = r > 0 ? std::acos(d / r) : -std::acos(d / -r);
+  const double t0 = left ? turn : -turn;
+  const double step = 2 * t0 / 11;
+  for (int i = 1; i <= 10; ++i) {
+    const double t = t0 - i * step;
+    pts[i - 1][0] = cx + dx - r * std::cos(t);
+    pts[i - 1][1] = y + dy - r * std::sin(t);
+  }
+  return 10;
+}
+
+int LensFigure(const double* v, const Part& part, double (*pts)[2]) {
+  const double x = v[3], y = v[4], a = v[5] / 2, b = v[8] / 2;
+  const double dx = a * part.setting, dy = b * part.setting2;
+  const double left = LensRadius(v[6], b), right = LensRadius(v[7], b);
+  int n = Corners(pts, {{x - a + dx, y - b + dy}});
+  if (left > 0 || left < 0) n += LensSide(pts + n, x - a, left, b, y, dx, dy, true);
+  n += Corners(pts + n, {{x - a + dx, y + b + dy}, {x + a + dx, y + b + dy}});
+  if (right > 0 || right < 0) n += LensSide(pts + n, x + a, right, b, y, dx, dy, false);
+  n += Corners(pts + n, {{x + a + dx, y - b + dy}, {x - a + dx, y - b + dy}});
+  return n;
+}
+
+// The 2D Image: its picture stretched into the box of the placed corners
+// (first: upper right, third: lower left), sorted so no mirror shows.
+void ImageDecorate(WINDOW target, const Part& part, const PNT* placed, int n) {
+  if (!part.hasValue || !part.image || n < 3) return;
+  int32_t w = 0, h = 0;
+  xvt_image_get_dimensions(part.image, &w, &h);
+  RCT dest{placed[0].v, placed[2].h, placed[2].v, placed[0].h};
+  if (dest.left > dest.right) std::swap(dest.left, dest.right);
+  if (dest.top > dest.bottom) std::swap(dest.top, dest.bottom);
+  if (dest.left == dest.right || dest.top == dest.bottom) return;
+  const RCT source{0, 0, static_cast<short>(std::min(h, 32767)), static_cast<short>(std::min(w, 32767))};
+  xvt_dwin_draw_image(target, part.image, &dest, &source);
+}
+
+// Converts the Image pin's array once per change: a new id, or the same
+// array changed in place and reported to the store.
+void ImagePropagate(Part& part, const double* before) {
+  constexpr int kImagePin = 7;
+  const double now = part.value[kImagePin];
+  uint16_t counter = 0;
+  ArrayGetChangeCount(now, &counter);
+  const auto seen = static_cast<int16_t>(counter);
+  if (now != before[kImagePin] || seen != part.slotFlags[0] || !part.hasValue) ArrayToImage(now, &part.image);
+  part.slotFlags[0] = seen;
+}
+
 constexpr double kNone = NOVALUE;
 
 // The members. A new closed shape type is one row here (its figure function
@@ -52,7 +196,36 @@ constexpr double kNone = NOVALUE;
 constexpr ShapeRow kShapeRows[] = {
     {TWODRECTANGLE_TYPE, "2D Rectangle", "Rectangle", 25, "RECTANGLE_", 8974, 9,
      {"Fill Color", "Line Color", "Line Width", "X", "Y", "Width", "Height", "Label", ""},
-     {-1.0, -1.0, -1.0, 0.0, 0.0, 100.0, 100.0, kNone, kNone}, false, RectangleFigure},
+     {-1.0, -1.0, -1.0, 0.0, 0.0, 100.0, 100.0, kNone, kNone}, false, RectangleFigure, nullptr, nullptr, false, -1,
+     nullptr, nullptr},
+    {TWODTRIANGLE_TYPE, "2D Triangle", "Triangle", 25, "TRIANGLE_", 8924, 10,
+     {"Fill Color", "Line Color", "Line Width", "X", "Y", "Width", "Offset", "Height", "Label", ""},
+     {-1.0, -1.0, -1.0, 0.0, 0.0, 100.0, 0.0, 100.0, kNone, kNone}, false, TriangleFigure, nullptr, nullptr, false, -1,
+     nullptr, nullptr},
+    {TRAPEZOID_TYPE, "2D Trapezoid", "Trap.", 20, "TRAPEZOID_", 8934, 10,
+     {"Fill Color", "Line Color", "Line Width", "X", "Y", "Width", "Inset", "Height", "Label", ""},
+     {-1.0, -1.0, -1.0, 0.0, 0.0, 100.0, 0.0, 100.0, kNone, kNone}, false, TrapezoidFigure, nullptr, nullptr, false, -1,
+     nullptr, nullptr},
+    {PARALLELOGRAM_TYPE, "2D Parallelogram", "Parallel.", 25, "PARALLELOGRAM_", 8914, 10,
+     {"Fill Color", "Line Color", "Line Width", "X", "Y", "Width", "Offset", "Height", "Label", ""},
+     {-1.0, -1.0, -1.0, 0.0, 0.0, 100.0, 0.0, 100.0, kNone, kNone}, true, ParallelogramFigure, nullptr, false,
+     -1, nullptr, nullptr},
+    {TWODOVAL_TYPE, "2D Oval", "Oval", 20, "OVAL_", 8684, 9,
+     {"Fill Color", "Line Color", "Line Width", "X", "Y", "Width", "Height", "Label", ""},
+     {-1.0, -1.0, -1.0, 0.0, 0.0, 100.0, 100.0, kNone, kNone}, true, OvalFigure, nullptr, "Points on oval:", false, -1,
+     nullptr, nullptr},
+    {TWODARC_TYPE, "2D Arc", "Arc", 20, "ARC_", 8084, 10,
+     {"Fill Color", "Line Color", "Line Width", "X", "Y", "Radius", "Start", "End", "Label", ""},
+     {-1.0, -1.0, -1.0, 0.0, 0.0, 100.0, 0.0, 1.0, kNone, kNone}, true, ArcFigure, nullptr, "Points along arc:", false, -1,
+     nullptr, nullptr},
+    {TWODLENS_TYPE, "2D Lens", "Lens", 20, "LENS_", 8916, 11,
+     {"Fill Color", "Line Color", "Line Width", "X", "Y", "Width", "Left", "Right", "Height", "Label", ""},
+     {-1.0, -1.0, -1.0, 0.0, 0.0, 10.0, 100.0, -100.0, 100.0, kNone, kNone}, false, LensFigure, nullptr, false,
+     -1, nullptr, nullptr},
+    {TWODIMAGE_TYPE, "2D Image", "Image", 25, "IMAGE_", 8904, 10,
+     {"Fill Color", "Line Color", "Line Width", "X", "Y", "Width", "Height", "Image", "Label", ""},
+     {-1.0, -1.0, -1.0, 0.0, 0.0, 100.0, 100.0, 0.0, kNone, kNone}, false, RectangleFigure, nullptr, nullptr, true, 7,
+     ImageDecorate, ImagePropagate},
 };
 constexpr int kShapeRowCount = static_cast<int>(std::size(kShapeRows));
 
@@ -75,6 +248,14 @@ enum : int {
   kSide = 82,
   kNumberText = 91,
   kNumber = 92,
+  // The point count dialog.
+  kCurvePointsText = 31,
+  kCurvePoints = 32,
+  kCurveOutlineGroup = 40,
+  kCurveLineColorSwatch = 42,
+  kCurveWidthText = 45,
+  kCurveWidth = 46,
+  kCurveFillColorSwatch = 52,
 };
 
 const xres::Ctl kShapeDialog[] = {
@@ -102,6 +283,36 @@ const xres::Ctl kShapeDialog[] = {
     xres::Button(PART_DIALOG_CANCEL, "Cancel"),
     xres::Button(PART_DIALOG_DELETE, "Delete").Hidden(),
 };
+
+std::vector<xres::Ctl> CurveDialog(const char* pointsLabel) {
+  return {
+      xres::GroupBegin(kOffsetGroup, "Fractional Offset"),
+      xres::Text(kOffsetXText, "X:"),
+      xres::Edit(kOffsetX).W(70),
+      xres::Text(kOffsetYText, "Y:"),
+      xres::Edit(kOffsetY).W(70),
+      xres::GroupEnd(),
+      xres::Text(kCurvePointsText, pointsLabel),
+      xres::Edit(kCurvePoints).W(50),
+      xres::GroupBegin(kCurveOutlineGroup, "Outline"),
+      xres::Text(kLineColorText, "Color:"),
+      xres::Group(kCurveLineColorSwatch, "").Size(70, 44),
+      xres::Text(kCurveWidthText, "Width:"),
+      xres::Edit(kCurveWidth).W(50),
+      xres::GroupEnd(),
+      xres::Check(kFill, "Default Color Fill"),
+      xres::Group(kCurveFillColorSwatch, "Color").Size(70, 44),
+      xres::Text(kLabelText, "Label:"),
+      xres::Edit(kLabel).W(200),
+      xres::Text(kSideText, "Label Position:"),
+      xres::ListButton(kSide).W(90),
+      xres::Text(kNumberText, "Window Number:"),
+      xres::ListButton(kNumber).W(60),
+      xres::DefButton(PART_DIALOG_OK, "OK"),
+      xres::Button(PART_DIALOG_CANCEL, "Cancel"),
+      xres::Button(PART_DIALOG_DELETE, "Delete").Hidden(),
+  };
+}
 
 const char* const kSides[] = {"Top", "Bottom", "Left", "Right", "Center"};
 
@@ -136,10 +347,12 @@ int ShapeRender(void* context, double* v, const double* m, const char* label, in
     placed[k] = ShapeMapPoint(c, m, figure[k][0], figure[k][1]);
     ShapeGrowExtent(c, placed[k], width);
   }
-  if (p.choice)
+  const bool outline = !row->frameNeedsWidth || p.choice2 > 0;
+  if (outline && p.choice)
     xvt_dwin_draw_polygon(c.target, placed, n);
-  else
+  else if (outline)
     xvt_dwin_draw_polyline(c.target, placed, n);
+  if (row->decorate) row->decorate(c.target, p, placed, n);
   DrawShapeLabelForPoints(c.target, &p, placed, n, row->labelVertical ? c.yScale : c.xScale, c.extent,
                           label ? label : p.text2);
   return 1;
@@ -152,22 +365,45 @@ struct ShapeDialogInfo {
   int side, number;
   double offsetX, offsetY;
   int result;
+  bool curve;  // the point count dialog of the curved members
+  int points;
 };
+
+// The controls that differ in the point count dialog.
+struct ShapeDialogIds {
+  int lineSwatch, width, fillSwatch;
+};
+ShapeDialogIds IdsOf(const ShapeDialogInfo& d) {
+  return d.curve ? ShapeDialogIds{kCurveLineColorSwatch, kCurveWidth, kCurveFillColorSwatch}
+                 : ShapeDialogIds{kLineColorSwatch, kWidth, kFillColorSwatch};
+}
+
+// The curved members take typed values as they are and offer OK only for
+// values they can draw.
+void EnableCurveOk(WINDOW dlg, const ShapeDialogInfo& d) {
+  const bool ok = d.width >= 0 && d.width <= 10 && d.points >= 3 && d.points <= SHAPE_CURVE_POINTS_MAX;
+  xvt_vobj_set_enabled(xvt_win_get_ctl(dlg, PART_DIALOG_OK), ok);
+}
 
 int32_t ShapeDialogHandler(WINDOW dlg, EVENT* ev) {
   auto* d = static_cast<ShapeDialogInfo*>(xvt_vobj_get_data(dlg));
   if (!d || PartDialogButtonEvent(dlg, ev, &d->result)) return 0;
   char text[PART_TEXT_SIZE];
+  const ShapeDialogIds ids = IdsOf(*d);
   if (ev->type == E_CREATE) {
-    display::MakeSwatch(dlg, kLineColorSwatch, &d->lineColor);
-    display::MakeSwatch(dlg, kFillColorSwatch, &d->fillColor);
+    display::MakeSwatch(dlg, ids.lineSwatch, &d->lineColor);
+    display::MakeSwatch(dlg, ids.fillSwatch, &d->fillColor);
     xvt_vobj_set_visible(xvt_win_get_ctl(dlg, PART_DIALOG_DELETE), true);
     std::snprintf(text, sizeof text, "%.2f", d->offsetX);
     DialogSetText(dlg, kOffsetX, text);
     std::snprintf(text, sizeof text, "%.2f", d->offsetY);
     DialogSetText(dlg, kOffsetY, text);
     std::snprintf(text, sizeof text, "%d", d->width);
-    DialogSetText(dlg, kWidth, text);
+    DialogSetText(dlg, ids.width, text);
+    if (d->curve) {
+      std::snprintf(text, sizeof text, "%d", d->points);
+      DialogSetText(dlg, kCurvePoints, text);
+    }
     xvt_ctl_set_checked(xvt_win_get_ctl(dlg, kFill), d->fill != 0);
     DialogSetText(dlg, kLabel, d->label);
     display::FillList(dlg, kSide, kSides, 5, d->side);
@@ -176,13 +412,21 @@ int32_t ShapeDialogHandler(WINDOW dlg, EVENT* ev) {
     return 0;
   }
   if (ev->type != E_CONTROL) return 0;
-  switch (ev->v.ctl.id) {
+  const int id = ev->v.ctl.id;
+  if (d->curve && (id == kCurvePoints || id == kCurveWidth)) {
+    DialogGetText(dlg, id, text, 20);
+    (id == kCurvePoints ? d->points : d->width) = std::atoi(text);
+    EnableCurveOk(dlg, *d);
+    return 0;
+  }
+  switch (id) {
     case kOffsetX:
     case kOffsetY:
       DialogGetText(dlg, ev->v.ctl.id, text, 20);
       (ev->v.ctl.id == kOffsetX ? d->offsetX : d->offsetY) = std::atof(text);
       break;
     case kWidth:
+      if (d->curve) break;
       DialogGetText(dlg, kWidth, text, 20);
       d->width = std::clamp(std::atoi(text), 0, 10);
       break;
@@ -220,6 +464,12 @@ void View2DFillNumberList(WINDOW dlg, int id, int selected) {
     ptrs[k] = texts[k];
   }
   display::FillList(dlg, id, ptrs, MAX_2D_VIEWS, std::clamp(selected, 0, MAX_2D_VIEWS - 1));
+}
+
+int ShapeCurvePoints(const Part& part) {
+  const int n = part.shorts[1];
+  if (n < 3) return SHAPE_CURVE_POINTS_DEFAULT;
+  return std::min(n, SHAPE_CURVE_POINTS_MAX);
 }
 
 const ShapeRow* ShapeRowOf(int type) {
@@ -287,6 +537,7 @@ void ShapeInit(WINDOW win, const ShapeRow& row, const char* name, short place) {
     p.shorts[0] = static_cast<int16_t>(SettingsGetInt(Key(row, "LABEL_ABOVEBELOW").c_str(), 1));
   }
   p.shorts[14] = 0;
+  if (row.pointsLabel) p.shorts[1] = SHAPE_CURVE_POINTS_DEFAULT;
   p.terminalCount = p.inputCount = row.pinCount;
   for (int k = 0; k < row.pinCount; ++k) {
     p.value[k] = 0.0;
@@ -365,6 +616,8 @@ void ShapePropagate(WINDOW win, Part* parts, int, int i) {
   if (!row) return;
   const int last = row->pinCount - 1;
   const uint32_t required = row->kind ? row->kind->requiredPins : 0;
+  double before[SHAPE_MAX_PINS];
+  std::copy(p.value, p.value + row->pinCount, before);
   bool ready = true;
   for (int k = 0; k < row->pinCount; ++k) {
     const bool read = GetInputValue(parts, i, k) != 0;
@@ -373,6 +626,7 @@ void ShapePropagate(WINDOW win, Part* parts, int, int i) {
   }
   const uint16_t has = p.value[last] != NOVALUE && ready ? 1 : 0;
   if (p.hasValue != has) p.hasValue = has;
+  if (row->propagate) row->propagate(p, before);
   if (!win) return;
   xvt_dwin_invalidate_rect(win, &p.boundsRect);
   if (const Workspace* ws = WorkspaceOfWindow(win); ws && ws->parts == parts) {
@@ -391,6 +645,7 @@ void ShapeDrawInView(WINDOW target, int originX, int originY, Part* parts, int i
   const int last = row->pinCount - 1;
   double values[ARRAY_SHAPE2D_MAX_VALUES];
   for (int k = 0; k < last; ++k) values[k] = p.value[k];
+  if (row->valueNotSpread >= 0) values[row->valueNotSpread] = 0.0;
   if (p.value[last] == 0.0) p.value[last] = VIEW2D_IDENTITY_ID;
   ShapeViewContext ctx{target, originX, originY, parts, i, extent, xScale, yScale, row};
   ArrayApply2DShape(values, last, p.value[last], 3, last - 1, 0, parts, i, &ctx, ShapeRender);
@@ -402,7 +657,8 @@ int ShapeDialog(WINDOW win, int i) {
   if (!row) return 0;
   if (row->kind && row->kind->dialog) return row->kind->dialog(win, i);
   ShapeDialogInfo d{static_cast<COLOR>(p->colors[0]), static_cast<COLOR>(p->colors[1]), p->choice, p->choice2, {},
-                    p->shorts[0], std::max(0, View2DNumberOf(*p)), p->setting, p->setting2, PART_DIALOG_CANCEL};
+                    p->shorts[0], std::max(0, View2DNumberOf(*p)), p->setting, p->setting2, PART_DIALOG_CANCEL,
+                    row->pointsLabel != nullptr, p->shorts[1]};
   std::snprintf(d.label, sizeof d.label, "%s", p->text2);
   const int result = PartRunSettingsDialog(win, i, row->dialogResource, ShapeDialogHandler, &d, &d.result);
   if (result != PART_DIALOG_OK) return result == PART_DIALOG_DELETE ? 1 : 0;
@@ -415,6 +671,7 @@ int ShapeDialog(WINDOW win, int i) {
   p->shorts[14] = static_cast<int16_t>(d.number);
   p->setting = d.offsetX;
   p->setting2 = d.offsetY;
+  if (d.curve) p->shorts[1] = static_cast<int16_t>(d.points);
   SettingsSetInt(Key(*row, "LINE_COLOR").c_str(), static_cast<int>(d.lineColor));
   SettingsSetInt(Key(*row, "FILL_COLOR").c_str(), static_cast<int>(d.fillColor));
   SettingsSetInt(Key(*row, "FILL_ENABLE").c_str(), d.fill);
@@ -451,7 +708,10 @@ void RegisterShapeRow(const ShapeRow* row, std::deque<PartClass>* store, std::ve
 void RegisterShapeParts(std::deque<PartClass>* store, std::vector<PartFamilyEntry>* rows) {
   for (int k = 0; k < kShapeRowCount; ++k) {
     const ShapeRow& row = kShapeRows[k];
-    XvtResAddWindow(row.dialogResource, row.displayName, kShapeDialog);
+    if (row.pointsLabel)
+      XvtResAddWindow(row.dialogResource, row.displayName, CurveDialog(row.pointsLabel));
+    else
+      XvtResAddWindow(row.dialogResource, row.displayName, kShapeDialog);
     PartClass c;
     c.Create = kCreates[k];
     c.Layout = ShapeLayout;

@@ -13,12 +13,32 @@
 #include "toolkit/xvt.h"
 #include "view2d/view2d.h"
 
+// The closed shape types besides the 2D Rectangle (view2d.h).
+inline constexpr int TRAPEZOID_TYPE = 20;
+inline constexpr int PARALLELOGRAM_TYPE = 21;
+inline constexpr int TWODOVAL_TYPE = 86;
+inline constexpr int TWODTRIANGLE_TYPE = 88;
+inline constexpr int TWODLENS_TYPE = 140;
+inline constexpr int TWODARC_TYPE = 296;
+inline constexpr int TWODIMAGE_TYPE = 325;
+
 inline constexpr int SHAPE_MAX_POINTS = 400;
 inline constexpr int SHAPE_MAX_PINS = 16;
 
 // Corner points of one copy from the pin values (transform left out) and
 // the part's settings; returns how many it wrote (at most SHAPE_MAX_POINTS).
 using ShapeFigureFn = int (*)(const double* values, const Part& part, double (*points)[2]);
+// What a member draws over its figure (the 2D Image's picture), given the
+// placed corner points.
+using ShapeDecorateFn = void (*)(WINDOW target, const Part& part, const PNT* placed, int n);
+// A member's own work after its pins were read; before holds the pins'
+// values of the previous propagate.
+using ShapePropagateFn = void (*)(Part& part, const double* before);
+
+// The point count of the curved members (shorts entry 1): 20 at creation,
+// 3 to 100 through the dialog; other values draw 20 or at most 100.
+inline constexpr int SHAPE_CURVE_POINTS_DEFAULT = 20;
+inline constexpr int SHAPE_CURVE_POINTS_MAX = 100;
 
 struct ShapeKind;
 
@@ -35,7 +55,15 @@ struct ShapeRow {
   bool labelVertical;                  // the label keeps its distance in vertical units
   ShapeFigureFn figure;
   const ShapeKind* kind = nullptr;  // set for the drawing types that are no closed figure
+  const char* pointsLabel = nullptr;      // the dialog's point count field, null for none
+  bool frameNeedsWidth = false;           // the outline is drawn only with a line width setting above 0
+  int valueNotSpread = -1;                // a value given to the engine as 0.0 (never one copy per element)
+  ShapeDecorateFn decorate = nullptr;
+  ShapePropagateFn propagate = nullptr;
 };
+
+// The point count a curved member draws with.
+int ShapeCurvePoints(const Part& part);
 
 // What a 2D drawing type that is no closed figure (vector, point, axis,
 // text, poly, Bezier) brings to the shell: its defaults, dialog, view
