@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "view2d/shape_parts.h"
+#include "view2d/two_d_shape.h"
 #include "view2d/view2d_parts.h"
 
 void RegisterTwoDButton(std::deque<PartClass>* store, std::vector<PartFamilyEntry>* rows);
@@ -24,6 +25,7 @@ void RegisterView2DPartTypes() {
   store.clear();
   std::vector<PartFamilyEntry> rows;
   RegisterShapeParts(&store, &rows);
+  RegisterTwoDShape(&store, &rows);
   RegisterTwoDButton(&store, &rows);
   RegisterTwoDMouse(&store, &rows);
   RegisterTwoDCanvas(&store, &rows);
