@@ -138,7 +138,7 @@ bool ArrayTabbedFormat(int t, int layout, FILE* f) {
     for (int p = 0; p < np; ++p) {
       if (L.header) WriteTextLine(Label(r.parameterLabels[p]), f);
       if (L.index) {
-        std::fputc(S, f);
+        std::fputc('\t', f);  // the index line starts with a tab in every layout
         for (int j = 0; j < cols; ++j) ArrayTabbedWriteInteger('S', j, f, S);
         std::fputc('\n', f);
       }
@@ -152,18 +152,21 @@ bool ArrayTabbedFormat(int t, int layout, FILE* f) {
   return true;
 }
 
-void ArrayTabbedWrite(Part* parts, int partIndex, int inputPin, int layout, int append) {
+int ArrayTabbedWrite(Part* parts, int partIndex, int inputPin, int layout, int append) {
   int t = 0;
-  if (!ArrayFind(parts[partIndex].arraySlots[0], &t) || ArrayDimensionCountAt(t) > 2) return;
+  if (!ArrayFind(parts[partIndex].arraySlots[0], &t) || ArrayDimensionCountAt(t) > 2) return 0;
   std::string name = ArrayFileNameString(parts, partIndex, inputPin);
   std::filesystem::path path;
   std::string why;
   if (!ArrayResolveFileName(ArrayStartupFolder(), name, true, &path, &why)) {
     ArrayPostError(why.c_str());
-    return;
+    return -1;
   }
   ArrayFileSaver saver;
-  if (!saver.Open(path, append != 0)) return;
-  ArrayTabbedFormat(t, layout, saver.file());
-  saver.Commit();
+  const bool opened = saver.Open(path, append != 0);
+  if (opened) ArrayTabbedFormat(t, layout, saver.file());
+  if (opened && saver.Commit()) return 1;
+  const std::string text = "Can't save the file \"" + name + "\".";
+  ArrayPostError(text.c_str());
+  return -1;
 }

@@ -23,7 +23,9 @@ extern const ArrayTabbedLayout ArrayTabbedLayouts[ARRAY_TABBED_LAYOUTS];
 // part's name text and inputPin; layouts outside 0..7 write as 7. Nothing
 // happens for an empty slot, three or more dimensions, or a name that leaves
 // the folder (which is said). With append each write adds a whole block.
-void ArrayTabbedWrite(Part* parts, int partIndex, int inputPin, int layout, int append);
+// 1 when written, 0 when there was nothing to write, -1 when the name was
+// refused or the file could not be written.
+int ArrayTabbedWrite(Part* parts, int partIndex, int inputPin, int layout, int append);
 // The cell writers: the cell text, then the separator.
 void ArrayTabbedWriteDouble(char code, double v, FILE* f, char separator);
 void ArrayTabbedWriteInteger(char code, int32_t v, FILE* f, char separator);

@@ -1,5 +1,8 @@
 #include "arrays/file_info_ops.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstring>
 #include <set>
@@ -9,6 +12,7 @@
 #include "arrays/array_file_text.h"
 #include "arrays/array_folders.h"
 #include "arrays/arraylist.h"
+#include "support/blocking_wait.h"
 #include "support/crc32.h"
 
 namespace fs = std::filesystem;
@@ -64,9 +68,11 @@ uint32_t FileCrc(const fs::path& path) {
   return crc;
 }
 
-// Shared steps: a text array of names in, Long cells of its shape out.
+// Shared steps: a text array of names in, Long cells of its shape out;
+// valuesOf turns all the names (parameter by parameter, element by element)
+// into their cells at once.
 template <class F>
-bool NamesToLongs(Part* parts, int partIndex, double names, F valueOf) {
+bool NamesToLongs(Part* parts, int partIndex, double names, F valuesOf) {
   int it = 0;
   if (!ArrayFind(names, &it)) return false;
   const ArrayRecord& in = ArrayRecordAt(it);
@@ -91,13 +97,20 @@ bool NamesToLongs(Part* parts, int partIndex, double names, F valueOf) {
   }
   if (!ArrayFind(part.arraySlots[0], &rt) || !ArrayFind(names, &it)) return false;
   const int n = ArrayRecordAt(rt).elementCount;
+  std::vector<std::string> list;
+  list.reserve(static_cast<size_t>(n) * static_cast<size_t>(np));
   for (int p = 0; p < np; ++p) {
     const int w = ArrayTextLength(it, p);
     for (int e = 0; e < n; ++e) {
       const char* cell = ArrayTextCell(it, e, p);
-      std::string name(cell, strnlen(cell, static_cast<size_t>(w)));
-      ArraySetLong(rt, e, p, valueOf(name));
+      list.emplace_back(cell, strnlen(cell, static_cast<size_t>(w)));
     }
+  }
+  std::vector<int32_t> values(list.size(), 0);
+  valuesOf(list, &values);
+  if (!ArrayFind(part.arraySlots[0], &rt)) return false;
+  for (int p = 0; p < np; ++p) {
+    for (int e = 0; e < n; ++e) ArraySetLong(rt, e, p, values[static_cast<size_t>(p) * n + e]);
   }
   ArrayChanged(rt);
   return true;
@@ -202,20 +215,53 @@ int32_t FileInfoValue(const struct stat& st, int code) {
   }
 }
 
+// Files this large are read on a worker thread while the windows keep
+// repainting, so a big file does not freeze them.
+constexpr int64_t kCrcOffThreadBytes = 8 << 20;
+
 bool ArrayFileCrcOp(Part* parts, int partIndex, double inputs[2]) {
-  return NamesToLongs(parts, partIndex, inputs[1], [](const std::string& name) {
-    fs::path path = ResolveForReading(name);
-    return path.empty() ? 0 : static_cast<int32_t>(FileCrc(path));
-  });
+  return NamesToLongs(parts, partIndex, inputs[1],
+                      [](const std::vector<std::string>& names, std::vector<int32_t>* out) {
+                        std::vector<fs::path> paths;
+                        int64_t total = 0;
+                        for (const std::string& name : names) {
+                          paths.push_back(ResolveForReading(name));
+                          std::error_code ec;
+                          const auto size = paths.back().empty() ? 0 : fs::file_size(paths.back(), ec);
+                          if (!ec) total += static_cast<int64_t>(size);
+                        }
+                        auto work = [&paths, out] {
+                          for (size_t k = 0; k < paths.size(); ++k)
+                            (*out)[k] = paths[k].empty() ? 0 : static_cast<int32_t>(FileCrc(paths[k]));
+                        };
+                        if (total >= kCrcOffThreadBytes) RunWhileRepainting(work, -1);
+                        else work();
+                      });
+}
+
+int64_t FileInfoCreationTime(const char* name, const struct stat& status) {
+  fs::path path = name ? ResolveForReading(name) : fs::path();
+  struct statx sx {};
+  if (!path.empty() && ::statx(AT_FDCWD, path.c_str(), 0, STATX_BTIME, &sx) == 0 && (sx.stx_mask & STATX_BTIME))
+    return static_cast<int64_t>(sx.stx_btime.tv_sec);
+  return static_cast<int64_t>(status.st_ctime);
 }
 
 bool ArrayFileInfoOp(Part* parts, int partIndex, double inputs[2]) {
   const int code = parts[partIndex].choice;
-  return NamesToLongs(parts, partIndex, inputs[1], [code](const std::string& name) {
-    struct stat st {};
-    if (FileInfoStat(name.c_str(), &st) != 0) return 0;
-    return FileInfoValue(st, code);
-  });
+  return NamesToLongs(parts, partIndex, inputs[1],
+                      [code](const std::vector<std::string>& names, std::vector<int32_t>* out) {
+                        for (size_t k = 0; k < names.size(); ++k) {
+                          struct stat st {};
+                          if (FileInfoStat(names[k].c_str(), &st) != 0) continue;
+                          if (code == 9 || code == 12 || code == 15) {
+                            const int64_t born = FileInfoCreationTime(names[k].c_str(), st);
+                            (*out)[k] = code == 9 ? Low32(born) : code == 12 ? DateOf(born) : TimeOf(born);
+                          } else {
+                            (*out)[k] = FileInfoValue(st, code);
+                          }
+                        }
+                      });
 }
 
 void DirectoryArraySplitName(const char* name, std::string* type, std::string* pattern) {

@@ -21,7 +21,8 @@ extern const char* const FileInfoCodeNames[FILE_INFO_CODES];
 // CRC-32 (start 0, no final inversion) of every named file as Long cells of
 // the input's shape; 0 for a file that cannot be read.
 bool ArrayFileCrcOp(Part* parts, int partIndex, double inputs[2]);
-// Field choice (0..15) of the status of every named file as Long cells.
+// Field choice (0..15) of the status of every named file as Long cells; the
+// creation items take the birth time where the file system keeps one.
 bool ArrayFileInfoOp(Part* parts, int partIndex, double inputs[2]);
 // The names of the folder (pin 1's text array, else the part's second
 // text) into slot 0 as the narrowest text type that holds the longest.
@@ -39,5 +40,7 @@ void DirectoryArraySplitName(const char* name, std::string* type, std::string* p
 bool DirectoryNameMatches(const std::string& name, const std::string& pattern);
 int FileInfoStat(const char* name, struct stat* status);
 int FileInfoGmtime(struct tm* out, const int64_t* time);
+// The file's creation time (statx), else its status change time.
+int64_t FileInfoCreationTime(const char* name, const struct stat& status);
 // The value of one info code for a status.
 int32_t FileInfoValue(const struct stat& status, int code);

@@ -79,7 +79,7 @@ TEST_F(DelimitedTest, TwoDimensionsWriteRowsOverTheFirst) {
   for (int e = 0; e < 6; ++e) ArraySetValue(t, e, 0, e);
   std::strcpy(parts_[0].name, "m.csv");
   ArrayTabbedWrite(parts_.data(), 0, -1, 6, 0);
-  EXPECT_EQ(",0,1,2,\n0,0,2,4,\n1,1,3,5,\n", folder_.ReadFile("m.csv"));
+  EXPECT_EQ("\t0,1,2,\n0,0,2,4,\n1,1,3,5,\n", folder_.ReadFile("m.csv"));
 
   folder_.WriteFile("cube.csv", "keep");
   Make({2, 2, 2}, "D");

@@ -1,6 +1,7 @@
 // The array math family's registration: one row per part type.
 #include "parts/arraymath/array_editor.h"
 #include "parts/arraymath/arraymath_parts.h"
+#include "parts/arraymath/array_table_parts.h"
 
 void RegisterArrayMathParts() {
   const PartFamilyEntry rows[] = {
@@ -30,6 +31,11 @@ void RegisterArrayMathParts() {
       {ARRAYEDITOR_TYPE, &ArrayEditorClass()},
       {ARRAYGRIDINPUT_TYPE, &ArrayGridInputClass()},
       {ARRAYGEOMETRY_TYPE, &ArrayGeometryClass()},
+      {ARRAYFILECRC_TYPE, &ArrayFileCrcClass()},
+      {ARRAYFILEINFO_TYPE, &ArrayFileInfoClass()},
+      {ARRAYSAVER_TYPE, &ArraySaverClass()},
+      {ARRAYTABBEDSAVER_TYPE, &ArrayTabbedSaverClass()},
+      {ARRAYTABBEDREADER_TYPE, &ArrayTabbedReaderClass()},
   };
   RegisterPartFamily(rows);
 }
