@@ -10,7 +10,9 @@
 #include "core/dispatch.h"
 #include "core/part.h"
 #include "parts/arraymath/arraymath_parts.h"
+#include "arrays/table_buffers.h"
 #include "toolkit/xvt.h"
+#include "toolkit/xvt_res.h"
 
 inline constexpr int ARRAYDATASTORE_TYPE = 149;
 inline constexpr int ARRAYTABLE_TYPE = 167;
@@ -40,3 +42,49 @@ bool ArraySaverStep(WINDOW win, Part* parts, int i, bool (*write)(Part*, int));
 // pin 0, the result's labels set, and a report while the part holds an array.
 void ArrayFileReadPropagate(WINDOW win, Part* parts, int count, int i, bool (*op)(Part*, int, double*),
                             const char* parameterLabel, const char* dimensionLabel);
+
+// Array Table's dialogs: the Funcgen folder's array files whose header
+// reads, sorted by name (without ".arr"), shared by all workspaces.
+void LoadArrayFileList(short reload);
+int ArrayFileListCount();
+int FindArrayFileListEntry(const std::string& name);
+bool GetArrayFileListEntry(int k, std::string* name);
+// Asks, then removes name + ".arr" from the Funcgen folder.
+bool DeleteArrayFile(const char* name);
+// The last table chosen: the proposal for a new part.
+void ArrayTableSetName(const char* name);
+const std::string& ArrayTableName();
+// Shapes the table editor takes.
+bool ArrayTableEditable(int parameters, int dimensions, const int32_t sizes[]);
+// The table editor: with load, on the file name (without ".arr"). True
+// after OK, with name then holding the saved file's name with ".arr".
+bool EditArrayTable(char* name, int size, short load);
+// Cells of the table editor.
+void FormatTableDouble(char* out, int size, double v);
+void FormatTableSingle(char* out, int size, double v);
+void FormatTableLong(char* out, int size, int32_t v);
+double ParseTableDouble(const char* line, int* position);
+int32_t ParseTableLong(const char* line, int* position);
+std::string ParseTableText(const char* line, int* position, int width);
+
+// The table editor's buffer, one per opening: cells of the double, whole
+// number and text columns (NOVALUE, -6 and the empty text when empty).
+struct ArrayTableBuffer {
+  int result = 0;
+  int parameters = 1, dimensions = 1;
+  double doubles[TABLE_COLUMNS][TABLE_POINTS];
+  int32_t longs[TABLE_COLUMNS][TABLE_POINTS];
+  char texts[TABLE_COLUMNS][TABLE_POINTS][TABLE_TEXT];
+  int rows = 0, columns = 0;
+  char name[256] = {};  // without ".arr"
+  char dimensionLabels[2][20] = {};
+  char parameterLabels[TABLE_COLUMNS][20] = {};
+  char codes[TABLE_COLUMNS] = {};
+  bool refreshing = false;  // controls are being set by the editor
+};
+void ArrayTableFillText(TXEDIT values, const ArrayTableBuffer& b);
+void ArrayTableFillIndex(TXEDIT index);
+void ArrayTableParseText(TXEDIT values, ArrayTableBuffer& b);
+// The value text as the editor shows it (1000 lines), and its reading.
+std::string ArrayTableText(const ArrayTableBuffer& b);
+void ArrayTableParseLines(const std::string& text, ArrayTableBuffer& b);

@@ -36,6 +36,7 @@ void RegisterArrayMathParts() {
       {ARRAYSAVER_TYPE, &ArraySaverClass()},
       {ARRAYTABBEDSAVER_TYPE, &ArrayTabbedSaverClass()},
       {ARRAYTABBEDREADER_TYPE, &ArrayTabbedReaderClass()},
+      {ARRAYTABLE_TYPE, &ArrayTableClass()},
   };
   RegisterPartFamily(rows);
 }
