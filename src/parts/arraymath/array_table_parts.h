@@ -10,6 +10,7 @@
 #include "core/dispatch.h"
 #include "core/part.h"
 #include "parts/arraymath/arraymath_parts.h"
+#include "parts/arraymath/module_frame.h"
 #include "arrays/table_buffers.h"
 #include "toolkit/xvt.h"
 #include "toolkit/xvt_res.h"
@@ -88,3 +89,17 @@ void ArrayTableParseText(TXEDIT values, ArrayTableBuffer& b);
 // The value text as the editor shows it (1000 lines), and its reading.
 std::string ArrayTableText(const ArrayTableBuffer& b);
 void ArrayTableParseLines(const std::string& text, ArrayTableBuffer& b);
+
+// Array Data Gather and Array Data Store.
+int ArrayDataGatherCreateNamed(WINDOW win, const char* labels, short place, const char* types, int modes);
+int ArrayDataStoreCreateNamed(WINDOW win, const char* fileName, const char* labels, short place,
+                              const char* types);
+// The part's array made from choice, choice2, shorts and colors (cells
+// without value, or cleared), labelled by the second text.
+bool ArrayDataMakeArray(Part* parts, int i, bool noValue);
+std::string ArrayDataMemoryText(int parameters, int dimensions, const uint32_t ranges[], const char codes[]);
+int ArrayDataDialog(WINDOW win, int i, bool store);
+void ArrayDataDraw(WINDOW win, int i, const RCT* clip, const ModuleRow& row, int output,
+                   void (*texts)(WINDOW, const Part&, Part*, int, int, int));
+void ArrayDataReadInputs(Part* parts, int i, int n, bool rose[], bool high[], bool driven[]);
+bool ArrayDataGateOpen(WINDOW win, Part& p);

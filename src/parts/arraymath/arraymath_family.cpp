@@ -37,6 +37,8 @@ void RegisterArrayMathParts() {
       {ARRAYTABBEDSAVER_TYPE, &ArrayTabbedSaverClass()},
       {ARRAYTABBEDREADER_TYPE, &ArrayTabbedReaderClass()},
       {ARRAYTABLE_TYPE, &ArrayTableClass()},
+      {ARRAYDATAGATHER_TYPE, &ArrayDataGatherClass()},
+      {ARRAYDATASTORE_TYPE, &ArrayDataStoreClass()},
   };
   RegisterPartFamily(rows);
 }
