@@ -6,6 +6,7 @@
 #include "core/workspace_window.h"
 #include "parts/display/chart_parts.h"
 #include "parts/display/display_parts.h"
+#include "parts/display/message_parts.h"
 
 namespace {
 
@@ -84,4 +85,5 @@ void RegisterDisplayParts() {
   RegisterPartHook(PartHook::DisplayResetAll, DISPLAY_TYPE, DisplayResetAll);
   WorkspaceServicesGet().InformationShowText = InformationShowText;
   RegisterChartParts();
+  RegisterMessageParts();
 }
