@@ -37,9 +37,24 @@ const PartClass kDigitalMessage = [] {
   return c;
 }();
 
+const PartClass kAnalogMessage = [] {
+  PartClass c;
+  c.Create = NoCreate;
+  c.Layout = AnalogMessageDisplayLayout;
+  c.Draw = AnalogMessageDisplayDraw;
+  c.Outline = AnalogMessageDisplayOutline;
+  c.HitTest = AnalogMessageDisplayHitTest;
+  c.Propagate = AnalogMessageDisplayPropagate;
+  c.Dialog = AnalogMessageDisplayDialog;
+  c.button = 575;
+  c.commands[0] = 421;
+  return c;
+}();
+
 }  // namespace
 
 void RegisterMessageParts() {
-  const PartFamilyEntry rows[] = {{TEXTDISPLAY_TYPE, &kTextDisplay}, {MESSAGE_TYPE, &kDigitalMessage}};
+  const PartFamilyEntry rows[] = {{TEXTDISPLAY_TYPE, &kTextDisplay}, {MESSAGE_TYPE, &kDigitalMessage},
+                                  {MESSAGE2_TYPE, &kAnalogMessage}};
   RegisterPartFamily(rows);
 }

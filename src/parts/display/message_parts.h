@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "core/part.h"
@@ -85,17 +86,20 @@ bool MessageTableWrite(MessageTable* t, bool ask);
 struct MessageTableEntry {
   std::string name;
   int folder = 0;
-  MessageTable* table = nullptr;  // loaded on first use
+  std::unique_ptr<MessageTable> table;  // loaded on first use
 };
 void MessageTableScan(bool rescan);
 MessageTable* MessageTableFind(const char* name);
 int MessageTableIndex(const char* name);
 MessageTableEntry* MessageTableEntryAt(int index);
 int MessageTableCount();
+// Removes the file of entry index from the folder it was listed in.
+bool MessageTableRemoveFile(int index);
 // Frees the cache (tests start afresh with it).
 void MessageTableForget();
 // The last table name confirmed in the settings dialog.
 const char* MessageTableLastName();
+void MessageTableSetLastName(const char* name);
 
 // ---- Analog Message Display ------------------------------------------------
 void AnalogMessageDisplayCreateNamed(WINDOW win, const char* tableName);
