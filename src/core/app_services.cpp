@@ -47,6 +47,7 @@ void RebuildPartPictures(WINDOW win, int32_t first) {
     if (ws->parts[i].type == 31) StripChartRecorderRebuildPixmap(win, i);
     if (ws->parts[i].type == CHART2_TYPE) XYPlotterRebuildPixmap(win, i);
     if (ws->parts[i].type == LOGICANALYZER_TYPE) LogicAnalyzerRebuildPixmap(win, i);
+    if (ws->parts[i].type == SONOGRAPH_TYPE) SonographRecorderRebuildPixmap(win, i);
     if (ws->parts[i].type == 132) PixelPainterRebuildPixmap(win, i);
     if (ws->parts[i].type == PIXELPICKER_TYPE) PixelPickerRebuildImage(win, i);
   }

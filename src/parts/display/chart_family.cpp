@@ -10,7 +10,8 @@ void RegisterChartParts() {
   const PartFamilyEntry rows[] = {{PIECHART_TYPE, PieChartClassInit()},
                                   {SCATTERCHART_TYPE, ScatterChartClassInit()},
                                   {CHART2_TYPE, XYPlotterClassInit()},
-                                  {LOGICANALYZER_TYPE, LogicAnalyzerClassInit()}};
+                                  {LOGICANALYZER_TYPE, LogicAnalyzerClassInit()},
+                                  {SONOGRAPH_TYPE, SonographRecorderClassInit()}};
   RegisterPartFamily(rows);
   PartMenuHooks& menus = PartMenuHooksGet();
   menus.PieChartRememberSlices = PieChartRememberSlices;
@@ -18,5 +19,7 @@ void RegisterChartParts() {
   menus.LogicAnalyzerRememberPens = LogicAnalyzerRememberPens;
   RegisterPartHook(PartHook::LogicAnalyzerResetAll, LOGICANALYZER_TYPE,
                    [](WINDOW win, Part*, int) { LogicAnalyzerResetAll(win); });
+  RegisterPartHook(PartHook::SonographRecorderResetAll, SONOGRAPH_TYPE,
+                   [](WINDOW win, Part*, int) { SonographRecorderResetAll(win); });
   RegisterPartHook(PartHook::XYPlotterResetAll, CHART2_TYPE, [](WINDOW win, Part*, int) { XYPlotterResetAll(win); });
 }

@@ -17,11 +17,13 @@ inline constexpr int CHART2_TYPE = 28;
 inline constexpr int LOGICANALYZER_TYPE = 43;
 inline constexpr int SCATTERCHART_TYPE = 70;
 inline constexpr int PIECHART_TYPE = 115;
+inline constexpr int SONOGRAPH_TYPE = 228;
 
 inline constexpr int CHART2_SETTINGS_RESOURCE = 8111;
 inline constexpr int SCATTERCHART_SETTINGS_RESOURCE = 8112;
 inline constexpr int PIECHART_SETTINGS_RESOURCE = 8113;
 inline constexpr int LOGICANALYZER_SETTINGS_RESOURCE = 8114;
+inline constexpr int SONOGRAPH_SETTINGS_RESOURCE = 8115;
 
 void RegisterChartParts();
 
@@ -104,3 +106,36 @@ void LogicAnalyzerScroll(Part& p);
 int LogicAnalyzerPens(const Part& p);
 int LogicAnalyzerPenRow(const Part& p, int k);
 void LogicAnalyzerPixmapSize(const Part& p, int* width, int* height);
+
+// ---- Sonograph Recorder --------------------------------------------------------
+void SonographRecorderCreate(WINDOW win, int variant);
+void SonographRecorderCreateNamed(WINDOW win, const char* name);
+void SonographRecorderLayout(WINDOW win, int i);
+void SonographRecorderDraw(WINDOW win, int i, const RCT* clip);
+void SonographRecorderOutline(WINDOW win, int i);
+int SonographRecorderHitTest(WINDOW win, int i, PNT p);
+void SonographRecorderPropagate(WINDOW win, Part* parts, int count, int i);
+void SonographRecorderTick(WINDOW win, Workspace* ws, Part* parts, int count, int i, double dt);
+void SonographRecorderResetAll(WINDOW win);
+void SonographRecorderRebuildPixmap(WINDOW win, int i);
+void SonographRecorderClear(WINDOW win, int i);
+void SonographRecorderDescribe(WINDOW win, int i, int zero, PNT p, char* buf, int size);
+int SonographRecorderDialog(WINDOW win, int i);
+const PartClass* SonographRecorderClassInit();
+// Steps of Draw and the tick (the pixmap steps do nothing without one).
+void SonographRecorderDrawBody(WINDOW win, const Part& p);
+void SonographRecorderDrawColorBar(WINDOW win, const Part& p);
+void SonographRecorderDrawChannelLabels(Part& p);
+void SonographRecorderNewColumn(Part& p);
+void SonographRecorderPaintColumn(Part& p);
+int SonographRecorderGrid(Part& p, double t);
+void SonographRecorderScroll(Part& p);
+// The pixmap row of channel e of the present input (0 without an array).
+int SonographRecorderChannelToRow(const Part& p, int e);
+// The colour count in use (1..8) and the colour index of a value, -1 when
+// the value is not painted.
+int SonographRecorderColors(const Part& p);
+int SonographRecorderColorIndex(const Part& p, double v);
+void SonographRecorderPixmapSize(const Part& p, int* width, int* height);
+// The process-wide default colours (the dialog's OK replaces them).
+int32_t* SonographDefaultColors();

@@ -1,0 +1,581 @@
+// Sonograph Recorder (SONOGRAPH, type 228): the array on its input painted
+// as a column of colour cells (element 0 at the bottom, the colour chosen by
+// where the value falls between the limits), kept as a picture that moves
+// right one column at a time with simulated time. The picture lives only in
+// the part's pixmap.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "arrays/arraylist.h"
+#include "arrays/multi_index.h"
+#include "core/dispatch.h"
+#include "core/parts_array.h"
+#include "core/workspace.h"
+#include "parts/display/chart_common.h"
+#include "parts/display/chart_parts.h"
+#include "parts/display/display_common.h"
+#include "support/color_settings.h"
+#include "support/dialog_common.h"
+#include "support/numeric_helpers.h"
+#include "support/settings.h"
+#include "support/small_dialogs.h"
+#include "support/terminals.h"
+
+namespace {
+
+constexpr int kMaxColors = 8;
+constexpr int kLabelFlags = 2;  // shorts: 1 = channel labels, 2 = time labels
+constexpr int kUnits = 3;       // shorts
+constexpr int kSinceLabel = 4;  // shorts
+constexpr int kLastLabel = 5;   // shorts
+constexpr int kColorCount = 6;  // shorts
+constexpr int kClock = 1;       // state
+
+int32_t gDefaultColors[kMaxColors] = {0x07000000, 0x01FF0000, 0x000000AA, 0x05FF00FF,
+                                      0x0000AA00, 0x09808080, 0x030000FF, 0x00B28200};
+
+int HalfW(const Part& p) { return std::clamp(p.choice, 61, 4000); }
+int HalfH(const Part& p) { return std::clamp(p.choice2, 61, 4000); }
+int StripR(const Part& p) { return (p.shorts[kLabelFlags] & 1) ? 50 : 0; }
+int StripG(const Part& p) { return (p.shorts[kLabelFlags] & 2) ? 20 : 0; }
+
+void ComputeRects(WINDOW win, Part& p) {
+  int x = 0, y = 0;
+  display::WindowPoint(win, p, &x, &y);
+  const int X = HalfW(p), Y = HalfH(p);
+  p.bodyRect = RCT{y - Y - 26, x - X - 26, y + Y + 14 + StripG(p), x + X + 14 + StripR(p)};
+  p.boundsRect = RCT{p.bodyRect.top, p.bodyRect.left - 11, p.bodyRect.bottom, p.bodyRect.right};
+}
+
+void LayoutPin(WINDOW win, Part& p) {
+  int x = 0, y = 0;
+  display::WindowPoint(win, p, &x, &y);
+  const int X = HalfW(p);
+  p.pinRect[0] = RCT{y - 5, x - X - 36, y + 5, x - X - 26};
+}
+
+// The element count of an array value, 0 for anything else.
+int ChannelCount(double value) {
+  int t = -1;
+  return ArrayFind(value, &t) ? std::max(ArrayElementCountAt(t), 0) : 0;
+}
+
+// Paints the cells of the input's elements into a column: cell(e, from, to,
+// colour) is called for each painted element, rows counted down from base.
+template <typename CellFn>
+void ForEachCell(const Part& p, int base, CellFn cell) {
+  const double value = p.value[0];
+  const int N = ChannelCount(value);
+  if (N == 0) return;
+  const double d = 2.0 * HalfH(p) / N;
+  const double T = p.setting, B = p.setting2;
+  if (!(d > 1.0) || !(T > B)) return;
+  double acc = base;
+  int prev = base;
+  for (int e = 0; e < N; ++e) {
+    acc -= d;
+    const int c = static_cast<int>(acc);
+    if (c != prev) {
+      const int k = SonographRecorderColorIndex(p, ArrayGetClamped(value, e, 0));
+      if (k >= 0) cell(prev, c, static_cast<COLOR>(p.colors[k]));
+    }
+    prev = c;
+  }
+}
+
+// ---- The settings dialog ------------------------------------------------------
+
+enum : int {
+  kOk = 1,
+  kCancel = 2,
+  kDelete = 3,
+  kSaveImage = 4,
+  kPrintImage = 5,
+  kTitleLabel = 6,
+  kTitle = 7,
+  kVerticalGroup = 9,
+  kTopLabel = 10,
+  kTopLimit = 11,
+  kBottomLabel = 12,
+  kBottomLimit = 13,
+  kHeightLabel = 14,
+  kHeight = 15,
+  kChannelLabels = 16,
+  kHorizontalGroup = 18,
+  kSpeedLabel = 19,
+  kSpeed = 20,
+  kUnitsLabel = 21,
+  kUnitsList = 22,
+  kWidthLabel = 23,
+  kWidth = 24,
+  kTimeLabels = 25,
+  kColorsGroup = 26,
+  kColorCountList = 27,
+  kSwatchBox = 30,  // 30 .. 37
+};
+
+XVT_RES_WINDOW(SONOGRAPH_SETTINGS_RESOURCE, "Sonograph Settings", Text(kTitleLabel, "Title:"), Edit(kTitle).W(260),
+               GroupBegin(kVerticalGroup, "Vertical Axis"), Text(kTopLabel, "Top Limit:"), Edit(kTopLimit),
+               Text(kBottomLabel, "Bottom Limit:"), Edit(kBottomLimit), Text(kHeightLabel, "Height:"),
+               Combo(kHeight), Check(kChannelLabels, "Label Grid Lines"), GroupEnd(),
+               GroupBegin(kHorizontalGroup, "Horizontal Axis"), Text(kSpeedLabel, "Speed:"), Edit(kSpeed),
+               Text(kUnitsLabel, "Units:"), ListButton(kUnitsList), Text(kWidthLabel, "Width:"), Combo(kWidth),
+               Check(kTimeLabels, "Label Grid Lines"), GroupEnd(), GroupBegin(kColorsGroup, "Colors"),
+               ListButton(kColorCountList).W(60), Group(kSwatchBox, "").Size(40, 40),
+               Group(kSwatchBox + 1, "").Size(40, 40).SameRow(), Group(kSwatchBox + 2, "").Size(40, 40).SameRow(),
+               Group(kSwatchBox + 3, "").Size(40, 40).SameRow(), Group(kSwatchBox + 4, "").Size(40, 40).SameRow(),
+               Group(kSwatchBox + 5, "").Size(40, 40).SameRow(), Group(kSwatchBox + 6, "").Size(40, 40).SameRow(),
+               Group(kSwatchBox + 7, "").Size(40, 40).SameRow(), GroupEnd(),
+               Button(kSaveImage, "Save Image...").InButtonRow(), Button(kPrintImage, "Print Image").InButtonRow(),
+               DefButton(kOk, "OK"), Button(kCancel, "Cancel"), Button(kDelete, "Delete"));
+
+struct SonographDialogInfo {
+  char name[PART_TEXT_SIZE];
+  double top, bottom, speed;
+  int halfW, halfH;
+  int labels;
+  int units;
+  int colorCount;
+  COLOR colors[kMaxColors];
+  int result;
+};
+
+bool Valid(const SonographDialogInfo& d) { return d.top != d.bottom && d.speed >= 0.001 && d.speed <= 300.0; }
+
+void ReadFields(WINDOW dlg, SonographDialogInfo* d) {
+  d->top = chart::FieldNumber(dlg, kTopLimit);
+  d->bottom = chart::FieldNumber(dlg, kBottomLimit);
+  d->speed = chart::FieldNumber(dlg, kSpeed);
+  d->halfH = ReadSizeCombo(xvt_win_get_ctl(dlg, kHeight));
+  d->halfW = ReadSizeCombo(xvt_win_get_ctl(dlg, kWidth));
+  DialogGetText(dlg, kTitle, d->name, sizeof d->name);
+  d->labels = (xvt_ctl_is_checked(xvt_win_get_ctl(dlg, kChannelLabels)) ? 1 : 0) +
+              (xvt_ctl_is_checked(xvt_win_get_ctl(dlg, kTimeLabels)) ? 2 : 0);
+}
+
+int32_t SonographDialogHandler(WINDOW dlg, EVENT* ev) {
+  auto* d = static_cast<SonographDialogInfo*>(xvt_vobj_get_data(dlg));
+  if (!d) return 0;
+  auto end = [&](int result) {
+    if (result == kOk) ReadFields(dlg, d);
+    DialogEnd(dlg, &d->result, result);
+  };
+  switch (ev->type) {
+    case E_CREATE: {
+      DialogSetText(dlg, kTitle, d->name);
+      chart::SetFieldNumber(dlg, kTopLimit, "%g", d->top);
+      chart::SetFieldNumber(dlg, kBottomLimit, "%g", d->bottom);
+      chart::SetFieldNumber(dlg, kSpeed, "%.8f", d->speed);
+      FillSizeCombo(xvt_win_get_ctl(dlg, kHeight), d->halfH);
+      FillSizeCombo(xvt_win_get_ctl(dlg, kWidth), d->halfW);
+      xvt_ctl_set_checked(xvt_win_get_ctl(dlg, kChannelLabels), (d->labels & 1) != 0);
+      xvt_ctl_set_checked(xvt_win_get_ctl(dlg, kTimeLabels), (d->labels & 2) != 0);
+      static const char* const kUnitNames[3] = {"Seconds", "Minutes", "Hours"};
+      display::FillList(dlg, kUnitsList, kUnitNames, 3, d->units);
+      chart::FillCountList(dlg, kColorCountList, 1, kMaxColors, d->colorCount);
+      chart::MakeSwatches(dlg, kSwatchBox, d->colors, kMaxColors);
+      DialogSelectField(dlg, kTopLimit);
+      DialogSetEnabled(dlg, kOk, Valid(*d));
+      break;
+    }
+    case E_CONTROL:
+      switch (ev->v.ctl.id) {
+        case kOk:
+        case kCancel:
+        case kDelete:
+        case kSaveImage:
+        case kPrintImage: end(ev->v.ctl.id); break;
+        case kTopLimit:
+        case kBottomLimit:
+        case kSpeed:
+          ReadFields(dlg, d);
+          DialogSetEnabled(dlg, kOk, Valid(*d));
+          break;
+        case kUnitsList: {
+          const int sel = display::ListSelection(dlg, kUnitsList);
+          if (sel >= 0) d->units = sel;
+          break;
+        }
+        case kColorCountList: {
+          const int sel = display::ListSelection(dlg, kColorCountList);
+          if (sel >= 0) d->colorCount = sel + 1;
+          break;
+        }
+        default: break;
+      }
+      break;
+    case E_CHAR:
+      if (ev->v.chr.ch == K_ENTER) {
+        ReadFields(dlg, d);
+        if (Valid(*d)) end(kOk);
+      } else if (ev->v.chr.ch == K_ESC) {
+        end(kCancel);
+      } else if (ev->v.chr.ch == K_TAB) {
+        d->colorCount = d->colorCount >= kMaxColors ? 1 : d->colorCount + 1;
+        xvt_list_set_sel(xvt_win_get_ctl(dlg, kColorCountList), d->colorCount - 1, true);
+      }
+      break;
+    case E_CLOSE: end(kCancel); break;
+    default: break;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int32_t* SonographDefaultColors() { return gDefaultColors; }
+
+int SonographRecorderColors(const Part& p) { return std::clamp<int>(p.shorts[kColorCount], 1, kMaxColors); }
+
+int SonographRecorderColorIndex(const Part& p, double v) {
+  const double T = p.setting, B = p.setting2;
+  if (!(v > B && v < T)) return -1;
+  const int k = SonographRecorderColors(p);
+  return std::clamp(static_cast<int>((v - B) / (T - B) * k), 0, k - 1);
+}
+
+int SonographRecorderChannelToRow(const Part& p, int e) {
+  const int N = ChannelCount(p.value[0]);
+  if (N == 0) return 0;
+  const int Y = HalfH(p);
+  return ClampToShort(2.0 * Y - static_cast<double>(e) * 2.0 * Y / N);
+}
+
+void SonographRecorderPixmapSize(const Part& p, int* width, int* height) {
+  *width = 2 * HalfW(p) + 1 + StripR(p);
+  *height = 2 * HalfH(p) + 1 + StripG(p);
+}
+
+void SonographRecorderCreate(WINDOW win, int) { SonographRecorderCreateNamed(win, "Sonograph Recorder "); }
+
+void SonographRecorderCreateNamed(WINDOW win, const char* name) {
+  Part* p = display::NewPart(win, SONOGRAPH_TYPE, name, 100, 150);
+  if (!p) return;
+  const int i = display::WorkspaceOf(win)->partCount;
+  p->terminalCount = p->inputCount = 1;
+  p->isInput[0] = 1;
+  p->isOutput[0] = 0;
+  p->setting = SettingsGetFloat("SONOGRAPH_TOP_LIMIT", 10.0);
+  p->setting2 = SettingsGetFloat("SONOGRAPH_BOTTOM_LIMIT", -10.0);
+  // A count from a damaged settings file is limited to the colours there are.
+  p->shorts[kColorCount] = static_cast<int16_t>(std::clamp(SettingsGetInt("SONOGRAPH_COLORS", 8), 1, kMaxColors));
+  p->multiplier = SettingsGetFloat("SONOGRAPH_SPEED", 10.0);
+  p->choice = SettingsGetInt("SONOGRAPH_X_SIZE", 61);
+  p->choice2 = SettingsGetInt("SONOGRAPH_Y_SIZE", 61);
+  p->shorts[kLabelFlags] = static_cast<int16_t>(SettingsGetInt("SONOGRAPH_LABELS", 3) & 3);
+  p->shorts[kUnits] = static_cast<int16_t>(std::clamp(SettingsGetInt("SONOGRAPH_UNITS", 0), 0, 2));
+  p->state[0] = p->state[1] = p->state[2] = 0.0;
+  for (int k = 0; k < kMaxColors; ++k) p->colors[k] = gDefaultColors[k];
+  SonographRecorderRebuildPixmap(win, i);
+  display::BeginPlacingAndCount(win);
+}
+
+void SonographRecorderRebuildPixmap(WINDOW win, int i) {
+  Part* p = display::PartOf(win, i);
+  if (!p) return;
+  p->choice = HalfW(*p);
+  p->choice2 = HalfH(*p);
+  int w = 0, h = 0;
+  SonographRecorderPixmapSize(*p, &w, &h);
+  p->pixmap = xvt_pmap_create(win, XVT_PIXMAP_DEFAULT, w, h, nullptr);
+  SonographRecorderClear(win, i);
+}
+
+void SonographRecorderClear(WINDOW win, int i) {
+  Part* p = display::PartOf(win, i);
+  if (!p) return;
+  if (p->pixmap) xvt_dwin_clear(p->pixmap, PaperColor);
+  p->state[0] = p->state[1] = p->state[2] = 0.0;
+  p->doubles[0] = 0.0;
+  p->shorts[kSinceLabel] = 10000;
+  p->shorts[kLastLabel] = 10000;
+}
+
+void SonographRecorderNewColumn(Part& p) {
+  if (!p.pixmap) return;
+  const int Y = HalfH(p);
+  chart::PenTools(p.pixmap, PaperColor);
+  const RCT column{0, 0, 2 * Y + 1, 1};
+  xvt_dwin_draw_rect(p.pixmap, &column);
+  const int N = ChannelCount(p.value[0]);
+  if (N == 0) return;
+  double minor = 0, major = 0;
+  AxisTickSteps(N, &minor, &major);
+  if (!(minor > 0) || !(major > 0)) return;
+  chart::PenTools(p.pixmap, MinorGridColor);
+  for (double e = 0; e <= N; e += minor) {
+    const int r = SonographRecorderChannelToRow(p, static_cast<int>(e));
+    chart::Line(p.pixmap, 1, r, 0, r);
+  }
+  chart::PenTools(p.pixmap, MajorGridColor);
+  for (double e = p.setting2 > 0 ? major : 0; e <= N; e += major) {
+    const int r = SonographRecorderChannelToRow(p, static_cast<int>(e));
+    chart::Line(p.pixmap, 1, r, 0, r);
+  }
+}
+
+void SonographRecorderPaintColumn(Part& p) {
+  if (!p.pixmap) return;
+  ForEachCell(p, 2 * HalfH(p), [&](int from, int to, COLOR c) {
+    chart::PenTools(p.pixmap, c);
+    chart::Line(p.pixmap, 0, from, 0, to);
+  });
+}
+
+int SonographRecorderGrid(Part& p, double t) {
+  if (!p.pixmap) return 0;
+  const int line = chart::NextTimeGridLine(p, t);
+  if (line == 0) return 0;
+  const int Y = HalfH(p);
+  chart::PenTools(p.pixmap, line == 2 ? MajorGridColor : MinorGridColor);
+  chart::Line(p.pixmap, 1, 1, 1, 2 * Y);
+  char text[32];
+  if (line == 2 && (p.shorts[kLabelFlags] & 2) && chart::TimeGridLabel(p, t, text)) {
+    const int w = xvt_dwin_get_text_width(p.pixmap, text, -1);
+    if (p.shorts[kSinceLabel] > w + 8) {
+      chart::Line(p.pixmap, 1, 2 * Y, 1, 2 * Y + 8);
+      chart::Line(p.pixmap, 1, 2 * Y + 8, 3, 2 * Y + 8);
+      xvt_dwin_set_fore_color(p.pixmap, COLOR_BLACK);
+      xvt_dwin_draw_text(p.pixmap, 4, 2 * Y + 13, text, -1);
+      p.shorts[kSinceLabel] = 0;
+    }
+  }
+  return 1;
+}
+
+void SonographRecorderScroll(Part& p) {
+  if (!p.pixmap) return;
+  const RCT area{0, 0, 2 * HalfH(p) + 1 + StripG(p), 2 * HalfW(p) + 1};
+  xvt_dwin_scroll_rect(p.pixmap, &area, 1, 0);
+}
+
+void SonographRecorderDrawChannelLabels(Part& p) {
+  const int N = ChannelCount(p.value[0]);
+  if (!p.pixmap || N == 0) return;
+  double minor = 0, major = 0;
+  AxisTickSteps(N, &minor, &major);
+  if (!(major > 0)) return;
+  const int X = HalfW(p), Y = HalfH(p);
+  for (double e = 0; e <= N; e += major) {
+    const int r = SonographRecorderChannelToRow(p, static_cast<int>(e));
+    if (r < 0 || r > 2 * Y || r <= 8) continue;
+    if (!(p.shorts[kLabelFlags] & 2) && r + 8 >= 2 * Y) continue;
+    chart::PenTools(p.pixmap, MajorGridColor);
+    chart::Line(p.pixmap, 2 * X, r, 2 * X + 4, r);
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", e);
+    xvt_dwin_set_fore_color(p.pixmap, COLOR_BLACK);
+    xvt_dwin_draw_text(p.pixmap, 2 * X + 6, r + 6, text, -1);
+  }
+}
+
+void SonographRecorderDrawBody(WINDOW win, const Part& p) {
+  display::SetTools(win, display::SelectionPenWidth(p), COLOR_BLACK, p.hasValue ? COLOR_WHITE : UnusedPartColor);
+  xvt_dwin_draw_roundrect(win, &p.bodyRect, 21, 21);
+}
+
+void SonographRecorderDrawColorBar(WINDOW win, const Part& p) {
+  int x = 0, y = 0;
+  display::WindowPoint(win, p, &x, &y);
+  const int X = HalfW(p), Y = HalfH(p);
+  display::SetTools(win, 1, PaperColor, PaperColor);
+  const RCT bar{y - Y, x - X - 8, y + Y, x - X};
+  xvt_dwin_draw_rect(win, &bar);
+  ForEachCell(p, y + Y + 1, [&](int from, int to, COLOR c) {
+    display::SetTools(win, 1, c, c);
+    const RCT cell{to, x - X - 7, from, x - X - 1};
+    xvt_dwin_draw_rect(win, &cell);
+  });
+  display::SetDefaultTools(win);
+}
+
+void SonographRecorderLayout(WINDOW win, int i) {
+  if (Part* p = display::PartOf(win, i)) LayoutPin(win, *p);
+}
+
+void SonographRecorderDraw(WINDOW win, int i, const RCT* clip) {
+  Part* pp = display::PartOf(win, i);
+  if (!pp) return;
+  Part& p = *pp;
+  ComputeRects(win, p);
+  if (!display::BeginDraw(win, p, clip)) return;
+  LayoutPin(win, p);
+  SonographRecorderDrawBody(win, p);
+  display::SetTools(win, display::SelectionPenWidth(p), COLOR_BLACK, TerminalColor);
+  DrawVerticalOutputTerminal(win, &p.pinRect[0], p.hasValue != 0);
+  int x = 0, y = 0;
+  display::WindowPoint(win, p, &x, &y);
+  const int X = HalfW(p), Y = HalfH(p);
+  char title[PART_TEXT_SIZE];
+  chart::FitTitle(win, p.name, 2 * X, title, sizeof title);
+  display::SetDefaultTools(win);
+  xvt_dwin_draw_text(win, p.pinRect[0].right + 10, y - Y - 8, title, -1);
+  if (!p.hasValue) return;
+  if (p.pixmap) {
+    if (p.shorts[kLabelFlags] & 1) SonographRecorderDrawChannelLabels(p);
+    int w = 0, h = 0;
+    SonographRecorderPixmapSize(p, &w, &h);
+    const RCT src{0, 0, h, w};
+    const RCT dest{y - Y, x - X, y - Y + h, x - X + w};
+    xvt_dwin_draw_pmap(win, p.pixmap, &dest, &src);
+  }
+  SonographRecorderDrawColorBar(win, p);
+  display::SetDefaultTools(win);
+}
+
+void SonographRecorderOutline(WINDOW win, int i) {
+  Part* p = display::PartOf(win, i);
+  if (!p) return;
+  ComputeRects(win, *p);
+  xvt_dwin_draw_roundrect(win, &p->bodyRect, 21, 21);
+  LayoutPin(win, *p);
+  DrawVerticalOutputTerminal(win, &p->pinRect[0], false);
+}
+
+int SonographRecorderHitTest(WINDOW win, int i, PNT pt) { return display::BodyHitTest(win, i, pt); }
+
+void SonographRecorderPropagate(WINDOW win, Part* parts, int, int i) {
+  Part& p = parts[i];
+  const int d = p.driverPart[0];
+  if (!p.driven[0] || d < 0 || !parts[d].hasValue) return;
+  p.value[0] = parts[d].value[p.driverPin[0]];
+  if (!IsArray(p.value[0]) || !p.pixmap) return;
+  p.hasValue = 1;
+  if (win) xvt_dwin_invalidate_rect(win, &p.boundsRect);
+}
+
+void SonographRecorderTick(WINDOW win, Workspace*, Part* parts, int, int i, double dt) {
+  Part& p = parts[i];
+  if (!p.hasValue) return;
+  const bool scrolls = chart::AdvanceRecorderClock(p, dt);
+  const bool line = SonographRecorderGrid(p, p.state[kClock]) != 0;
+  if (scrolls) SonographRecorderNewColumn(p);
+  SonographRecorderPaintColumn(p);
+  if (scrolls) SonographRecorderScroll(p);
+  if (win && (scrolls || line)) xvt_dwin_invalidate_rect(win, &p.boundsRect);
+}
+
+void SonographRecorderResetAll(WINDOW win) {
+  Workspace* ws = display::WorkspaceOf(win);
+  if (!ws || !ws->parts) return;
+  for (int i = 0; i < ws->partCount; ++i) {
+    Part& p = ws->parts[i];
+    if (p.type != SONOGRAPH_TYPE) continue;
+    if (!p.pixmap) SonographRecorderRebuildPixmap(win, i);
+    SonographRecorderClear(win, i);
+    SonographRecorderNewColumn(p);
+    SonographRecorderGrid(p, 0.0);
+    SonographRecorderScroll(p);
+    display::InvalidatePart(win, p);
+  }
+}
+
+void SonographRecorderDescribe(WINDOW win, int i, int, PNT pt, char* buf, int size) {
+  Workspace* ws = display::WorkspaceOf(win);
+  Part* p = display::PartOf(win, i);
+  if (!p || !buf || size <= 0) return;
+  const size_t n = static_cast<size_t>(size);
+  if (!IsArray(p->value[0])) {
+    std::snprintf(buf, n, "%d) %s", i, p->name);
+    return;
+  }
+  int x = 0, y = 0;
+  display::WindowPoint(win, *p, &x, &y);
+  const int X = HalfW(*p), Y = HalfH(*p);
+  const int N = ChannelCount(p->value[0]);
+  const int c = static_cast<int>((static_cast<int64_t>(y + Y - pt.v) * N) / (2 * Y));
+  if (c < 0 || c > N) {
+    std::snprintf(buf, n, "%d) %s", i, p->name);
+    return;
+  }
+  double time = (ws ? ws->simTime : 0.0) + (x - X + 2 - pt.h) * 100.0 / p->multiplier / 61.0;
+  const char* unit = "Seconds";
+  if (p->shorts[kUnits] == 1) {
+    time /= 60.0;
+    unit = "Minutes";
+  } else if (p->shorts[kUnits] == 2) {
+    time /= 3600.0;
+    unit = "Hours";
+  }
+  if (pt.h >= x - X + 2 && time >= 0)
+    std::snprintf(buf, n, "%d) %s  %s = %g, channel = %d", i, p->name, unit, time, c);
+  else
+    std::snprintf(buf, n, "%d) %s   channel = %d", i, p->name, c);
+}
+
+int SonographRecorderDialog(WINDOW win, int i) {
+  Part* p = display::PartOf(win, i);
+  if (!p) return 0;
+  SonographDialogInfo d{};
+  std::snprintf(d.name, sizeof d.name, "%s", p->name);
+  d.top = p->setting;
+  d.bottom = p->setting2;
+  d.speed = p->multiplier;
+  d.halfW = HalfW(*p);
+  d.halfH = HalfH(*p);
+  d.labels = p->shorts[kLabelFlags] & 3;
+  d.units = std::clamp<int>(p->shorts[kUnits], 0, 2);
+  d.colorCount = SonographRecorderColors(*p);
+  for (int k = 0; k < kMaxColors; ++k) d.colors[k] = static_cast<COLOR>(p->colors[k]);
+  d.result = kCancel;
+  xvt_win_create_res(SONOGRAPH_SETTINGS_RESOURCE, xvt_app_task_window(), EM_ALL, SonographDialogHandler, &d);
+  switch (d.result) {
+    case kDelete: DeletePart(win, i); return 1;
+    case kSaveImage:
+    case kPrintImage: chart::SaveOrPrintPicture(win, i, d.result == kPrintImage); return 0;
+    case kOk: break;
+    default: return 0;
+  }
+  for (int k = 0; k < kMaxColors; ++k) gDefaultColors[k] = static_cast<int32_t>(d.colors[k]);
+  SettingsSetFloat("SONOGRAPH_TOP_LIMIT", d.top);
+  SettingsSetFloat("SONOGRAPH_BOTTOM_LIMIT", d.bottom);
+  SettingsSetInt("SONOGRAPH_COLORS", d.colorCount);
+  SettingsSetFloat("SONOGRAPH_SPEED", d.speed);
+  SettingsSetInt("SONOGRAPH_X_SIZE", d.halfW);
+  SettingsSetInt("SONOGRAPH_Y_SIZE", d.halfH);
+  SettingsSetInt("SONOGRAPH_LABELS", d.labels);
+  SettingsSetInt("SONOGRAPH_UNITS", d.units);
+  SettingsSave();
+  LayoutPin(win, *p);
+  const RCT before = p->pinRect[0];
+  display::InvalidatePart(win, *p);
+  std::snprintf(p->name, sizeof p->name, "%s", d.name);
+  p->setting = d.top;
+  p->setting2 = d.bottom;
+  p->multiplier = d.speed;
+  p->shorts[kUnits] = static_cast<int16_t>(d.units);
+  p->shorts[kColorCount] = static_cast<int16_t>(d.colorCount);
+  for (int k = 0; k < kMaxColors; ++k) p->colors[k] = static_cast<int32_t>(d.colors[k]);
+  p->inputCount = p->terminalCount = 1;
+  if (d.halfW != p->choice || d.halfH != p->choice2 || d.labels != (p->shorts[kLabelFlags] & 3)) {
+    p->choice = d.halfW;
+    p->choice2 = d.halfH;
+    p->shorts[kLabelFlags] = static_cast<int16_t>(d.labels);
+    if (p->pixmap) xvt_pmap_destroy(p->pixmap);
+    p->pixmap = nullptr;
+    SonographRecorderRebuildPixmap(win, i);
+  }
+  display::RelayoutKeepingPin(win, *p, before, LayoutPin, ComputeRects);
+  return 1;
+}
+
+const PartClass* SonographRecorderClassInit() {
+  static const PartClass cls = [] {
+    PartClass c;
+    c.Draw = SonographRecorderDraw;
+    c.Layout = SonographRecorderLayout;
+    c.Dialog = SonographRecorderDialog;
+    c.Outline = SonographRecorderOutline;
+    c.Create = SonographRecorderCreate;
+    c.HitTest = SonographRecorderHitTest;
+    c.Propagate = SonographRecorderPropagate;
+    c.Describe = SonographRecorderDescribe;
+    c.Tick = SonographRecorderTick;
+    c.button = 708;
+    c.commands[0] = 434;
+    return c;
+  }();
+  return &cls;
+}
