@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int kW = 0, kH = 1, kL = 2;  // per-type integers (not saved); W 0 = not measured
+constexpr int kW = MESSAGE_BLOCK_W, kH = MESSAGE_BLOCK_H, kL = MESSAGE_BLOCK_L;  // W 0: not measured
 
 enum : int {
   kOk = display::kDialogOk,
@@ -38,20 +38,6 @@ XVT_RES_WINDOW(MESSAGE2_SETTINGS_RESOURCE, "Analog Message Settings", GroupBegin
                Button(kNew, "New...").Inline(), Button(kEdit, "Edit...").Inline().SameRow(),
                Button(kRemove, "Delete...").Inline().SameRow(), GroupEnd(), DefButton(kOk, "OK"),
                Button(kCancel, "Cancel"), Button(kDelete, "Delete").Hidden());
-
-void ComputeRects(WINDOW win, Part& p) {
-  int x = 0, y = 0;
-  display::WindowPoint(win, p, &x, &y);
-  const int h2 = p.words[kH] / 2;
-  p.bodyRect = RCT{y - h2 - 2, x + 5, y + h2 + 2, x + p.words[kW] + 4};
-  p.boundsRect = RCT{p.bodyRect.top - 1, p.bodyRect.left - 11, p.bodyRect.bottom + 1, p.bodyRect.right + 1};
-}
-
-void LayoutPin(WINDOW win, Part& p) {
-  int x = 0, y = 0;
-  display::WindowPoint(win, p, &x, &y);
-  p.pinRect[0] = RCT{y - 5, x - 5, y + 5, x + 5};
-}
 
 void MeasureIfNeeded(WINDOW win, int i, Part& p) {
   if (p.words[kW] == 0) AnalogMessageDisplayMeasure(win, i);
@@ -214,7 +200,7 @@ void AnalogMessageDisplayMeasure(WINDOW win, int i) {
 }
 
 void AnalogMessageDisplayLayout(WINDOW win, int i) {
-  if (Part* p = display::PartOf(win, i)) LayoutPin(win, *p);
+  if (Part* p = display::PartOf(win, i)) MessageDisplayPin(win, *p);
 }
 
 void AnalogMessageDisplayDraw(WINDOW win, int i, const RCT* clip) {
@@ -222,7 +208,7 @@ void AnalogMessageDisplayDraw(WINDOW win, int i, const RCT* clip) {
   if (!pp) return;
   Part& p = *pp;
   MeasureIfNeeded(win, i, p);
-  ComputeRects(win, p);
+  MessageDisplayRects(win, p);
   if (clip && !display::RectsMeet(p.boundsRect, *clip)) return;
   const bool shows = p.hasValue && p.driven[0];
   const COLOR brush = shows ? static_cast<COLOR>(p.colors[1]) : UnusedPartColor;
@@ -234,7 +220,7 @@ void AnalogMessageDisplayDraw(WINDOW win, int i, const RCT* clip) {
     DrawTextLines(win, (p.bodyRect.left + p.bodyRect.right) / 2, (p.bodyRect.top + p.bodyRect.bottom) / 2, p.text2,
                   p.words[kW], p.words[kL], true, false);
   }
-  LayoutPin(win, p);
+  MessageDisplayPin(win, p);
   display::DrawPinOvals(win, p, 0, 1);
 }
 
@@ -242,9 +228,9 @@ void AnalogMessageDisplayOutline(WINDOW win, int i) {
   Part* p = display::PartOf(win, i);
   if (!p) return;
   MeasureIfNeeded(win, i, *p);
-  ComputeRects(win, *p);
+  MessageDisplayRects(win, *p);
   xvt_dwin_draw_rect(win, &p->bodyRect);
-  LayoutPin(win, *p);
+  MessageDisplayPin(win, *p);
   xvt_dwin_draw_oval(win, &p->pinRect[0]);
 }
 
@@ -301,7 +287,7 @@ int AnalogMessageDisplayDialog(WINDOW win, int i) {
     std::snprintf(p->name, sizeof p->name, "%s", d.name);
     AnalogMessageDisplayMeasure(win, i);
   }
-  ComputeRects(win, *p);
+  MessageDisplayRects(win, *p);
   display::InvalidatePart(win, *p);
   return 1;
 }

@@ -125,6 +125,36 @@ bool TimeGridLabel(Part& p, double t, char text[32]) {
   return true;
 }
 
+int DrawTimeGrid(Part& p, double t, const TimeGridStyle& s) {
+  if (!p.pixmap) return 0;
+  const int line = NextTimeGridLine(p, t);
+  if (line == 0) return 0;
+  const int E = s.column, Y = s.Y;
+  PenTools(p.pixmap, line == 2 ? s.major : s.minor);
+  Line(p.pixmap, E, 1, E, 2 * Y);
+  char text[32];
+  if (line == 2 && (p.shorts[2] & 2) && TimeGridLabel(p, t, text)) {
+    const int w = xvt_dwin_get_text_width(p.pixmap, text, -1);
+    if (p.shorts[4] > w + 8) {
+      const int end = s.reversed ? E - 2 : E + 2;
+      Line(p.pixmap, E, 2 * Y, E, 2 * Y + 8);
+      Line(p.pixmap, E, 2 * Y + 8, end, 2 * Y + 8);
+      if (s.defaultText) display::SetDefaultTools(p.pixmap);
+      xvt_dwin_draw_text(p.pixmap, s.reversed ? end - 1 - w : end + 1, 2 * Y + 13, text, -1);
+      p.shorts[4] = 0;
+    }
+  }
+  return 1;
+}
+
+void ClearRecorder(Part& p, COLOR paper) {
+  if (p.pixmap) xvt_dwin_clear(p.pixmap, paper);
+  p.state[0] = p.state[1] = p.state[2] = 0.0;
+  p.doubles[0] = 0.0;
+  p.shorts[4] = 10000;
+  p.shorts[5] = 10000;
+}
+
 bool AdvanceRecorderClock(Part& p, double dt) {
   const double column = 0.5 / p.multiplier * 3.278688524590164;
   double& clock = p.state[1];

@@ -51,6 +51,24 @@ int NextTimeGridLine(Part& p, double t);
 // whole seconds differ from the last label's); false when none is.
 bool TimeGridLabel(Part& p, double t, char text[32]);
 
+// Draws the time grid line due at time t (NextTimeGridLine) into the
+// recorder's pixmap at column, rows 1 .. 2Y, in minor or major; a major
+// line with time labels on (bit value 2 of shorts 2) gets its label below
+// when there is room since the last one, in the line's colour or, with
+// defaultText, the default text colour. Returns 1 when a line was drawn.
+struct TimeGridStyle {
+  int column;
+  int Y;
+  bool reversed;  // the label hangs to the left of the line
+  COLOR minor, major;
+  bool defaultText;
+};
+int DrawTimeGrid(Part& p, double t, const TimeGridStyle& style);
+
+// A recorder back at its start: the picture (when there is one) cleared to
+// paper, the scroll clock, grid step and label state reset.
+void ClearRecorder(Part& p, COLOR paper);
+
 // The recorders' clock: adds dt to the elapsed time (state 1) and reports
 // whether a column is due, at most one per call, moving the last scroll
 // time (state 0) and the count of columns since a label (shorts 4).

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int kW = 0, kH = 1, kL = 2;  // per-type integers (not saved)
+constexpr int kW = MESSAGE_BLOCK_W, kH = MESSAGE_BLOCK_H, kL = MESSAGE_BLOCK_L;
 constexpr int kPhase = 0;              // per-type double: flash phase in seconds
 
 enum : int {
@@ -54,20 +54,6 @@ XVT_RES_WINDOW(MESSAGE_SETTINGS_RESOURCE, "Digital Message Settings",
                Button(kDelete, "Delete").Hidden());
 
 bool High(const Part& p) { return IsLogicTrue(false, p.value[0]); }
-
-void ComputeRects(WINDOW win, Part& p) {
-  int x = 0, y = 0;
-  display::WindowPoint(win, p, &x, &y);
-  const int h2 = p.words[kH] / 2;
-  p.bodyRect = RCT{y - h2 - 2, x + 5, y + h2 + 2, x + p.words[kW] + 4};
-  p.boundsRect = RCT{p.bodyRect.top - 1, p.bodyRect.left - 11, p.bodyRect.bottom + 1, p.bodyRect.right + 1};
-}
-
-void LayoutPin(WINDOW win, Part& p) {
-  int x = 0, y = 0;
-  display::WindowPoint(win, p, &x, &y);
-  p.pinRect[0] = RCT{y - 5, x - 5, y + 5, x + 5};
-}
 
 struct MessageDialogInfo {
   char texts[2][PART_TEXT_SIZE];
@@ -130,6 +116,20 @@ void ReadColorSettings(COLOR colors[4], int* flashing) {
 
 }  // namespace
 
+void MessageDisplayRects(WINDOW win, Part& p) {
+  int x = 0, y = 0;
+  display::WindowPoint(win, p, &x, &y);
+  const int h2 = p.words[kH] / 2;
+  p.bodyRect = RCT{y - h2 - 2, x + 5, y + h2 + 2, x + p.words[kW] + 4};
+  p.boundsRect = RCT{p.bodyRect.top - 1, p.bodyRect.left - 11, p.bodyRect.bottom + 1, p.bodyRect.right + 1};
+}
+
+void MessageDisplayPin(WINDOW win, Part& p) {
+  int x = 0, y = 0;
+  display::WindowPoint(win, p, &x, &y);
+  p.pinRect[0] = RCT{y - 5, x - 5, y + 5, x + 5};
+}
+
 bool DigitalMessageDisplayFlashes(const Part& p, bool high) {
   return high ? (p.choice & 1) != 0 : p.choice / 2 != 0;
 }
@@ -167,7 +167,7 @@ void DigitalMessageDisplayMeasure(WINDOW win, int i) {
 }
 
 void DigitalMessageDisplayLayout(WINDOW win, int i) {
-  if (Part* p = display::PartOf(win, i)) LayoutPin(win, *p);
+  if (Part* p = display::PartOf(win, i)) MessageDisplayPin(win, *p);
 }
 
 void DigitalMessageDisplayDraw(WINDOW win, int i, const RCT* clip) {
@@ -175,7 +175,7 @@ void DigitalMessageDisplayDraw(WINDOW win, int i, const RCT* clip) {
   if (!pp) return;
   Part& p = *pp;
   DigitalMessageDisplayMeasure(win, i);
-  ComputeRects(win, p);
+  MessageDisplayRects(win, p);
   if (clip && !display::RectsMeet(p.boundsRect, *clip)) return;
   const bool shows = p.hasValue && p.driven[0];
   const bool high = High(p);
@@ -192,16 +192,16 @@ void DigitalMessageDisplayDraw(WINDOW win, int i, const RCT* clip) {
     DrawTextLines(win, (p.bodyRect.left + p.bodyRect.right) / 2, (p.bodyRect.top + p.bodyRect.bottom) / 2,
                   high ? p.name : p.text2, p.words[kW], p.words[kL], true, false);
   }
-  LayoutPin(win, p);
+  MessageDisplayPin(win, p);
   display::DrawPinOvals(win, p, 0, 1);
 }
 
 void DigitalMessageDisplayOutline(WINDOW win, int i) {
   Part* p = display::PartOf(win, i);
   if (!p) return;
-  ComputeRects(win, *p);
+  MessageDisplayRects(win, *p);
   xvt_dwin_draw_rect(win, &p->bodyRect);
-  LayoutPin(win, *p);
+  MessageDisplayPin(win, *p);
   xvt_dwin_draw_oval(win, &p->pinRect[0]);
 }
 
@@ -274,7 +274,7 @@ int DigitalMessageDisplayDialog(WINDOW win, int i) {
   p->choice = d.flashing;
   for (int k = 0; k < 4; ++k) p->colors[k] = static_cast<int32_t>(d.colors[k]);
   DigitalMessageDisplayMeasure(win, i);
-  ComputeRects(win, *p);
+  MessageDisplayRects(win, *p);
   display::InvalidatePart(win, *p);
   return 1;
 }

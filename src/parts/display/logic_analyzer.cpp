@@ -307,11 +307,7 @@ void LogicAnalyzerRebuildPixmap(WINDOW win, int i) {
 void LogicAnalyzerClear(WINDOW win, int i) {
   Part* p = display::PartOf(win, i);
   if (!p) return;
-  if (p->pixmap) xvt_dwin_clear(p->pixmap, COLOR_BLACK);
-  p->state[0] = p->state[1] = p->state[2] = 0.0;
-  p->doubles[0] = 0.0;
-  p->shorts[kSinceLabel] = 10000;
-  p->shorts[kLastLabel] = 10000;
+  chart::ClearRecorder(*p, COLOR_BLACK);
 }
 
 void LogicAnalyzerNewColumn(Part& p) {
@@ -329,23 +325,7 @@ void LogicAnalyzerNewColumn(Part& p) {
 }
 
 int LogicAnalyzerGrid(Part& p, double t) {
-  if (!p.pixmap) return 0;
-  const int line = chart::NextTimeGridLine(p, t);
-  if (line == 0) return 0;
-  const int Y = HalfH(p);
-  chart::PenTools(p.pixmap, line == 2 ? kRed : kDarkRed);
-  chart::Line(p.pixmap, 1, 1, 1, 2 * Y);
-  char text[32];
-  if (line == 2 && (p.shorts[kLabelFlags] & 2) && chart::TimeGridLabel(p, t, text)) {
-    const int w = xvt_dwin_get_text_width(p.pixmap, text, -1);
-    if (p.shorts[kSinceLabel] > w + 8) {
-      chart::Line(p.pixmap, 1, 2 * Y, 1, 2 * Y + 8);
-      chart::Line(p.pixmap, 1, 2 * Y + 8, 3, 2 * Y + 8);
-      xvt_dwin_draw_text(p.pixmap, 4, 2 * Y + 13, text, -1);
-      p.shorts[kSinceLabel] = 0;
-    }
-  }
-  return 1;
+  return chart::DrawTimeGrid(p, t, chart::TimeGridStyle{1, HalfH(p), false, kDarkRed, kRed, false});
 }
 
 void LogicAnalyzerScroll(Part& p) {

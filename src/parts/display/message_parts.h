@@ -21,6 +21,14 @@ inline constexpr int MESSAGE_SETTINGS_RESOURCE = 8116;
 inline constexpr int MESSAGE2_SETTINGS_RESOURCE = 8117;
 inline constexpr int MESSAGE_TABLE_EDITOR_RESOURCE = 8119;
 
+// The text block of the message displays (per-type integers, not saved):
+// width, height and line count.
+inline constexpr int MESSAGE_BLOCK_W = 0, MESSAGE_BLOCK_H = 1, MESSAGE_BLOCK_L = 2;
+// Their body and bounds from the text block, and their input terminal left
+// of the body.
+void MessageDisplayRects(WINDOW win, Part& p);
+void MessageDisplayPin(WINDOW win, Part& p);
+
 // Registers the three rows (called by the display family).
 void RegisterMessageParts();
 

@@ -367,11 +367,7 @@ void StripChartRecorderRebuildPixmap(WINDOW win, int i) {
 void StripChartRecorderClear(WINDOW win, int i) {
   Part* p = display::PartOf(win, i);
   if (!p) return;
-  if (p->pixmap) xvt_dwin_clear(p->pixmap, PaperColor);
-  p->state[0] = p->state[1] = p->state[2] = 0.0;
-  p->doubles[kStepSpeed] = 0.0;
-  p->shorts[kSinceLabel] = 10000;
-  p->shorts[kLastLabel] = 10000;
+  chart::ClearRecorder(*p, PaperColor);
 }
 
 void StripChartRecorderLayout(WINDOW win, int i) {
@@ -507,26 +503,8 @@ void StripChartRecorderNewColumn(Part& p) {
 }
 
 int StripChartRecorderGrid(Part& p, double t) {
-  if (!p.pixmap) return 0;
-  const int line = chart::NextTimeGridLine(p, t);
-  if (line == 0) return 0;
-  const bool major = line == 2;
-  const int E = EntryColumn(p), Y = HalfH(p);
-  PenTools(p.pixmap, major ? MajorGridColor : MinorGridColor);
-  Line(p.pixmap, E, 1, E, 2 * Y);
-  char text[32];
-  if (major && (p.shorts[kLabelFlags] & 2) && chart::TimeGridLabel(p, t, text)) {
-    const int w = xvt_dwin_get_text_width(p.pixmap, text, -1);
-    if (p.shorts[kSinceLabel] > w + 8) {
-      const int end = Reversed(p) ? E - 2 : E + 2;
-      Line(p.pixmap, E, 2 * Y, E, 2 * Y + 8);
-      Line(p.pixmap, E, 2 * Y + 8, end, 2 * Y + 8);
-      display::SetDefaultTools(p.pixmap);
-      xvt_dwin_draw_text(p.pixmap, Reversed(p) ? end - 1 - w : end + 1, 2 * Y + 13, text, -1);
-      p.shorts[kSinceLabel] = 0;
-    }
-  }
-  return 1;
+  return chart::DrawTimeGrid(
+      p, t, chart::TimeGridStyle{EntryColumn(p), HalfH(p), Reversed(p), MinorGridColor, MajorGridColor, true});
 }
 
 void StripChartRecorderScroll(Part& p) {
