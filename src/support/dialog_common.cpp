@@ -1,5 +1,9 @@
 #include "support/dialog_common.h"
 
+#include <algorithm>
+
+#include "toolkit/xvt_res.h"
+
 void DialogSetText(WINDOW win, int id, const char* text) {
   if (WINDOW c = xvt_win_get_ctl(win, id)) xvt_vobj_set_title(c, text);
 }
@@ -19,6 +23,28 @@ void DialogSelectField(WINDOW win, int id) {
     xvt_scr_set_focus_vobj(c);
     xvt_ctl_set_text_sel(c, 0, 32767);
   }
+}
+
+void DialogScrollText(WINDOW win, int textId, const EVENT* ev) {
+  TXEDIT tx = xvt_win_get_tx(win, textId);
+  WINDOW bar = ev->v.ctl.ci.win;
+  if (!tx || !bar) return;
+  const int first = xvt_tx_get_first_line(tx);
+  const int page = std::max(1, xvt_tx_get_view_height(tx) / 16);
+  int to = first;
+  switch (ev->v.ctl.ci.sbar.what) {
+    case SC_LINE_UP: to = first - 1; break;
+    case SC_LINE_DOWN: to = first + 1; break;
+    case SC_PAGE_UP: to = first - page; break;
+    case SC_PAGE_DOWN: to = first + page; break;
+    case SC_THUMB:
+    case SC_THUMBTRACK: to = ev->v.ctl.ci.sbar.pos; break;
+    default: return;
+  }
+  int32_t low = 0, high = 0;
+  xvt_sbar_get_range(bar, HVSCROLL, &low, &high);
+  xvt_tx_set_first_line(tx, std::clamp(to, static_cast<int>(low), static_cast<int>(high)));
+  xvt_sbar_set_pos(bar, HVSCROLL, xvt_tx_get_first_line(tx));
 }
 
 void DialogClear(WINDOW win) {

@@ -24,3 +24,9 @@ bool DialogConfirms(const EVENT* ev, int okId);
 // an update clears to the background. Call it last in a handler: it may
 // destroy the window. True when it took the event.
 bool DialogCommonEvent(WINDOW win, const EVENT* ev, int okId, int cancelId, int* result);
+
+// A scroll-bar control beside a text area: arrows scroll one line, page
+// clicks the whole 16-px lines in view, the thumb goes where it is put; the
+// bar then shows the text's first visible line. Call it from E_CONTROL of
+// the bar.
+void DialogScrollText(WINDOW win, int textId, const EVENT* ev);

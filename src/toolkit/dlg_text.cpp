@@ -1,6 +1,8 @@
 // Text edit: a multi-line text whose paragraphs are its lines (Qt text
 // blocks). Paragraph and character positions count from 0.
+#include <QCoreApplication>
 #include <QPlainTextEdit>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -194,6 +196,28 @@ void xvt_tx_scroll_to_end(TXEDIT tx) {
     e->moveCursor(QTextCursor::End);
     e->verticalScrollBar()->setValue(e->verticalScrollBar()->maximum());
   }
+}
+
+int xvt_tx_get_first_line(TXEDIT tx) {
+  QPlainTextEdit* e = Edit(tx);
+  return e ? e->verticalScrollBar()->value() : 0;
+}
+
+void xvt_tx_set_first_line(TXEDIT tx, int line) {
+  QPlainTextEdit* e = Edit(tx);
+  if (!e) return;
+  // A hidden editor has not laid out its lines yet, so its bar has no range.
+  e->ensurePolished();
+  if (!e->isVisible()) {
+    QResizeEvent resized(e->size(), e->size());
+    QCoreApplication::sendEvent(e, &resized);
+  }
+  e->verticalScrollBar()->setValue(line);
+}
+
+int xvt_tx_get_view_height(TXEDIT tx) {
+  QPlainTextEdit* e = Edit(tx);
+  return e ? e->viewport()->height() : 0;
 }
 
 void xvt_tx_suspend(TXEDIT tx) {

@@ -668,16 +668,18 @@ XvtWindow* XvtWinNew(WIN_TYPE type, const RCT* rct, const char* title, int32_t m
   w->canvas = new XvtCanvas(w, w->frame);
   // Keys typed into a new window reach its client area without a click first.
   if (!child) w->canvas->setFocus();
-  if (!child && (win_flags & WSF_HSCROLL)) {
+  if (win_flags & WSF_HSCROLL) {
     w->hbar = new QScrollBar(Qt::Horizontal, w->frame);
     SetupScrollBar(w, w->hbar, HSCROLL);
   }
-  if (!child && (win_flags & WSF_VSCROLL)) {
+  if (win_flags & WSF_VSCROLL) {
     w->vbar = new QScrollBar(Qt::Vertical, w->frame);
     SetupScrollBar(w, w->vbar, VSCROLL);
   }
-  const int extraW = w->vbar ? ScrollExtent(w->frame) : 0;
-  const int extraH = w->hbar ? ScrollExtent(w->frame) : 0;
+  // A top-level window's rectangle is its client area; a child's bars lie
+  // inside its rectangle.
+  const int extraW = w->vbar && !child ? ScrollExtent(w->frame) : 0;
+  const int extraH = w->hbar && !child ? ScrollExtent(w->frame) : 0;
   w->frame->setGeometry(left, top, cw + extraW, ch + extraH);
   if (!w->enabled) w->frame->setEnabled(false);
   Register(std::move(rec));

@@ -330,6 +330,11 @@ void xvt_tx_get_sel(TXEDIT tx, int* par1, int* ch1, int* par2, int* ch2);
 void xvt_tx_set_read_only(TXEDIT tx, bool read_only);
 void xvt_tx_move(TXEDIT tx, const RCT* rct);
 void xvt_tx_scroll_to_end(TXEDIT tx);
+// The first paragraph in view (texts without wrapping scroll by lines), and
+// the height of the view in pixels.
+int xvt_tx_get_first_line(TXEDIT tx);
+void xvt_tx_set_first_line(TXEDIT tx, int line);
+int xvt_tx_get_view_height(TXEDIT tx);
 void xvt_tx_suspend(TXEDIT tx);
 void xvt_tx_resume(TXEDIT tx);
 void xvt_tx_set_focus(TXEDIT tx);

@@ -122,6 +122,7 @@ int32_t EditorHandler(WINDOW dlg, EVENT* ev) {
       DialogSetText(dlg, kNameEdit, r->name.c_str());
       r->refreshing = false;
       ShowLines(dlg, *r);
+      xvt_sbar_set_range(xvt_win_get_ctl(dlg, kScroll), HVSCROLL, 0, POINT_TABLE_MAX);
       DialogSelectField(dlg, kNameEdit);
       return 0;
     case E_CONTROL:
@@ -133,6 +134,7 @@ int32_t EditorHandler(WINDOW dlg, EVENT* ev) {
             r->name = text;
           }
           return 0;
+        case kScroll: DialogScrollText(dlg, kLines, ev); return 0;
         case kDescription: RunTextDialog(r->table.description, sizeof r->table.description); return 0;
         case kClear:
           r->table = PointTable{};

@@ -35,4 +35,6 @@ bool OpenLogicTableEditor(char* name, int size, bool existing);
 // matched last and the live level of every pin.
 void OpenLogicTableWindow(WINDOW win);
 void RefreshLogicViewer(WINDOW viewer);
+// The scrolling grid of a viewer (NULL_WIN for another window).
+WINDOW LogicViewerGrid(WINDOW viewer);
 void RegisterLogicTableViewer();

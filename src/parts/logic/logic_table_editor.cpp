@@ -20,6 +20,8 @@ namespace {
 constexpr int kOk = 1, kCancel = 2, kClear = 3, kName = 10, kRowName = 21, kPinName = 31, kLabel = 41,
               kDescribe = 42, kInput = 51, kOutput = 53, kReference = 54, kFrame = 55, kStartHigh = 58;
 constexpr int kCellW = 50, kCellH = 17, kRowHeader = 50, kPinHeader = 34;
+// The cells scroll under the fixed header strips.
+constexpr int kContentW = LOGIC_PINS * kCellW, kContentH = LOGIC_ROWS * kCellH;
 constexpr COLOR kNavy = 0x000080, kCellFill = 0xEEEEEE, kHeaderFill = 0xC0C0C0, kGrey = 0x808080,
                 kRed = 0xFF3333, kBlue = 0x6666FF;
 
@@ -43,6 +45,7 @@ struct EditorRecord {
   bool refreshing = false;
   int result = kCancel;
   WINDOW grid = NULL_WIN;
+  int hScroll = 0, vScroll = 0;
   // The viewer: the workspace window of its part (found by its window).
   bool viewer = false;
   WINDOW owner = NULL_WIN;
@@ -112,9 +115,31 @@ void PaintGrid(WINDOW win, const EditorRecord& e) {
   const LogicTable& t = e.table;
   const Part* part = e.viewer ? ViewedPart(e) : nullptr;
   const int matched = part && part->innerPin[0] >= 100 ? part->innerPin[0] - 100 : -1;
+  RCT client{};
+  xvt_vobj_get_client_rect(win, &client);
   xvt_dwin_clear(win, COLOR_WHITE);
-  for (int c = 0; c < LOGIC_PINS; ++c) {
-    const int left = kRowHeader + c * kCellW - 1;
+  const int firstRow = e.vScroll / kCellH, lastRow = std::min(LOGIC_ROWS - 1, (e.vScroll + client.bottom) / kCellH);
+  const int firstCol = e.hScroll / kCellW, lastCol = std::min(LOGIC_PINS - 1, (e.hScroll + client.right) / kCellW);
+  for (int r = firstRow; r <= lastRow; ++r) {
+    const int top = kPinHeader + r * kCellH - 1 - e.vScroll;
+    for (int c = firstCol; c <= lastCol; ++c) {
+      const int left = kRowHeader + c * kCellW - 1 - e.hScroll;
+      const RCT cell{top, left, top + 18, left + 51};
+      const bool selected = e.row == r && e.column == c;
+      Fill(win, cell, selected ? kNavy : !e.viewer ? kCellFill : r == matched ? kRed : kHeaderFill);
+      Text(win, cell, CellText(t, r, c), selected ? COLOR_WHITE : COLOR_BLACK);
+    }
+  }
+  for (int r = firstRow; r <= lastRow; ++r) {
+    const int top = kPinHeader + r * kCellH - 1 - e.vScroll;
+    const RCT head{top, -1, top + 18, kRowHeader};
+    const bool rowSelected = e.column == -1 && e.row == r;
+    Fill(win, head, rowSelected ? kNavy : r == matched ? kRed : kHeaderFill);
+    const std::string name = t.rowNames[r][0] ? std::string(t.rowNames[r], strnlen(t.rowNames[r], 8)) : std::to_string(r + 1);
+    Text(win, head, name, rowSelected ? COLOR_WHITE : RowHasCode(t, r) ? COLOR_BLACK : kGrey);
+  }
+  for (int c = firstCol; c <= lastCol; ++c) {
+    const int left = kRowHeader + c * kCellW - 1 - e.hScroll;
     const RCT kind{-1, left, 16, left + 51};
     COLOR kindFill = kHeaderFill;
     if (part && c < part->terminalCount)
@@ -130,22 +155,53 @@ void PaintGrid(WINDOW win, const EditorRecord& e) {
     while (label.size() > 1 && xvt_dwin_get_text_width(win, label.c_str(), -1) > 51) label.pop_back();
     Text(win, name, label, selected ? COLOR_WHITE : (in || out) ? COLOR_BLACK : kGrey);
   }
-  for (int r = 0; r < LOGIC_ROWS; ++r) {
-    const int top = kPinHeader + r * kCellH - 1;
-    const RCT head{top, -1, top + 18, kRowHeader};
-    const bool rowSelected = e.column == -1 && e.row == r;
-    Fill(win, head, rowSelected ? kNavy : r == matched ? kRed : kHeaderFill);
-    const std::string name = t.rowNames[r][0] ? std::string(t.rowNames[r], strnlen(t.rowNames[r], 8)) : std::to_string(r + 1);
-    Text(win, head, name, rowSelected ? COLOR_WHITE : RowHasCode(t, r) ? COLOR_BLACK : kGrey);
-    for (int c = 0; c < LOGIC_PINS; ++c) {
-      const int left = kRowHeader + c * kCellW - 1;
-      const RCT cell{top, left, top + 18, left + 51};
-      const bool selected = e.row == r && e.column == c;
-      Fill(win, cell, selected ? kNavy : !e.viewer ? kCellFill : r == matched ? kRed : kHeaderFill);
-      Text(win, cell, CellText(t, r, c), selected ? COLOR_WHITE : COLOR_BLACK);
-    }
-  }
+  const RCT corner{-1, -1, kPinHeader, kRowHeader};
+  Fill(win, corner, kHeaderFill);
   display::SetDefaultTools(win);
+}
+
+// The cell area: the grid's client area less the header strips.
+void GridView(WINDOW grid, int* width, int* height) {
+  RCT r{};
+  xvt_vobj_get_client_rect(grid, &r);
+  *width = std::clamp(r.right - r.left - kRowHeader, 0, kContentW);
+  *height = std::clamp(r.bottom - r.top - kPinHeader, 0, kContentH);
+}
+
+void SetGridBars(EditorRecord& e) {
+  int w = 0, h = 0;
+  GridView(e.grid, &w, &h);
+  e.hScroll = std::clamp(e.hScroll, 0, kContentW - w);
+  e.vScroll = std::clamp(e.vScroll, 0, kContentH - h);
+  xvt_sbar_set_range(e.grid, HSCROLL, 0, kContentW);
+  xvt_sbar_set_range(e.grid, VSCROLL, 0, kContentH);
+  xvt_sbar_set_proportion(e.grid, HSCROLL, w);
+  xvt_sbar_set_proportion(e.grid, VSCROLL, h);
+  xvt_sbar_set_pos(e.grid, HSCROLL, e.hScroll);
+  xvt_sbar_set_pos(e.grid, VSCROLL, e.vScroll);
+}
+
+// Lines are 40 pixels; a page is the view less 40 across and less 100 down.
+void ScrollGrid(EditorRecord& e, const EVENT* ev, bool vertical) {
+  int w = 0, h = 0;
+  GridView(e.grid, &w, &h);
+  int& at = vertical ? e.vScroll : e.hScroll;
+  const int page = vertical ? h - 100 : w - 40;
+  int to = at;
+  switch (ev->v.scroll.what) {
+    case SC_LINE_UP: to -= 40; break;
+    case SC_LINE_DOWN: to += 40; break;
+    case SC_PAGE_UP: to -= page; break;
+    case SC_PAGE_DOWN: to += page; break;
+    case SC_THUMB:
+    case SC_THUMBTRACK: to = ev->v.scroll.pos; break;
+    default: return;
+  }
+  to = std::clamp(to, 0, vertical ? kContentH - h : kContentW - w);
+  if (to == at) return;
+  at = to;
+  xvt_sbar_set_pos(e.grid, vertical ? VSCROLL : HSCROLL, at);
+  xvt_dwin_invalidate_rect(e.grid, nullptr);
 }
 
 void UpdateControls(WINDOW dlg, EditorRecord& e) {
@@ -245,21 +301,33 @@ int32_t GridHandler(WINDOW win, EVENT* ev) {
   if (!e) return 0;
   if (ev->type == E_UPDATE) {
     PaintGrid(win, *e);
+  } else if (ev->type == E_HSCROLL || ev->type == E_VSCROLL) {
+    ScrollGrid(*e, ev, ev->type == E_VSCROLL);
+  } else if (ev->type == E_SIZE) {
+    SetGridBars(*e);
   } else if (e->viewer) {
     return 0;
   } else if (ev->type == E_MOUSE_DOWN || ev->type == E_MOUSE_DBL) {
     const PNT p = ev->v.mouse.where;
     WINDOW dlg = xvt_vobj_get_parent(win);
+    const int row = (p.v - kPinHeader + e->vScroll) / kCellH, column = (p.h - kRowHeader + e->hScroll) / kCellW;
     if (p.v >= kPinHeader && p.h >= kRowHeader)
-      Select(dlg, *e, (p.v - kPinHeader) / kCellH, (p.h - kRowHeader) / kCellW);
+      Select(dlg, *e, row, column);
     else if (p.v >= kPinHeader)
-      Select(dlg, *e, (p.v - kPinHeader) / kCellH, -1);
+      Select(dlg, *e, row, -1);
     else if (p.h >= kRowHeader && p.v / kCellH - 2 == -1)
-      Select(dlg, *e, -1, (p.h - kRowHeader) / kCellW);
+      Select(dlg, *e, -1, column);
   } else if (ev->type == E_CHAR) {
     EditorKey(xvt_vobj_get_parent(win), *e, ev->v.chr.ch);
   }
   return 0;
+}
+
+WINDOW CreateGrid(WINDOW dlg, const RCT& frame, EditorRecord* e) {
+  e->hScroll = e->vScroll = 0;
+  e->grid = xvt_win_create(W_NO_BORDER, &frame, "", 0, dlg, WSF_HSCROLL | WSF_VSCROLL, EM_ALL, GridHandler, e);
+  if (e->grid) SetGridBars(*e);
+  return e->grid;
 }
 
 bool SaveEdited(EditorRecord& e) {
@@ -294,7 +362,7 @@ int32_t EditorHandler(WINDOW dlg, EVENT* ev) {
       for (int k = 1; k <= LOGIC_PINS; ++k) xvt_list_add(refs, -1, std::to_string(k).c_str());
       RCT frame{0, 0, 330, 700};
       if (WINDOW box = xvt_win_get_ctl(dlg, kFrame)) xvt_vobj_get_outer_rect(box, &frame);
-      e->grid = xvt_win_create(W_NO_BORDER, &frame, "", 0, dlg, 0, EM_ALL, GridHandler, e);
+      e->grid = CreateGrid(dlg, frame, e);
       UpdateControls(dlg, *e);
       return 0;
     }
@@ -390,7 +458,7 @@ int32_t ViewerHandler(WINDOW dlg, EVENT* ev) {
       DialogSetText(dlg, kName, e->title.c_str());
       RCT frame{0, 0, 330, 700};
       if (WINDOW box = xvt_win_get_ctl(dlg, kFrame)) xvt_vobj_get_outer_rect(box, &frame);
-      e->grid = xvt_win_create(W_NO_BORDER, &frame, "", 0, dlg, 0, EM_ALL, GridHandler, e);
+      e->grid = CreateGrid(dlg, frame, e);
       return 0;
     }
     case E_CONTROL:
@@ -400,6 +468,8 @@ int32_t ViewerHandler(WINDOW dlg, EVENT* ev) {
     case E_DESTROY:
       if (Part* p = ViewedPart(*e)) p->window = NULL_WIN;
       xvt_vobj_set_data(dlg, nullptr);
+      // The grid is destroyed after its viewer: it must not reach the record.
+      if (e->grid) xvt_vobj_set_data(e->grid, nullptr);
       delete e;
       return 0;
     default: return 0;
@@ -442,6 +512,11 @@ void OpenLogicTableWindow(WINDOW win) {
   // The create event named the window; the part owns it from now on.
   ws->parts[ws->popupPart].window = viewer;
   record->self = viewer;
+}
+
+WINDOW LogicViewerGrid(WINDOW viewer) {
+  auto* e = viewer ? static_cast<EditorRecord*>(xvt_vobj_get_data(viewer)) : nullptr;
+  return e && e->viewer && e->self == viewer ? e->grid : NULL_WIN;
 }
 
 void RefreshLogicViewer(WINDOW viewer) {

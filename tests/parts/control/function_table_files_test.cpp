@@ -313,4 +313,23 @@ TEST_F(FuncgenPartTest, EditorSavesChecksAndDeletes) {
   EXPECT_EQ(xvt_test_last_message(XVT_MSG_ERROR), "Error - file not deleted.");
 }
 
+// The bar beside the lines moves the editor and then shows its first
+// visible line, which cannot pass the last page of the 100 lines.
+TEST_F(FuncgenPartTest, EditorScrollBarMovesTheLines) {
+  auto barAfter = [](XvtDlgScript script) {
+    xvt_test_script_dialog(POINT_TABLE_EDITOR, script.Press(2));
+    char name[256] = {};
+    EditPointTable(name, sizeof name, false);
+    const XvtCtlSnapshot* bar = xvt_test_dialogs().back().Find(12);
+    return bar ? bar->pos : -1;
+  };
+  EXPECT_EQ(barAfter(XvtDlgScript().Scroll(12, SC_LINE_DOWN).Scroll(12, SC_LINE_DOWN)), 2);
+  EXPECT_EQ(barAfter(XvtDlgScript().Scroll(12, SC_LINE_DOWN).Scroll(12, SC_LINE_UP).Scroll(12, SC_LINE_UP)), 0);
+  EXPECT_GT(barAfter(XvtDlgScript().Scroll(12, SC_PAGE_DOWN)), 5);
+  EXPECT_EQ(barAfter(XvtDlgScript().Scroll(12, SC_THUMB, 40).Scroll(12, SC_PAGE_DOWN).Scroll(12, SC_PAGE_UP)), 40);
+  const int last = barAfter(XvtDlgScript().Scroll(12, SC_THUMB, 100));
+  EXPECT_GT(last, 60);
+  EXPECT_LT(last, 100);
+}
+
 }  // namespace

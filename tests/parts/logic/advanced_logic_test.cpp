@@ -271,6 +271,36 @@ TEST_F(AdvancedLogicTest, SelectionDialogPaths) {
   EXPECT_EQ(count(), 0);
 }
 
+// The viewer's cells scroll under the header strips: 40-pixel lines, pages
+// of the view less 40 across and less 100 down, kept inside the content.
+TEST_F(AdvancedLogicTest, ViewerGridScrolls) {
+  const int i = Logic("JK Flip-Flop.tbl", 200, 200);
+  ws.popupPart = i;
+  OpenLogicTableWindow(win);
+  ASSERT_NE(P(i).window, nullptr);
+  WINDOW grid = LogicViewerGrid(P(i).window);
+  ASSERT_NE(grid, nullptr);
+  const int w = xvt_sbar_get_proportion(grid, HSCROLL), h = xvt_sbar_get_proportion(grid, VSCROLL);
+  ASSERT_GT(w, 100);
+  ASSERT_GT(h, 100);
+  auto scroll = [&](EVENT_TYPE type, SCROLL_CONTROL what, int pos = 0) {
+    EVENT ev;
+    ev.type = type;
+    ev.v.scroll.what = what;
+    ev.v.scroll.pos = pos;
+    xvt_win_dispatch_event(grid, &ev);
+    return xvt_sbar_get_pos(grid, type == E_HSCROLL ? HSCROLL : VSCROLL);
+  };
+  EXPECT_EQ(scroll(E_VSCROLL, SC_LINE_UP), 0);
+  EXPECT_EQ(scroll(E_VSCROLL, SC_LINE_DOWN), 40);
+  EXPECT_EQ(scroll(E_VSCROLL, SC_PAGE_DOWN), 40 + h - 100);
+  EXPECT_EQ(scroll(E_VSCROLL, SC_THUMB, 5000), 50 * 17 - h);
+  EXPECT_EQ(scroll(E_HSCROLL, SC_PAGE_DOWN), w - 40);
+  EXPECT_EQ(scroll(E_HSCROLL, SC_THUMBTRACK, 5000), 33 * 50 - w);
+  EXPECT_EQ(scroll(E_HSCROLL, SC_PAGE_UP), 33 * 50 - 2 * w + 40);
+  xvt_vobj_destroy(P(i).window);
+}
+
 TEST_F(AdvancedLogicTest, EditorKeysSaveAndCancel) {
   // A new table: "H" three times on an empty cell of an empty column.
   xvt_test_script_dialog(LOGIC_TABLE_EDITOR, XvtDlgScript()
