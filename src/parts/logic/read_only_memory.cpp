@@ -141,14 +141,21 @@ int ReadOnlyMemoryDialog(WINDOW win, int i) {
   }
   SettingsSetInt("READONLY_MODE", r.mode);
   SettingsSave();
+  // The part's text holds 511 hexadecimal digits, so 255 typed characters:
+  // say so rather than cut the memory short in silence. (The field itself
+  // takes at most 511 characters, so HEX digits always fit.)
+  constexpr size_t kRoom = PART_TEXT_SIZE - 1;
   std::string stored;
   if (r.mode == 0) {
-    stored = TextToHex(r.text, 255, false);
+    stored = TextToHex(r.text, kRoom / 2, false);
+    if (r.text.size() > kRoom / 2)
+      xvt_dm_post_note("A Read Only Memory holds at most %d characters; the rest was left out.",
+                       static_cast<int>(kRoom / 2));
   } else {
     for (char c : r.text)
       if (c != ' ') stored += p ? c : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (stored.size() > kRoom) stored.resize(kRoom);
   }
-  if (stored.size() > PART_TEXT_SIZE - 1) stored.resize(PART_TEXT_SIZE - 1);
   if (!p) {
     const int n = PartAppend(win, READONLYMEMORY_TYPE, "Read Only Memory");
     if (n < 0) return 1;

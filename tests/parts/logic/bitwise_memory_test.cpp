@@ -11,6 +11,7 @@
 #include "parts/logic/bitwise_parts.h"
 #include "parts/logic/memory_parts.h"
 #include "parts/logic/parts_fixture.h"
+#include "toolkit/xvt_test.h"
 #include "support/settings.h"
 #include "toolkit/dlg_test.h"
 
@@ -296,6 +297,30 @@ TEST_F(RomTest, AsciiDialogStoresHexAndShowsText) {
   xvt_test_script_dialog(READONLYMEMORY_DIALOG, XvtDlgScript().Press(3));
   EXPECT_EQ(ReadOnlyMemoryDialog(win, 0), 1);
   EXPECT_EQ(count(), 0);
+}
+
+// What does not fit in the part's text is left out with a note, never in
+// silence; what fits is kept whole.
+TEST_F(RomTest, DialogSaysWhatDoesNotFit) {
+  struct Case {
+    int radio;
+    std::string typed;
+    size_t stored;
+    bool note;
+  } cases[] = {
+      {21, std::string(255, 'x'), 510, false},
+      {21, std::string(300, 'x'), 510, true},
+      {22, std::string(511, 'A'), 511, false},
+      {22, std::string(600, 'A'), 511, false},
+  };
+  for (const Case& c : cases) {
+    xvt_test_clear_messages();
+    xvt_test_script_dialog(READONLYMEMORY_DIALOG, XvtDlgScript().Check(c.radio, true).Text(11, c.typed).Press(1));
+    ASSERT_EQ(ReadOnlyMemoryDialog(win, -1), 1);
+    EXPECT_EQ(std::strlen(P(count() - 1).text2), c.stored) << c.typed.size();
+    EXPECT_EQ(xvt_test_last_message(XVT_MSG_NOTE).find("A Read Only Memory holds at most") == 0, c.note)
+        << c.typed.size();
+  }
 }
 
 }  // namespace
