@@ -3,10 +3,12 @@
 // triplets with dots, lines, arrowheads or splines).
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "arrays/arraylist.h"
 #include "numeric/spline.h"
 #include "parts/arraymath/array_plotter.h"
+#include "parts/arraymath/array_plotter_cache.h"
 
 namespace {
 
@@ -49,11 +51,18 @@ RCT DotBox2(const PlotView& v, int cx, int cy) {
 // segment of no length its one pixel: the column's span [lowest, highest)
 // plus the highest when a point repeats there is exactly what its segments
 // covered, and the segments between columns stay as they were.
+// Reduced, the segments are also kept relative to the plot's centre, so an
+// unchanged array redraws from them.
 struct Stroke {
   WINDOW win = NULL_WIN;
+  int wx = 0, wy = 0;
+  std::vector<PlotSegment>* kept = nullptr;
   bool has = false, zeroAtTop = false;
   int col = 0, last = 0, lo = 0, hi = 0;
-  void Line(int x0, int y0, int x1, int y1) const { PlotLine(win, x0, y0, x1, y1); }
+  void Line(int x0, int y0, int x1, int y1) const {
+    PlotLine(win, x0, y0, x1, y1);
+    if (kept) kept->push_back(PlotSegment{x0 - wx, y0 - wy, x1 - wx, y1 - wy});
+  }
   void Add(int x, int y) {
     if (!ArrayPlotterReduceCurves) {
       if (has) Line(col, last, x, y);
@@ -94,16 +103,24 @@ void ArrayPlotterDrawCurves(PlotView& v, int mode) {
   for (int q = 0; q < v.P; ++q) {
     PlotTools(v, PlotSymbolColor(v, q));
     if (mode == 1 || mode == 2) {
-      Stroke line{win};
-      for (int e = 0; e < v.N0; ++e) {
-        const double c = PlotCell(v, e, q);
-        if (c == NOVALUE) {
-          line.End();  // a missing element breaks the line
-          continue;
+      const PlotStrokeKey key{PlotArrayKeyOf(v.table), q, sx, sy, ymin, v.W, v.H};
+      const std::vector<PlotSegment>* cached = ArrayPlotterReduceCurves ? PlotCachedStroke(key) : nullptr;
+      if (cached) {
+        for (const PlotSegment& g : *cached) PlotLine(win, v.wx + g.x0, v.wy + g.y0, v.wx + g.x1, v.wy + g.y1);
+      } else {
+        std::vector<PlotSegment> segments;
+        Stroke line{win, v.wx, v.wy, ArrayPlotterReduceCurves ? &segments : nullptr};
+        for (int e = 0; e < v.N0; ++e) {
+          const double c = PlotCell(v, e, q);
+          if (c == NOVALUE) {
+            line.End();  // a missing element breaks the line
+            continue;
+          }
+          line.Add(v.wx + PlotTrunc(e * sx) - v.W, v.wy + PlotTrunc((c - ymin) * sy) + v.H);
         }
-        line.Add(v.wx + PlotTrunc(e * sx) - v.W, v.wy + PlotTrunc((c - ymin) * sy) + v.H);
+        line.End();
+        if (ArrayPlotterReduceCurves) PlotKeepStroke(key, std::move(segments));
       }
-      line.End();
     }
     if (mode == 1) continue;
     for (int e = 0; e < v.N0; ++e) {

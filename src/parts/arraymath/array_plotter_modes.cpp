@@ -8,6 +8,7 @@
 #include "arrays/arraylist.h"
 #include "arrays/element_access.h"
 #include "parts/arraymath/array_plotter.h"
+#include "parts/arraymath/array_plotter_cache.h"
 #include "parts/logic/part_common.h"
 #include "support/color_settings.h"
 #include "support/numeric_helpers.h"
@@ -159,6 +160,8 @@ void PlotTools(const PlotView& v, COLOR c) {
 }
 
 void PlotRange(const PlotView& v, int first, int last, double* lo, double* hi) {
+  const PlotArrayKey key = PlotArrayKeyOf(v.table);
+  if (PlotCachedRange(key, first, last, lo, hi)) return;
   *lo = NOVALUE;
   *hi = NOVALUE;
   bool any = false;
@@ -171,6 +174,7 @@ void PlotRange(const PlotView& v, int first, int last, double* lo, double* hi) {
       if (!any || c > *hi) *hi = c;
       any = true;
     }
+  PlotKeepRange(key, first, last, *lo, *hi);
 }
 
 void PlotLine(WINDOW win, int x0, int y0, int x1, int y1) {

@@ -154,6 +154,8 @@ TEST(ArrayPlotter, ScalesFollowTheData) {
   EXPECT_FALSE(ArrayPlotterIsSharp(59));
 }
 
+// Reduced, and redrawn from what the first draw kept: pixel for pixel the
+// plain drawing, also after a cell changes (nothing stale is kept).
 TEST(ArrayPlotter, ReducedCurveIsPixelForPixelThePlainOne) {
   MathDesk d;
   std::mt19937 rng(7);
@@ -163,18 +165,33 @@ TEST(ArrayPlotter, ReducedCurveIsPixelForPixelThePlainOne) {
   for (int k = 0; k < 20000; ++k) walk.push_back(y += step(rng));
   walk[5000] = NOVALUE;  // a gap too
   const int i = Plot(d, MathDesk::Make({20000}, {walk}), 1);
+  auto differing = [](XVT_IMAGE a, XVT_IMAGE b) {
+    int32_t w = 0, h = 0;
+    xvt_image_get_dimensions(a, &w, &h);
+    int differ = 0;
+    for (int yy = 0; yy < h; ++yy)
+      for (int xx = 0; xx < w; ++xx) differ += xvt_image_get_pixel(a, xx, yy) != xvt_image_get_pixel(b, xx, yy);
+    xvt_image_destroy(a);
+    xvt_image_destroy(b);
+    return differ;
+  };
+  auto plain = [&] {
+    ArrayPlotterReduceCurves = false;
+    XVT_IMAGE image = d.Render(i);
+    ArrayPlotterReduceCurves = true;
+    return image;
+  };
   XVT_IMAGE reduced = d.Render(i);
-  ArrayPlotterReduceCurves = false;
-  XVT_IMAGE plain = d.Render(i);
-  ArrayPlotterReduceCurves = true;
-  int32_t w = 0, h = 0;
-  xvt_image_get_dimensions(plain, &w, &h);
-  int differ = 0;
-  for (int yy = 0; yy < h; ++yy)
-    for (int xx = 0; xx < w; ++xx) differ += xvt_image_get_pixel(plain, xx, yy) != xvt_image_get_pixel(reduced, xx, yy);
-  EXPECT_EQ(differ, 0);
-  xvt_image_destroy(reduced);
-  xvt_image_destroy(plain);
+  EXPECT_EQ(differing(reduced, plain()), 0);
+  EXPECT_EQ(differing(d.Render(i), plain()), 0);
+  // A jump to mid-range inside the curve: same scales, another picture.
+  int t = -1;
+  ASSERT_TRUE(ArrayFind(d[i].value[0], &t));
+  XVT_IMAGE before = d.Render(i);
+  ArraySetValue(t, 12345, 0, (d[i].doubles[PS_YMIN] + d[i].doubles[PS_YMAX]) / 2 + 3.0);
+  ArrayChanged(t);
+  EXPECT_GT(differing(d.Render(i), before), 0);
+  EXPECT_EQ(differing(d.Render(i), plain()), 0);
 }
 
 TEST(ArrayPlotter, DescribesThePointUnderThePointer) {
