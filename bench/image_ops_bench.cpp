@@ -1,6 +1,6 @@
-// Image operations on a 1024 x 768 picture: the minimum filter at radius 15
-// with the O(1) line against the plain window scan, the blur, and a
-// transition frame.
+// Image operations: the minimum and maximum filters on one 4000 x 3000
+// channel at radius 15 against the plain O(r) line scans (the naive form,
+// measured in the same run), the blur and a transition frame at 1024 x 768.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -13,9 +13,10 @@
 namespace {
 
 constexpr int kW = 1024, kH = 768;
+constexpr int kBigW = 4000, kBigH = 3000;
 
-std::vector<uint8_t> Picture() {
-  std::vector<uint8_t> px(static_cast<size_t>(kW) * kH);
+std::vector<uint8_t> Picture(int w = kW, int h = kH) {
+  std::vector<uint8_t> px(static_cast<size_t>(w) * h);
   uint32_t s = 12345;
   for (auto& v : px) {
     s = s * 1103515245u + 12345u;
@@ -24,28 +25,24 @@ std::vector<uint8_t> Picture() {
   return px;
 }
 
-// Rows then columns, as the filter runs them.
-template <void (*Line)(const uint8_t*, uint8_t*, int, int)>
-void Separable(benchmark::State& state) {
-  const std::vector<uint8_t> in = Picture();
-  std::vector<uint8_t> out(in.size()), col(kH), colOut(kH);
+// range(0): radius; range(1): 1 for the naive form.
+void Extreme(benchmark::State& state, int mode) {
+  const std::vector<uint8_t> in = Picture(kBigW, kBigH);
+  std::vector<uint8_t> out(in.size());
   const int r = static_cast<int>(state.range(0));
+  const bool naive = state.range(1) != 0;
   for (auto _ : state) {
-    for (int y = 0; y < kH; ++y) Line(&in[static_cast<size_t>(y) * kW], &out[static_cast<size_t>(y) * kW], kW, r);
-    for (int x = 0; x < kW; ++x) {
-      for (int y = 0; y < kH; ++y) col[y] = out[static_cast<size_t>(y) * kW + x];
-      Line(col.data(), colOut.data(), kH, r);
-      for (int y = 0; y < kH; ++y) out[static_cast<size_t>(y) * kW + x] = colOut[y];
-    }
+    ImageFilterPlane(in.data(), out.data(), kBigW, kBigH, mode, r, naive);
     benchmark::DoNotOptimize(out.data());
   }
-  state.SetItemsProcessed(state.iterations() * kW * kH);
+  state.SetItemsProcessed(state.iterations() * kBigW * kBigH);
+  state.SetLabel(naive ? "naive" : "van Herk");
 }
 
-void MinimumFast(benchmark::State& state) { Separable<ImageFilterLineMin>(state); }
-void MinimumNaive(benchmark::State& state) { Separable<ImageFilterLineMinNaive>(state); }
-BENCHMARK(MinimumFast)->Arg(1)->Arg(15)->Unit(benchmark::kMillisecond);
-BENCHMARK(MinimumNaive)->Arg(1)->Arg(15)->Unit(benchmark::kMillisecond);
+void Minimum(benchmark::State& state) { Extreme(state, IMAGE_MINIMUM); }
+void Maximum(benchmark::State& state) { Extreme(state, IMAGE_MAXIMUM); }
+BENCHMARK(Minimum)->Args({15, 0})->Args({15, 1})->Args({1, 0})->Unit(benchmark::kMillisecond);
+BENCHMARK(Maximum)->Args({15, 0})->Args({15, 1})->Unit(benchmark::kMillisecond);
 
 // Whole operations through a part record, result array reused.
 struct OpDesk {

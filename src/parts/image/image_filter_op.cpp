@@ -118,12 +118,62 @@ void ToneLine(const uint8_t* in, uint8_t* out, int n, int mode, int32_t amount, 
   }
 }
 
-thread_local std::vector<uint8_t> t_lineA, t_lineB;
+thread_local std::vector<uint8_t> t_lineA, t_lineB, t_rowPrefix, t_rowSuffix;
 
-void RunSeparable(const uint8_t* src, uint8_t* dst, int32_t w, int32_t h, int mode, int amount) {
+// The column pass of the minimum or maximum in place, whole rows at a time
+// (contiguous, so it vectorises): the line's van Herk scheme with rows for
+// cells, over the image padded with r identity rows above and below.
+template <class Op>
+void ColumnsExtreme(uint8_t* img, int32_t w, int32_t h, int r) {
+  if (r <= 0 || w <= 0 || h <= 0) return;
+  r = std::min(r, static_cast<int>(h));
+  const int k = 2 * r + 1;
+  const int len = h + 2 * r;
+  const size_t W = static_cast<size_t>(w);
+  t_rowPrefix.resize(static_cast<size_t>(len) * W);
+  t_rowSuffix.resize(static_cast<size_t>(len) * W);
+  uint8_t* g = t_rowPrefix.data();
+  uint8_t* s = t_rowSuffix.data();
+  auto row = [&](int j) -> const uint8_t* {
+    static thread_local std::vector<uint8_t> identity;
+    if (j >= r && j < r + h) return img + static_cast<size_t>(j - r) * W;
+    if (identity.size() != W || (W && identity[0] != Op::kIdentity)) identity.assign(W, Op::kIdentity);
+    return identity.data();
+  };
+  for (int j = 0; j < len; ++j) {
+    const uint8_t* in = row(j);
+    uint8_t* out = g + static_cast<size_t>(j) * W;
+    if (j % k == 0) {
+      std::memcpy(out, in, W);
+    } else {
+      const uint8_t* prev = out - W;
+      for (size_t x = 0; x < W; ++x) out[x] = Op::Of(prev[x], in[x]);
+    }
+  }
+  for (int j = len - 1; j >= 0; --j) {
+    const uint8_t* in = row(j);
+    uint8_t* out = s + static_cast<size_t>(j) * W;
+    if (j % k == k - 1 || j == len - 1) {
+      std::memcpy(out, in, W);
+    } else {
+      const uint8_t* next = out + W;
+      for (size_t x = 0; x < W; ++x) out[x] = Op::Of(next[x], in[x]);
+    }
+  }
+  for (int32_t y = 0; y < h; ++y) {
+    const uint8_t* a = s + static_cast<size_t>(y) * W;
+    const uint8_t* b = g + static_cast<size_t>(y + k - 1) * W;
+    uint8_t* out = img + static_cast<size_t>(y) * W;
+    for (size_t x = 0; x < W; ++x) out[x] = Op::Of(a[x], b[x]);
+  }
+}
+
+}  // namespace
+
+void ImageFilterPlane(const uint8_t* src, uint8_t* dst, int32_t w, int32_t h, int mode, int amount, bool naive) {
   auto line = [&](uint8_t* in, uint8_t* out, int n) {
-    if (mode == IMAGE_MINIMUM) ImageFilterLineMin(in, out, n, amount);
-    else if (mode == IMAGE_MAXIMUM) ImageFilterLineMax(in, out, n, amount);
+    if (mode == IMAGE_MINIMUM) (naive ? ImageFilterLineMinNaive : ImageFilterLineMin)(in, out, n, amount);
+    else if (mode == IMAGE_MAXIMUM) (naive ? ImageFilterLineMaxNaive : ImageFilterLineMax)(in, out, n, amount);
     else ImageFilterLineGauss(in, out, n, amount);
   };
   const size_t longest = static_cast<size_t>(std::max(w, h));
@@ -134,14 +184,17 @@ void RunSeparable(const uint8_t* src, uint8_t* dst, int32_t w, int32_t h, int mo
     std::memcpy(t_lineA.data(), src + row, static_cast<size_t>(w));
     line(t_lineA.data(), dst + row, w);
   }
+  if (!naive && (mode == IMAGE_MINIMUM || mode == IMAGE_MAXIMUM)) {
+    if (mode == IMAGE_MINIMUM) ColumnsExtreme<MinOp>(dst, w, h, amount);
+    else ColumnsExtreme<MaxOp>(dst, w, h, amount);
+    return;
+  }
   for (int32_t x = 0; x < w; ++x) {
     for (int32_t y = 0; y < h; ++y) t_lineA[static_cast<size_t>(y)] = dst[static_cast<size_t>(y) * w + x];
     line(t_lineA.data(), t_lineB.data(), h);
     for (int32_t y = 0; y < h; ++y) dst[static_cast<size_t>(y) * w + x] = t_lineB[static_cast<size_t>(y)];
   }
 }
-
-}  // namespace
 
 void ImageFilterLineMin(const uint8_t* in, uint8_t* out, int n, int r) { LineExtreme<MinOp>(in, out, n, r); }
 void ImageFilterLineMax(const uint8_t* in, uint8_t* out, int n, int r) { LineExtreme<MaxOp>(in, out, n, r); }
@@ -208,7 +261,7 @@ bool ImageFilterOp(Part* parts, int part, int imagePin, int amountPin, int mode)
         ToneLine(src + row, dst + row, img.w, mode, amount, map.dims ? &map : nullptr, y);
       }
     } else {
-      RunSeparable(src, dst, img.w, img.h, mode, amount);
+      ImageFilterPlane(src, dst, img.w, img.h, mode, amount);
     }
   }
   ArrayCopyLabels(out, img.t);

@@ -34,6 +34,11 @@ void ImageFilterLineGauss(uint8_t* in, uint8_t* out, int n, int passes);
 // The plain forms (every window offset visited), kept for comparison.
 void ImageFilterLineMinNaive(const uint8_t* in, uint8_t* out, int n, int r);
 void ImageFilterLineMaxNaive(const uint8_t* in, uint8_t* out, int n, int r);
+// One channel plane of w x h bytes through the minimum, maximum or Gaussian:
+// rows, then columns. Naive: the plain line scans, column by column (the
+// reference of the benchmark and tests).
+void ImageFilterPlane(const uint8_t* src, uint8_t* dst, int32_t w, int32_t h, int mode, int amount,
+                      bool naive = false);
 
 // Why the last operation of this process was refused (empty after success);
 // the refusal is also written once to the standard error stream.

@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "arrays/array_shape.h"
 #include "media/image_array.h"
@@ -113,6 +115,20 @@ TEST(ImageFilter, FastLinesMatchTheNaiveForms) {
       ImageFilterLineMaxNaive(in, slow, n, std::min(r, n));
       EXPECT_EQ(Row(fast, fast + n), Row(slow, slow + n)) << n << " " << r;
     }
+}
+
+// Whole planes: the row-wise column pass against the naive column-by-column
+// scans, for radii past either side and planes of one row or one column.
+TEST(ImageFilter, FastPlanesMatchTheNaiveForm) {
+  for (auto [w, h] : {std::pair{1, 1}, {1, 9}, {17, 1}, {23, 11}, {8, 31}})
+    for (int r : {1, 2, 5, 10, 40})
+      for (int mode : {IMAGE_MINIMUM, IMAGE_MAXIMUM}) {
+        std::vector<uint8_t> in(static_cast<size_t>(w) * h), fast(in.size()), slow(in.size());
+        for (size_t k = 0; k < in.size(); ++k) in[k] = static_cast<uint8_t>((k * 89 + 13) % 253);
+        ImageFilterPlane(in.data(), fast.data(), w, h, mode, r);
+        ImageFilterPlane(in.data(), slow.data(), w, h, mode, r, true);
+        EXPECT_EQ(fast, slow) << w << "x" << h << " r " << r << " mode " << mode;
+      }
 }
 
 TEST(ImageFilter, MapsAndRefusals) {
