@@ -50,6 +50,7 @@ COLOR FillColour(const ModuleRow& row, const Part& p) {
     case FillFrom::ArrayOfPin: return ArrayColor(p.value[row.fillPin]);
     case FillFrom::ArraySlot0: return ArrayColor(p.arraySlots[0]);
     case FillFrom::ValueOfPin: return ValueToColor(p.value[row.fillPin]);
+    case FillFrom::HeldOfPin: return ValueToColor(p.held[row.fillPin]);
     case FillFrom::Fixed: break;
   }
   return row.fillColor;

@@ -55,6 +55,7 @@ enum class FillFrom : uint8_t {
   ArrayOfPin,   // ArrayColor of the pin's current value
   ArraySlot0,   // ArrayColor of array slot 0
   ValueOfPin,   // ValueToColor of the pin's current value
+  HeldOfPin,    // ValueToColor of the pin's held value
   Fixed,        // the row's colour
 };
 

@@ -26,6 +26,7 @@ void RegisterFilesParts() {
       {TWODPOINTINPOLY_TYPE, &TwoDPointInPolygonClass()},
       {TRANSMITTER_TYPE, &TransmitterClass()},
       {RECEIVER_TYPE, &ReceiverClass()},
+      {REMOTE_TYPE, &RemoteClass()},
   };
   RegisterPartFamily(rows);
   EngineServicesGet().ResetTransmitterChannels = ResetTransmitterChannels;

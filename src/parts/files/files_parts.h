@@ -58,6 +58,12 @@ VX_MODULE_DECLARE(FileArrayReader)
 VX_MODULE_DECLARE(FileArrayWriter)
 VX_MODULE_DECLARE(DirectoryArray)
 VX_MODULE_DECLARE(MakeDirectory)
+
+// Remote: made through its dialog (part -1 creates on OK).
+int RemoteCreateNamed(WINDOW win, int type, int mode, const char* name, const char* text2);
+int RemoteDialog(WINDOW win, int i);
+void RemotePropagate(WINDOW win, Part* parts, int count, int i);
+const PartClass& RemoteClass();
 VX_MODULE_DECLARE(TwoDPointInPolygon)
 VX_MODULE_DECLARE(Transmitter)
 VX_MODULE_DECLARE(ReceiverFrame)
