@@ -293,13 +293,14 @@ void RelativeToStartupFolder(char* path, int size) {
   std::memmove(path, path + skip, len - skip + 1);
 }
 
-bool PickFile(bool save, char* path, int size, const char* ext) {
+bool PickFile(bool save, char* path, int size, const char* ext, const PickFileTexts* texts) {
   FILE_SPEC fs;
   StartupFileSpec(&fs, ext, path);
-  const FL_STATUS st = save ? xvt_dm_post_file_save(&fs, "Pick file name and directory.")
-                            : xvt_dm_post_file_open(&fs, "Pick file name and directory.");
+  const char* prompt = texts ? texts->prompt : "Pick file name and directory.";
+  const FL_STATUS st = save ? xvt_dm_post_file_save(&fs, prompt) : xvt_dm_post_file_open(&fs, prompt);
   if (st == FL_BAD) {
-    xvt_dm_post_error("Bad file name or directory.");
+    if (texts) xvt_dm_post_message("%s", texts->bad);
+    else xvt_dm_post_error("Bad file name or directory.");
     return false;
   }
   if (st != FL_OK) return false;
@@ -307,7 +308,8 @@ bool PickFile(bool save, char* path, int size, const char* ext) {
   xvt_fsys_convert_dir_to_str(&fs.dir, dir, sizeof dir);
   const size_t dirLen = std::strlen(dir), nameLen = std::strlen(fs.name);
   if (static_cast<int>(dirLen + nameLen) > size - 2) {
-    xvt_dm_post_error("File name - too long.");
+    if (texts) xvt_dm_post_message("%s", texts->tooLong);
+    else xvt_dm_post_error("File name - too long.");
     return false;
   }
   const bool sep = dirLen > 0 && dir[dirLen - 1] == '/';

@@ -25,7 +25,14 @@ bool EnterIntDialog(const char* title, const char* label, int* v);
 bool EnterDoubleDialog(const char* title, const char* label, double* v, bool positiveOnly = true);
 bool RunTextDialog(char* text, int size);
 bool RunCommentDialog(const char* title, char* text, int size);
-bool PickFile(bool save, char* path, int size, const char* ext);
+// The texts a picker shows: its prompt, and the messages for a bad choice
+// and a name too long (posted as messages rather than errors).
+struct PickFileTexts {
+  const char* prompt;
+  const char* bad;
+  const char* tooLong;
+};
+bool PickFile(bool save, char* path, int size, const char* ext, const PickFileTexts* texts = nullptr);
 bool PickArrayFile(bool save, char* name, int size);
 bool PickDirectory(char* out, int size);
 bool SaveFileList(SLIST list);

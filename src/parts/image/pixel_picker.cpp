@@ -230,20 +230,10 @@ struct PickerDialog {
 
 // A chosen file inside the start-up folder is kept relative to it.
 bool PickPicture(char* name, int size) {
+  static constexpr PickFileTexts kTexts{"Load an image.", "Bad file - not loaded.", "Bad file name - too long."};
   char chosen[PART_TEXT_SIZE] = "image";
-  if (!PickFile(false, chosen, sizeof chosen, "bmp")) return false;
-  std::string path(chosen);
-  DIRECTORY startup;
-  SetStartupDirectory(&startup);
-  const std::string base = startup.path;
-  if (!base.empty() && path.size() > base.size() + 1 && path.compare(0, base.size(), base) == 0 &&
-      (path[base.size()] == '/' || path[base.size()] == '\\'))
-    path = path.substr(base.size() + 1);
-  if (static_cast<int>(path.size()) >= size) {
-    xvt_dm_post_message("Bad file name - too long.");
-    return false;
-  }
-  std::snprintf(name, static_cast<size_t>(size), "%s", path.c_str());
+  if (!PickFile(false, chosen, std::min(size, static_cast<int>(sizeof chosen)), "bmp", &kTexts)) return false;
+  std::snprintf(name, static_cast<size_t>(size), "%s", chosen);
   return true;
 }
 

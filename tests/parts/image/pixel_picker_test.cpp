@@ -10,6 +10,7 @@
 #include "parts/image/image_fixture.h"
 #include "support/settings.h"
 #include "toolkit/dlg_test.h"
+#include "toolkit/xvt_test.h"
 
 using vxtest::ImageDesk;
 
@@ -72,6 +73,17 @@ TEST(PixelPicker, MissingFileGivesTheBlankPictureAndTheDialogSetsIt) {
   EXPECT_NE(d.SavedSettings().find("PIXELPICKER_SIZE"), std::string::npos);
   xvt_image_get_dimensions(d[0].image, &w, &h);
   EXPECT_EQ(w, 201);
+  // "..." asks with the picker's own prompt; a bad choice says so and keeps
+  // the name; a good one inside the start-up folder is kept relative to it.
+  xvt_test_push_file_answer(FL_BAD);
+  xvt_test_push_file_answer(FL_OK, (d.folder.path() / "pics" / "cat.bmp").string());
+  xvt_test_script_dialog(3434, XvtDlgScript().Press(10).Press(10).Press(1));
+  EXPECT_EQ(PartClassOf(PIXELPICKER_TYPE).Dialog(d.win(), 0), 1);
+  ASSERT_GE(xvt_test_pickers().size(), 2u);
+  EXPECT_EQ(xvt_test_pickers().back().prompt, "Load an image.");
+  EXPECT_EQ(xvt_test_pickers().back().type, "bmp");
+  EXPECT_EQ(xvt_test_last_message(XVT_MSG_MESSAGE), "Bad file - not loaded.");
+  EXPECT_STREQ(d[0].text2, "pics/cat.bmp");
   xvt_test_script_dialog(3434, XvtDlgScript().Press(3));
   EXPECT_EQ(PartClassOf(PIXELPICKER_TYPE).Dialog(d.win(), 0), 1);
   EXPECT_EQ(d.ws.partCount, 0);
