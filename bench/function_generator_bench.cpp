@@ -37,7 +37,7 @@ struct Funcgen {
     std::string tmpl = (fs::temp_directory_path() / "vorlanix-bench-XXXXXX").string();
     if (mkdtemp(tmpl.data())) folder = tmpl;
     fs::current_path(folder);
-    fs::create_directories(FolderPath(FOLDER_FUNCGEN));
+    InitDirectories();
     PointTable t;
     t.count = POINT_TABLE_MAX;
     for (int k = 0; k < t.count; ++k) {
