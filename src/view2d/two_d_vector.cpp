@@ -16,6 +16,7 @@
 #include "support/numeric_helpers.h"
 #include "support/settings.h"
 #include "support/terminals.h"
+#include "view2d/shape_editor.h"
 #include "view2d/shape_files.h"
 #include "view2d/shape_parts.h"
 #include "view2d/two_d_transform.h"
@@ -134,14 +135,15 @@ enum : int {
   kTypeText = 5, kLine = 7, kArrow = 8, kShape = 9, kWidthText = 11, kWidth = 12, kLineColorText = 13,
   kLineColor = 14, kHeadText = 15, kHead = 16, kShapeText = 20, kShapeList = 21, kPickXText = 30, kPickX = 31,
   kPickYText = 32, kPickY = 33, kDrawingText = 40, kDrawing = 41, kFillText = 45, kFill = 46, kLabelText = 51,
-  kLabel = 52, kSideText = 55, kSide = 56, kNumberText = 65, kNumber = 66,
+  kLabel = 52, kSideText = 55, kSide = 56, kNumberText = 65, kNumber = 66, kEditShape = 25, kNewShape = 26,
 };
 
 XVT_RES_WINDOW(kResource, "2D Vector", Text(kTypeText, "Vector Type:"), Radio(kLine, "Line"),
                Radio(kArrow, "Arrow"), Radio(kShape, "Shape"), Text(kWidthText, "Line Width:"), Edit(kWidth).W(50),
                Text(kLineColorText, "Line Color:"), Group(kLineColor, "").Size(70, 44),
                Text(kHeadText, "Arrow Head Size:"), Edit(kHead).W(90), Text(kShapeText, "Shape:"),
-               ListButton(kShapeList).W(160), Text(kPickXText, "Pickup Point X:"), Edit(kPickX).W(60),
+               ListButton(kShapeList).W(160), Button(kEditShape, "Edit...").SameRow(),
+               Button(kNewShape, "New...").SameRow(), Text(kPickXText, "Pickup Point X:"), Edit(kPickX).W(60),
                Text(kPickYText, "Y:"), Edit(kPickY).W(60), Text(kDrawingText, "Drawing:"),
                ListButton(kDrawing).W(90), Text(kFillText, "Fill Color:"), Group(kFill, "").Size(70, 44),
                Text(kLabelText, "Label:"), Edit(kLabel).W(200), Text(kSideText, "Label Position:"),
@@ -161,17 +163,19 @@ struct VectorDialogInfo {
 };
 
 // The controls that depend on the type.
-void Refresh(WINDOW dlg, VectorDialogInfo* d) {
+void Refresh(WINDOW dlg, VectorDialogInfo* d, bool reloadShapes = false) {
   const bool shape = d->type == kShapeType;
   const WINDOW radios[3] = {xvt_win_get_ctl(dlg, kLine), xvt_win_get_ctl(dlg, kArrow), xvt_win_get_ctl(dlg, kShape)};
   xvt_ctl_check_radio_button(radios[std::clamp(d->type, 0, 2)], radios, 3);
   const WINDOW list = xvt_win_get_ctl(dlg, kShapeList);
   xvt_list_clear(list);
   if (shape) {
-    FillShapeListControl(list, false);
+    FillShapeListControl(list, reloadShapes);
     if (const int at = GetShapeListIndex(d->shape); at >= 0) xvt_list_set_sel(list, at, true);
   }
   xvt_vobj_set_enabled(list, shape);
+  xvt_vobj_set_enabled(xvt_win_get_ctl(dlg, kEditShape), shape);
+  xvt_vobj_set_enabled(xvt_win_get_ctl(dlg, kNewShape), shape);
   static const char* const kEnds[] = {"Arrow Head", "Arrow Tail"};
   static const char* const kSides[] = {"Top", "Bottom", "Left", "Right", "Center"};
   if (!shape && d->side > 1) d->side = 0;
@@ -232,6 +236,16 @@ int32_t DialogHandler(WINDOW dlg, EVENT* ev) {
       const char* name = nullptr;
       if (d->type == kShapeType && GetShapeListEntry(display::ListSelection(dlg, kShapeList), &name))
         std::snprintf(d->shape, SHAPE_NAME_SIZE, "%s", name);
+      break;
+    }
+    case kEditShape:
+    case kNewShape: {
+      char name[256] = "";
+      if (id == kEditShape) std::snprintf(name, sizeof name, "%s", d->shape);
+      if (ShapeEditorOpen(name, sizeof name, id == kEditShape)) {
+        std::snprintf(d->shape, SHAPE_NAME_SIZE, "%s", name);
+        Refresh(dlg, d, true);
+      }
       break;
     }
     case kPickX:

@@ -14,6 +14,7 @@
 #include "circuit/circuit_reader.h"
 #include "circuit/circuit_writer.h"
 #include "core/connectivity.h"
+#include "view2d/shape_editor.h"
 #include "view2d/shape_files.h"
 #include "view2d/two_d_knob.h"
 #include "view2d/two_d_text.h"
@@ -300,6 +301,30 @@ TEST(TwoDVector, LineArrowAndShapeGolden) {
   EXPECT_EQ(d[lost].choice, 2);
   EXPECT_EQ(d.PixelAt(0, 150, -80), 0xFFFFFFu);  // the kite is filled with white
   EXPECT_EQ(d.PixelAt(0, 249, 100), 0x000000u);  // the lost shape's arrow
+}
+
+// "Edit..." and "New..." serve the Shape type only; a shape saved under a
+// new name in the editor becomes the vector's shape.
+TEST(TwoDVector, DialogEditsItsShapeInTheEditor) {
+  ViewDesk d;
+  const std::string kite = "5\n0 0\n50 20\n100 0\n50 -20\n0 0\n";
+  d.folder.WriteFile("kite.shp", kite);
+  ShapeListResetForTests();
+  d.Open(0);
+  const int v = Placed(d, TWODVECTOR_TYPE, 8);
+  d[v].choice = 1;
+  xvt_test_script_dialog(8664, XvtDlgScript().Press(25).Press(26).Press(2));
+  EXPECT_EQ(PartClassOf(TWODVECTOR_TYPE).Dialog(d.win(), v), 0);
+  EXPECT_FALSE(xvt_test_dialogs().back().Find(25)->enabled);
+  EXPECT_EQ(xvt_test_dialogs().back().refused_steps, 2);
+  d[v].choice = 2;
+  std::snprintf(d[v].name, sizeof d[v].name, "kite.shp");
+  xvt_test_script_dialog(8664, XvtDlgScript().Press(25).Press(1));
+  xvt_test_script_dialog(SHAPE_EDITOR_RESOURCE, XvtDlgScript().Press(SHAPE_EDITOR_SAVE_AS));
+  xvt_test_script_dialog(2434, XvtDlgScript().Text(9, "kite2").Press(6));
+  EXPECT_NE(PartClassOf(TWODVECTOR_TYPE).Dialog(d.win(), v), 0);
+  EXPECT_STREQ(d[v].name, "kite2.shp");
+  EXPECT_EQ(d.folder.ReadFile("kite2.shp"), kite);
 }
 
 TEST(TwoDPoly, ModesAndTwoDimensionalArraysGolden) {
