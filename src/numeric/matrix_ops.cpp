@@ -101,7 +101,8 @@ bool MatrixInverterOp(Part* parts, int partIndex, int inputPin) {
   return true;
 }
 
-bool MatrixDeterminantOp(Part* parts, int partIndex, int inputPin, double* result) {
+bool MatrixDeterminantOp(Part* parts, int partIndex, int inputPin, double* result, bool* singular) {
+  if (singular) *singular = false;
   ArrayOperationScope cells;
   NrOperationScope numeric;
   uint32_t t = 0;
@@ -110,9 +111,11 @@ bool MatrixDeterminantOp(Part* parts, int partIndex, int inputPin, double* resul
   if (n == 0) return false;
   LuWork work(n);
   double d;
-  if (!work.ok() || !FillMatrix(static_cast<int>(t), 0, n, work.a) ||
-      LuDecompose(work.a, n, work.indx, &d) != LU_OK)
+  if (!work.ok() || !FillMatrix(static_cast<int>(t), 0, n, work.a)) return false;
+  if (const int lu = LuDecompose(work.a, n, work.indx, &d); lu != LU_OK) {
+    if (singular) *singular = lu == LU_SINGULAR;
     return false;
+  }
   for (int j = 1; j <= n; ++j) d *= work.a[j][j];
   *result = d;
   return true;

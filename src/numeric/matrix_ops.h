@@ -9,5 +9,6 @@
 struct Part;
 
 bool MatrixInverterOp(Part* parts, int partIndex, int inputPin);
-bool MatrixDeterminantOp(Part* parts, int partIndex, int inputPin, double* result);
+// *singular (when given) tells a singular matrix from the other failures.
+bool MatrixDeterminantOp(Part* parts, int partIndex, int inputPin, double* result, bool* singular = nullptr);
 bool VectorDotProductOp(Part* parts, int partIndex, int pinA, int pinB, double* result);

@@ -198,7 +198,10 @@ int MatrixDeterminantHitTest(WINDOW win, int i, PNT pt) { return HitTest(win, i,
 int MatrixDeterminantDialog(WINDOW win, int i) { return Dialog(win, i); }
 void MatrixDeterminantPropagate(WINDOW win, Part* parts, int count, int i) {
   double r = NOVALUE;
-  if (!(GetInputValue(parts, i, 0) && MatrixDeterminantOp(parts, i, 0, &r))) r = NOVALUE;
+  bool singular = false;
+  if (!(GetInputValue(parts, i, 0) && MatrixDeterminantOp(parts, i, 0, &r, &singular))) r = NOVALUE;
+  // Said as the value gives way, not at every evaluation of a singular input.
+  if (singular && parts[i].value[1] != NOVALUE) xvt_dm_post_error("Matrix Determinant: the matrix is singular.");
   Publish(win, parts, count, i, 1, r);
 }
 

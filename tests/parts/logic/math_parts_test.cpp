@@ -2,6 +2,8 @@
 // against numpy, through their Propagate on hand-linked inputs.
 #include <gtest/gtest.h>
 
+#include "toolkit/xvt_test.h"
+
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -158,6 +160,17 @@ TEST_F(MathParts, VectorsAndDeterminantsAgainstNumpy) {
   EXPECT_EQ(Rig(DOTPRODUCT_TYPE, 3, 2, {MakeArray({1, 2, 3}), MakeArray({4, 5, 6})}).Run(2), 32);
   EXPECT_NEAR(Rig(DETERMINANT_TYPE, 2, 1, {Matrix(3, 3, m3)}).Run(1), want[4], 1e-12);
   EXPECT_NEAR(Rig(DETERMINANT_TYPE, 2, 1, {Matrix(2, 2, {1, 2, 3, 4})}).Run(1), -2, 1e-12);
+  // A singular matrix gives no value and says so once, not at every run.
+  {
+    xvt_test_clear_messages();
+    Rig singular(DETERMINANT_TYPE, 2, 1, {Matrix(2, 2, {1, 2, 2, 4})});
+    EXPECT_EQ(singular.Run(1), NOVALUE);
+    EXPECT_EQ(singular.Run(1), NOVALUE);
+    int said = 0;
+    for (const XvtTestMessage& m : xvt_test_messages())
+      said += m.kind == XVT_MSG_ERROR && m.text == "Matrix Determinant: the matrix is singular.";
+    EXPECT_EQ(said, 1);
+  }
 }
 
 TEST_F(MathParts, WrongShapesGiveNoValue) {
