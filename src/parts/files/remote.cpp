@@ -8,6 +8,8 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/part_window.h"
 #include "core/parts_array.h"
@@ -133,11 +135,9 @@ int FirstOfType(const Workspace& ws, int type, const Part* texts) {
   return -1;
 }
 
-// The candidates of the chosen type, sorted as the toolkit's sorted list
-// sorts them; each entry remembers its part.
-void FillLabels(WINDOW dlg, const DialogRecord& r, bool selectTarget) {
-  WINDOW list = xvt_win_get_ctl(dlg, kLabelList);
-  xvt_list_clear(list);
+// The candidates of the chosen type as the toolkit's sorted list orders
+// them: entry text and part index.
+std::vector<std::pair<std::string, int>> Labels(const DialogRecord& r) {
   SLIST sorted = xvt_slist_create();
   for (int i = 0; i < r.ws->partCount; ++i) {
     const Part& q = r.ws->parts[i];
@@ -146,36 +146,24 @@ void FillLabels(WINDOW dlg, const DialogRecord& r, bool selectTarget) {
     if (entry.size() > 49) entry.resize(49);
     xvt_slist_add_sorted(sorted, entry.c_str(), i, false, false);
   }
-  int row = 0;
-  for (SLIST_ELT e = xvt_slist_get_first(sorted); e; e = xvt_slist_get_next(sorted, e), ++row) {
+  std::vector<std::pair<std::string, int>> out;
+  for (SLIST_ELT e = xvt_slist_get_first(sorted); e; e = xvt_slist_get_next(sorted, e)) {
     intptr_t part = -1;
     const char* text = xvt_slist_get(sorted, e, &part);
-    xvt_list_add(list, -1, text);
-    if (selectTarget && part == r.target) xvt_list_set_sel(list, row, true);
+    out.emplace_back(text, static_cast<int>(part));
   }
   xvt_slist_destroy(sorted);
+  return out;
 }
 
-// The part behind entry k of the label list, in the list's order.
-int LabelPart(const DialogRecord& r, int k) {
-  SLIST sorted = xvt_slist_create();
-  for (int i = 0; i < r.ws->partCount; ++i) {
-    const Part& q = r.ws->parts[i];
-    if (q.type == r.type && (q.name[0] || q.text2[0])) {
-      std::string entry = std::string(q.name) + " " + q.text2;
-      if (entry.size() > 49) entry.resize(49);
-      xvt_slist_add_sorted(sorted, entry.c_str(), i, false, false);
-    }
+void FillLabels(WINDOW dlg, const DialogRecord& r, bool selectTarget) {
+  WINDOW list = xvt_win_get_ctl(dlg, kLabelList);
+  xvt_list_clear(list);
+  const auto labels = Labels(r);
+  for (size_t k = 0; k < labels.size(); ++k) {
+    xvt_list_add(list, -1, labels[k].first.c_str());
+    if (selectTarget && labels[k].second == r.target) xvt_list_set_sel(list, static_cast<int>(k), true);
   }
-  int part = -1, row = 0;
-  for (SLIST_ELT e = xvt_slist_get_first(sorted); e; e = xvt_slist_get_next(sorted, e), ++row)
-    if (row == k) {
-      intptr_t data = -1;
-      xvt_slist_get(sorted, e, &data);
-      part = static_cast<int>(data);
-    }
-  xvt_slist_destroy(sorted);
-  return part;
 }
 
 int32_t DialogHandler(WINDOW dlg, EVENT* ev) {
@@ -218,8 +206,9 @@ int32_t DialogHandler(WINDOW dlg, EVENT* ev) {
       return 0;
     }
     case kLabelList: {
-      const int part = LabelPart(*r, xvt_list_get_sel_index(xvt_win_get_ctl(dlg, kLabelList)));
-      if (part >= 0) r->target = part;
+      const auto labels = Labels(*r);
+      const int k = xvt_list_get_sel_index(xvt_win_get_ctl(dlg, kLabelList));
+      if (k >= 0 && k < static_cast<int>(labels.size())) r->target = labels[static_cast<size_t>(k)].second;
       return 0;
     }
     default: return 0;
