@@ -210,10 +210,13 @@ TEST_F(IconTest, IconWithoutItsFileStaysInert) {
 // gives way to cross traffic.
 TEST_F(IconTest, ShippedExamplesRun) {
   const char* out = std::getenv("VX_SIM_EXAMPLES_OUT");
+  // Opened by a user, an example shows its workspace like any saved circuit.
+  ws.openWorkspaceOption = 1;
   BuildGateExample();
   Run();
   SaveAs("Gate Opens For Cars.cct");
   FreeAll();
+  ws.openWorkspaceOption = 1;
   BuildSignalExample();
   Run();
   SaveAs("Signal Gives Way.cct");
