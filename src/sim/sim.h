@@ -41,6 +41,13 @@ inline constexpr int CAR_STEER_ANGLE = 3;
 inline constexpr int CAR_ROAD_INDEX = 4;
 inline constexpr int CAR_LAST_PIXEL_X = 5;
 inline constexpr int CAR_LAST_PIXEL_Y = 6;
+inline constexpr int CAR_LAST_FORWARD = 7;   // digital: levels seen by the last move
+inline constexpr int CAR_LAST_BACK = 8;
+inline constexpr int CAR_LAST_BRAKES = 9;    // both families
+inline constexpr int CAR_LAST_POWER = 10;    // analog
+inline constexpr int CAR_SIGNAL_INDEX = 11;  // on the template a car carries
+inline constexpr int CAR_CANVAS_WIDTH = 12;  // the outer canvas seen at the last tick
+inline constexpr int CAR_CANVAS_HEIGHT = 13;
 
 // Per-type state doubles.
 inline constexpr int GATE_ARM_ANGLE = 0;        // template and icon
@@ -77,6 +84,13 @@ void SignalLightArmRects(int x, int y, RCT out[4]);
 // Gates.
 COLOR GateStateColor(double up, double down);
 void GateSensorZones(int x, int y, RCT* left, RCT* right);
+
+// Car body colours (also the lamps of the 3D cars). Digital: brakes, forward
+// and back are the logic levels of pins 2, 3 and 4. Analog: brakes is pin 1
+// clamped to 0..5 and power pin 2 clamped to -5..5. Any out-argument may be
+// null.
+COLOR DigitalCarTemplateStateColor(const Part& part, bool* forward, bool* back, bool* brakes);
+COLOR AnalogCarTemplateStateColor(const Part& part, double* power, double* brakes);
 
 // Registers every simulation part type, its hooks and services.
 void RegisterSimParts();

@@ -5,6 +5,7 @@
 #include "core/run_mode.h"
 #include "core/workspace_describe.h"
 #include "core/workspace_window.h"
+#include "sim/car.h"
 #include "sim/road.h"
 #include "sim/sim.h"
 #include "sim/sim_common.h"
@@ -108,6 +109,42 @@ const PartClass kBeaker = TemplateRow(Row(WaterBeakerTemplateCreate, WaterBeaker
                                           WaterBeakerTemplateHitTest, WaterBeakerTemplateDialog, 461, 619),
                                       WaterBeakerTemplatePropagate, WaterBeakerTemplateTick);
 
+const PartClass kDigitalCarTemplate = [] {
+  PartClass c = TemplateRow(Row(DigitalCarTemplateCreate, DigitalCarTemplateLayout, DigitalCarTemplateDraw,
+                                DigitalCarTemplateOutline, DigitalCarTemplateHitTest, DigitalCarTemplateDialog,
+                                444, 610),
+                            DigitalCarTemplatePropagate, DigitalCarTemplateTick);
+  c.Mouse = DigitalCarTemplateMouseDown;
+  c.Interactive = 1;
+  return c;
+}();
+const PartClass kDigitalCarIcon = [] {
+  PartClass c = IconRow(Row(DigitalCarIconCreate, NoLayout, DigitalCarIconDraw, DigitalCarIconOutline,
+                            DigitalCarIconHitTest, DigitalCarIconDialog, 445, 611),
+                        DigitalCarIconTick, DigitalCarIconTickPropagate);
+  c.Mouse = DigitalCarIconMouse;
+  c.Interactive = 1;
+  return c;
+}();
+
+const PartClass kAnalogCarTemplate = [] {
+  PartClass c = TemplateRow(Row(AnalogCarTemplateCreate, AnalogCarTemplateLayout, AnalogCarTemplateDraw,
+                                AnalogCarTemplateOutline, AnalogCarTemplateHitTest, AnalogCarTemplateDialog, 451,
+                                614),
+                            AnalogCarTemplatePropagate, AnalogCarTemplateTick);
+  c.Mouse = AnalogCarTemplateMouse;
+  c.Interactive = 1;
+  return c;
+}();
+const PartClass kAnalogCarIcon = [] {
+  PartClass c = IconRow(Row(AnalogCarIconCreate, NoLayout, AnalogCarIconDraw, AnalogCarIconOutline,
+                            AnalogCarIconHitTest, AnalogCarIconDialog, 452, 615),
+                        AnalogCarIconTick, AnalogCarIconTickPropagate);
+  c.Mouse = AnalogCarIconMouse;
+  c.Interactive = 1;
+  return c;
+}();
+
 }  // namespace
 
 void RegisterSimParts() {
@@ -115,7 +152,9 @@ void RegisterSimParts() {
       {SIM_TRAFFIC_TEMPLATE, &kSignalTemplate}, {SIM_TRAFFIC_ICON, &kSignalIcon}, {SIM_ROAD, &kRoad},
       {SIM_BARRIER, &kBarrier},                 {SIM_GLOBAL_POSITION, &kGlobalPosition},
       {SIM_GATE_TEMPLATE, &kGateTemplate},      {SIM_GATE_ICON, &kGateIcon},
-      {SIM_ELEVATOR, &kElevator},               {SIM_BEAKER, &kBeaker}};
+      {SIM_ELEVATOR, &kElevator},               {SIM_BEAKER, &kBeaker},
+      {SIM_DIGITAL_CAR_TEMPLATE, &kDigitalCarTemplate}, {SIM_DIGITAL_CAR_ICON, &kDigitalCarIcon},
+      {SIM_ANALOG_CAR_TEMPLATE, &kAnalogCarTemplate},   {SIM_ANALOG_CAR_ICON, &kAnalogCarIcon}};
   RegisterPartFamily(rows);
   RegisterPartHook(PartHook::WaterBeakerTemplateResetAll, SIM_BEAKER, WaterBeakerTemplateResetAll);
   RegisterPartHook(PartHook::SignalLightIconResetAll, SIM_TRAFFIC_ICON, SignalLightIconResetAll);
@@ -123,6 +162,12 @@ void RegisterSimParts() {
   RegisterPartHook(PartHook::GateTemplateResetAll, SIM_GATE_TEMPLATE, GateTemplateResetAll);
   RunModeHooksGet().MouseUp[SIM_TRAFFIC_TEMPLATE] = RedrawTemplate;
   RunModeHooksGet().MouseUp[SIM_GATE_TEMPLATE] = GateTemplateMouseUp;
+  RegisterPartHook(PartHook::DigitalCarIconResetAll, SIM_DIGITAL_CAR_ICON, DigitalCarIconResetAll);
+  RunModeHooksGet().MouseUp[SIM_DIGITAL_CAR_TEMPLATE] = DigitalCarTemplateMouseUp;
+  DescribeHooksGet().digitalCarIconDescribe = DigitalCarIconDescribe;
+  RegisterPartHook(PartHook::AnalogCarIconResetAll, SIM_ANALOG_CAR_ICON, AnalogCarIconResetAll);
+  RunModeHooksGet().MouseUp[SIM_ANALOG_CAR_TEMPLATE] = AnalogCarTemplateMouseUp;
+  DescribeHooksGet().analogCarIconDescribe = AnalogCarIconDescribe;
   DescribeHooksGet().roadDescribe = RoadDescribe;
   WorkspaceServicesGet().RoadInRect = RoadInRect;
 }

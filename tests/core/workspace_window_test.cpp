@@ -196,9 +196,17 @@ TEST_F(WorkspaceWindow, ASecondToolDiscardsTheFirstPartWithoutMultipleSelection)
 }
 
 TEST_F(WorkspaceWindow, UnbuiltToolsSaySoAndCreateNothing) {
-  DoCommand(win, 444, 0);  // Digital Car Template
+  // The first palette tool whose type is not built yet, if any is left.
+  int tool = 0;
+  for (int b = PART_BUTTON_FIRST; b <= PART_BUTTON_LAST && !tool; ++b) {
+    const int type = ButtonToType(b);
+    if (type > 0 && !PartTypeBuilt(type)) tool = b;
+  }
+  if (!tool) GTEST_SKIP() << "every part type is built";
+  DoCommand(win, tool, 0);
   EXPECT_EQ(ws->partCount, 0);
-  EXPECT_EQ(xvt_test_last_message(XVT_MSG_NOTE), "Digital Car Template is not available yet.");
+  const std::string note = xvt_test_last_message(XVT_MSG_NOTE);
+  EXPECT_NE(note.find(" is not available yet."), std::string::npos) << note;
 }
 
 TEST_F(WorkspaceWindow, WireDrawnFromTerminalToTerminalLinks) {

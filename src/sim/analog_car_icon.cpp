@@ -1,0 +1,128 @@
+// Analog Car Icon (type 66): a car driven by the circuit of a saved file
+// holding one Analog Car Template. Each tick it runs that circuit, takes
+// Turn, Brakes and Power, steers, finds its road and moves; then it senses
+// and hands Stop, Caution, Barrier, Vehicle, Road and Speed to the template.
+#include <cmath>
+#include <cstdio>
+
+#include "circuit/inner_window.h"
+#include "core/workspace.h"
+#include "parts/display/display_common.h"
+#include "sim/car.h"
+#include "sim/icon_shell.h"
+#include "sim/sim.h"
+#include "sim/sim_common.h"
+#include "support/geometry.h"
+#include "toolkit/xvt.h"
+
+namespace {
+
+constexpr int kPickerDialog = 7663;
+
+XVT_RES_WINDOW(kPickerDialog, "Select an analog car icon.", Text(4, "Name:"), ListButton(5).W(260),
+               DefButton(1, "OK"), Button(2, "Cancel"), Button(3, "Delete"), Button(6, "Refresh List"));
+
+void InitState(Part& p) {
+  p.state[CAR_X] = p.x[0];
+  p.state[CAR_Y] = p.y[0];
+  p.state[CAR_ROAD_INDEX] = -1.0;
+  p.state[CAR_SPEED] = 0.0;
+  p.state[CAR_STEER_ANGLE] = 0.0;
+  p.state[CAR_LAST_PIXEL_X] = p.x[0];
+  p.state[CAR_LAST_PIXEL_Y] = p.y[0];
+  p.pointCount = 1;
+  p.setting = car::k3QuarterPi;
+}
+
+const IconFamily kFamily{SIM_ANALOG_CAR_TEMPLATE,
+                         SIM_ANALOG_CAR_ICON,
+                         kPickerDialog,
+                         "Select an analog car icon.",
+                         "Seaching for Analog Car Icons",
+                         "First create an analog car icon by saving a circuit that contains an analog car template.",
+                         true,
+                         50,
+                         100,
+                         InitState};
+
+}  // namespace
+
+const IconFamily& AnalogCarIconFamily() { return kFamily; }
+int AnalogCarIconDialog(WINDOW win, int i) { return IconDialog(kFamily, win, i); }
+void AnalogCarIconCreate(WINDOW win, int) { IconDialog(kFamily, win, -1); }
+
+void AnalogCarIconDraw(WINDOW win, int i, const RCT* clip) {
+  Part* pp = display::PartOf(win, i);
+  if (!pp) return;
+  Part& p = *pp;
+  int x = 0, y = 0;
+  car::IconRects(win, p, &x, &y);
+  if (!display::BeginDraw(win, p, clip)) return;
+  AnalogCarDrawBody(win, p, true);
+  display::SetTools(win, 1, COLOR_BLACK, COLOR_WHITE);
+  char text[32];
+  std::snprintf(text, sizeof text, "%d", p.choice);
+  int leading = 0, ascent = 0, descent = 0;
+  xvt_dwin_get_font_metrics(win, &leading, &ascent, &descent);
+  display::DrawCentredText(win, x, y + ascent / 2, text);
+  display::SetTools(win, 1, COLOR_WHITE, COLOR_WHITE);
+  const RCT handle = car::HandleRect(x, y, p.setting);
+  xvt_dwin_draw_oval(win, &handle);
+  display::SetDefaultTools(win);
+}
+
+void AnalogCarIconOutline(WINDOW win, int i) { car::IconOutline(win, i); }
+int AnalogCarIconHitTest(WINDOW win, int i, PNT pt) { return car::IconHitTest(win, i, pt, SIM_ANALOG_CAR_ICON); }
+
+void AnalogCarIconMouse(WINDOW win, int i, PNT pt) {
+  Part* p = display::PartOf(win, i);
+  if (p && p->type == SIM_ANALOG_CAR_ICON) car::TurnToward(win, i, pt);
+}
+
+void AnalogCarIconTick(WINDOW win, Workspace* ws, Part* parts, int count, int i, double dt) {
+  Part& c = parts[i];
+  car::MarkCarsMoved(parts);
+  car::NoteCanvas(c, ws);
+  Part* t = IconStepInner(kFamily, c, ws, dt);
+  if (!t) return;
+  for (int k = 0; k < 3; ++k) c.value[k] = t->value[k];
+  c.state[CAR_STEER_ANGLE] = AnalogCarSteering(c.value[0]);
+  double limit = 0.0;
+  const bool onRoad = car::PickRoad(parts, count, c, 65.0, &limit);
+  const car::Move m =
+      AnalogCarMove(c, dt, onRoad, limit, true, c.state[CAR_CANVAS_WIDTH], c.state[CAR_CANVAS_HEIGHT]);
+  InnerWindowAdvance(c.window, dt, false);
+  IconWritePosition(*t, c, WrapAnglePi(car::kHalfPi - c.setting));
+  car::InvalidateMove(win, c, m);
+}
+
+void AnalogCarIconTickPropagate(WINDOW, Part* parts, int count, int i) {
+  // Runs without a window too: inner circuits and tests are headless.
+  Part& c = parts[i];
+  Part* t = IconTemplate(kFamily, c);
+  if (!t) return;
+  for (int k = 3; k <= 8; ++k) t->held[k] = 0.0;
+  AnalogCarSense(parts, count, i, *t, c.state[CAR_CANVAS_WIDTH], c.state[CAR_CANVAS_HEIGHT]);
+  t->held[8] = c.state[CAR_SPEED];
+  AnalogCarTemplatePropagate(c.window, c.interior, c.interiorCount, static_cast<int>(t - c.interior));
+}
+
+void AnalogCarIconDescribe(WINDOW win, int i, char* line, int size) {
+  const Part* pp = display::PartOf(win, i);
+  if (!pp) return;
+  const Part& p = *pp;
+  std::snprintf(line, static_cast<size_t>(size),
+                "%d) %s turn: %.1f, brakes: %.1f, drive: %.1f, stop: %.1f, caution: %.1f, barrier: %.1f, car: %.1f, "
+                "road: %.1f, speed: %.1f",
+                i, p.name, p.value[0], p.value[1], p.value[2], p.held[3], p.held[4], p.held[5], p.held[6], p.held[7],
+                p.state[CAR_SPEED]);
+}
+
+void AnalogCarIconResetAll(WINDOW, Part* parts, int count) {
+  for (int i = 0; i < count; ++i) {
+    if (parts[i].type != SIM_ANALOG_CAR_ICON) continue;
+    parts[i].state[CAR_SPEED] = 0.0;
+    parts[i].state[CAR_STEER_ANGLE] = 0.0;
+    IconResetInner(parts[i]);
+  }
+}

@@ -1,0 +1,159 @@
+// Digital Car Icon (type 60): a car driven by the circuit of a saved file
+// holding one Digital Car Template. Each tick it runs that circuit, takes
+// the template's commands, steers, finds its road and moves; then it senses
+// and hands the sensor values back to the template.
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "circuit/inner_window.h"
+#include "core/workspace.h"
+#include "parts/display/display_common.h"
+#include "sim/car.h"
+#include "sim/icon_shell.h"
+#include "sim/sim.h"
+#include "sim/sim_common.h"
+#include "support/geometry.h"
+#include "support/value_colors.h"
+#include "toolkit/xvt.h"
+
+namespace {
+
+constexpr int kPickerDialog = 7683;
+
+XVT_RES_WINDOW(kPickerDialog, "Select a digital car icon.", Text(4, "Name:"), ListButton(5).W(260),
+               DefButton(1, "OK"), Button(2, "Cancel"), Button(3, "Delete"), Button(6, "Refresh List"));
+
+void InitState(Part& p) {
+  p.state[CAR_X] = p.x[0];
+  p.state[CAR_Y] = p.y[0];
+  p.state[CAR_ROAD_INDEX] = -1.0;
+  p.state[CAR_SPEED] = 0.0;
+  p.state[CAR_STEER_ANGLE] = 0.0;
+  p.state[CAR_LAST_PIXEL_X] = p.x[0];
+  p.state[CAR_LAST_PIXEL_Y] = p.y[0];
+  p.pointCount = 1;
+  p.setting = car::k3QuarterPi;
+}
+
+const IconFamily kFamily{SIM_DIGITAL_CAR_TEMPLATE,
+                         SIM_DIGITAL_CAR_ICON,
+                         kPickerDialog,
+                         "Select a digital car icon.",
+                         "Seaching for Digital Car Icons",
+                         "First create a digital car icon by saving a circuit that contains a digital car template.",
+                         true,
+                         50,
+                         100,
+                         InitState};
+
+bool True(double v) { return IsLogicTrue(false, v); }
+
+void Append(char* text, const char* piece) {
+  const size_t n = std::strlen(text);
+  std::snprintf(text + n, 120 - n, "%s", piece);
+}
+
+double CanvasW(const Part& p) { return p.state[CAR_CANVAS_WIDTH]; }
+double CanvasH(const Part& p) { return p.state[CAR_CANVAS_HEIGHT]; }
+
+}  // namespace
+
+const IconFamily& DigitalCarIconFamily() { return kFamily; }
+int DigitalCarIconDialog(WINDOW win, int i) { return IconDialog(kFamily, win, i); }
+void DigitalCarIconCreate(WINDOW win, int) { IconDialog(kFamily, win, -1); }
+
+void DigitalCarIconDraw(WINDOW win, int i, const RCT* clip) {
+  Part* pp = display::PartOf(win, i);
+  if (!pp) return;
+  Part& p = *pp;
+  int x = 0, y = 0;
+  car::IconRects(win, p, &x, &y);
+  if (clip && !display::RectsMeet(p.boundsRect, *clip)) return;
+  DrawDigitalCarBody(win, p);
+  display::SetTools(win, 1, COLOR_BLACK, COLOR_WHITE);
+  char text[32];
+  std::snprintf(text, sizeof text, "%d", p.choice);
+  int leading = 0, ascent = 0, descent = 0;
+  xvt_dwin_get_font_metrics(win, &leading, &ascent, &descent);
+  display::DrawCentredText(win, x, y + ascent / 2, text);
+  display::SetTools(win, 1, COLOR_WHITE, COLOR_WHITE);
+  const RCT light = car::HandleRect(x, y, p.setting);
+  xvt_dwin_draw_oval(win, &light);
+  display::SetDefaultTools(win);
+}
+
+void DigitalCarIconOutline(WINDOW win, int i) { car::IconOutline(win, i); }
+int DigitalCarIconHitTest(WINDOW win, int i, PNT pt) { return car::IconHitTest(win, i, pt, SIM_DIGITAL_CAR_ICON); }
+
+void DigitalCarIconMouse(WINDOW win, int i, PNT pt) {
+  Part* p = display::PartOf(win, i);
+  if (p && p->type == SIM_DIGITAL_CAR_ICON) car::TurnToward(win, i, pt);
+}
+
+void DigitalCarIconTick(WINDOW win, Workspace* ws, Part* parts, int count, int i, double dt) {
+  Part& c = parts[i];
+  car::MarkCarsMoved(parts);
+  car::NoteCanvas(c, ws);
+  Part* t = IconStepInner(kFamily, c, ws, dt);
+  if (!t) return;
+  for (int k = 0; k < 5; ++k) c.value[k] = t->value[k];
+  DigitalCarSteer(True(c.value[0]), True(c.value[1]), &c.state[CAR_STEER_ANGLE]);
+  double limit = 0.0;
+  const bool onRoad = car::PickRoad(parts, count, c, 55.0, &limit);
+  const car::Move m = DigitalCarMove(c, dt, onRoad, limit, true, CanvasW(c), CanvasH(c));
+  InnerWindowAdvance(c.window, dt, false);
+  IconWritePosition(*t, c, WrapAnglePi(car::kHalfPi - c.setting));
+  car::InvalidateMove(win, c, m);
+}
+
+void DigitalCarIconTickPropagate(WINDOW, Part* parts, int count, int i) {
+  Part& c = parts[i];
+  Part* t = IconTemplate(kFamily, c);
+  if (!t) return;
+  for (int k = 5; k <= 11; ++k) t->held[k] = 0.0;
+  DigitalCarSense(parts, count, i, t, nullptr, CanvasW(c), CanvasH(c));
+  t->held[11] = c.state[CAR_SPEED] > 0.0 ? 5.0 : 0.0;
+  DigitalCarTemplatePropagate(c.window, c.interior, c.interiorCount, static_cast<int>(t - c.interior));
+}
+
+void DigitalCarIconDescribe(WINDOW win, int i, char* line, int size) {
+  const Part* pp = display::PartOf(win, i);
+  if (!pp) return;
+  const Part& p = *pp;
+  char in[120] = "", out[120] = "";
+  const bool left = True(p.value[0]), right = True(p.value[1]);
+  if (left || right) {
+    Append(in, " turn");
+    if (left) Append(in, " left");
+    if (right) Append(in, " right");
+  }
+  if (True(p.value[2])) Append(in, " apply brakes,");
+  if (True(p.value[3]) || True(p.value[4])) {
+    Append(in, " move");
+    if (True(p.value[3])) Append(in, " forward,");
+    if (True(p.value[4])) Append(in, " backward,");
+  }
+  if (True(p.held[5]) || True(p.held[6])) {
+    Append(out, " road:");
+    if (True(p.held[5])) Append(out, " left");
+    if (True(p.held[6])) Append(out, " right");
+  }
+  if (True(p.held[9])) Append(out, " barrier");
+  if (True(p.held[10])) Append(out, " vehicle");
+  if (True(p.held[7])) Append(out, " stop");
+  if (True(p.held[8])) Append(out, " caution");
+  std::snprintf(line, static_cast<size_t>(size), "%d) %s x: %d, y: %d, inputs: (%s), outputs: (%s), speed %.1f, turn %d, direction %d",
+                i, p.name, p.x[0], p.y[0], in, out, p.state[CAR_SPEED],
+                static_cast<int>(std::trunc(p.state[CAR_STEER_ANGLE] * 57.29577951308232)),
+                static_cast<int>(std::trunc(p.setting * 57.29577951308232)));
+}
+
+void DigitalCarIconResetAll(WINDOW, Part* parts, int count) {
+  for (int i = 0; i < count; ++i) {
+    if (parts[i].type != SIM_DIGITAL_CAR_ICON) continue;
+    parts[i].state[CAR_SPEED] = 0.0;
+    parts[i].state[CAR_STEER_ANGLE] = 0.0;
+    IconResetInner(parts[i]);
+  }
+}

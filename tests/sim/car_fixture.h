@@ -1,0 +1,100 @@
+// The car tests: template circuits written into the Circuits folder, car
+// icons placed from them through the pickers, roads laid by their points,
+// and bare sensing scenes.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/dispatch.h"
+#include "sim/car.h"
+#include "sim/icon_shell.h"
+#include "sim/sim_fixture.h"
+#include "sim/sim_parts.h"
+#include "toolkit/dlg_test.h"
+
+namespace cartest {
+
+inline constexpr int kAnd = 38, kOr = 39, kInverter = 41;
+inline constexpr int kDigitalPicker = 7683, kAnalogPicker = 7663;
+
+class CarTest : public simtest::SimTest {
+ protected:
+  int InPin(int i, int n) {
+    for (int k = 0; k < P(i).terminalCount; ++k)
+      if (P(i).isInput[k] && n-- == 0) return k;
+    return -1;
+  }
+  int OutPin(int i) {
+    for (int k = 0; k < P(i).terminalCount; ++k)
+      if (P(i).isOutput[k]) return k;
+    return -1;
+  }
+  // Output of a to input n of b.
+  void Join(int a, int b, int n) { Wire(a, OutPin(a), b, InPin(b, n)); }
+
+  // A template whose inputs are held by Constants: {pin, value} pairs.
+  void WriteHeld(int type, const std::string& name, std::vector<std::pair<int, double>> held) {
+    FreeAll();
+    const int t = Place(type, 400, 300);
+    int y = 40;
+    for (auto [pin, v] : held) {
+      const int c = ConstantAt(v, 40, y);
+      y += 60;
+      Wire(c, 0, t, pin);
+    }
+    Run();
+    SaveAs(name);
+    FreeAll();
+  }
+
+  // A car icon from the picker entry `choice`, standing at (x, y) with the
+  // heading.
+  int PlaceCar(int type, int choice, int x, int y, double heading) {
+    FindIcons(type == SIM_DIGITAL_CAR_ICON ? DigitalCarIconFamily() : AnalogCarIconFamily());
+    xvt_test_script_dialog(type == SIM_DIGITAL_CAR_ICON ? kDigitalPicker : kAnalogPicker,
+                           XvtDlgScript().Choose(5, choice).Press(1));
+    const int i = Place(type, x, y);
+    if (i < 0) return i;
+    SetCar(i, x, y, heading);
+    return i;
+  }
+  void SetCar(int i, int x, int y, double heading) {
+    Part& c = P(i);
+    c.x[0] = x;
+    c.y[0] = y;
+    c.state[CAR_X] = x;
+    c.state[CAR_Y] = y;
+    c.state[CAR_LAST_PIXEL_X] = x;
+    c.state[CAR_LAST_PIXEL_Y] = y;
+    c.setting = heading;
+  }
+  // A signal light or gate icon from the picker entry `choice`.
+  int PlaceIcon(const IconFamily& f, int choice, int x, int y) {
+    FindIcons(f);
+    xvt_test_script_dialog(f.resource, XvtDlgScript().Choose(5, choice).Press(1));
+    return Place(f.iconType, x, y);
+  }
+  // A road through the points.
+  int Road(std::vector<std::pair<int, int>> points, double limit = 55.0) {
+    const int r = Place(SIM_ROAD, points[0].first, points[0].second);
+    for (size_t k = 0; k < points.size(); ++k) {
+      P(r).x[k] = points[k].first;
+      P(r).y[k] = points[k].second;
+    }
+    P(r).pointCount = static_cast<int>(points.size());
+    P(r).setting = limit;
+    return r;
+  }
+  // A bare part record of the type at (x, y).
+  int Bare(int type, int x, int y) {
+    const int i = Car(x, y);
+    P(i).type = type;
+    NotePartLinksChanged();
+    return i;
+  }
+};
+
+}  // namespace cartest
