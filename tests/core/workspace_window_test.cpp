@@ -198,9 +198,9 @@ TEST_F(WorkspaceWindow, ASecondToolDiscardsTheFirstPartWithoutMultipleSelection)
 TEST_F(WorkspaceWindow, UnbuiltToolsSaySoAndCreateNothing) {
   // The first palette tool whose type is not built yet, if any is left.
   int tool = 0;
-  for (int b = PART_BUTTON_FIRST; b <= PART_BUTTON_LAST && !tool; ++b) {
-    const int type = ButtonToType(b);
-    if (type > 0 && !PartTypeBuilt(type)) tool = b;
+  for (int r = 0; r < CatalogCount() && !tool; ++r) {
+    const CatalogRow& row = ComponentCatalog[r];
+    if (row.toolId > 0 && row.type > 0 && !PartTypeBuilt(row.type)) tool = row.toolId;
   }
   if (!tool) GTEST_SKIP() << "every part type is built";
   DoCommand(win, tool, 0);
