@@ -130,22 +130,89 @@ int DrawTimeGrid(Part& p, double t, const TimeGridStyle& s) {
   const int line = NextTimeGridLine(p, t);
   if (line == 0) return 0;
   const int E = s.column, Y = s.Y;
-  PenTools(p.pixmap, line == 2 ? s.major : s.minor);
-  Line(p.pixmap, E, 1, E, 2 * Y);
+  const COLOR color = line == 2 ? s.major : s.minor;
+  PenTools(p.pixmap, color);
   char text[32];
+  int w = -1;
   if (line == 2 && (p.shorts[2] & 2) && TimeGridLabel(p, t, text)) {
-    const int w = xvt_dwin_get_text_width(p.pixmap, text, -1);
-    if (p.shorts[4] > w + 8) {
-      const int end = s.reversed ? E - 2 : E + 2;
-      Line(p.pixmap, E, 2 * Y, E, 2 * Y + 8);
-      Line(p.pixmap, E, 2 * Y + 8, end, 2 * Y + 8);
-      if (s.defaultText) display::SetDefaultTools(p.pixmap);
-      xvt_dwin_draw_text(p.pixmap, s.reversed ? end - 1 - w : end + 1, 2 * Y + 13, text, -1);
+    w = xvt_dwin_get_text_width(p.pixmap, text, -1);
+    if (p.shorts[4] > w + 8)
       p.shorts[4] = 0;
-    }
+    else
+      w = -1;
+  }
+  const int end = s.reversed ? E - 2 : E + 2;
+  const int textLeft = s.reversed ? end - 1 - w : end + 1;
+  auto draw = [&](int shift) {
+    PenTools(p.pixmap, color);
+    Line(p.pixmap, E + shift, 1, E + shift, 2 * Y);
+    if (w < 0) return;
+    Line(p.pixmap, E + shift, 2 * Y, E + shift, 2 * Y + 8);
+    Line(p.pixmap, E + shift, 2 * Y + 8, end + shift, 2 * Y + 8);
+    if (s.defaultText) display::SetDefaultTools(p.pixmap);
+    xvt_dwin_draw_text(p.pixmap, textLeft + shift, 2 * Y + 13, text, -1);
+  };
+  if (!s.ring) {
+    draw(0);
+  } else {
+    const int x0 = w < 0 ? E : std::min(E, textLeft), x1 = w < 0 ? E : std::max(E, textLeft + w);
+    RingDraw(p, *s.ring, x0, x1, draw);
   }
   return 1;
 }
+
+int RingOrigin(const Part& p) { return static_cast<int>(p.state[3]); }
+
+void RingLine(Part& p, const Ring& r, int h0, int v0, int h1, int v1) {
+  RingDraw(p, r, std::min(h0, h1), std::max(h0, h1),
+           [&](int shift) { Line(p.pixmap, h0 + shift, v0, h1 + shift, v1); });
+}
+
+void RingScroll(Part& p, const Ring& r) {
+  if (!p.pixmap || r.width < 2) return;
+  int origin = RingOrigin(p);
+  origin = r.reversed ? (origin + 1) % r.width : (origin + r.width - 1) % r.width;
+  p.state[3] = origin;
+  // The column that scrolled in shows the edge column again.
+  const int edge = r.reversed ? r.width - 1 : 0, next = r.reversed ? r.width - 2 : 1;
+  const int to = r.left + (edge + origin) % r.width, from = r.left + (next + origin) % r.width;
+  if (to == from - 1 || to == from + 1) {
+    const RCT pair{0, std::min(to, from), r.height, std::min(to, from) + 2};
+    xvt_dwin_scroll_rect(p.pixmap, &pair, to - from, 0);
+    return;
+  }
+  // Across the seam (once a turn of the ring).
+  XVT_IMAGE column = xvt_image_create(XVT_IMAGE_RGB, 1, r.height, 0);
+  if (!column) return;
+  const RCT one{0, 0, r.height, 1}, src{0, from, r.height, from + 1}, dest{0, to, r.height, to + 1};
+  xvt_image_get_from_pmap(column, p.pixmap, &one, &src);
+  xvt_dwin_draw_image(p.pixmap, column, &dest, &one);
+  xvt_image_destroy(column);
+}
+
+void RingBlit(WINDOW win, const Part& p, const Ring& r, int h, int v) {
+  if (!p.pixmap) return;
+  const int origin = RingOrigin(p), split = r.width - origin;
+  const RCT src1{0, r.left + origin, r.height, r.left + r.width};
+  const RCT dest1{v, h + r.left, v + r.height, h + r.left + split};
+  xvt_dwin_draw_pmap(win, p.pixmap, &dest1, &src1);
+  if (origin == 0) return;
+  const RCT src2{0, r.left, r.height, r.left + origin};
+  const RCT dest2{v, h + r.left + split, v + r.height, h + r.left + r.width};
+  xvt_dwin_draw_pmap(win, p.pixmap, &dest2, &src2);
+}
+
+PIXMAP RingPicture(WINDOW win, const Part& p, const Ring& r, int w, int h) {
+  if (!p.pixmap) return nullptr;
+  PIXMAP out = xvt_pmap_create(win, XVT_PIXMAP_DEFAULT, w, h, nullptr);
+  if (!out) return nullptr;
+  const RCT all{0, 0, h, w};
+  xvt_dwin_draw_pmap(out, p.pixmap, &all, &all);
+  RingBlit(out, p, r, 0, 0);
+  return out;
+}
+
+double ColumnSeconds(const Part& p) { return 0.5 / p.multiplier * 3.278688524590164; }
 
 void ClearRecorder(Part& p, COLOR paper) {
   if (p.pixmap) xvt_dwin_clear(p.pixmap, paper);
@@ -153,10 +220,11 @@ void ClearRecorder(Part& p, COLOR paper) {
   p.doubles[0] = 0.0;
   p.shorts[4] = 10000;
   p.shorts[5] = 10000;
+  p.state[3] = 0.0;  // the ring's origin
 }
 
-bool AdvanceRecorderClock(Part& p, double dt) {
-  const double column = 0.5 / p.multiplier * 3.278688524590164;
+int AdvanceRecorderClock(Part& p, double dt, int cap) {
+  const double column = ColumnSeconds(p);
   double& clock = p.state[1];
   if (clock > 100000.0) {
     clock -= 100000.0;
@@ -164,10 +232,20 @@ bool AdvanceRecorderClock(Part& p, double dt) {
     p.doubles[2] -= 100000.0;
   }
   clock += dt;
-  if (p.state[0] + column > clock) return false;
-  if (p.shorts[4] < 32767) ++p.shorts[4];
-  p.state[0] += column;
-  return true;
+  int n = 0;
+  while (p.state[0] + column <= clock) {
+    if (n == cap) {
+      // The rest would scroll out of the picture: skip them in one step.
+      const double skip = std::floor((clock - p.state[0]) / column);
+      p.state[0] += skip * column;
+      p.shorts[4] = static_cast<int16_t>(std::min(32767.0, p.shorts[4] + skip));
+      break;
+    }
+    if (p.shorts[4] < 32767) ++p.shorts[4];
+    p.state[0] += column;
+    ++n;
+  }
+  return n;
 }
 
 bool PrintPicture(WINDOW pmap) {
@@ -195,14 +273,26 @@ bool PrintPicture(WINDOW pmap) {
   return ok;
 }
 
-void SaveOrPrintPicture(WINDOW win, int i, bool print) {
+void SaveOrPrintPicture(WINDOW win, int i, bool print, const Ring* ring) {
   Part* p = display::PartOf(win, i);
-  if (!p) return;
-  if (!print) {
-    SaveImageDialog(win, i);
-    return;
+  if (!p || !p->pixmap) return;
+  PIXMAP picture = p->pixmap;
+  if (ring) {
+    RCT size;
+    xvt_vobj_get_client_rect(p->pixmap, &size);
+    picture = RingPicture(win, *p, *ring, size.right, size.bottom);
+    if (!picture) return;
   }
-  if (p->pixmap && !PrintPicture(p->pixmap)) xvt_dm_post_error("The picture could not be printed.");
+  if (!print) {
+    // The dialog saves the part's pixmap: lend it the unrolled picture.
+    const PIXMAP own = p->pixmap;
+    p->pixmap = picture;
+    SaveImageDialog(win, i);
+    if (Part* q = display::PartOf(win, i)) q->pixmap = own;
+  } else if (!PrintPicture(picture)) {
+    xvt_dm_post_error("The picture could not be printed.");
+  }
+  if (ring) xvt_pmap_destroy(picture);
 }
 
 }  // namespace chart

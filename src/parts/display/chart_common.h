@@ -56,30 +56,89 @@ bool TimeGridLabel(Part& p, double t, char text[32]);
 // line with time labels on (bit value 2 of shorts 2) gets its label below
 // when there is room since the last one, in the line's colour or, with
 // defaultText, the default text colour. Returns 1 when a line was drawn.
+struct Ring;
 struct TimeGridStyle {
   int column;
   int Y;
   bool reversed;  // the label hangs to the left of the line
   COLOR minor, major;
   bool defaultText;
+  const Ring* ring;  // the paper the line goes on (null: the plain pixmap)
 };
 int DrawTimeGrid(Part& p, double t, const TimeGridStyle& style);
+
+// A recorder's paper: columns left .. left + width - 1 of its pixmap, all
+// rows, kept as a ring so that moving the paper by a column costs one
+// column, not the whole picture. Drawing goes to logical columns (where the
+// picture shows them); the ring's origin (state 3) maps them to physical
+// ones. The paper moves right, or left when reversed, and the column that
+// scrolls in keeps what the edge column held, as a moved picture would.
+struct Ring {
+  int left;
+  int width;
+  int height;
+  bool reversed;
+};
+int RingOrigin(const Part& p);
+// Calls draw(shift) once for each placement of a drawing that covers the
+// logical columns x0 .. x1: with a physical column = logical + shift. A
+// drawing split by the ring's seam is drawn twice, clipped to the paper.
+template <class F>
+void RingDraw(Part& p, const Ring& r, int x0, int x1, F&& draw) {
+  const int origin = RingOrigin(p), end = r.left + r.width;
+  if (x0 + origin >= end) {
+    draw(origin - r.width);
+  } else if (x1 + origin < end) {
+    draw(origin);
+  } else {
+    const RCT paper{0, r.left, r.height, end};
+    xvt_dwin_set_clip(p.pixmap, &paper);
+    draw(origin);
+    draw(origin - r.width);
+    xvt_dwin_set_clip(p.pixmap, nullptr);
+  }
+}
+// Calls draw(shift) clipped to the physical column of the logical column x:
+// for a mark that reaches into the paper from a strip beside it.
+template <class F>
+void RingColumn(Part& p, const Ring& r, int x, F&& draw) {
+  const int phys = r.left + (x - r.left + RingOrigin(p)) % r.width;
+  const RCT column{0, phys, r.height, phys + 1};
+  xvt_dwin_set_clip(p.pixmap, &column);
+  draw(phys - x);
+  xvt_dwin_set_clip(p.pixmap, nullptr);
+}
+// A line in logical columns.
+void RingLine(Part& p, const Ring& r, int h0, int v0, int h1, int v1);
+// Moves the paper one column.
+void RingScroll(Part& p, const Ring& r);
+// Shows the paper on win with its logical column left at h, row 0 at v: at
+// most two blits.
+void RingBlit(WINDOW win, const Part& p, const Ring& r, int h, int v);
+// The recorder's picture as the window shows it, w x h, in a new pixmap the
+// caller destroys.
+PIXMAP RingPicture(WINDOW win, const Part& p, const Ring& r, int w, int h);
+
+// Simulated seconds per column of a recorder.
+double ColumnSeconds(const Part& p);
 
 // A recorder back at its start: the picture (when there is one) cleared to
 // paper, the scroll clock, grid step and label state reset.
 void ClearRecorder(Part& p, COLOR paper);
 
-// The recorders' clock: adds dt to the elapsed time (state 1) and reports
-// whether a column is due, at most one per call, moving the last scroll
-// time (state 0) and the count of columns since a label (shorts 4).
-bool AdvanceRecorderClock(Part& p, double dt);
+// The recorders' clock: adds dt to the elapsed time (state 1) and returns
+// the number of columns due, at most cap (the ones past it are skipped:
+// they would scroll out of the picture anyway), moving the last scroll time
+// (state 0) and the count of columns since a label (shorts 4).
+int AdvanceRecorderClock(Part& p, double dt, int cap);
 
 // Prints a chart's picture on one page, scaled to fit; false when the
 // printer failed.
 bool PrintPicture(WINDOW pmap);
 
 // The pixmap of part i saved as a JPEG file the user names, or printed, as
-// the chart dialogs' "Save Image..." and "Print Image" ask.
-void SaveOrPrintPicture(WINDOW win, int i, bool print);
+// the chart dialogs' "Save Image..." and "Print Image" ask; a recorder's
+// ring is shown unrolled.
+void SaveOrPrintPicture(WINDOW win, int i, bool print, const Ring* ring = nullptr);
 
 }  // namespace chart

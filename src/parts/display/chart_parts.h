@@ -106,6 +106,8 @@ void LogicAnalyzerScroll(Part& p);
 int LogicAnalyzerPens(const Part& p);
 int LogicAnalyzerPenRow(const Part& p, int k);
 void LogicAnalyzerPixmapSize(const Part& p, int* width, int* height);
+// The screen as the window shows it, in a new pixmap the caller destroys.
+PIXMAP LogicAnalyzerPicture(WINDOW win, const Part& p);
 
 // ---- Sonograph Recorder --------------------------------------------------------
 void SonographRecorderCreate(WINDOW win, int variant);
@@ -124,6 +126,8 @@ int SonographRecorderDialog(WINDOW win, int i);
 const PartClass* SonographRecorderClassInit();
 // Steps of Draw and the tick (the pixmap steps do nothing without one).
 void SonographRecorderDrawBody(WINDOW win, const Part& p);
+// The paper as the window shows it, in a new pixmap the caller destroys.
+PIXMAP SonographRecorderPicture(WINDOW win, const Part& p);
 void SonographRecorderDrawColorBar(WINDOW win, const Part& p);
 void SonographRecorderDrawChannelLabels(Part& p);
 void SonographRecorderNewColumn(Part& p);

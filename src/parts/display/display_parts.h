@@ -108,6 +108,9 @@ void StripChartRecorderDrawValueLabels(Part& p);
 void StripChartRecorderNewColumn(Part& p);
 int StripChartRecorderGrid(Part& p, double t);
 void StripChartRecorderScroll(Part& p);
+// The chart's paper as the window shows it, in a new pixmap the caller
+// destroys.
+PIXMAP StripChartRecorderPicture(WINDOW win, const Part& p);
 
 // The process-wide default pen colours (the dialog's OK replaces them).
 int32_t* StripChartDefaultColors();

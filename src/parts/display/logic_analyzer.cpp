@@ -88,10 +88,16 @@ uint32_t ReadPens(Part* parts, int i, int oldRows[kMaxPens]) {
   return read;
 }
 
+chart::Ring ScreenRing(const Part& p) {
+  int w = 0, h = 0;
+  LogicAnalyzerPixmapSize(p, &w, &h);
+  return chart::Ring{0, w, h, false};
+}
+
 bool DrawSegment(Part& p, int oldRow, int row) {
   if (!p.pixmap || row >= 2 * HalfH(p)) return false;
   chart::PenTools(p.pixmap, kGreen);
-  chart::Line(p.pixmap, 2, oldRow, row == oldRow ? 1 : 2, row);
+  chart::RingLine(p, ScreenRing(p), 2, oldRow, row == oldRow ? 1 : 2, row);
   return true;
 }
 
@@ -313,27 +319,30 @@ void LogicAnalyzerClear(WINDOW win, int i) {
 void LogicAnalyzerNewColumn(Part& p) {
   if (!p.pixmap) return;
   const int Y = HalfH(p);
+  const chart::Ring ring = ScreenRing(p);
   chart::PenTools(p.pixmap, COLOR_BLACK);
-  const RCT column{0, 0, 2 * Y + 1, 1};
-  xvt_dwin_draw_rect(p.pixmap, &column);
+  chart::RingDraw(p, ring, 0, 0, [&](int shift) {
+    const RCT column{0, shift, 2 * Y + 1, shift + 1};
+    xvt_dwin_draw_rect(p.pixmap, &column);
+  });
   if (p.setting == p.setting2) return;
   chart::PenTools(p.pixmap, kRed);
   for (int k = 0; k < LogicAnalyzerPens(p); ++k) {
     const int z = LogicAnalyzerValueToRow(&p, 0, k, 0.0);
-    chart::Line(p.pixmap, 1, z, 0, z);
+    chart::RingLine(p, ring, 1, z, 0, z);
   }
 }
 
 int LogicAnalyzerGrid(Part& p, double t) {
-  return chart::DrawTimeGrid(p, t, chart::TimeGridStyle{1, HalfH(p), false, kDarkRed, kRed, false});
+  const chart::Ring ring = ScreenRing(p);
+  return chart::DrawTimeGrid(p, t, chart::TimeGridStyle{1, HalfH(p), false, kDarkRed, kRed, false, &ring});
 }
 
-void LogicAnalyzerScroll(Part& p) {
-  if (!p.pixmap) return;
-  int w = 0, h = 0;
-  LogicAnalyzerPixmapSize(p, &w, &h);
-  const RCT area{0, 0, h, w};
-  xvt_dwin_scroll_rect(p.pixmap, &area, 1, 0);
+void LogicAnalyzerScroll(Part& p) { chart::RingScroll(p, ScreenRing(p)); }
+
+PIXMAP LogicAnalyzerPicture(WINDOW win, const Part& p) {
+  const chart::Ring ring = ScreenRing(p);
+  return chart::RingPicture(win, p, ring, ring.width, ring.height);
 }
 
 void LogicAnalyzerLayout(WINDOW win, int i) {
@@ -386,13 +395,7 @@ void LogicAnalyzerDraw(WINDOW win, int i, const RCT* clip) {
   }
   display::SetDefaultTools(win);
   if (!p.hasValue) return;
-  if (p.pixmap) {
-    int w = 0, h = 0;
-    LogicAnalyzerPixmapSize(p, &w, &h);
-    const RCT src{0, 0, h, w};
-    const RCT dest{y - Y, x - X, y - Y + h, x - X + w};
-    xvt_dwin_draw_pmap(win, p.pixmap, &dest, &src);
-  }
+  if (p.pixmap) chart::RingBlit(win, p, ScreenRing(p), x - X, y - Y);
   if (ws) LogicAnalyzerDrawMarkers(win, ws->parts, i);
 }
 
@@ -427,7 +430,18 @@ void LogicAnalyzerTick(WINDOW win, Workspace*, Part* parts, int, int i, double d
   if (!p.hasValue) return;
   int oldRows[kMaxPens] = {};
   const uint32_t read = ReadPens(parts, i, oldRows);
-  const bool scrolls = chart::AdvanceRecorderClock(p, dt);
+  const double last = p.state[0];
+  const int columns = chart::AdvanceRecorderClock(p, dt, 2 * HalfW(p) + 1);
+  const bool scrolls = columns > 0;
+  // A tick that moves the screen several columns: the traces hold their old
+  // rows over all but the last.
+  for (int j = 0; j + 1 < columns; ++j) {
+    LogicAnalyzerGrid(p, last + (j + 1) * chart::ColumnSeconds(p));
+    LogicAnalyzerNewColumn(p);
+    for (int k = 0; k < LogicAnalyzerPens(p); ++k)
+      if (read & (1u << k)) DrawSegment(p, oldRows[k], oldRows[k]);
+    LogicAnalyzerScroll(p);
+  }
   bool invalidate = LogicAnalyzerGrid(p, p.state[kClock]) != 0;
   if (scrolls) LogicAnalyzerNewColumn(p);
   for (int k = 0; k < LogicAnalyzerPens(p); ++k) {
@@ -497,7 +511,11 @@ int LogicAnalyzerDialog(WINDOW win, int i) {
   switch (d.result) {
     case kDelete: DeletePart(win, i); return 1;
     case kSaveImage:
-    case kPrintImage: chart::SaveOrPrintPicture(win, i, d.result == kPrintImage); return 0;
+    case kPrintImage: {
+      const chart::Ring ring = ScreenRing(*p);
+      chart::SaveOrPrintPicture(win, i, d.result == kPrintImage, &ring);
+      return 0;
+    }
     case kOk: break;
     default: return 0;
   }

@@ -289,12 +289,25 @@ void SonographRecorderClear(WINDOW win, int i) {
   chart::ClearRecorder(*p, PaperColor);
 }
 
+namespace {
+chart::Ring PaperRing(const Part& p) { return chart::Ring{0, 2 * HalfW(p) + 1, 2 * HalfH(p) + 1 + StripG(p), false}; }
+}  // namespace
+
+PIXMAP SonographRecorderPicture(WINDOW win, const Part& p) {
+  int w = 0, h = 0;
+  SonographRecorderPixmapSize(p, &w, &h);
+  return chart::RingPicture(win, p, PaperRing(p), w, h);
+}
+
 void SonographRecorderNewColumn(Part& p) {
   if (!p.pixmap) return;
   const int Y = HalfH(p);
+  const chart::Ring ring = PaperRing(p);
   chart::PenTools(p.pixmap, PaperColor);
-  const RCT column{0, 0, 2 * Y + 1, 1};
-  xvt_dwin_draw_rect(p.pixmap, &column);
+  chart::RingDraw(p, ring, 0, 0, [&](int shift) {
+    const RCT column{0, shift, 2 * Y + 1, shift + 1};
+    xvt_dwin_draw_rect(p.pixmap, &column);
+  });
   const int N = ChannelCount(p.value[0]);
   if (N == 0) return;
   double minor = 0, major = 0;
@@ -303,32 +316,31 @@ void SonographRecorderNewColumn(Part& p) {
   chart::PenTools(p.pixmap, MinorGridColor);
   for (double e = 0; e <= N; e += minor) {
     const int r = SonographRecorderChannelToRow(p, static_cast<int>(e));
-    chart::Line(p.pixmap, 1, r, 0, r);
+    chart::RingLine(p, ring, 1, r, 0, r);
   }
   chart::PenTools(p.pixmap, MajorGridColor);
   for (double e = p.setting2 > 0 ? major : 0; e <= N; e += major) {
     const int r = SonographRecorderChannelToRow(p, static_cast<int>(e));
-    chart::Line(p.pixmap, 1, r, 0, r);
+    chart::RingLine(p, ring, 1, r, 0, r);
   }
 }
 
 void SonographRecorderPaintColumn(Part& p) {
   if (!p.pixmap) return;
+  const chart::Ring ring = PaperRing(p);
   ForEachCell(p, 2 * HalfH(p), [&](int from, int to, COLOR c) {
     chart::PenTools(p.pixmap, c);
-    chart::Line(p.pixmap, 0, from, 0, to);
+    chart::RingLine(p, ring, 0, from, 0, to);
   });
 }
 
 int SonographRecorderGrid(Part& p, double t) {
-  return chart::DrawTimeGrid(p, t, chart::TimeGridStyle{1, HalfH(p), false, MinorGridColor, MajorGridColor, true});
+  const chart::Ring ring = PaperRing(p);
+  return chart::DrawTimeGrid(
+      p, t, chart::TimeGridStyle{1, HalfH(p), false, MinorGridColor, MajorGridColor, true, &ring});
 }
 
-void SonographRecorderScroll(Part& p) {
-  if (!p.pixmap) return;
-  const RCT area{0, 0, 2 * HalfH(p) + 1 + StripG(p), 2 * HalfW(p) + 1};
-  xvt_dwin_scroll_rect(p.pixmap, &area, 1, 0);
-}
+void SonographRecorderScroll(Part& p) { chart::RingScroll(p, PaperRing(p)); }
 
 void SonographRecorderDrawChannelLabels(Part& p) {
   const int N = ChannelCount(p.value[0]);
@@ -337,12 +349,18 @@ void SonographRecorderDrawChannelLabels(Part& p) {
   AxisTickSteps(N, &minor, &major);
   if (!(major > 0)) return;
   const int X = HalfW(p), Y = HalfH(p);
+  const chart::Ring ring = PaperRing(p);
+  const RCT strip{0, ring.width, ring.height, ring.width + StripR(p)};
   for (double e = 0; e <= N; e += major) {
     const int r = SonographRecorderChannelToRow(p, static_cast<int>(e));
     if (r < 0 || r > 2 * Y || r <= 8) continue;
     if (!(p.shorts[kLabelFlags] & 2) && r + 8 >= 2 * Y) continue;
     chart::PenTools(p.pixmap, MajorGridColor);
+    // The tick starts in the paper's last column and runs on in the strip.
+    chart::RingColumn(p, ring, 2 * X, [&](int shift) { chart::Line(p.pixmap, 2 * X + shift, r, 2 * X + 4 + shift, r); });
+    xvt_dwin_set_clip(p.pixmap, &strip);
     chart::Line(p.pixmap, 2 * X, r, 2 * X + 4, r);
+    xvt_dwin_set_clip(p.pixmap, nullptr);
     char text[32];
     std::snprintf(text, sizeof text, "%g", e);
     xvt_dwin_set_fore_color(p.pixmap, COLOR_BLACK);
@@ -394,11 +412,14 @@ void SonographRecorderDraw(WINDOW win, int i, const RCT* clip) {
   if (!p.hasValue) return;
   if (p.pixmap) {
     if (p.shorts[kLabelFlags] & 1) SonographRecorderDrawChannelLabels(p);
-    int w = 0, h = 0;
-    SonographRecorderPixmapSize(p, &w, &h);
-    const RCT src{0, 0, h, w};
-    const RCT dest{y - Y, x - X, y - Y + h, x - X + w};
-    xvt_dwin_draw_pmap(win, p.pixmap, &dest, &src);
+    const chart::Ring ring = PaperRing(p);
+    chart::RingBlit(win, p, ring, x - X, y - Y);
+    // The channel strip beside the paper does not scroll.
+    if (const int R = StripR(p); R > 0) {
+      const RCT src{0, ring.width, ring.height, ring.width + R};
+      const RCT dest{y - Y, x - X + ring.width, y - Y + ring.height, x - X + ring.width + R};
+      xvt_dwin_draw_pmap(win, p.pixmap, &dest, &src);
+    }
   }
   SonographRecorderDrawColorBar(win, p);
   display::SetDefaultTools(win);
@@ -428,7 +449,16 @@ void SonographRecorderPropagate(WINDOW win, Part* parts, int, int i) {
 void SonographRecorderTick(WINDOW win, Workspace*, Part* parts, int, int i, double dt) {
   Part& p = parts[i];
   if (!p.hasValue) return;
-  const bool scrolls = chart::AdvanceRecorderClock(p, dt);
+  const double last = p.state[0];
+  const int columns = chart::AdvanceRecorderClock(p, dt, 2 * HalfW(p) + 1);
+  const bool scrolls = columns > 0;
+  // A tick that moves the paper several columns paints the spectrum in each.
+  for (int j = 0; j + 1 < columns; ++j) {
+    SonographRecorderGrid(p, last + (j + 1) * chart::ColumnSeconds(p));
+    SonographRecorderNewColumn(p);
+    SonographRecorderPaintColumn(p);
+    SonographRecorderScroll(p);
+  }
   const bool line = SonographRecorderGrid(p, p.state[kClock]) != 0;
   if (scrolls) SonographRecorderNewColumn(p);
   SonographRecorderPaintColumn(p);
@@ -503,7 +533,11 @@ int SonographRecorderDialog(WINDOW win, int i) {
   switch (d.result) {
     case kDelete: DeletePart(win, i); return 1;
     case kSaveImage:
-    case kPrintImage: chart::SaveOrPrintPicture(win, i, d.result == kPrintImage); return 0;
+    case kPrintImage: {
+      const chart::Ring ring = PaperRing(*p);
+      chart::SaveOrPrintPicture(win, i, d.result == kPrintImage, &ring);
+      return 0;
+    }
     case kOk: break;
     default: return 0;
   }

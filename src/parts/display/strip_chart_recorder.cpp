@@ -1,8 +1,8 @@
 // Strip chart Recorder (STRIPCHART, type 31): up to sixteen pens write
-// their inputs at a fixed pen column of a paper strip that scrolls one
-// pixel column at a time with simulated time. The paper lives only in the
-// part's pixmap; each tick adds at most one column, so a tick costs the same
-// however long the history is.
+// their inputs at a fixed pen column of a paper strip that scrolls a pixel
+// column at a time with simulated time. The paper lives only in the part's
+// pixmap, as a ring of columns: a tick draws only the columns it adds, so it
+// costs the same however wide the picture is.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -56,6 +56,10 @@ bool Reversed(const Part& p) { return p.shorts[kReverse] != 0; }
 int EntryColumn(const Part& p) { return Reversed(p) ? StripR(p) + 2 * HalfW(p) - 1 : 1; }
 int PenColumn(const Part& p) { return Reversed(p) ? StripR(p) + 2 * HalfW(p) - 2 : 2; }
 
+chart::Ring PaperRing(const Part& p) {
+  return chart::Ring{Reversed(p) ? StripR(p) : 0, 2 * HalfW(p) + 1, 2 * HalfH(p) + 1 + StripG(p), Reversed(p)};
+}
+
 void SetPenRow(Part& p, int k, int row) {
   const int16_t r = static_cast<int16_t>(row);
   std::memcpy(p.typeArea + 2 * k, &r, sizeof r);
@@ -91,10 +95,11 @@ bool DrawPenSegment(Part& p, int k, int oldRow, int row) {
   if (!p.pixmap || row >= 2 * HalfH(p)) return false;
   PenTools(p.pixmap, static_cast<COLOR>(p.colors[k]));
   const int P = PenColumn(p);
+  const chart::Ring ring = PaperRing(p);
   if (row != oldRow)
-    Line(p.pixmap, P, oldRow, P, row);
+    chart::RingLine(p, ring, P, oldRow, P, row);
   else
-    Line(p.pixmap, P, oldRow, Reversed(p) ? P + 1 : P - 1, oldRow);
+    chart::RingLine(p, ring, P, oldRow, Reversed(p) ? P + 1 : P - 1, oldRow);
   return true;
 }
 
@@ -408,11 +413,15 @@ void StripChartRecorderDraw(WINDOW win, int i, const RCT* clip) {
   if (!p.hasValue) return;
   if (p.pixmap) {
     if (p.shorts[kLabelFlags] & 1) StripChartRecorderDrawValueLabels(p);
-    int w = 0, h = 0;
-    StripChartPixmapSize(p, &w, &h);
-    const RCT src{0, 0, h, w};
-    const RCT dest{y - Y, x - X, y - Y + h, x - X + w};
-    xvt_dwin_draw_pmap(win, p.pixmap, &dest, &src);
+    const chart::Ring ring = PaperRing(p);
+    chart::RingBlit(win, p, ring, x - X, y - Y);
+    // The value strip beside the paper does not scroll.
+    if (const int R = StripR(p); R > 0) {
+      const int left = Reversed(p) ? 0 : ring.width;
+      const RCT src{0, left, ring.height, left + R};
+      const RCT dest{y - Y, x - X + left, y - Y + ring.height, x - X + left + R};
+      xvt_dwin_draw_pmap(win, p.pixmap, &dest, &src);
+    }
   }
   if (ws) StripChartRecorderDrawMarkers(win, ws->parts, i);
   display::SetDefaultTools(win);
@@ -456,6 +465,16 @@ void StripChartRecorderDrawValueLabels(Part& p) {
   display::SetDefaultTools(p.pixmap);
   int leading = 0, ascent = 0, descent = 0;
   xvt_dwin_get_font_metrics(p.pixmap, &leading, &ascent, &descent);
+  const chart::Ring ring = PaperRing(p);
+  const int paperEdge = Reversed(p) ? ring.left : ring.width - 1;
+  const RCT strip{0, Reversed(p) ? 0 : ring.width, ring.height, Reversed(p) ? ring.left : ring.width + StripR(p)};
+  // A tick starts in the paper's edge column and runs on in the strip.
+  auto tick = [&](int h0, int h1, int r) {
+    chart::RingColumn(p, ring, paperEdge, [&](int shift) { Line(p.pixmap, h0 + shift, r, h1 + shift, r); });
+    xvt_dwin_set_clip(p.pixmap, &strip);
+    Line(p.pixmap, h0, r, h1, r);
+    xvt_dwin_set_clip(p.pixmap, nullptr);
+  };
   double v = std::trunc(lo / step) * step;
   for (int guard = 0; v <= hi && guard < 1000; ++guard, v += step) {
     const int r = RowOf(p, v);
@@ -468,11 +487,11 @@ void StripChartRecorderDrawValueLabels(Part& p) {
     const int baseline = std::max(r + 6, ascent);
     PenTools(p.pixmap, MajorGridColor);
     if (Reversed(p)) {
-      Line(p.pixmap, 50, r, 46, r);
+      tick(50, 46, r);
       display::SetDefaultTools(p.pixmap);
       xvt_dwin_draw_text(p.pixmap, 44 - xvt_dwin_get_text_width(p.pixmap, text, -1), baseline, text, -1);
     } else {
-      Line(p.pixmap, 2 * X, r, 2 * X + 4, r);
+      tick(2 * X, 2 * X + 4, r);
       display::SetDefaultTools(p.pixmap);
       xvt_dwin_draw_text(p.pixmap, 2 * X + 6, baseline, text, -1);
     }
@@ -488,9 +507,10 @@ void StripChartRecorderNewColumn(Part& p) {
   AxisTickSteps(span, &m, &M);
   const double lo = std::min(T, B), hi = std::max(T, B);
   const int E = EntryColumn(p);
+  const chart::Ring ring = PaperRing(p);
   auto dot = [&](double v) {
     const int r = RowOf(p, v);
-    Line(p.pixmap, E, r, E - 1, r);
+    chart::RingLine(p, ring, E, r, E - 1, r);
   };
   PenTools(p.pixmap, MinorGridColor);
   const double firstMinor = std::trunc(lo / m) * m;
@@ -503,16 +523,17 @@ void StripChartRecorderNewColumn(Part& p) {
 }
 
 int StripChartRecorderGrid(Part& p, double t) {
+  const chart::Ring ring = PaperRing(p);
   return chart::DrawTimeGrid(
-      p, t, chart::TimeGridStyle{EntryColumn(p), HalfH(p), Reversed(p), MinorGridColor, MajorGridColor, true});
+      p, t, chart::TimeGridStyle{EntryColumn(p), HalfH(p), Reversed(p), MinorGridColor, MajorGridColor, true, &ring});
 }
 
-void StripChartRecorderScroll(Part& p) {
-  if (!p.pixmap) return;
-  const int X = HalfW(p), Y = HalfH(p), R = StripR(p);
-  const int left = Reversed(p) ? R : 0;
-  const RCT area{0, left, 2 * Y + 1 + StripG(p), left + 2 * X + 1};
-  xvt_dwin_scroll_rect(p.pixmap, &area, Reversed(p) ? -1 : 1, 0);
+void StripChartRecorderScroll(Part& p) { chart::RingScroll(p, PaperRing(p)); }
+
+PIXMAP StripChartRecorderPicture(WINDOW win, const Part& p) {
+  int w = 0, h = 0;
+  StripChartPixmapSize(p, &w, &h);
+  return chart::RingPicture(win, p, PaperRing(p), w, h);
 }
 
 void StripChartRecorderPropagate(WINDOW win, Part* parts, int, int i) {
@@ -535,8 +556,20 @@ void StripChartRecorderTick(WINDOW win, Workspace*, Part* parts, int, int i, dou
   if (!p.hasValue) return;
   int oldRows[kMaxPens] = {};
   const uint32_t read = ReadPens(parts, i, oldRows);
-  const bool scrolls = chart::AdvanceRecorderClock(p, dt);
-  bool invalidate = StripChartRecorderGrid(p, p.state[kChartClock]) != 0;
+  const double last = p.state[0];
+  const int columns = chart::AdvanceRecorderClock(p, dt, 2 * HalfW(p) + 1);
+  const bool scrolls = columns > 0;
+  bool invalidate = false;
+  // A tick that moves the paper several columns: the pens hold their old
+  // rows over all but the last.
+  for (int j = 0; j + 1 < columns; ++j) {
+    StripChartRecorderGrid(p, last + (j + 1) * chart::ColumnSeconds(p));
+    StripChartRecorderNewColumn(p);
+    for (int k = 0; k < PenCount(p); ++k)
+      if (read & (1u << k)) DrawPenSegment(p, k, oldRows[k], oldRows[k]);
+    StripChartRecorderScroll(p);
+  }
+  invalidate = StripChartRecorderGrid(p, p.state[kChartClock]) != 0;
   if (scrolls) StripChartRecorderNewColumn(p);
   if (p.pixmap) {
     for (int k = 0; k < PenCount(p); ++k) {
@@ -627,7 +660,10 @@ int StripChartRecorderDialog(WINDOW win, int i) {
       return 1;
     case 4:
     case 5:
-      chart::SaveOrPrintPicture(win, i, d.result == 5);
+      {
+        const chart::Ring ring = PaperRing(*p);
+        chart::SaveOrPrintPicture(win, i, d.result == 5, &ring);
+      }
       return 0;
     case 1: break;
     default: return 0;

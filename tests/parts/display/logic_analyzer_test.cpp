@@ -80,16 +80,18 @@ TEST(LogicAnalyzer, CreateMenuAndDamagedCounts) {
   EXPECT_EQ(d[1].inputCount, 3);
 }
 
-TEST(LogicAnalyzer, RecordsOverTicksOneColumnAtMost) {
+TEST(LogicAnalyzer, RecordsOverTicks) {
   Analyzer a(5.0);
   EXPECT_EQ(a.p().hasValue, 1);
   EXPECT_EQ(LogicAnalyzerPenRow(a.p(), 0), 1);
   a.Tick(0.1, 100);
   const double column = 100.0 / 610.0;
   EXPECT_NEAR(a.p().state[0], 60 * column, 1e-9);
-  a.Tick(1.0, 3);  // a long tick still moves one column
-  EXPECT_NEAR(a.p().state[0], 63 * column, 1e-9);
-  XVT_IMAGE img = xvt_test_render_pixmap(a.p().pixmap);
+  a.Tick(1.0, 3);  // a long tick moves every column that is due
+  EXPECT_NEAR(a.p().state[0], 79 * column, 1e-9);
+  const PIXMAP picture = LogicAnalyzerPicture(a.d.win(), a.p());
+  XVT_IMAGE img = xvt_test_render_pixmap(picture);
+  xvt_pmap_destroy(picture);
   for (int x = 4; x < 50; ++x) ASSERT_EQ(Rgb(xvt_image_get_pixel(img, x, 1)), kGreen) << x;
   EXPECT_EQ(Rgb(xvt_image_get_pixel(img, 30, 121)), 0xFF0000u);  // the zero line
   EXPECT_EQ(Rgb(xvt_image_get_pixel(img, 110, 60)), 0u);         // not reached yet

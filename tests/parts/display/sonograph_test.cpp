@@ -48,7 +48,9 @@ struct SonoDesk {
   void Tick(double dt) { SonographRecorderTick(nullptr, &d.ws, d.ws.parts, d.ws.partCount, s, dt); }
   // Colour of a pixel of the picture.
   COLOR Pixel(int column, int row) {
-    XVT_IMAGE img = xvt_test_render_pixmap(d[s].pixmap);
+    const PIXMAP picture = SonographRecorderPicture(d.win(), d[s]);
+    XVT_IMAGE img = xvt_test_render_pixmap(picture);
+    xvt_pmap_destroy(picture);
     const COLOR c = Rgb(xvt_image_get_pixel(img, column, row));
     xvt_image_destroy(img);
     return c;

@@ -33,6 +33,12 @@ void Tick(DisplayDesk& d, int i, double dt, int times = 1) {
   for (int k = 0; k < times; ++k) StripChartRecorderTick(d.win(), &d.ws, d.ws.parts, d.ws.partCount, i, dt);
 }
 
+XVT_IMAGE RenderPicture(PIXMAP picture) {
+  XVT_IMAGE img = xvt_test_render_pixmap(picture);
+  xvt_pmap_destroy(picture);
+  return img;
+}
+
 std::string Identify(const std::filesystem::path& file) {
   const std::string cmd = "identify -format '%w %h' '" + file.string() + "' 2>/dev/null";
   std::string out;
@@ -57,7 +63,7 @@ struct Running {
     StripChartRecorderPropagate(d.win(), d.ws.parts, d.ws.partCount, chart);
   }
   Part& p() { return d[chart]; }
-  XVT_IMAGE Paper() { return xvt_test_render_pixmap(p().pixmap); }
+  XVT_IMAGE Paper() { return RenderPicture(StripChartRecorderPicture(d.win(), p())); }
 };
 
 }  // namespace
@@ -157,11 +163,19 @@ TEST(StripChart, RecordsOverTicks) {
   xvt_image_destroy(img);
 }
 
-TEST(StripChart, OneColumnPerTickAtMostAndIdleWithoutInput) {
-  Running r(0.0);
+TEST(StripChart, SeveralColumnsPerTickAndIdleWithoutInput) {
+  Running r(5.0);
+  // At speed 10 a second is 6.1 columns: each tick moves all that are due.
   Tick(r.d, r.chart, 1.0, 3);
-  EXPECT_NEAR(r.p().state[0], 3 * 100.0 / 610.0, 1e-9);
+  EXPECT_NEAR(r.p().state[0], 18 * 100.0 / 610.0, 1e-9);
   EXPECT_NEAR(r.p().state[1], 3.0, 1e-9);
+  {
+    XVT_IMAGE img = r.Paper();
+    // The trace runs on unbroken over the columns of all three ticks.
+    for (int x = 3; x < 20; ++x) ASSERT_EQ(Rgb(xvt_image_get_pixel(img, x, 30)), 0u) << x;
+    EXPECT_NE(Rgb(xvt_image_get_pixel(img, 24, 30)), 0u);
+    xvt_image_destroy(img);
+  }
 
   DisplayDesk d;
   const int c = PlacedChart(d);
@@ -174,6 +188,39 @@ TEST(StripChart, OneColumnPerTickAtMostAndIdleWithoutInput) {
   // No paper: the body shows the unused colour where the paper would be.
   EXPECT_EQ(Rgb(xvt_image_get_pixel(img, kX, kY)), Rgb(UnusedPartColor));
   xvt_image_destroy(img);
+}
+
+TEST(StripChart, PaperKeepsItsOrderAfterTurningRound) {
+  // Several times the paper's width, so the ring of columns turns round
+  // (with the time labels crossing its seam), then a step to -5.
+  for (const char* reverse : {"0", "1"}) {
+    SCOPED_TRACE(reverse);
+    Running r(5.0, {{"STRIPCHART_REVERSE", reverse}});
+    const bool reversed = reverse[0] == '1';
+    Tick(r.d, r.chart, 0.1, 450);
+    r.d[r.src].value[0] = -5.0;
+    Tick(r.d, r.chart, 0.1, 50);
+    xvt_image_destroy(r.d.Render(r.chart));  // Draw writes the value labels into the strip
+    XVT_IMAGE img = r.Paper();
+    // Paper columns counted from the pen: 50 ticks are about 30 columns.
+    const int paperLeft = reversed ? 50 : 0;
+    auto at = [&](int fromPen, int row) {
+      const int x = reversed ? paperLeft + 122 - fromPen : fromPen;
+      return Rgb(xvt_image_get_pixel(img, x, row));
+    };
+    for (int c = 3; c < 28; ++c) ASSERT_EQ(at(c, 91), 0u) << c;
+    for (int c = 3; c < 28; ++c) ASSERT_NE(at(c, 30), 0u) << c;
+    for (int c = 36; c < 120; ++c) ASSERT_EQ(at(c, 30), 0u) << c;
+    // The window shows the same picture, paper and value strip (the pen
+    // marker's tip touches the outermost column).
+    XVT_IMAGE shown = r.d.Render(r.chart);
+    for (int y = 0; y < 143; ++y)
+      for (int x = 1; x < 172; ++x)
+        ASSERT_EQ(Rgb(xvt_image_get_pixel(shown, kX - 61 + x, kY - 61 + y)), Rgb(xvt_image_get_pixel(img, x, y)))
+            << x << "," << y;
+    xvt_image_destroy(shown);
+    xvt_image_destroy(img);
+  }
 }
 
 TEST(StripChart, ReverseWritesAtTheRightEdge) {
@@ -190,7 +237,9 @@ TEST(StripChart, PictureSavedAsJpeg) {
   Running r(5.0);
   Tick(r.d, r.chart, 0.1, 40);
   std::string error;
-  ASSERT_TRUE(SavePixmapJpeg(r.p().pixmap, "chart.jpg", &error)) << error;
+  const PIXMAP picture = StripChartRecorderPicture(r.d.win(), r.p());
+  ASSERT_TRUE(SavePixmapJpeg(picture, "chart.jpg", &error)) << error;
+  xvt_pmap_destroy(picture);
   EXPECT_EQ(Identify(r.d.folder.path() / "chart.jpg"), "173 143");
   JpegPicture pic;
   ASSERT_TRUE(JpegDecodeFile("chart.jpg", &pic, &error));
@@ -336,7 +385,7 @@ TEST(StripChart, RunsUnderTheEngine) {
   EXPECT_EQ(d[chart].shorts[5], 0);
   for (int k = 0; k < 50; ++k) AdvanceParts(d.win(), &d.ws, d.ws.parts, d.ws.partCount, 0.1);
   EXPECT_NEAR(d[chart].state[1], 5.0, 1e-9);
-  XVT_IMAGE img = xvt_test_render_pixmap(d[chart].pixmap);
+  XVT_IMAGE img = RenderPicture(StripChartRecorderPicture(d.win(), d[chart]));
   // -5 is row 91: a trace of about 30 columns from the pen column.
   for (int x = 3; x < 28; ++x) ASSERT_EQ(Rgb(xvt_image_get_pixel(img, x, 91)), 0u) << x;
   EXPECT_NE(Rgb(xvt_image_get_pixel(img, 40, 91)), 0u);
