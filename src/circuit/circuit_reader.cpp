@@ -1390,6 +1390,28 @@ bool ReadCircuitFile(const char* name, Part** parts, int32_t* count, int32_t* ca
     std::free(scratch);
   }
 
+  if (sw && sw->lesson.referenceParts) {
+    // A lesson step reloads the inner circuits of the parts it copies, so
+    // the reference keeps none: the parts kept in the workspace own theirs,
+    // and those of the parts that only the reference holds are freed here.
+    Part* ref = sw->lesson.referenceParts;
+    for (int32_t k = 0; k < sw->lesson.referenceCount; ++k) {
+      if (!ref[k].interior) continue;
+      if (k >= first + keep) {
+        Part inner;
+        std::memset(static_cast<void*>(&inner), 0, sizeof inner);
+        InitPart(&inner, 0);
+        inner.type = ref[k].type;
+        inner.interior = ref[k].interior;
+        inner.interiorCount = ref[k].interiorCount;
+        inner.interiorCapacity = ref[k].interiorCapacity;
+        FreePartResources(&inner, 0);
+      }
+      ref[k].interior = nullptr;
+      ref[k].interiorCount = 0;
+      ref[k].interiorCapacity = 0;
+    }
+  }
   if (ws) {
     scratchWs.Commit();
     if (sw->lesson.referenceParts) {

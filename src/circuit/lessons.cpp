@@ -18,6 +18,7 @@
 #include "core/run_control.h"
 #include "core/window_hooks.h"
 #include "core/workspace.h"
+#include "core/workspace_commands.h"
 #include "core/workspace_palette.h"
 #include "core/workspace_window.h"
 #include "support/settings.h"
@@ -305,7 +306,11 @@ void LessonNext(WINDOW w) {
   if (L.currentStep < L.stepCount && !Reviewing(ws) && !CheckLessonStep(ws)) return;
   if (L.currentStep >= 1 && L.currentStep <= L.stepCount) {
     const int command = L.steps[L.currentStep - 1].command;
-    if (command != 0 && ws->window) {
+    if (command != 0 && ws->window && CategoryOfCommand(command) >= 0) {
+      // Palette page ids share their numbers with menu items (915 is also
+      // Data Logger): they go straight to the palette, never through the menus.
+      DoCommand(ws->window, command, 0);
+    } else if (command != 0 && ws->window) {
       EVENT ev;
       ev.type = E_COMMAND;
       ev.v.cmd.tag = command;

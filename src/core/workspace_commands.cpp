@@ -60,6 +60,7 @@ constexpr ToolTableRow kToolTable[] = {
     {455, ToolKind::Create, 68, 0},
     {456, ToolKind::Dialog, 69, 0},
     {457, ToolKind::Create, 70, 0},
+    {459, ToolKind::Dialog, 71, 0},  // Slider: its Create asks in a dialog
     {460, ToolKind::Dialog, 72, 0},
     {461, ToolKind::Create, 73, 0},
     {462, ToolKind::Create, 74, 0},
@@ -93,6 +94,7 @@ constexpr ToolTableRow kToolTable[] = {
     {498, ToolKind::Create, 17, 0},
     {499, ToolKind::Dialog, 16, 0},
     {500, ToolKind::Create, 15, 0},
+    {501, ToolKind::Dialog, 14, 0},  // Geometry, likewise
     {502, ToolKind::Dialog, 13, 0},
     {503, ToolKind::Create, 12, 0},
     {504, ToolKind::Create, 11, 0},

@@ -12,11 +12,13 @@
 
 #include "circuit/circuit_records.h"
 #include "circuit/circuit_writer.h"
+#include "circuit/integrated_circuit.h"
 #include "circuit_fixture.h"
 #include "core/connectivity.h"
 #include "core/dispatch.h"
 #include "core/part.h"
 #include "core/workspace.h"
+#include "parts/files/files_parts.h"
 #include "toolkit/xvt.h"
 
 namespace lesson_data {
@@ -39,9 +41,18 @@ struct PartSpec {
   int x, y;
   int from = -1, fromPin = 0, to = -1, toPin = 0;
   double setting = 0.0;  // a Constant's value
+  // An Array Constant's text, a Data Logger's file, an Integrated Circuit's
+  // circuit file.
+  const char* text = nullptr;
+  void (*setup)(Part&) = nullptr;  // settings the part's dialog would make
 };
 
 inline PartSpec At(int type, int x, int y, double setting = 0.0) { return {type, x, y, -1, 0, -1, 0, setting}; }
+inline PartSpec WithText(int type, int x, int y, const char* text) { return {type, x, y, -1, 0, -1, 0, 0.0, text}; }
+inline PartSpec Setup(PartSpec p, void (*setup)(Part&)) {
+  p.setup = setup;
+  return p;
+}
 inline PartSpec WireOf(int from, int fromPin, int to, int toPin) { return {kWire, 0, 0, from, fromPin, to, toPin, 0.0}; }
 
 struct LessonSpec {
@@ -54,6 +65,35 @@ inline constexpr int kConstant = 22;
 inline constexpr int kDigitalMeter = 24;
 inline constexpr int kIcInput = 45;
 inline constexpr int kIcOutput = 46;
+inline constexpr int kIntegratedCircuit = 47;
+inline constexpr int kMultiplier = 26;
+inline constexpr int kIntegrator = 27;
+inline constexpr int kStripChart = 31;
+inline constexpr int kLed = 37;
+inline constexpr int kAndGate = 38;
+inline constexpr int kSwitch = 49;
+inline constexpr int kDataLogger = 69;
+inline constexpr int kTwoDOval = 86;
+inline constexpr int kArrayPlotter = 152;
+inline constexpr int kArrayStatistics = 151;
+inline constexpr int kArrayConstant = 188;
+
+// Palette pages a step can turn to when the learner arrives at it.
+inline constexpr int kRun = 932;
+inline constexpr int kAnalogPage = 916;
+inline constexpr int kDigitalPage = 915;
+inline constexpr int kArrayPage = 950;
+inline constexpr int kTwoDToolsPage = 1066;
+
+// The integrated circuit the lessons use, written into the Circuits folder
+// before them: its input squared on its output.
+inline constexpr char kSquareIc[] = "Square.cct";
+inline LessonSpec SquareCircuit() {
+  return {kSquareIc,
+          {At(kIcInput, 120, 150), At(kMultiplier, 280, 150), At(kIcOutput, 440, 150), WireOf(0, 0, 1, 0),
+           WireOf(0, 0, 1, 1), WireOf(1, 2, 2, 0)},
+          {}};
+}
 
 inline std::vector<LessonSpec> Lessons() {
   return {
@@ -80,17 +120,118 @@ inline std::vector<LessonSpec> Lessons() {
         {"Press Close, then save this circuit in the Circuits folder. It then appears in the Integrated "
          "Circuit dialog, with one input and one output pin.",
          0, 'N', 0}}},
+      {"Logic Gates.cct",
+       {At(kSwitch, 120, 120), At(kSwitch, 120, 240), At(kAndGate, 300, 180), At(kLed, 460, 180),
+        WireOf(0, 0, 2, 0), WireOf(1, 0, 2, 1), WireOf(2, 2, 3, 0)},
+       {{"Logic parts pass on true and false. A Switch gives true when it is on. Place two Switches, one "
+         "above the other.",
+         2, 'R', 0},
+        {"The palette now shows the Digital Logic parts. Place an AND Gate to the right of the Switches, "
+         "between them.",
+         1, 'O', kDigitalPage},
+        {"Place an LED to the right of the AND Gate.", 1, 'O', 0},
+        {"Wire the upper Switch to the upper input of the AND Gate, and the lower Switch to its lower input.",
+         2, 'O', 0},
+        {"Wire the output of the AND Gate to the LED.", 1, 'O', 0},
+        {"The circuit runs. Click each Switch to turn it on: the LED lights only while both are on, which is "
+         "what AND means. Try an OR Gate in place of the AND Gate next.",
+         0, 'N', kRun}}},
+      {"Integrator And Chart.cct",
+       {At(kConstant, 120, 150, 1.0), At(kIntegrator, 280, 150), At(kStripChart, 480, 120),
+        At(kDigitalMeter, 480, 330), WireOf(0, 0, 1, 0), WireOf(1, 4, 2, 0), WireOf(1, 4, 3, 0)},
+       {{"An Integrator adds up its input over time. Place a Constant: its value, 1, is what the Integrator "
+         "adds each second.",
+         1, 'R', 0},
+        {"Place an Integrator to the right of the Constant.", 1, 'O', kAnalogPage},
+        {"Place a Strip chart Recorder to the right of the Integrator and a Digital Meter below the chart.", 2,
+         'O', 0},
+        {"Wire the Constant to the upper input of the Integrator, the input it integrates.", 1, 'O', 0},
+        {"Wire the output of the Integrator to the Strip chart Recorder and to the Digital Meter.", 2, 'O', 0},
+        {"The circuit runs: the meter counts the seconds and the chart draws a rising line. Stop, set the "
+         "Constant to -1 and run again to see the line fall.",
+         0, 'N', kRun}}},
+      {"Arrays.cct",
+       {WithText(kArrayConstant, 140, 150, "[3,1,4,1,5,9,2,6]"),
+        Setup(At(kArrayStatistics, 360, 150),
+              [](Part& p) {
+                p.choice = 0;   // Sum
+                p.choice2 = 0;  // of the first parameter
+              }),
+        At(kDigitalMeter, 560, 150), At(kArrayPlotter, 360, 330), WireOf(0, 0, 1, 0), WireOf(1, 1, 2, 0),
+        WireOf(0, 0, 3, 0)},
+       {{"An array holds many values on one wire. Place an Array Constant: it holds the eight numbers "
+         "3, 1, 4, 1, 5, 9, 2 and 6.",
+         1, 'R', 0},
+        {"The palette shows the Array Creation parts. Place an Array Statistics to the right of the Array "
+         "Constant and a Digital Meter to its right. Array Statistics gives the Sum of the values until you "
+         "choose another statistic in its settings.",
+         2, 'O', kArrayPage},
+        {"Place an Array Plotter below the Array Statistics.", 1, 'O', 0},
+        {"Wire the Array Constant to the input of the Array Statistics, its upper output to the Digital Meter, "
+         "and the Array Constant to the Array Plotter.",
+         3, 'O', 0},
+        {"The circuit runs: the meter shows 31, the sum of the eight values, and the plotter draws them. "
+         "Double-click the Array Constant to change the numbers.",
+         0, 'N', kRun}}},
+      {"Logging To A File.cct",
+       {At(kConstant, 120, 120, 21.5), At(kConstant, 120, 240, 5.0),
+        WithText(kDataLogger, 360, 170, "Lesson Log.txt"), WireOf(0, 0, 2, 0), WireOf(1, 0, 2, 2)},
+       {{"A Data Logger writes values into a text file. Place a Constant: the value to record.", 1, 'R', 0},
+        {"Place a second Constant below the first. A value above 2 on the logger's Write Data input "
+         "writes one line.",
+         1, 'O', 0},
+        {"Place a Data Logger to the right of the Constants and press OK in its settings.", 1, 'O', 0},
+        {"Wire the upper Constant to the logger's first input, the data, and the lower Constant to its Write "
+         "Data input, the third from the top.",
+         2, 'O', 0},
+        {"The circuit runs: the logger has written the line 21.5 into the file Lesson Log.txt in your "
+         "Vorlanix folder. Open it with a text editor to see it.",
+         0, 'N', kRun}}},
+      {"Moving A Shape In 2D View.cct",
+       {At(kTwoDOval, 460, 160), At(kConstant, 120, 160, 50.0), At(kIntegrator, 280, 160), WireOf(1, 0, 2, 0),
+        WireOf(2, 4, 0, 3)},
+       {{"2D parts draw in a 2D View window. Place a 2D Oval.", 1, 'R', kTwoDToolsPage},
+        {"Place a Constant and an Integrator to the left of the 2D Oval: they make a position that grows by "
+         "50 each second.",
+         2, 'O', kAnalogPage},
+        {"Wire the Constant to the upper input of the Integrator, and the Integrator's output to the X input "
+         "of the 2D Oval.",
+         2, 'O', 0},
+        {"The circuit runs. Choose Open a 2D View... in the Graphics menu and open view 1: the oval moves to "
+         "the right.",
+         0, 'N', kRun}}},
+      {"Using An Integrated Circuit.cct",
+       {At(kConstant, 120, 150, 3.0), WithText(kIntegratedCircuit, 300, 150, kSquareIc),
+        At(kDigitalMeter, 480, 150), WireOf(0, 0, 1, 0), WireOf(1, 1, 2, 0)},
+       {{"An integrated circuit is a saved circuit used as one part. Place a Constant.", 1, 'R', 0},
+        {"Place an Integrated Circuit to the right of the Constant: choose Square in its dialog. Square "
+         "multiplies its input by itself.",
+         1, 'O', 0},
+        {"Place a Digital Meter to the right of the Integrated Circuit.", 1, 'O', 0},
+        {"Wire the Constant to the input pin of the Integrated Circuit, and its output pin to the Digital "
+         "Meter.",
+         2, 'O', 0},
+        {"The circuit runs: the meter shows 9, the square of 3. Double-click the Integrated Circuit to see its "
+         "own circuit.",
+         0, 'N', kRun}}},
   };
 }
 
 namespace detail {
 inline int32_t NoHandler(WINDOW, EVENT*) { return 0; }
 
-// Makes a part by its type's Create slot on win and drops it where it is.
-inline int CreatePart(WINDOW win, Workspace& ws, int type) {
+// Makes a part by its type's Create slot on win and drops it where it is;
+// the types whose Create asks in a dialog are made as their dialogs would.
+inline int CreatePart(WINDOW win, Workspace& ws, int type, const char* text) {
   const int before = ws.partCount;
-  if (!PartClassOf(type).Create) return -1;
-  PartClassOf(type).Create(win, 0);
+  if (type == kIntegratedCircuit) {
+    if (!text || !CreateIntegratedCircuitPart(win, text, false, IC_NORMAL)) return -1;
+  } else if (type == kDataLogger) {
+    if (!text || DataLoggerCreateNamed(win, text, "", 0) < 0) return -1;
+  } else {
+    if (!PartClassOf(type).Create) return -1;
+    PartClassOf(type).Create(win, 0);
+  }
   ws.mouseMode = MOUSE_IDLE;
   ws.heldPart = -1;
   if (ws.partCount != before + 1) return -1;
@@ -113,7 +254,7 @@ inline bool BuildLesson(const LessonSpec& spec, circuit_test::TestWorkspace& t) 
   ws.autoCalculate = 1;  // the rebuild links only while calculating
   bool ok = true;
   for (const PartSpec& p : spec.parts) {
-    const int i = detail::CreatePart(win, ws, p.type);
+    const int i = detail::CreatePart(win, ws, p.type, p.text);
     if (i < 0) {
       ok = false;
       break;
@@ -131,6 +272,8 @@ inline bool BuildLesson(const LessonSpec& spec, circuit_test::TestWorkspace& t) 
       part.x[0] = p.x;
       part.y[0] = p.y;
       if (p.type == kConstant) part.setting = p.setting;
+      if (p.type == kArrayConstant && p.text) std::snprintf(part.text2, sizeof part.text2, "%s", p.text);
+      if (p.setup) p.setup(part);
     }
     if (PartClassOf(p.type).Layout) PartClassOf(p.type).Layout(win, i);
   }
@@ -157,6 +300,15 @@ inline bool BuildLesson(const LessonSpec& spec, circuit_test::TestWorkspace& t) 
   return ok;
 }
 
+// The integrated circuits the lessons use, into folder.
+inline bool WriteLessonCircuits(const std::filesystem::path& folder) {
+  circuit_test::TestWorkspace t;
+  if (!BuildLesson(SquareCircuit(), t)) return false;
+  return WriteCircuitFile((folder / kSquareIc).string().c_str(), &t.ws);
+}
+
+// Writes the lessons into folder; their integrated circuits must be in the
+// Circuits folder already.
 inline bool WriteLessons(const std::filesystem::path& folder) {
   for (const LessonSpec& spec : Lessons()) {
     circuit_test::TestWorkspace t;

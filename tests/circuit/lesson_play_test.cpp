@@ -31,6 +31,8 @@ constexpr int kWire = 29;
 constexpr int kConstant = 22;
 constexpr int kDigitalMeter = 24;
 constexpr int kDeleteCommand = 214;
+constexpr int kDataLogger = 69;
+constexpr char kSquareIc[] = "Square.cct";
 
 std::vector<std::string> ShippedLessons() {
   std::vector<std::string> names;
@@ -50,6 +52,11 @@ class LessonPlay : public vxtest::AppWindowTest {
   int32_t LessonItem(const std::string& file) {
     const fs::path folder = FolderPath(FOLDER_LESSONS);
     fs::create_directories(folder);
+    // The integrated circuits the lessons use.
+    const fs::path circuits = FolderPath(FOLDER_CIRCUITS);
+    fs::create_directories(circuits);
+    fs::copy_file(vxtest::SourceDir() / "data" / "Circuits" / kSquareIc, circuits / kSquareIc,
+                  fs::copy_options::overwrite_existing);
     for (const std::string& name : ShippedLessons())
       fs::copy_file(vxtest::SourceDir() / "data" / "Lessons" / name, folder / name,
                     fs::copy_options::overwrite_existing);
@@ -67,8 +74,23 @@ class LessonPlay : public vxtest::AppWindowTest {
     xvt_test_send_mouse(win, E_MOUSE_DOWN, p);
     xvt_test_send_mouse(win, E_MOUSE_UP, p);
   }
-  // The tool of the type, then clicks that drop the part with its point 0 at p.
-  void PlaceByTool(int type, PNT p) {
+  // The tool of the type, then clicks that drop the part with its point 0 at
+  // p. The settings that a new part asks for are taken as offered; a Data
+  // Logger gets a file name, an Integrated Circuit the file of ref.
+  void PlaceByTool(int type, PNT p, const Part* ref = nullptr) {
+    const ToolTableRow* tool = FindToolRow(static_cast<int>(PartClassOf(type).button));
+    if (type == kDataLogger) {
+      xvt_test_script_next_dialog(XvtDlgScript().Text(20, "learner.txt").Press(1));
+    } else if (type == INTEGCKT_TYPE) {
+      FindIntegratedCircuits();
+      const auto& list = IntegratedCircuitList();
+      const auto at = std::find(list.begin(), list.end(), ref ? ref->name : kSquareIc);
+      ASSERT_NE(at, list.end());
+      xvt_test_script_dialog(IC_DIALOG_RESOURCE,
+                             XvtDlgScript().Choose(5, static_cast<int32_t>(at - list.begin())).Press(1));
+    } else if (tool && tool->kind == ToolKind::Dialog) {
+      xvt_test_script_next_dialog(XvtDlgScript().Key(K_ENTER));  // the settings as offered
+    }
     DoCommand(win, static_cast<int>(PartClassOf(type).button), 0);
     ASSERT_EQ(ws->mouseMode, MOUSE_PLACING);
     Click(PNT{p.v + 1, p.h + 1});
@@ -96,19 +118,25 @@ class LessonPlay : public vxtest::AppWindowTest {
     return rounds;
   }
 
-  // Every input of the circuit is linked and holds its driver's value.
+  // Every wire of the circuit links an output to an input, and every linked
+  // input holds its driver's value.
   void ExpectInputsRead() {
+    int linked = 0, wires = 0;
     for (int i = 0; i < ws->partCount; ++i) {
       const Part& p = ws->parts[i];
-      if (p.type == kWire) continue;
+      if (p.type == kWire) {
+        ++wires;
+        continue;
+      }
       for (int t = 0; t < p.terminalCount; ++t) {
-        if (!p.isInput[t]) continue;
-        ASSERT_TRUE(p.driven[t]) << i << " pin " << t;
+        if (!p.isInput[t] || !p.driven[t]) continue;
+        ++linked;
         const Part& d = ws->parts[p.driverPart[t]];
         EXPECT_TRUE(d.hasValue);
         EXPECT_EQ(p.value[t], d.value[p.driverPin[t]]) << i << " pin " << t;
       }
     }
+    EXPECT_EQ(linked, wires);
   }
 
   // The reference parts of step s (1-based, playback form).
@@ -124,10 +152,22 @@ class LessonPlay : public vxtest::AppWindowTest {
     for (const Part& r : refs) {
       SCOPED_TRACE(r.type);
       if (r.type == kWire) {
+        // From the output to the input; where a wire already leaves that
+        // output, a click there would take its end, so from the input.
         const int last = r.pointCount - 1;
-        DrawWire(WindowPoint(r.x[last], r.y[last]), WindowPoint(r.x[0], r.y[0]));
+        const PNT out = WindowPoint(r.x[last], r.y[last]), in = WindowPoint(r.x[0], r.y[0]);
+        bool taken = false;
+        for (int i = 0; i < ws->partCount; ++i) {
+          const Part& w = ws->parts[i];
+          if (w.type == kWire && w.pointCount > 0 &&
+              ((w.x[0] == r.x[last] && w.y[0] == r.y[last]) ||
+               (w.x[w.pointCount - 1] == r.x[last] && w.y[w.pointCount - 1] == r.y[last])))
+            taken = true;
+        }
+        if (taken) DrawWire(in, out);
+        else DrawWire(out, in);
       } else {
-        PlaceByTool(r.type, WindowPoint(r.x[0], r.y[0]));
+        PlaceByTool(r.type, WindowPoint(r.x[0], r.y[0]), &r);
       }
     }
   }
@@ -144,13 +184,18 @@ class LessonPlay : public vxtest::AppWindowTest {
       const Part& r = refs.front();
       const int last = r.pointCount - 1;
       DrawWire(WindowPoint(r.x[last], r.y[last]), WindowPoint(r.x[0] + 30, r.y[0] + 60));
+    } else {
+      const int other = refs.front().type == kDigitalMeter ? kConstant : kDigitalMeter;
+      PlaceByTool(other, WindowPoint(refs.front().x[0], refs.front().y[0]));
+    }
+    // A step of several parts is missing some; a lone wrong wire is
+    // explained as a wire.
+    const bool one = refs.size() == 1;
+    if (one && refs.front().type == kWire) {
       expected = required ? "You placed a wire but it is not connected correctly."
                           : "You placed a wire but it is not connected correctly. You can connect it yourself or "
                             "let Vorlanix do it.";
     } else {
-      const int other = refs.front().type == kDigitalMeter ? kConstant : kDigitalMeter;
-      PlaceByTool(other, WindowPoint(refs.front().x[0], refs.front().y[0]));
-      const bool one = refs.size() == 1;
       expected = required ? (one ? "You have not placed the requested part. You must try again."
                                  : "You have not placed the requested parts. You must try again.")
                           : (one ? "You have not placed the requested part. You can try again yourself or let "
@@ -219,17 +264,27 @@ void LessonPlay::PlayEveryShippedLesson() {
       if (HasFatalFailure()) return;
       const size_t dialogs = xvt_test_dialogs().size();
       PressNext();
-      EXPECT_EQ(xvt_test_dialogs().size(), dialogs) << "the step was not accepted at once";
+      EXPECT_EQ(xvt_test_dialogs().size(), dialogs)
+          << "the step was not accepted at once: " << xvt_test_dialogs().back().title << " "
+          << (xvt_test_dialogs().back().Find(3) ? xvt_test_dialogs().back().Find(3)->text : "") << " / "
+          << xvt_test_dialogs()[dialogs].title << " rid " << xvt_test_dialogs()[dialogs].rid;
       ASSERT_EQ(ws->lesson.currentStep, s + 1);
-      // Each placed part is the start of the move of its reference part.
-      EXPECT_EQ(LessonExtrasOf(ws).moveCount, static_cast<int>(refs.size()));
-      // The reference parts of the step replaced what was placed.
+      // Each placed part is the start of a move of every reference part of
+      // its type (at most 10).
+      int pairs = 0;
+      for (const Part& a : refs)
+        for (const Part& b : refs) pairs += a.type == b.type ? 1 : 0;
+      EXPECT_EQ(LessonExtrasOf(ws).moveCount, std::min(pairs, 10));
+      // The reference parts of the step replaced what was placed (a wire
+      // drawn from its input is kept the way it was drawn).
       ASSERT_EQ(ws->partCount, ws->lesson.steps[s].partMark);
       for (size_t k = 0; k < refs.size(); ++k) {
         const Part& p = ws->parts[ws->partCount - static_cast<int>(refs.size()) + static_cast<int>(k)];
         EXPECT_EQ(p.type, refs[k].type);
-        EXPECT_EQ(p.x[0], refs[k].x[0]);
-        EXPECT_EQ(p.y[0], refs[k].y[0]);
+        const int last = refs[k].pointCount - 1;
+        const bool reversed = p.type == kWire && p.x[0] == refs[k].x[last] && p.y[0] == refs[k].y[last];
+        EXPECT_EQ(p.x[0], refs[k].x[reversed ? last : 0]);
+        EXPECT_EQ(p.y[0], refs[k].y[reversed ? last : 0]);
       }
       const int rounds = FinishAnimation();
       if (LessonExtrasOf(ws).animate && !refs.empty()) {
@@ -397,6 +452,21 @@ TEST_F(LessonPlay, ThePinsLessonMakesAnIntegratedCircuit) {
   MapIntegratedCircuitPins(&ic, 0);
   EXPECT_EQ(ic.interior[ic.innerPin[1]].driverPart[0], ic.innerPin[0]);
   FreePartResources(&ic, 0);
+}
+
+}  // namespace
+namespace {
+
+// The palette pages a lesson step can turn to: each is shown, and drawing
+// its tools opens no window (two tools' parts ask in a dialog when made).
+TEST_F(LessonPlay, EveryPalettePageOfTheLessonsShowsWithoutAWindow) {
+  for (int command : {916, 915, 953, 976, 9, 10, 11, 12, 1065, 1066, 1067, 1080, 950}) {
+    SCOPED_TRACE(command);
+    const size_t dialogs = xvt_test_dialogs().size();
+    DoCommand(win, command, 0);
+    EXPECT_EQ(ws->paletteCategory, CategoryOfCommand(command));
+    EXPECT_EQ(xvt_test_dialogs().size(), dialogs);
+  }
 }
 
 }  // namespace

@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "circuit/circuit_reader.h"
 #include "circuit/folders.h"
@@ -37,11 +40,21 @@ class Lessons : public ::testing::Test {
 // Writes the shipped lessons; with VX_LESSONS_OUT set, into that folder.
 TEST_F(Lessons, ShippedLessonsReadBackInPlaybackForm) {
   const fs::path lessons = FolderPath(FOLDER_LESSONS);
+  const fs::path circuits = FolderPath(FOLDER_CIRCUITS);
+  fs::create_directories(circuits);
+  ASSERT_TRUE(lesson_data::WriteLessonCircuits(circuits));
   ASSERT_TRUE(lesson_data::WriteLessons(lessons));
   if (const char* out = std::getenv("VX_LESSONS_OUT")) {
+    // The lessons' integrated circuits go to the Circuits folder beside it.
+    const fs::path shippedCircuits = fs::path(out).parent_path() / "Circuits";
     fs::create_directories(out);
+    fs::create_directories(shippedCircuits);
+    ASSERT_TRUE(lesson_data::WriteLessonCircuits(shippedCircuits));
     ASSERT_TRUE(lesson_data::WriteLessons(out));
   }
+  EXPECT_EQ(circuit_test::ReadAll(circuits / lesson_data::kSquareIc),
+            circuit_test::ReadAll(vxtest::SourceDir() / "data" / "Circuits" / lesson_data::kSquareIc))
+      << "data/Circuits is out of date: run scripts/make_lessons";
   for (const auto& spec : lesson_data::Lessons()) {
     SCOPED_TRACE(spec.file);
     EXPECT_EQ(circuit_test::ReadAll(lessons / spec.file),
@@ -83,14 +96,18 @@ TEST_F(Lessons, MenuListsFoldersThenLessonsAndFindsTheirFiles) {
   const MENU_TREE tree = xvt_menu_get_tree(win);
   const MENU_ITEM* menu = XvtMenuFind(tree, 5330);
   ASSERT_NE(menu, nullptr);
-  ASSERT_EQ(menu->child.size(), 3u);
+  // The folder first, then the lessons by name, each in the folder again.
+  std::vector<std::string> names;
+  for (const auto& spec : lesson_data::Lessons()) names.push_back(fs::path(spec.file).stem().string());
+  std::sort(names.begin(), names.end());
+  ASSERT_EQ(menu->child.size(), names.size() + 1);
   EXPECT_EQ(menu->child[0].text, "More");
-  EXPECT_EQ(menu->child[0].child.size(), 2u);
-  EXPECT_EQ(menu->child[1].text, "First Circuit");
+  EXPECT_EQ(menu->child[0].child.size(), names.size());
+  for (size_t k = 0; k < names.size(); ++k) EXPECT_EQ(menu->child[k + 1].text, names[k]) << k;
   const auto& list = LessonFileList();
-  ASSERT_EQ(list.size(), 4u);
-  EXPECT_EQ(list[0].path, "More\\First Circuit.cct");
-  EXPECT_EQ(OpenLesson(list[0].command), (lessons / "More" / "First Circuit.cct").string());
+  ASSERT_EQ(list.size(), 2 * names.size());
+  EXPECT_EQ(list[0].path, "More\\" + names[0] + ".cct");
+  EXPECT_EQ(OpenLesson(list[0].command), (lessons / "More" / (names[0] + ".cct")).string());
   EXPECT_EQ(OpenLesson(12), "");
   xvt_vobj_destroy(win);
 }
