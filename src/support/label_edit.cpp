@@ -1,20 +1,14 @@
 #include "support/label_edit.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include "support/core_hooks.h"
 #include "support/dialog_common.h"
+#include "toolkit/open_document.h"
 #include "toolkit/xvt.h"
-
-extern char** environ;
 
 XVT_RES_WINDOW(LABEL_EDITOR_RESOURCE, "Label Editor", Text(10, "1").W(30), Edit(20).SameRow().W(200),
                Text(11, "2").W(30), Edit(21).SameRow().W(200), Text(12, "3").W(30),
@@ -158,17 +152,5 @@ void OpenUserGuide(int which) {
     xvt_dm_post_error("Cannot find the guide \"%s\".", path);
     return;
   }
-  // Once, with an argument vector: the path never passes through a shell.
-  char opener[] = "xdg-open";
-  char* argv[] = {opener, path, nullptr};
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
-    xvt_dm_post_error("No program to open \"%s\" was found (xdg-open).", path);
-    return;
-  }
-  // The opener may run as long as the viewer; reap it without holding the window.
-  std::thread([pid] {
-    int status = 0;
-    waitpid(pid, &status, 0);
-  }).detach();
+  if (!xvt_sys_open_document(path)) xvt_dm_post_error("No program to open \"%s\" was found (xdg-open).", path);
 }

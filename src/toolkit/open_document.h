@@ -1,0 +1,13 @@
+// Opening a document in the desktop's own viewer.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Hands a document (a path) to the desktop's opener, xdg-open, which shows it
+// in the user's viewer; the path never passes through a shell. False when no
+// opener could be started. Test mode records the path instead.
+bool xvt_sys_open_document(const char* path);
+
+// Test mode: the documents handed to xvt_sys_open_document so far, in order.
+std::vector<std::string> xvt_test_opened_documents();
