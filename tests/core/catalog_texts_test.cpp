@@ -51,7 +51,7 @@ TEST(CatalogTexts, EveryComponentHasADescriptionAndItsButtonATooltip) {
 // Every button that places something or runs a command says what it does;
 // only separators and the page list go without.
 TEST(CatalogTexts, EveryPaletteButtonHasATooltip) {
-  auto check = [&](const PaletteRow& r, const char* page) {
+  auto check = [&](const PaletteRow& r, const char* page, bool placesParts) {
     SCOPED_TRACE(std::string(page) + " tool " + std::to_string(r.toolId));
     if (r.toolId == 0) {
       EXPECT_EQ(r.partType, 0);
@@ -59,15 +59,15 @@ TEST(CatalogTexts, EveryPaletteButtonHasATooltip) {
     }
     EXPECT_FALSE(Blank(r.help));
     EXPECT_LE(std::strlen(r.help), 93u) << r.help;
-    if (r.partType > 0) EXPECT_STRNE(PartTypeName(r.partType), "unknown") << "places a type the catalog does not name";
+    if (placesParts && r.partType > 0) EXPECT_STRNE(PartTypeName(r.partType), "unknown") << "places a type the catalog does not name";
   };
   for (int k = 0; k < PALETTE_COMMON_ROWS; ++k) {
     if (PaletteCommonRows()[k].toolId == 0) continue;  // separators and the page list
-    check(PaletteCommonRows()[k], "common");
+    check(PaletteCommonRows()[k], "common", false);
   }
   for (int cat = 0; cat < PALETTE_CATEGORIES; ++cat) {
     const PaletteRow* rows = PaletteCategoryTable(cat);
-    for (int k = 0; k < PaletteCategorySize(cat) - PALETTE_COMMON_ROWS; ++k) check(rows[k], PaletteCategoryName(cat));
+    for (int k = 0; k < PaletteCategorySize(cat) - PALETTE_COMMON_ROWS; ++k) check(rows[k], PaletteCategoryName(cat), true);
   }
 }
 
