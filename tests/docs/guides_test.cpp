@@ -20,7 +20,7 @@ using namespace vxtest;
 
 namespace {
 
-std::string Run(const std::string& command) {
+std::string Shell(const std::string& command) {
   std::string out;
   FILE* p = popen(command.c_str(), "r");
   if (!p) return out;
@@ -39,7 +39,7 @@ std::string Quoted(const fs::path& p) {
 fs::path Shipped(const char* name) { return SourceDir() / "data" / "Documentation" / name; }
 
 int PageCount(const fs::path& pdf) {
-  const std::string info = Run("pdfinfo " + Quoted(pdf) + " 2>/dev/null");
+  const std::string info = Shell("pdfinfo " + Quoted(pdf) + " 2>/dev/null");
   const size_t at = info.find("Pages:");
   return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
 }
@@ -47,7 +47,7 @@ int PageCount(const fs::path& pdf) {
 // The text of a PDF with every run of white space made one space, so that
 // names broken across lines are found.
 std::string PlainText(const fs::path& pdf) {
-  const std::string raw = Run("pdftotext -enc UTF-8 " + Quoted(pdf) + " - 2>/dev/null");
+  const std::string raw = Shell("pdftotext -enc UTF-8 " + Quoted(pdf) + " - 2>/dev/null");
   std::string text;
   for (char c : raw) {
     const bool space = c == ' ' || c == '\n' || c == '\t' || c == '\r' || c == '\f';
@@ -84,16 +84,27 @@ TEST_F(HelpMenu, UserGuideCommandHandsTheGuideToTheOpener) {
   EXPECT_TRUE(xvt_test_messages().empty());
 }
 
+// The fingerprint scripts/make_guides keeps in a guide's keywords: its
+// Markdown, the style sheets and the pictures, hashed the same way.
+std::string SourcesFingerprint(const char* markdown) {
+  const fs::path docs = SourceDir() / "docs";
+  std::string out = Shell("cd " + Quoted(docs) + " && LC_ALL=C sh -c 'cat \"$1\" ./*.css images/*.png' - " +
+                        Quoted(markdown) + " | sha256sum | cut -c1-16");
+  while (!out.empty() && out.back() == '\n') out.pop_back();
+  return out;
+}
+
 struct GuideCase {
   const char* file;
+  const char* markdown;
   int minPages, maxPages;
   bool wholeCatalog;  // names every component as well as every palette page
 };
 
 TEST(ShippedGuides, WholeBooksThatNameEveryFamily) {
   const GuideCase cases[] = {
-      {"User's Guide.pdf", 30, 200, true},
-      {"Player Guide.pdf", 3, 16, false},
+      {"User's Guide.pdf", "users-guide.md", 30, 200, true},
+      {"Player Guide.pdf", "player-guide.md", 3, 16, false},
   };
   for (const GuideCase& c : cases) {
     SCOPED_TRACE(c.file);
@@ -102,6 +113,11 @@ TEST(ShippedGuides, WholeBooksThatNameEveryFamily) {
     const int pages = PageCount(pdf);
     EXPECT_GE(pages, c.minPages);
     EXPECT_LE(pages, c.maxPages);
+    // Built from the sources as they are now (else run scripts/make_guides).
+    const std::string fingerprint = SourcesFingerprint(c.markdown);
+    ASSERT_EQ(fingerprint.size(), 16u);
+    EXPECT_NE(Shell("pdfinfo " + Quoted(pdf) + " 2>/dev/null").find("sources " + fingerprint), std::string::npos)
+        << "the PDF is older than docs/" << c.markdown;
     const std::string text = PlainText(pdf);
     for (const char* must : {"Run", "Lesson", "Circuits"}) EXPECT_NE(text.find(must), std::string::npos) << must;
     if (!c.wholeCatalog) continue;
