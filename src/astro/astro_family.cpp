@@ -2,6 +2,7 @@
 #include "astro/astro_part_frame.h"
 #include "astro/astro_parts.h"
 #include "astro/tide_files.h"
+#include "astro/world_map.h"
 #include "core/family_hooks.h"
 
 #define VX_ASTRO_ROW(type, stem)                                                                            \
@@ -27,4 +28,5 @@ void RegisterAstronomyParts() {
   };
   RegisterPartFamily(rows);
   EngineServicesGet().EnterTideDataFolder = EnterTideDataFolder;
+  InstallWorldMaps();
 }

@@ -81,7 +81,7 @@ struct View2DWindow {
   WINDOW statusBar = nullptr;
   uint16_t showCoordinates = 0;
   RCT mapRect{};
-  int16_t mapExtent[4] = {5340, -10800, -5340, 10800};
+  int32_t mapExtent[4] = {5340, -10800, -5340, 10800};  // arc minutes: top, left, bottom, right
   int32_t mapProjection = 5;
   int32_t number = 0;
   bool dirty = false;
