@@ -9,6 +9,7 @@
 #include "core/workspace.h"
 #include "parts/display/display_common.h"
 #include "support/color_settings.h"
+#include "support/dialog_common.h"
 #include "support/settings.h"
 #include "support/value_colors.h"
 #include "view2d/shape_parts.h"
@@ -150,9 +151,68 @@ void StoreDefaults(const Part& p) {
 struct CanvasDialog {
   View2DSettings copy;
   int number;
-  bool maps;
+  bool outline, highRes;
   int result;
 };
+
+// The colours and map page: which world background, and its colours.
+constexpr int kMapResource = 8957;
+enum : int {
+  kDone = 4,
+  kHideMap = 20,
+  kLowMap = 21,
+  kHighMap = 22,
+  kBackgroundText = 30,
+  kBackgroundSwatch = 31,
+  kForegroundText = 41,
+  kForegroundSwatch = 42,
+  kLineText = 52,
+  kLineSwatch = 53,
+};
+#define CANVAS_SWATCH(id) Group(id, "").Size(70, 44)
+XVT_RES_WINDOW(kMapResource, "Canvas Colors & Map Setup", GroupBegin(10, "World Map"),
+               Radio(kHideMap, "Hide Map"), Radio(kLowMap, "Show Low Resolution Map"),
+               Radio(kHighMap, "Show High Resolution Map"), GroupEnd(), NewColumn(),
+               Text(kBackgroundText, "Background Color:"), CANVAS_SWATCH(kBackgroundSwatch),
+               Text(kForegroundText, "Map Foreground Color:"), CANVAS_SWATCH(kForegroundSwatch),
+               Text(kLineText, "Map Line Color:"), CANVAS_SWATCH(kLineSwatch), DefButton(kDone, "Done"));
+#undef CANVAS_SWATCH
+
+void CheckMapMode(WINDOW dlg, int mode) {
+  for (int k = 0; k < 3; ++k) xvt_ctl_set_checked(xvt_win_get_ctl(dlg, kHideMap + k), mode == k);
+}
+
+void ShowControl(WINDOW dlg, int id, bool on) {
+  if (WINDOW c = xvt_win_get_ctl(dlg, id)) xvt_vobj_set_visible(c, on);
+}
+
+int32_t MapDialogHandler(WINDOW dlg, EVENT* ev) {
+  auto* d = static_cast<CanvasDialog*>(xvt_vobj_get_data(dlg));
+  int ignored = 0;
+  if (!d || DialogCommonEvent(dlg, ev, kDone, kDone, &ignored)) return 0;
+  int& mode = d->copy.mapBackground;
+  if (ev->type == E_CREATE) {
+    if ((mode == 1 && !d->outline) || (mode == 2 && !d->highRes) || mode < 0 || mode > 2) mode = 0;
+    xvt_vobj_set_enabled(xvt_win_get_ctl(dlg, kLowMap), d->outline);
+    xvt_vobj_set_enabled(xvt_win_get_ctl(dlg, kHighMap), d->highRes);
+    CheckMapMode(dlg, mode);
+    const bool any = d->outline || d->highRes;
+    ShowControl(dlg, kBackgroundText, any);
+    ShowControl(dlg, kLineText, any);
+    ShowControl(dlg, kForegroundText, d->highRes);
+    // A swatch edits the copy's colour in place.
+    if (any) display::MakeSwatch(dlg, kBackgroundSwatch, &d->copy.backgroundColor);
+    if (any) display::MakeSwatch(dlg, kLineSwatch, &d->copy.mapOutlineColor);
+    if (d->highRes) display::MakeSwatch(dlg, kForegroundSwatch, &d->copy.mapLandColor);
+  } else if (ev->type == E_CONTROL) {
+    const int id = ev->v.ctl.id;
+    if (id >= kHideMap && id <= kHighMap) {
+      mode = id - kHideMap;
+      CheckMapMode(dlg, mode);
+    }
+  }
+  return 0;
+}
 
 int32_t DialogHandler(WINDOW dlg, EVENT* ev) {
   auto* d = static_cast<CanvasDialog*>(xvt_vobj_get_data(dlg));
@@ -160,10 +220,12 @@ int32_t DialogHandler(WINDOW dlg, EVENT* ev) {
   if (ev->type == E_CREATE) {
     View2DFillNumberList(dlg, kNumber, d->number);
     // The colours and map page needs map data; without it stays disabled.
-    xvt_vobj_set_enabled(xvt_win_get_ctl(dlg, kMap), d->maps);
+    xvt_vobj_set_enabled(xvt_win_get_ctl(dlg, kMap), d->outline || d->highRes);
   } else if (ev->type == E_CONTROL) {
     if (ev->v.ctl.id == kAxes) View2DEditCanvasFields(&d->copy, true);
     if (ev->v.ctl.id == kGrids) View2DEditCanvasFields(&d->copy, false);
+    // Done and the close box both keep the page's changes in the copy.
+    if (ev->v.ctl.id == kMap) DialogRun(kMapResource, MapDialogHandler, d);
     if (ev->v.ctl.id == kNumber) d->number = std::max(0, display::ListSelection(dlg, kNumber));
   }
   return 0;
@@ -176,7 +238,7 @@ int Dialog(WINDOW win, int i) {
   if (auto f = View2DMapHooksGet().mapsAvailable) f(&outline, &highRes);
   View2DWindow scratch;
   View2DApplyCanvas(&scratch, *p);
-  CanvasDialog d{scratch.settings, std::max(0, View2DNumberOf(*p)), outline || highRes, PART_DIALOG_CANCEL};
+  CanvasDialog d{scratch.settings, std::max(0, View2DNumberOf(*p)), outline, highRes, PART_DIALOG_CANCEL};
   const int result = PartRunSettingsDialog(win, i, kResource, DialogHandler, &d, &d.result);
   if (result != PART_DIALOG_OK) return result == PART_DIALOG_DELETE ? 1 : 0;
   FromSettings(*p, d.copy);
