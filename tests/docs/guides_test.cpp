@@ -124,7 +124,8 @@ TEST(ShippedGuides, WholeBooksThatNameEveryFamily) {
     for (int cat = 0; cat < PALETTE_CATEGORIES; ++cat)
       EXPECT_NE(text.find(PaletteCategoryName(cat)), std::string::npos) << "page " << PaletteCategoryName(cat);
     for (int row = 0; row < CATALOG_ROWS; ++row)
-      EXPECT_NE(text.find(ComponentCatalog[row].name), std::string::npos) << "component " << ComponentCatalog[row].name;
+      EXPECT_NE(text.find(ComponentCatalog[row].name), std::string::npos) << "component " << ComponentCatalog[row].name
+                                                            << " (a new or renamed component: run scripts/make_guides)";
   }
 }
 
