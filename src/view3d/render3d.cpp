@@ -9,6 +9,7 @@
 
 #include "arrays/arraylist.h"
 #include "support/crc32.h"
+#include "view3d/scene3d.h"
 #include "view3d/view3d.h"
 #include "view3d/view3d_parts.h"
 
@@ -127,11 +128,12 @@ void Draw3DParts(Part* parts, int count, float scale) {
       if (p.interior) Draw3DParts(p.interior, p.interiorCount, scale);
       continue;
     }
+    if (Scene3DDrawPart(p)) continue;
     if (View3DRenderFn fn = View3DRenderEntryOf(p.type)) DrawCached(parts, i, scale, fn);
   }
 }
 
-void Render3DScene(Part* parts, int count, int width, int height) {
+void Render3DScene(Part* parts, int count, int width, int height, const Workspace* ws) {
   View3DRuntime& rt = View3DRuntimeGet();
   const View3DState& st = View3DStateGet();
   ApplyMainLight();
@@ -148,7 +150,10 @@ void Render3DScene(Part* parts, int count, int width, int height) {
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
   ResetPartLights();
+  // The simulation ground: after the part lights went off, before they come on.
+  Scene3DBeginRender(ws, parts, count, rt.drawScale);
   if (parts && count > 0) Draw3DParts(parts, count, rt.drawScale);
+  Scene3DEndRender(ws, parts, count);
   glFlush();
   rt.renderCount += 1;
   rt.dirty = false;

@@ -103,8 +103,9 @@ void SetMainLight(float red, float green, float blue, float x, float y, float z)
 bool MainLightingDialog();
 
 // Drawing on the current OpenGL context: the whole pass of the View for the
-// parts of one workspace, into a viewport of width x height.
-void Render3DScene(Part* parts, int count, int width, int height);
+// parts of one workspace, into a viewport of width x height. The workspace
+// gives the canvas of the simulation scene (10000 x 10000 without one).
+void Render3DScene(Part* parts, int count, int width, int height, const Workspace* ws = nullptr);
 void Draw3DParts(Part* parts, int count, float scale);
 
 // Each part's drawing is kept as a display list of the current context

@@ -38,7 +38,7 @@ class SceneWidget : public QOpenGLWidget {
     const double ratio = devicePixelRatioF();
     // The viewport is the saved outer size, larger than the picture.
     Render3DScene(ws ? ws->parts : nullptr, ws ? ws->partCount : 0,
-                  static_cast<int>(View3DStateGet().width * ratio), static_cast<int>(View3DStateGet().height * ratio));
+                  static_cast<int>(View3DStateGet().width * ratio), static_cast<int>(View3DStateGet().height * ratio), ws);
   }
   void mousePressEvent(QMouseEvent* e) override {
     if (e->button() == Qt::LeftButton)

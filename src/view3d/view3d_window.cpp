@@ -27,6 +27,7 @@
 #include "toolkit/xvt_res.h"
 #include "toolkit/xvt_test.h"
 #include "view3d/gl_offscreen.h"
+#include "view3d/scene3d.h"
 #include "view3d/view3d.h"
 #include "view3d/view3d_parts.h"
 #include "view3d/view3d_qt.h"
@@ -66,7 +67,8 @@ bool RenderFrame() {
   if (!GLOffscreenBegin(w, h)) return false;
   Workspace* ws = WorkspaceOfWindow(rt.owner);
   // The viewport is the saved outer size, larger than the picture.
-  Render3DScene(ws ? ws->parts : nullptr, ws ? ws->partCount : 0, View3DStateGet().width, View3DStateGet().height);
+  Render3DScene(ws ? ws->parts : nullptr, ws ? ws->partCount : 0, View3DStateGet().width, View3DStateGet().height,
+                ws);
   std::vector<uint8_t> rgb;
   GLOffscreenReadRgb(w, h, &rgb);
   int32_t fw = 0, fh = 0;
@@ -349,9 +351,12 @@ void Render3DView() {
 }
 
 void Refresh3DView(WINDOW workspace) {
-  const View3DRuntime& rt = View3DRuntimeGet();
+  View3DRuntime& rt = View3DRuntimeGet();
   const Workspace* ws = workspace ? WorkspaceOfWindow(workspace) : nullptr;
-  if (!ws || ws->suppressUpdates || !ViewOpen() || !rt.dirty) return;
+  if (!ws || ws->suppressUpdates || !ViewOpen()) return;
+  // Cars, lights and gates move without propagating: their scene is compared.
+  if (!rt.dirty && Scene3DChanged(WorkspaceOfWindow(rt.owner))) rt.dirty = true;
+  if (!rt.dirty) return;
   Render3DView();
 }
 
