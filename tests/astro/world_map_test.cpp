@@ -390,3 +390,50 @@ TEST(WorldMapDrawing, ShippedMapGolden) {
     EXPECT_TRUE(d.Golden(c.name, &why)) << c.name << ": " << why;
   }
 }
+
+TEST(WorldMapCanvas, ColorsAndMapPageOffersWhatTheDataAllow) {
+  const struct {
+    bool shoreline;
+    int start;    // the canvas's map mode before
+    int pressed;  // radio button pressed on the page
+    int mode;     // the mode the canvas ends with
+  } cases[] = {
+      {true, 0, 22, 2},
+      {true, 2, 21, 1},
+      {false, 2, 0, 0},   // no shoreline cells: high resolution falls back to none
+      {false, 0, 22, 0},  // ... and cannot be chosen
+  };
+  for (const auto& c : cases) {
+    MapDesk d;
+    d.ShipData();
+    if (!c.shoreline) fs::remove(d.Maps() / WORLD_MAP_CELLS_FILE);
+    const int canvas = d.Create(TWODCANVAS_TYPE);
+    d[canvas].choice2 = c.start;
+    XvtDlgScript page;
+    if (c.pressed) page.Check(c.pressed, true);
+    xvt_test_script_dialog(8957, page.Press(4));
+    xvt_test_script_dialog(8954, XvtDlgScript().Press(13).Press(1));
+    EXPECT_EQ(PartClassOf(TWODCANVAS_TYPE).Dialog(d.win(), canvas), 1);
+    EXPECT_EQ(d[canvas].choice2, c.mode) << c.shoreline << " " << c.pressed;
+    EXPECT_EQ(SettingsGetInt("CANVAS_2D_MAP_MODE", -1), c.mode);
+    const auto& dialogs = xvt_test_dialogs();
+    ASSERT_GE(dialogs.size(), 2u);
+    const XvtDlgSnapshot& pageShot = dialogs[dialogs.size() - 2];
+    ASSERT_EQ(pageShot.rid, 8957);
+    EXPECT_TRUE(pageShot.Find(21)->enabled);
+    EXPECT_EQ(pageShot.Find(22)->enabled, c.shoreline);
+    EXPECT_EQ(pageShot.Find(41)->visible, c.shoreline);  // "Map Foreground Color:"
+    EXPECT_TRUE(pageShot.Find(30)->visible);
+    EXPECT_EQ(pageShot.Find(20 + c.mode)->checked, true);
+  }
+}
+
+TEST(WorldMapCanvas, CancelDiscardsThePage) {
+  MapDesk d;
+  d.ShipData();
+  const int canvas = d.Create(TWODCANVAS_TYPE);
+  xvt_test_script_dialog(8957, XvtDlgScript().Check(22, true).Press(4));
+  xvt_test_script_dialog(8954, XvtDlgScript().Press(13).Press(2));
+  EXPECT_EQ(PartClassOf(TWODCANVAS_TYPE).Dialog(d.win(), canvas), 0);
+  EXPECT_EQ(d[canvas].choice2, 0);
+}
