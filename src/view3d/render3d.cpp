@@ -33,6 +33,11 @@ uint32_t Mix(uint32_t crc, const T& v) {
   return Crc32UpdateSize(crc, reinterpret_cast<const uint8_t*>(&v), sizeof v);
 }
 
+std::array<View3DDrawingKeyFn, PART_TYPE_COUNT>& KeyEntries() {
+  static std::array<View3DDrawingKeyFn, PART_TYPE_COUNT> table{};
+  return table;
+}
+
 uint32_t DrawingKey(const Part& p, float scale) {
   uint32_t crc = Mix(0u, p.type);
   crc = Mix(crc, scale);
@@ -50,6 +55,7 @@ uint32_t DrawingKey(const Part& p, float scale) {
   crc = Mix(crc, p.colors[1]);
   crc = Mix(crc, p.colors[2]);
   for (int k = 0; k < 4; ++k) crc = Mix(crc, p.shorts[k]);
+  if (p.type > 0 && p.type < PART_TYPE_COUNT && KeyEntries()[p.type]) crc = Mix(crc, KeyEntries()[p.type](p));
   return crc;
 }
 
@@ -99,6 +105,10 @@ void View3DForgetDrawings() {
 
 void Register3DRenderEntry(int type, View3DRenderFn fn) {
   if (type > 0 && type < PART_TYPE_COUNT) Entries()[type] = fn;
+}
+
+void Register3DDrawingKey(int type, View3DDrawingKeyFn fn) {
+  if (type > 0 && type < PART_TYPE_COUNT) KeyEntries()[type] = fn;
 }
 
 View3DRenderFn View3DRenderEntryOf(int type) {

@@ -117,6 +117,10 @@ void View3DForgetDrawings();
 using View3DRenderFn = void (*)(Part* parts, int i, float scale);
 void Register3DRenderEntry(int type, View3DRenderFn fn);
 View3DRenderFn View3DRenderEntryOf(int type);
+// What a part type draws from besides its record (a file's contents), as a
+// number mixed into the key of its kept drawing.
+using View3DDrawingKeyFn = uint32_t (*)(const Part& p);
+void Register3DDrawingKey(int type, View3DDrawingKeyFn fn);
 
 // The bitmap font (display lists of the current context).
 void InitGLFont();

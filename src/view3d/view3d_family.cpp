@@ -3,6 +3,7 @@
 #include <deque>
 #include <vector>
 
+#include "view3d/shape_file_parts.h"
 #include "view3d/view3d.h"
 #include "view3d/view3d_parts.h"
 
@@ -16,5 +17,6 @@ void RegisterView3DParts() {
   RegisterLightPart(&store, &rows);
   RegisterAxisPart(&store, &rows);
   RegisterPointPart(&store, &rows);
+  RegisterShapeFileParts(&store, &rows);
   RegisterPartFamily(rows);
 }
