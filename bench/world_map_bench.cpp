@@ -71,10 +71,12 @@ void Run(benchmark::State& state, int mode, int projection, double scale, double
 
 void BM_WorldMapOutlinesPlain(benchmark::State& state) { Run(state, 1, MAP_PROJECTION_PLAIN, 2.7, 0, 0); }
 void BM_WorldMapLandMercator(benchmark::State& state) { Run(state, 2, MAP_PROJECTION_MERCATOR, 2.7, 0, -20); }
+void BM_WorldMapLandPlain(benchmark::State& state) { Run(state, 2, MAP_PROJECTION_PLAIN, 2.7, 0, 0); }
 void BM_WorldMapLandEurope(benchmark::State& state) { Run(state, 2, MAP_PROJECTION_PLAIN, 25, 10, -50); }
 
 }  // namespace
 
 BENCHMARK(BM_WorldMapOutlinesPlain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WorldMapLandMercator)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorldMapLandPlain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WorldMapLandEurope)->Unit(benchmark::kMillisecond);

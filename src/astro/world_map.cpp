@@ -39,6 +39,7 @@ struct Cache {
   WorldBoundarySet boundary;
   int reads = 0;
   std::vector<PNT> pixels;  // reused by every drawing
+  std::vector<int> pointAt;  // shoreline point -> its pixel in pixels
 };
 
 Cache& C() {
@@ -309,41 +310,71 @@ void DrawBoundaries(WINDOW t, const View2DWindow& view, const MapFrame& f, int p
   }
 }
 
-void DrawCell(WINDOW t, const View2DWindow& view, const MapFrame& f, int projection, const WorldShorelineSet& set,
-              int cell, double shiftDegrees) {
-  const View2DSettings& s = view.settings;
-  std::vector<PNT>& buf = C().pixels;
-  for (int32_t i = set.cellFirst[cell]; i < set.cellFirst[cell + 1]; ++i) {
-    const WorldShorePolygon& poly = set.polygons[i];
-    buf.clear();
-    const int32_t* pts = &set.points[2 * static_cast<size_t>(poly.firstPoint)];
-    for (int k = 0; k <= poly.pointCount; ++k) {
-      const int j = k < poly.pointCount ? k : 0;  // closed with its first point
-      if (poly.pointCount == 0) break;
-      const double lon = pts[2 * j] / 1e6 + shiftDegrees, lat = pts[2 * j + 1] / 1e6;
-      buf.push_back(Pixel(f, MapProject(projection, lat * 60.0, lon * 60.0)));
-    }
-    if (buf.size() < 2) continue;
-    const COLOR fill = (poly.level & 1) ? s.mapLandColor : s.backgroundColor;
-    DRAW_CTOOLS ct;
-    xvt_app_get_default_ctools(&ct);
+// Drawing tools of the shoreline path, set only when they change.
+struct ShoreTools {
+  WINDOW t;
+  DRAW_CTOOLS ct;
+  int state = -1;  // 0 fill, 1 outline
+  COLOR fill = 0;
+  void Fill(COLOR c) {
+    if (state == 0 && fill == c) return;
     // No pen on the fill: a cut polygon may run back and forth along a
     // cell side, and a pen would draw those zero-wide bridges as lines.
-    ct.pen.width = 1;
     ct.pen.pat = PAT_HOLLOW;
-    ct.pen.color = fill;
     ct.brush.pat = PAT_SOLID;
-    ct.brush.color = fill;
-    ct.mode = M_COPY;
+    ct.brush.color = fill = c;
     xvt_dwin_set_draw_ctools(t, &ct);
-    xvt_dwin_draw_polygon(t, buf.data(), static_cast<int>(buf.size()));
+    state = 0;
+  }
+  void Outline(COLOR c) {
+    if (state == 1) return;
     ct.pen.pat = PAT_SOLID;
-    ct.pen.color = s.mapOutlineColor;
+    ct.pen.color = c;
     xvt_dwin_set_draw_ctools(t, &ct);
+    state = 1;
+  }
+};
+
+void DrawCell(ShoreTools& tools, const View2DWindow& view, const MapFrame& f, int projection,
+              const WorldShorelineSet& set, int cell, double shiftDegrees) {
+  const View2DSettings& s = view.settings;
+  const RCT& clip = view.mapRect;
+  std::vector<PNT>& buf = C().pixels;
+  std::vector<int>& at = C().pointAt;
+  for (int32_t i = set.cellFirst[cell]; i < set.cellFirst[cell + 1]; ++i) {
+    const WorldShorePolygon& poly = set.polygons[i];
+    if (poly.pointCount == 0) continue;
+    buf.clear();
+    at.resize(static_cast<size_t>(poly.pointCount) + 1);
+    const int32_t* pts = &set.points[2 * static_cast<size_t>(poly.firstPoint)];
+    int top = 32767, left = 32767, bottom = -32768, right = -32768;
+    for (int k = 0; k <= poly.pointCount; ++k) {
+      const int j = k < poly.pointCount ? k : 0;  // closed with its first point
+      const double lon = pts[2 * j] / 1e6 + shiftDegrees, lat = pts[2 * j + 1] / 1e6;
+      const PNT p = Pixel(f, MapProject(projection, lat * 60.0, lon * 60.0));
+      // Points that fall on the pixel before add nothing to the picture.
+      if (buf.empty() || buf.back().h != p.h || buf.back().v != p.v) {
+        buf.push_back(p);
+        top = std::min<int>(top, p.v), bottom = std::max<int>(bottom, p.v);
+        left = std::min<int>(left, p.h), right = std::max<int>(right, p.h);
+      }
+      at[k] = static_cast<int>(buf.size()) - 1;
+    }
+    if (bottom < clip.top || top >= clip.bottom || right < clip.left || left >= clip.right) continue;
+    // A cell's top water polygon only repeats the background the redraw
+    // has just cleared to.
+    const bool water = (poly.level & 1) == 0;
+    if (buf.size() >= 3 && !(water && poly.depth == 0)) {
+      tools.Fill(water ? s.backgroundColor : s.mapLandColor);
+      xvt_dwin_draw_polygon(tools.t, buf.data(), static_cast<int>(buf.size()));
+    }
     for (int32_t r = poly.firstRim; r < poly.firstRim + poly.rimCount; ++r) {
       const WorldShoreRim& rim = set.rims[r];
-      const int n = std::min<int>(rim.count, static_cast<int>(buf.size()) - rim.start);
-      if (n >= 2) xvt_dwin_draw_polyline(t, &buf[rim.start], n);
+      const int first = at[std::min(rim.start, poly.pointCount)];
+      const int last = at[std::min(rim.start + rim.count - 1, poly.pointCount)];
+      if (last <= first) continue;
+      tools.Outline(s.mapOutlineColor);
+      xvt_dwin_draw_polyline(tools.t, &buf[first], last - first + 1);
     }
   }
 }
@@ -352,6 +383,10 @@ void DrawShorelines(WINDOW t, const View2DWindow& view, const MapFrame& f, int p
                     const WorldShorelineSet& set) {
   if (view.mapRect.top >= view.mapRect.bottom || view.mapRect.left >= view.mapRect.right) return;
   xvt_dwin_set_clip(t, &view.mapRect);
+  ShoreTools tools{t, {}};
+  xvt_app_get_default_ctools(&tools.ct);
+  tools.ct.pen.width = 1;
+  tools.ct.mode = M_COPY;
   const int rowLo = std::max(-90, e.bottom / 60 - 1), rowHi = std::min(89, e.top / 60 + 1);
   int colLo = e.left / 60 - 1, colHi = e.right / 60 + 1;
   if (e.polar) colLo = 0, colHi = 359;
@@ -362,7 +397,7 @@ void DrawShorelines(WINDOW t, const View2DWindow& view, const MapFrame& f, int p
       const int wrapped = ((col % 360) + 360) % 360;
       const int cell = WorldShoreCellOf(lat, wrapped);
       if (set.cellFirst[cell] == set.cellFirst[cell + 1]) continue;
-      DrawCell(t, view, f, projection, set, cell, col - wrapped);
+      DrawCell(tools, view, f, projection, set, cell, col - wrapped);
     }
   xvt_dwin_set_clip(t, nullptr);
 }
