@@ -175,7 +175,8 @@ inline std::vector<LessonSpec> Lessons() {
          0, 'N', kRun}}},
       {"Logging To A File.cct",
        {At(kConstant, 120, 120, 21.5), At(kConstant, 120, 240, 5.0),
-        WithText(kDataLogger, 360, 170, "Lesson Log.txt"), WireOf(0, 0, 2, 0), WireOf(1, 0, 2, 2)},
+        Setup(WithText(kDataLogger, 360, 170, "Lesson Log.txt"), [](Part& p) { p.multiplier = 2.0; }),  // 1 place
+        WireOf(0, 0, 2, 0), WireOf(1, 0, 2, 2)},
        {{"A Data Logger writes values into a text file. Place a Constant: the value to record.", 1, 'R', 0},
         {"Place a second Constant below the first. A value above 2 on the logger's Write Data input "
          "writes one line.",

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -416,6 +417,35 @@ TEST_F(LessonPlay, FirstCircuitDoneByTheProgramRunsForwardAndEndsStopped) {
   for (int f = 0; f < fields; ++f) EXPECT_NE(statbar_get_field(ws->statusBar, f), "Running") << f;
   PressNext();  // Close
   EXPECT_EQ(LessonWindow(), nullptr);
+}
+
+// The logging lesson done by the program step by step: the circuit it
+// starts writes the Constant's value into the lesson's file.
+TEST_F(LessonPlay, TheLoggingLessonWritesItsLine) {
+  const int32_t item = LessonItem("Logging To A File.cct");
+  ASSERT_NE(item, 0);
+  ASSERT_TRUE(xvt_test_choose_menu(win, item));
+  const int steps = ws->lesson.stepCount;
+  for (int s = 1; s < steps; ++s) {
+    const char action = ws->lesson.steps[s - 1].action;
+    if (action == 'R') PlaceStep(StepParts(s));
+    else if (action != 'N') xvt_test_script_next_dialog(XvtDlgScript().Press(2));  // "Let Vorlanix do it."
+    PressNext();
+    ASSERT_EQ(ws->lesson.currentStep, s + 1);
+    FinishAnimation();
+  }
+  ASSERT_TRUE(ws->running);
+  xvt_test_fire_window_timers(win, 3);
+  std::ifstream in(fs::current_path() / "Lesson Log.txt");
+  // Each start of the circuit writes the line: the step's Run, and the run
+  // again after the step's parts have moved in.
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_LE(lines.size(), 2u);
+  for (const std::string& line : lines) EXPECT_EQ(line, "21.5");
+  PressNext();  // Close
+  DoCommand(win, CMD_STOP, 0);
 }
 
 // The pins lesson done by the program step by step; its circuit, saved into
