@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -30,6 +31,7 @@
 #include "parts/files/files_parts.h"
 #include "parts/logic/parts_fixture.h"
 #include "support/part_symbols.h"
+#include "support/settings.h"
 #include "testsupport/fresh_folder.h"
 #include "toolkit/dlg_test.h"
 #include "toolkit/xvt_test.h"
@@ -53,6 +55,7 @@ enum : int {
   kSwitch = 49,
   kSubtract = 52,
   kSlider = 71,
+  kSoundSynthesizer = 129,
   kBeaker = 73,
   kDivider = 82,
   kTwoDOval = 86,
@@ -134,6 +137,8 @@ class Examples : public vxtest::PartsTest, public ::testing::WithParamInterface<
   void SetUp() override {
     PartsTest::SetUp();
     ASSERT_TRUE(InitDirectories());
+    // Sound goes into a file of raw samples (44,100 16-bit samples a second).
+    SettingsSetString("SOUND_DEVICE", "file:'played.raw',raw");
     // The integrated circuit of the examples, as the lessons ship it.
     const fs::path circuits = FolderPath(FOLDER_CIRCUITS);
     fs::create_directories(circuits);
@@ -352,6 +357,34 @@ const Example kExamples[] = {
        EXPECT_NEAR(x.In(kDigitalMeter, 0), 5.17 * kDeg, 0.01 * kDeg);
        EXPECT_NEAR(x.In(kDigitalMeter, 1), 223.32 * kDeg, 0.01 * kDeg);
        EXPECT_NEAR(x.In(kDigitalMeter, 2), 402450.0, 100.0);
+     }},
+    {"Sound Synthesizer.cct",
+     [](Examples& x) {
+       // A tone of 440 Hz for a tenth of a second, played when the trigger
+       // ramp rises past 2.
+       const int rate = x.Const(100.0, 60, 60, "Trigger rate ");
+       const int trigger = x.Make(kIntegrator, 220, 60);
+       x.W(rate, 0, trigger, 0);
+       const int synth = x.Make(kSoundSynthesizer, 460, 200);
+       x.W(trigger, 4, synth, 0);
+       x.W(x.Const(440.0, 220, 200, "Pitch "), 0, synth, 1);
+       x.W(x.Const(5.0, 220, 300, "Amplitude "), 0, synth, 2);
+       x.W(x.Const(0.1, 220, 400, "Duration "), 0, synth, 3);
+     },
+     5, 0.01,
+     [](Examples&) {
+       const std::string raw = ReadAll("played.raw");
+       ASSERT_EQ(raw.size(), 2u * 4410u);
+       std::vector<int16_t> s(raw.size() / 2);
+       std::memcpy(s.data(), raw.data(), raw.size());
+       int peak = 0, crossings = 0;
+       for (size_t k = 0; k < s.size(); ++k) {
+         peak = std::max(peak, std::abs(static_cast<int>(s[k])));
+         if (k > 0 && (s[k - 1] < 0) != (s[k] < 0)) ++crossings;
+       }
+       EXPECT_GT(peak, 1000);
+       // 44 periods of 440 Hz in 0.1 s cross zero about 88 times.
+       EXPECT_NEAR(crossings, 88, 4);
      }},
     {"Squares By An Integrated Circuit.cct",
      [](Examples& x) {
