@@ -58,6 +58,7 @@ enum : int {
   kSoundSynthesizer = 129,
   kBeaker = 73,
   kDivider = 82,
+  kTideHeight = 203,
   kTwoDOval = 86,
   kTwoDRectangle = 87,
   kMoonPosition = 123,
@@ -139,6 +140,9 @@ class Examples : public vxtest::PartsTest, public ::testing::WithParamInterface<
     ASSERT_TRUE(InitDirectories());
     // Sound goes into a file of raw samples (44,100 16-bit samples a second).
     SettingsSetString("SOUND_DEVICE", "file:'played.raw',raw");
+    // The tide stations, as the run command copies them.
+    fs::copy(vxtest::SourceDir() / "data" / "TideData", fs::current_path() / "TideData",
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     // The integrated circuit of the examples, as the lessons ship it.
     const fs::path circuits = FolderPath(FOLDER_CIRCUITS);
     fs::create_directories(circuits);
@@ -385,6 +389,34 @@ const Example kExamples[] = {
        EXPECT_GT(peak, 1000);
        // 44 periods of 440 Hz in 0.1 s cross zero about 88 times.
        EXPECT_NEAR(crossings, 88, 4);
+     }},
+    {"Tide Height.cct",
+     [](Examples& x) {
+       // The tide of 13 December 2026 at the first Alaska station, its
+       // 5-minute heights plotted, and the day's highest water.
+       const int tide = x.Make(kTideHeight, 320, 200);
+       x.W(x.Const(2026.0, 80, 120, "Year "), 0, tide, 0);
+       x.W(x.Const(12.0, 80, 220, "Month "), 0, tide, 1);
+       x.W(x.Const(13.0, 80, 320, "Day "), 0, tide, 2);
+       x.W(tide, 3, x.Make(kDigitalMeter, 560, 60), 0);
+       x.W(tide, 4, x.Make(kDigitalMeter, 560, 140), 0);
+       const int high = x.Make(kArrayStatistics, 560, 240);
+       x.P(high).choice = 3;  // Maximum Value
+       x.P(high).choice2 = 0;
+       x.W(tide, 5, high, 0);
+       x.W(high, 1, x.Make(kDigitalMeter, 760, 240), 0);
+       x.W(tide, 5, x.Make(kArrayPlotter, 560, 400), 0);
+     },
+     2, 0.01,
+     [](Examples& x) {
+       const double heights = x.OutOf(kTideHeight, 0, 5);
+       EXPECT_EQ(vxtest::Cells(heights).size(), 288u);  // every 5 minutes
+       // Station 9450251, Windy Cove entrance: 55 deg 2.1' N, 133 deg 1.4' W.
+       EXPECT_NEAR(x.In(kDigitalMeter, 0), 55.035, 0.001);
+       EXPECT_NEAR(x.In(kDigitalMeter, 1), -133.023, 0.001);
+       const std::vector<double> h = vxtest::Cells(heights);
+       EXPECT_DOUBLE_EQ(x.In(kDigitalMeter, 2), *std::max_element(h.begin(), h.end()));
+       EXPECT_GT(x.In(kDigitalMeter, 2) - *std::min_element(h.begin(), h.end()), 5.0);  // feet of range
      }},
     {"Squares By An Integrated Circuit.cct",
      [](Examples& x) {
