@@ -41,6 +41,8 @@ namespace {
 namespace fs = std::filesystem;
 
 enum : int {
+  kThreeDSphere = 3,
+  kThreeDCube = 5,
   kConstant = 22,
   kDigitalMeter = 24,
   kAdder = 25,
@@ -332,6 +334,24 @@ const Example kExamples[] = {
        EXPECT_NEAR(x.In(kTwoDOval, 0, 3), 50.0, 1.0);
        EXPECT_NEAR(x.In(kTwoDRectangle, 0, 4), 50.0, 1.0);
        EXPECT_DOUBLE_EQ(x.In(kTwoDRectangle, 0, 6), 30.0);
+     }},
+    {"Moving Solids In 3D View.cct",
+     [](Examples& x) {
+       // A sphere rolling along X at 40 units a second past a cube.
+       const int speed = x.Const(40.0, 60, 100, "Speed ");
+       const int pos = x.Make(kIntegrator, 220, 100);
+       x.W(speed, 0, pos, 0);
+       const int sphere = x.Make(kThreeDSphere, 460, 100);
+       x.W(pos, 4, sphere, 1);  // X
+       x.W(x.Const(50.0, 220, 260, "Size "), 0, sphere, 4);
+       const int cube = x.Make(kThreeDCube, 460, 320);
+       x.W(x.Const(-120.0, 220, 380, "Cube X "), 0, cube, 1);
+     },
+     50, 0.01,
+     [](Examples& x) {
+       EXPECT_NEAR(x.In(kThreeDSphere, 0, 1), 20.0, 0.5);
+       EXPECT_DOUBLE_EQ(x.In(kThreeDSphere, 0, 4), 50.0);
+       EXPECT_DOUBLE_EQ(x.In(kThreeDCube, 0, 1), -120.0);
      }},
     {"Water Beaker.cct",
      [](Examples& x) {
