@@ -5,6 +5,7 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -39,6 +40,11 @@ bool Load(F* fn, const char* name) {
 }
 
 bool MakeContext(Offscreen& s) {
+#if defined(__SANITIZE_ADDRESS__)
+  // LeakSanitizer stops every thread at exit and can crash on the software
+  // rasterizer's worker threads: sanitizer builds render on one thread.
+  setenv("LP_NUM_THREADS", "0", 0);
+#endif
   const char* clientExt = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
   if (!clientExt || !std::strstr(clientExt, "EGL_MESA_platform_surfaceless")) {
     s.why = "EGL has no surfaceless platform";
