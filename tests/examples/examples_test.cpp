@@ -67,6 +67,9 @@ enum : int {
   kArrayStatistics = 151,
   kArrayPlotter = 152,
   kTextDisplay = 163,
+  kImageReader = 191,
+  kImageDisplay = 192,
+  kImageInvert = 212,
   kArrayConstant = 188,
   kStringLength = 238,
 };
@@ -88,6 +91,7 @@ struct Example {
 class Examples : public vxtest::PartsTest, public ::testing::WithParamInterface<Example> {
  public:
   using PartsTest::P;
+  using PartsTest::win;
   int Make(int type, int x, int y) {
     if (type == kSlider) xvt_test_script_next_dialog(XvtDlgScript().Key(K_ENTER));
     const int k = Place(type, x, y);
@@ -142,7 +146,10 @@ class Examples : public vxtest::PartsTest, public ::testing::WithParamInterface<
     ASSERT_TRUE(InitDirectories());
     // Sound goes into a file of raw samples (44,100 16-bit samples a second).
     SettingsSetString("SOUND_DEVICE", "file:'played.raw',raw");
-    // The tide stations, as the run command copies them.
+    // The example picture and the tide stations, as the run command copies
+    // them.
+    fs::copy_file(vxtest::SourceDir() / "data" / "Sunset.jpg", fs::current_path() / "Sunset.jpg",
+                  fs::copy_options::overwrite_existing);
     fs::copy(vxtest::SourceDir() / "data" / "TideData", fs::current_path() / "TideData",
              fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     // The integrated circuit of the examples, as the lessons ship it.
@@ -316,6 +323,33 @@ const Example kExamples[] = {
        EXPECT_GE(v, 0.2 - 1e-9);
        EXPECT_LE(v, 0.3 + 1e-9);
        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+     }},
+    {"Image Negative.cct",
+     [](Examples& x) {
+       // Sunset.jpg read when the Constant's 5 arrives, turned into its
+       // negative and shown; the mean red level of each.
+       const int reader = x.Make(kImageReader, 260, 120);
+       std::snprintf(x.P(reader).text2, sizeof x.P(reader).text2, "%s", "Sunset");
+       PartClassOf(kImageReader).Layout(x.win, reader);
+       x.W(x.Const(5.0, 60, 100, "Read "), 0, reader, 0);
+       const int negative = x.Make(kImageInvert, 480, 120);
+       x.W(reader, 2, negative, 0);
+       x.W(negative, 1, x.Make(kImageDisplay, 700, 120), 0);
+       for (int k = 0; k < 2; ++k) {
+         const int mean = x.Make(kArrayStatistics, 480, 320 + 130 * k);
+         x.P(mean).choice = 1;   // Mean
+         x.P(mean).choice2 = 0;  // red
+         x.W(k == 0 ? reader : negative, k == 0 ? 2 : 1, mean, 0);
+         x.W(mean, 1, x.Make(kDigitalMeter, 700, 320 + 130 * k), 0);
+       }
+     },
+     2, 0.01,
+     [](Examples& x) {
+       EXPECT_EQ(vxtest::Cells(x.OutOf(kImageReader, 0, 2)).size(), 96u * 64u);  // pixels of three channels
+       const double red = x.In(kDigitalMeter, 0), negative = x.In(kDigitalMeter, 1);
+       EXPECT_GT(red, 20.0);
+       EXPECT_LT(red, 235.0);
+       EXPECT_NEAR(red + negative, 255.0, 1e-9);
      }},
     {"Moving Shapes In 2D View.cct",
      [](Examples& x) {
