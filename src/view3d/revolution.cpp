@@ -68,9 +68,7 @@ int ThreeDRevolutionDrawElement(void* context, double* v, const double* m) {
     glEnd();
   }
   if (p.choice2 != 0) {
-    View3DSetLineColor(static_cast<COLOR>(p.colors[0]));
-    glDisable(GL_LIGHTING);
-    glLineWidth(static_cast<float>(p.choice2) * c.scale);
+    ShapeFileBeginLines(p, c.scale);
     for (int k = 0; k < n; ++k) {
       glBegin(GL_LINE_LOOP);
       for (int j = 0; j < S; ++j) glVertex3fv(V[k][j]);
@@ -81,8 +79,7 @@ int ThreeDRevolutionDrawElement(void* context, double* v, const double* m) {
       for (int k = 0; k < n; ++k) glVertex3fv(V[k][j]);
       glEnd();
     }
-    glLineWidth(1.0f);
-    glEnable(GL_LIGHTING);
+    ShapeFileEndLines();
   }
   View3DPopMatrix();
   return 1;

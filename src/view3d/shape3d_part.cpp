@@ -30,6 +30,7 @@
 #include "view2d/shape_files.h"
 #include "view2d/shape_parts.h"
 #include "view3d/dxf_reader.h"
+#include "view3d/end_caps.h"
 #include "view3d/shape3d_files.h"
 #include "view3d/shape_file_parts.h"
 #include "view3d/view3d.h"
@@ -116,6 +117,12 @@ struct ShapeFileRow {
 constexpr double kUnit[6] = {0.0, 0.0, 0.0, 1.0, 1.0, 1.0};
 
 const ShapeFileRow kRows[] = {
+    {THREEDSHAPE_TYPE, "Shape", "THREEDSHAPE_", 2964, "3D Shape", {"X", "Y", "Z", "Sx", "Sy", "Sz"},
+     {kUnit[0], kUnit[1], kUnit[2], kUnit[3], kUnit[4], kUnit[5]}, &kSh3Files, true, 30, 41, EXTRA_NONE, 0x01FF0000,
+     0x0BFFFFFF, ThreeDShapeDrawElement},
+    {THREEDEXTRUSION_TYPE, "Extrusion", "THREEDEXTRUSION_", 2474, "3D Extrusion",
+     {"X", "Y", "Z", "Sx", "Sy", "Depth"}, {0.0, 0.0, 0.0, 1.0, 1.0, 100.0}, &kExtrusionFiles, true, 30, 41,
+     EXTRA_END_CAPS, 0x07000000, 0x07000000, ThreeDExtrusionDrawElement},
     {THREEDREVOLUTION_TYPE, "Revolve", "THREEDREVOLUTION_", 2464, "3D Revolution",
      {"X", "Y", "Z", "Sx", "Sy", "Sz"}, {kUnit[0], kUnit[1], kUnit[2], kUnit[3], kUnit[4], kUnit[5]},
      &kRevolutionFiles, true, 40, 51, EXTRA_STEPS, 0x07000000, 0x07000000, ThreeDRevolutionDrawElement},
@@ -593,6 +600,64 @@ constexpr auto kDialogs = DialogTable(std::make_index_sequence<kRowCount>());
 constexpr auto kCreates = CreateTable(std::make_index_sequence<kRowCount>());
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// The 3D Shape's drawing
+
+void ShapeFileBeginLines(const Part& p, float scale) {
+  View3DSetLineColor(static_cast<COLOR>(p.colors[0]));
+  glDisable(GL_LIGHTING);
+  glLineWidth(static_cast<float>(p.choice2) * scale);
+}
+
+void ShapeFileEndLines() {
+  glLineWidth(1.0f);
+  glEnable(GL_LIGHTING);
+}
+
+void ShapeFileFillOutline(const double* xyz, int count, const float normal[3]) {
+  // Every outline goes through the tessellator: a concave one is no
+  // polygon OpenGL can fill, however many points it has.
+  DrawEndCap(xyz, count, normal);
+}
+
+int ThreeDShapeDrawElement(void* context, double* v, const double* m) {
+  const auto& c = *static_cast<const ShapeFileContext*>(context);
+  const Part& p = *c.part;
+  const Shape3D* shape = FindShape3DListEntry(p.name);
+  if (!shape) return 1;
+  const int n = std::clamp<int>(shape->count, 0, SHAPE3D_MAX_POINTS);
+  const float ox = static_cast<float>(p.setting + v[0]), oy = static_cast<float>(p.setting2 + v[1]),
+              oz = static_cast<float>(p.multiplier + v[2]);
+  const float fx = static_cast<float>(c.scale * v[3]), fy = static_cast<float>(c.scale * v[4]),
+              fz = static_cast<float>(c.scale * v[5]);
+  float P[SHAPE3D_MAX_POINTS][3];
+  double xyz[3 * SHAPE3D_MAX_POINTS];
+  for (int k = 0; k < n; ++k) {
+    P[k][0] = (static_cast<float>(shape->x[k]) + ox) * fx;
+    P[k][1] = (static_cast<float>(shape->y[k]) + oy) * fy;
+    P[k][2] = (static_cast<float>(shape->z[k]) + oz) * fz;
+    for (int j = 0; j < 3; ++j) xyz[3 * k + j] = P[k][j];
+  }
+  View3DPushMatrix(m);
+  if (p.choice != 0 && n >= 3) {
+    View3DSetMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, static_cast<COLOR>(p.colors[1]));
+    const float a[3] = {P[0][0] - P[1][0], P[0][1] - P[1][1], P[0][2] - P[1][2]};
+    const float b[3] = {P[2][0] - P[1][0], P[2][1] - P[1][1], P[2][2] - P[1][2]};
+    float normal[3];
+    CrossProductNormalized(a, b, normal);
+    ShapeFileFillOutline(xyz, n, normal);
+  }
+  if (p.choice2 != 0) {
+    ShapeFileBeginLines(p, c.scale);
+    glBegin(GL_LINE_STRIP);
+    for (int k = 0; k < n; ++k) glVertex3fv(P[k]);
+    glEnd();
+    ShapeFileEndLines();
+  }
+  View3DPopMatrix();
+  return 1;
+}
 
 void RegisterShapeFileParts(std::deque<PartClass>* store, std::vector<PartFamilyEntry>* rows) {
   for (int k = 0; k < kRowCount; ++k) {

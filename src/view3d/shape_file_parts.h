@@ -33,8 +33,13 @@ int ThreeDExtrusionDrawElement(void* context, double* v, const double* m);
 int ThreeDRevolutionDrawElement(void* context, double* v, const double* m);
 int ThreeDImportDrawElement(void* context, double* v, const double* m);
 
-// The outline's fill of the 3D Shape and the Extrusion's caps: points in
-// order, one normal for every vertex.
-void ShapeFileFillOutline(const float (*points)[3], int count, const float normal[3]);
+// The outline's fill of the 3D Shape and the Extrusion's caps: count points
+// (x, y, z in turn) in order, one normal for every vertex.
+void ShapeFileFillOutline(const double* xyz, int count, const float normal[3]);
+
+// The wireframe's state (the part's line colour, no lighting, its width
+// times the scale) and back.
+void ShapeFileBeginLines(const Part& p, float scale);
+void ShapeFileEndLines();
 
 void RegisterShapeFileParts(std::deque<PartClass>* store, std::vector<PartFamilyEntry>* rows);

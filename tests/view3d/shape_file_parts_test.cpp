@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "circuit/circuit_reader.h"
 #include "circuit/circuit_writer.h"
@@ -173,6 +174,126 @@ TEST(RevolutionPart, ShippedVaseGolden) {
   EXPECT_TRUE(vxtest::MatchesGolden3D(d.Render(), "revolution_vase", &why)) << why;
 }
 
+// A concave outline: a square of side 100 about the origin with a notch
+// cut from its right edge to the centre, points enough that it would once
+// have been drawn as one (wrong) convex polygon.
+std::string NotchedSquare(int perSide) {
+  std::vector<std::pair<int, int>> pts;
+  const auto side = [&](int x0, int y0, int x1, int y1) {
+    for (int k = 0; k < perSide; ++k) pts.push_back({x0 + (x1 - x0) * k / perSide, y0 + (y1 - y0) * k / perSide});
+  };
+  side(50, 10, 50, 50), side(50, 50, -50, 50), side(-50, 50, -50, -50), side(-50, -50, 50, -50);
+  side(50, -50, 50, -10), side(50, -10, 0, 0), side(0, 0, 50, 10);
+  pts.push_back(pts.front());
+  std::string text = std::to_string(pts.size()) + "\n";
+  for (const auto& [x, y] : pts) text += std::to_string(x) + " " + std::to_string(y) + " 0\n";
+  return text;
+}
+
+TEST(ThreeDShapePart, FilledThroughTheTessellatorAndMovedByInputsOrOffsets) {
+  ShapeDesk d;
+  d.folder.WriteFile("notch.sh3", NotchedSquare(6));
+  const int i = d.Make(THREEDSHAPE_TYPE, 2964);
+  ASSERT_GE(i, 0);
+  EXPECT_STREQ(d[i].name, "notch.sh3");
+  EXPECT_EQ(d[i].choice, 1);
+  EXPECT_EQ(d[i].colors[0], 0x01FF0000);
+  EXPECT_GE(FindShape3DListEntry("notch.sh3")->count, 30);
+  // Half a pixel a unit at z = 0: the square spans columns 103 .. 153; the
+  // notch leaves the row through the centre dark right of the centre.
+  const Picture3D pic = d.Render(256, 256);
+  int first = 0;
+  EXPECT_NEAR(LitRun(pic, 128 - 15, &first), 50, 1);
+  EXPECT_NEAR(first, 103, 1);
+  EXPECT_NE(pic.At(115, 128), kBlack);
+  EXPECT_EQ(pic.At(145, 128), kBlack);
+
+  // X = 10 with Sx = 2 moves by 20; so does an offset of 10.
+  d.Drive(i, 3, 2.0);
+  d.Drive(i, 0, 10.0);
+  const Picture3D moved = d.Render(256, 256);
+  EXPECT_NEAR(LitRun(moved, 128 - 15, &first), 100, 2);
+  EXPECT_NEAR(first, 128 - 50 + 10, 1);
+  d[i].driven[0] = 0;
+  d.Propagate(i);
+  d[i].setting = 10.0;
+  EXPECT_EQ(d.Render(256, 256).rgb, moved.rgb);
+}
+
+TEST(ThreeDShapePart, WireframeIsAnOpenLineAndTwoPointsFillNothing) {
+  ShapeDesk d;
+  d.folder.WriteFile("a.sh3", "3\n-50 -50 0\n50 -50 0\n50 50 0\n");
+  d.folder.WriteFile("b.sh3", "2\n-50 0 0\n50 0 0\n");
+  const int i = d.Make(THREEDSHAPE_TYPE, 2964, XvtDlgScript().Check(31, false).Check(42, true).Text(46, "3").Press(1));
+  ASSERT_GE(i, 0);
+  EXPECT_EQ(d[i].choice, 0);
+  EXPECT_EQ(d[i].choice2, 3);
+  // Two edges drawn, the closing one (the diagonal) not.
+  const Picture3D open = d.Render(256, 256);
+  EXPECT_EQ(open.At(128 + 25, 128 - 25 + 1) & 0xFF0000, 0xFF0000u);  // right edge x = 50
+  EXPECT_EQ(open.At(128, 128), kBlack);                             // middle of the diagonal
+  std::snprintf(d[i].name, sizeof d[i].name, "b.sh3");
+  d[i].choice = 1;
+  int first = 0;
+  const Picture3D line = d.Render(256, 256);
+  EXPECT_NEAR(LitRun(line, 128, &first), 50, 1);
+  EXPECT_EQ(LitRun(line, 128 - 5, &first), 0);  // a line 3 pixels wide, no fill
+}
+
+TEST(ThreeDShapePart, ShippedShapesReadAndTheStarGolden) {
+  ShapeDesk d;
+  for (const char* n : {"Triangle.sh3", "Star3D.sh3", "Tilted.sh3", "Helix.sh3"}) d.Ship(n);
+  LoadShape3DList(true);
+  EXPECT_EQ(Shape3DListCount(), 4);
+  View3DStateGet().xAngle = -30.0;
+  const int i = d.Make(THREEDSHAPE_TYPE, 2964, XvtDlgScript().Choose(12, 1).Check(42, true).Text(46, "2").Press(1));
+  ASSERT_GE(i, 0);
+  EXPECT_STREQ(d[i].name, "Star3D.sh3");
+  for (int pin : {3, 4, 5}) d.Drive(i, pin, 1.5);
+  std::string why;
+  EXPECT_TRUE(vxtest::MatchesGolden3D(d.Render(), "shape3d_star", &why)) << why;
+}
+
+TEST(ExtrusionPart, AClosedSquareIsABoxWithCapsAndATubeWithout) {
+  ShapeDesk d;
+  d.folder.WriteFile("square.shp", "5\n-50 -50\n-50 50\n50 50\n50 -50\n-50 -50\n");
+  d.folder.WriteFile("open.shp", "4\n-50 -50\n-50 50\n50 50\n50 -50\n");
+  const int i = d.Make(THREEDEXTRUSION_TYPE, 2474, XvtDlgScript().Choose(12, 1).Check(34, true).Press(1));
+  ASSERT_GE(i, 0);
+  EXPECT_STREQ(d[i].name, "square.shp");
+  EXPECT_EQ(d[i].shorts[0], 1);
+  EXPECT_EQ(d[i].value[5], 100.0);  // depth: z -100 .. 100
+  d[i].colors[1] = 0x0BFFFFFF;
+  // From above: the front cap at z = 100 faces the eye, 540 away.
+  const Picture3D box = d.Render(256, 256);
+  int first = 0;
+  EXPECT_NEAR(LitRun(box, 128, &first), 2 * 50 * 320 / 540, 2);
+  const uint32_t cap = box.At(128, 128);
+  EXPECT_NEAR(static_cast<int>(cap & 0xFF), 198, 3);
+  // Without caps the tube is open along the line of sight.
+  d[i].shorts[0] = 0;
+  EXPECT_EQ(d.Render(256, 256).At(128, 128), kBlack);
+  // An open outline never gets caps; Sx doubles the outline.
+  d[i].shorts[0] = 1;
+  std::snprintf(d[i].name, sizeof d[i].name, "open.shp");
+  EXPECT_EQ(d.Render(256, 256).At(128, 128), kBlack);
+  std::snprintf(d[i].name, sizeof d[i].name, "square.shp");
+  d.Drive(i, 3, 2.0);
+  EXPECT_NEAR(LitRun(d.Render(256, 256), 128, &first), 2 * 100 * 320 / 540, 2);
+  // The walls face outward for a clockwise outline (y up), inward for a
+  // counter-clockwise one, which then looks dark from outside.
+  View3DStateGet().xAngle = -450.0;  // a quarter turn: the y = -50 wall faces the eye
+  SetMainLight(1.0f, 1.0f, 1.0f, 0.0f, -1.0f, 0.0f);  // and the light
+  d[i].shorts[0] = 0;
+  const int outward = d.Render(256, 256).Brightness(128, 128);
+  d.folder.WriteFile("ccw.shp", "5\n-50 -50\n50 -50\n50 50\n-50 50\n-50 -50\n");
+  ShapeListLoad(true);
+  std::snprintf(d[i].name, sizeof d[i].name, "ccw.shp");
+  const int inward = d.Render(256, 256).Brightness(128, 128);
+  EXPECT_GT(outward, 600);
+  EXPECT_LT(inward, 160);  // ambient only
+}
+
 TEST(ShapeFileDialogs, RevolutionStepsWidthAndSettings) {
   ShapeDesk d;
   d.folder.WriteFile("a.shp", "2\n0 0\n10 10\n");
@@ -253,19 +374,61 @@ TEST(ShapeFileDialogs, ImportCarriesItsFieldsAndTakesDecimalOffsets) {
   EXPECT_EQ(shown.Find(22)->text, "1.2500");
 }
 
+TEST(ShapeFileDialogs, ShapeAndExtrusionOkRuleAndSettings) {
+  ShapeDesk d;
+  d.folder.WriteFile("t.sh3", "3\n0 0 0\n1 0 0\n0 1 0\n");
+  d.folder.WriteFile("s.shp", "2\n0 0\n1 1\n");
+  // Neither fill nor wireframe, or a width outside 1..10: OK stays off.
+  EXPECT_EQ(d.Make(THREEDSHAPE_TYPE, 2964, XvtDlgScript().Check(31, false).Press(1)), -1);
+  EXPECT_EQ(d.Make(THREEDSHAPE_TYPE, 2964, XvtDlgScript().Check(42, true).Text(46, "11").Press(1)), -1);
+  const int s = d.Make(THREEDSHAPE_TYPE, 2964, XvtDlgScript().Text(22, "5").Text(24, "-6").Text(26, "7").Press(1));
+  ASSERT_GE(s, 0);
+  EXPECT_EQ(d[s].setting, 5.0);
+  EXPECT_EQ(d[s].setting2, -6.0);
+  EXPECT_EQ(d[s].multiplier, 7.0);
+  EXPECT_STREQ(LastShape3DName(), "t.sh3");
+  EXPECT_EQ(SettingsGetInt("THREEDSHAPE_FILL_ENABLE", 0), 1);
+  // Pixel offsets are whole numbers: one from a file shows cut.
+  d[s].setting = 2.75;
+  xvt_test_script_dialog(2964, XvtDlgScript().Press(2));
+  EXPECT_EQ(PartClassOf(THREEDSHAPE_TYPE).Dialog(d.win(), s), 0);
+  EXPECT_EQ(xvt_test_dialogs().back().Find(22)->text, "2");
+  EXPECT_EQ(d[s].setting, 2.75);
+
+  const int e = d.Make(THREEDEXTRUSION_TYPE, 2474,
+                       XvtDlgScript().Check(34, true).Choose(62, 0).Check(42, true).Text(46, "2").Press(1));
+  ASSERT_GE(e, 0);
+  EXPECT_STREQ(d[e].name, "s.shp");
+  EXPECT_EQ(d[e].shorts[0], 1);
+  EXPECT_EQ(d[e].shorts[1], 0);
+  EXPECT_EQ(d[e].choice2, 2);
+  EXPECT_EQ(d[e].colors[1], 0x07000000);
+  EXPECT_EQ(SettingsGetInt("THREEDEXTRUSION_END_CAPS", 0), 1);
+  EXPECT_EQ(SettingsGetInt("THREEDEXTRUSION_AXIS", -1), 0);
+  const auto& shown = xvt_test_dialogs().back();
+  ASSERT_NE(shown.Find(62), nullptr);
+  EXPECT_EQ(shown.Find(62)->items, std::vector<std::string>{"Z"});
+  xvt_test_script_dialog(2474, XvtDlgScript().Check(34, false).Press(1));
+  EXPECT_EQ(PartClassOf(THREEDEXTRUSION_TYPE).Dialog(d.win(), e), 1);
+  EXPECT_EQ(d[e].shorts[0], 0);
+}
+
 TEST(ShapeFileFile, EveryTypeSavesAndReloadsByteExact) {
   ShapeDesk d;
   d.folder.WriteFile("a.dxf", kSquareDxf);
   d.folder.WriteFile("a.shp", "2\n0 0\n10 10\n");
+  d.folder.WriteFile("a.sh3", "2\n0 0 0\n1 1 1\n");
   const int parts[] = {d.Make(THREEDIMPORT_TYPE, 2954, XvtDlgScript().Text(22, "0.3333").Press(1)),
-                       d.Make(THREEDREVOLUTION_TYPE, 2464, XvtDlgScript().Text(32, "7").Press(1))};
+                       d.Make(THREEDREVOLUTION_TYPE, 2464, XvtDlgScript().Text(32, "7").Press(1)),
+                       d.Make(THREEDSHAPE_TYPE, 2964, XvtDlgScript().Text(24, "-3").Press(1)),
+                       d.Make(THREEDEXTRUSION_TYPE, 2474, XvtDlgScript().Check(34, true).Press(1))};
   for (int i : parts) ASSERT_GE(i, 0);
   d[parts[0]].x[0] = 400;
   RebuildCircuit(d.win());
   const std::string a = (d.folder.path() / "a.cct").string();
   ASSERT_TRUE(WriteCircuitFile(a.c_str(), &d.ws));
   const std::string text = d.folder.ReadFile("a.cct");
-  for (const char* symbol : {"THREEDIMPORT", "THREEDREVOLUTION"}) EXPECT_NE(text.find(symbol), std::string::npos);
+  for (const char* symbol : {"THREEDIMPORT", "THREEDREVOLUTION", "THREEDSHAPE", "THREEDEXTRUSION"}) EXPECT_NE(text.find(symbol), std::string::npos);
   Workspace other{};
   View2DSettings views{};
   ASSERT_TRUE(OpenCircuitFile(a.c_str(), &other.parts, &other.partCount, &other.capacity, &other, 0, 1, &views, 0, 1));
