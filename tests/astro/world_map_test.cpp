@@ -75,7 +75,9 @@ struct MapDesk : ViewDesk {
   bool Golden(const std::string& name, std::string* why) {
     XVT_IMAGE img = Picture(0);
     const View2DWindow& v = View(0);
-    const RCT area{0, 0, static_cast<short>(v.clientHeight), static_cast<short>(v.clientWidth)};
+    // The middle quarter of the view keeps the stored pictures small.
+    const short h = static_cast<short>(v.clientHeight / 4), w = static_cast<short>(v.clientWidth / 4);
+    const RCT area{h, w, static_cast<short>(3 * h), static_cast<short>(3 * w)};
     const bool ok = vxtest::MatchesGolden(img, area, "tests/astro/golden", name, why);
     xvt_image_destroy(img);
     return ok;
