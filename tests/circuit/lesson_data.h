@@ -82,8 +82,6 @@ inline constexpr int kArrayConstant = 188;
 inline constexpr int kRun = 932;
 inline constexpr int kAnalogPage = 916;
 inline constexpr int kDigitalPage = 915;
-inline constexpr int kArrayPage = 950;
-inline constexpr int kTwoDToolsPage = 1066;
 
 // The integrated circuit the lessons use, written into the Circuits folder
 // before them: its input squared on its output.
@@ -162,10 +160,9 @@ inline std::vector<LessonSpec> Lessons() {
        {{"An array holds many values on one wire. Place an Array Constant: it holds the eight numbers "
          "3, 1, 4, 1, 5, 9, 2 and 6.",
          1, 'R', 0},
-        {"The palette shows the Array Creation parts. Place an Array Statistics to the right of the Array "
-         "Constant and a Digital Meter to its right. Array Statistics gives the Sum of the values until you "
-         "choose another statistic in its settings.",
-         2, 'O', kArrayPage},
+        {"Place an Array Statistics to the right of the Array Constant and a Digital Meter to its right. "
+         "Array Statistics gives the Sum of the values until you choose another statistic in its settings.",
+         2, 'O', 0},
         {"Place an Array Plotter below the Array Statistics.", 1, 'O', 0},
         {"Wire the Array Constant to the input of the Array Statistics, its upper output to the Digital Meter, "
          "and the Array Constant to the Array Plotter.",
@@ -191,7 +188,7 @@ inline std::vector<LessonSpec> Lessons() {
       {"Moving A Shape In 2D View.cct",
        {At(kTwoDOval, 460, 160), At(kConstant, 120, 160, 50.0), At(kIntegrator, 280, 160), WireOf(1, 0, 2, 0),
         WireOf(2, 4, 0, 3)},
-       {{"2D parts draw in a 2D View window. Place a 2D Oval.", 1, 'R', kTwoDToolsPage},
+       {{"2D parts draw in a 2D View window. Place a 2D Oval.", 1, 'R', 0},
         {"Place a Constant and an Integrator to the left of the 2D Oval: they make a position that grows by "
          "50 each second.",
          2, 'O', kAnalogPage},
