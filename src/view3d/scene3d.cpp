@@ -185,12 +185,21 @@ void HashParts(uint64_t& h, const Part* parts, int count) {
     const int n = std::clamp(p.pointCount, 1, MAX_POINTS);
     for (int k = 0; k < n; ++k) HashMix(h, static_cast<uint64_t>(static_cast<uint32_t>(p.x[k])) << 32 |
                                                static_cast<uint32_t>(p.y[k]));
+    // Only what the drawing reads: a car's exact position changes every
+    // tick while its pixel may not.
     HashDouble(h, p.setting);
     HashDouble(h, p.setting2);
     HashMix(h, static_cast<uint32_t>(p.colors[0]));
-    for (int k = 0; k < 8; ++k) HashDouble(h, p.value[k]);
-    HashDouble(h, p.state[0]);
-    HashDouble(h, p.state[CAR_STEER_ANGLE]);
+    if (SimIsCarIcon(p.type)) {
+      for (int k = 0; k < 5; ++k) HashDouble(h, p.value[k]);
+      HashDouble(h, p.state[CAR_STEER_ANGLE]);
+    } else if (p.type == SIM_TRAFFIC_ICON) {
+      for (int k = 0; k < 8; ++k) HashDouble(h, p.value[k]);
+    } else if (p.type == SIM_GATE_ICON) {
+      HashDouble(h, p.value[2]);
+      HashDouble(h, p.value[3]);
+      HashDouble(h, p.state[GATE_ARM_ANGLE]);
+    }
   }
 }
 
