@@ -52,7 +52,28 @@ struct CacheEntry {
   int32_t x[MAX_POINTS] = {};
   int32_t y[MAX_POINTS] = {};
   std::vector<RoadSample> samples;
+  std::vector<RoadBox> boxes;
+  RoadBox extent{};
 };
+
+RoadBox BoxOf(const RoadSample* s, int n) {
+  RoadBox b{s[0].x, s[0].y, s[0].x, s[0].y};
+  for (int k = 1; k < n; ++k) {
+    b.minX = std::min(b.minX, s[k].x);
+    b.maxX = std::max(b.maxX, s[k].x);
+    b.minY = std::min(b.minY, s[k].y);
+    b.maxY = std::max(b.maxY, s[k].y);
+  }
+  return b;
+}
+
+void BuildBoxes(CacheEntry& e) {
+  e.boxes.clear();
+  const int n = static_cast<int>(e.samples.size());
+  if (n == 0) return;
+  for (int k = 0; k < n; k += ROAD_CHUNK) e.boxes.push_back(BoxOf(e.samples.data() + k, std::min(ROAD_CHUNK, n - k)));
+  e.extent = BoxOf(e.samples.data(), n);
+}
 
 uint64_t GeometryKey(const Part& p, int step) {
   uint64_t h = 1469598103934665603ull;
@@ -119,13 +140,21 @@ bool Meets(const RCT& a, const RCT& b) {
 }
 
 // The first sample near p (strictly inside the half-width box and circle);
-// offsets move the samples (canvas to window). -1 when none.
+// offsets move the samples (canvas to window). -1 when none. Runs of samples
+// whose box, grown by the half width and the truncation, misses p are
+// skipped.
 int FirstSampleNear(RoadSamples s, int half, int dx, int dy, PNT p) {
-  for (int k = 0; k < s.count; ++k) {
-    const double x = s.data[k].x - dx, y = s.data[k].y - dy;
-    const double tx = std::trunc(x), ty = std::trunc(y);
-    if (!(p.h > tx - half && p.h < tx + half && p.v > ty - half && p.v < ty + half)) continue;
-    if (std::hypot(p.h - x, p.v - y) < half) return k;
+  const double px = p.h + dx, py = p.v + dy, reach = half + 1.0;
+  for (int c = 0; c * ROAD_CHUNK < s.count; ++c) {
+    const RoadBox& b = s.boxes[c];
+    if (px < b.minX - reach || px > b.maxX + reach || py < b.minY - reach || py > b.maxY + reach) continue;
+    const int last = std::min(s.count, (c + 1) * ROAD_CHUNK);
+    for (int k = c * ROAD_CHUNK; k < last; ++k) {
+      const double x = s.data[k].x - dx, y = s.data[k].y - dy;
+      const double tx = std::trunc(x), ty = std::trunc(y);
+      if (!(p.h > tx - half && p.h < tx + half && p.v > ty - half && p.v < ty + half)) continue;
+      if (std::hypot(p.h - x, p.v - y) < half) return k;
+    }
   }
   return -1;
 }
@@ -135,13 +164,7 @@ int FirstSampleNear(RoadSamples s, int half, int dx, int dy, PNT p) {
 bool DrawnExtent(const Part& road, RCT* r) {
   const RoadSamples s = RoadPathSamples(road, 10);
   if (s.count == 0) return false;
-  double minX = s.data[0].x, maxX = minX, minY = s.data[0].y, maxY = minY;
-  for (int k = 1; k < s.count; ++k) {
-    minX = std::min(minX, s.data[k].x);
-    maxX = std::max(maxX, s.data[k].x);
-    minY = std::min(minY, s.data[k].y);
-    maxY = std::max(maxY, s.data[k].y);
-  }
+  const double minX = s.extent.minX, maxX = s.extent.maxX, minY = s.extent.minY, maxY = s.extent.maxY;
   const int half = RoadHalfWidth(road);
   *r = RCT{static_cast<int32_t>(minY) - half, static_cast<int32_t>(minX) - half, static_cast<int32_t>(maxY) + half,
            static_cast<int32_t>(maxX) + half};
@@ -196,9 +219,11 @@ RoadSamples RoadPathSamples(const Part& road, int stepLength) {
     std::memcpy(e.x, road.x, sizeof e.x);
     std::memcpy(e.y, road.y, sizeof e.y);
     BuildSamples(road, stepLength, e.samples);
+    BuildBoxes(e);
     it = cache.find(key);
   }
-  return RoadSamples{it->second.samples.data(), static_cast<int>(it->second.samples.size())};
+  const CacheEntry& e = it->second;
+  return RoadSamples{e.samples.data(), static_cast<int>(e.samples.size()), e.boxes.data(), e.extent};
 }
 
 RCT RoadHitRect(const Part& road) {
@@ -226,7 +251,14 @@ double RoadPathDistance(const Part* parts, int road, PNT p) {
   // A path too short for samples is far from everything, not on top of it.
   const RoadSamples s = RoadPathSamples(parts[road], 4);
   double best = 100.0;
-  for (int k = 0; k < s.count; ++k) best = std::min(best, std::hypot(p.h - s.data[k].x, p.v - s.data[k].y));
+  for (int c = 0; c * ROAD_CHUNK < s.count; ++c) {
+    // A run whose box is no nearer than the best so far cannot improve it.
+    const RoadBox& b = s.boxes[c];
+    const double gx = std::max({b.minX - p.h, 0.0, p.h - b.maxX}), gy = std::max({b.minY - p.v, 0.0, p.v - b.maxY});
+    if (std::hypot(gx, gy) >= best) continue;
+    const int last = std::min(s.count, (c + 1) * ROAD_CHUNK);
+    for (int k = c * ROAD_CHUNK; k < last; ++k) best = std::min(best, std::hypot(p.h - s.data[k].x, p.v - s.data[k].y));
+  }
   return best;
 }
 

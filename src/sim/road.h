@@ -12,9 +12,17 @@ struct RoadSample {
   double x, y;  // canvas pixels
   double t;     // spline parameter, 1 at the first point
 };
+// The extent of a run of samples: the runs let a point test skip the parts
+// of a long road that are far from it.
+struct RoadBox {
+  double minX, minY, maxX, maxY;
+};
+inline constexpr int ROAD_CHUNK = 32;  // samples per box
 struct RoadSamples {
   const RoadSample* data = nullptr;
   int count = 0;
+  const RoadBox* boxes = nullptr;  // one per ROAD_CHUNK samples
+  RoadBox extent{};                // of all samples (count > 0)
 };
 
 // Settings defaults.

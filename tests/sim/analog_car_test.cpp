@@ -180,22 +180,7 @@ TEST_F(CarTest, AnalogRoadValueUsesTheNearestRoadsWidth) {
   EXPECT_LT(t.held[7], 0.0);  // a little right of the centre line
 }
 
-class AnalogDrive : public CarTest {
- protected:
-  // Steers by the Road reading, brakes by Stop, drives at power 3.
-  void WriteFollower(const std::string& name) {
-    FreeAll();
-    const int t = Place(SIM_ANALOG_CAR_TEMPLATE, 500, 400);
-    const int power = ConstantAt(3.0, 40, 500);
-    Wire(t, 7, t, 0);  // Road -> Turn
-    Wire(t, 3, t, 1);  // Stop -> Brakes
-    Wire(power, 0, t, 2);
-    ws.openWorkspaceOption = 1;
-    Run();
-    SaveAs(name);
-    FreeAll();
-  }
-};
+using AnalogDrive = CarTest;
 
 TEST_F(AnalogDrive, StraightRoadPositionsFollowTheEquations) {
   WriteHeld(SIM_ANALOG_CAR_TEMPLATE, "power.cct", {{2, 5.0}});
@@ -227,7 +212,7 @@ print(*out)
 }
 
 TEST_F(AnalogDrive, FollowsACurvedRoadAndStopsAtRed) {
-  WriteFollower("analog follower.cct");
+  WriteAnalogFollower("analog follower.cct");
   WriteHeld(SIM_TRAFFIC_TEMPLATE, "all red.cct", {{0, 5.0}, {2, 5.0}, {4, 5.0}, {6, 5.0}});
   const int road = Road({{300, 1000}, {800, 900}, {1300, 1000}, {1600, 1300}, {1900, 1600}}, 40.0);
   const int light = PlaceIcon(SignalLightIconFamily(), 0, 1600, 1300);

@@ -50,6 +50,45 @@ class CarTest : public simtest::SimTest {
     FreeAll();
   }
 
+  // A digital car that follows a road and stops for Stop or a Vehicle
+  // ahead: Right = not road Left, Left = not road Right, Brakes = Stop or
+  // Vehicle, Forward = not Brakes.
+  void WriteDigitalFollower(const std::string& name) {
+    FreeAll();
+    const int t = Place(SIM_DIGITAL_CAR_TEMPLATE, 500, 400);
+    const int notLeft = Place(kInverter, 850, 250);
+    const int notRight = Place(kInverter, 850, 320);
+    const int halt = Place(kOr, 850, 420);
+    const int go = Place(kInverter, 950, 500);
+    Wire(t, 5, notLeft, InPin(notLeft, 0));
+    Wire(t, 6, notRight, InPin(notRight, 0));
+    Wire(t, 7, halt, InPin(halt, 0));
+    Wire(t, 10, halt, InPin(halt, 1));
+    Join(halt, go, 0);
+    Wire(notLeft, OutPin(notLeft), t, 1);
+    Wire(notRight, OutPin(notRight), t, 0);
+    Wire(halt, OutPin(halt), t, 2);
+    Wire(go, OutPin(go), t, 3);
+    ws.openWorkspaceOption = 1;  // opened by a user, it shows its workspace
+    Run();
+    SaveAs(name);
+    FreeAll();
+  }
+  // An analog car that steers by its Road reading, brakes by Stop and drives
+  // at power 3.
+  void WriteAnalogFollower(const std::string& name) {
+    FreeAll();
+    const int t = Place(SIM_ANALOG_CAR_TEMPLATE, 500, 400);
+    const int power = ConstantAt(3.0, 40, 500);
+    Wire(t, 7, t, 0);  // Road -> Turn
+    Wire(t, 3, t, 1);  // Stop -> Brakes
+    Wire(power, 0, t, 2);
+    ws.openWorkspaceOption = 1;
+    Run();
+    SaveAs(name);
+    FreeAll();
+  }
+
   // A car icon from the picker entry `choice`, standing at (x, y) with the
   // heading.
   int PlaceCar(int type, int choice, int x, int y, double heading) {

@@ -250,33 +250,7 @@ TEST_F(CarTest, CanvasEdgeAndTheCrashes) {
 
 // ---- Icons driving ----------------------------------------------------------------------
 
-class DigitalDrive : public CarTest {
- protected:
-  // A car that follows a road and stops for Stop or a Vehicle ahead:
-  // Right = not road Left, Left = not road Right, Brakes = Stop or Vehicle,
-  // Forward = not Brakes.
-  void WriteFollower(const std::string& name) {
-    FreeAll();
-    const int t = Place(SIM_DIGITAL_CAR_TEMPLATE, 500, 400);
-    const int notLeft = Place(kInverter, 850, 250);
-    const int notRight = Place(kInverter, 850, 320);
-    const int halt = Place(kOr, 850, 420);
-    const int go = Place(kInverter, 950, 500);
-    Wire(t, 5, notLeft, InPin(notLeft, 0));
-    Wire(t, 6, notRight, InPin(notRight, 0));
-    Wire(t, 7, halt, InPin(halt, 0));
-    Wire(t, 10, halt, InPin(halt, 1));
-    Join(halt, go, 0);
-    Wire(notLeft, OutPin(notLeft), t, 1);
-    Wire(notRight, OutPin(notRight), t, 0);
-    Wire(halt, OutPin(halt), t, 2);
-    Wire(go, OutPin(go), t, 3);
-    ws.openWorkspaceOption = 1;
-    Run();
-    SaveAs(name);
-    FreeAll();
-  }
-};
+using DigitalDrive = CarTest;
 
 TEST_F(DigitalDrive, FollowsAStraightRoadByTheMotionLaw) {
   WriteHeld(SIM_DIGITAL_CAR_TEMPLATE, "forward.cct", {{3, 5.0}});
@@ -313,7 +287,7 @@ print(*out)
 }
 
 TEST_F(DigitalDrive, FollowsACurvedRoadAndStopsAtRed) {
-  WriteFollower("follower.cct");
+  WriteDigitalFollower("follower.cct");
   WriteHeld(SIM_TRAFFIC_TEMPLATE, "all red.cct", {{0, 5.0}, {2, 5.0}, {4, 5.0}, {6, 5.0}});
   // An arc from west to south-east, the light at its end.
   const int road = Road({{300, 1000}, {800, 900}, {1300, 1000}, {1600, 1300}, {1900, 1600}}, 40.0);
@@ -336,7 +310,7 @@ TEST_F(DigitalDrive, FollowsACurvedRoadAndStopsAtRed) {
 }
 
 TEST_F(DigitalDrive, StopsAtAClosedGateAndCrashesIntoAStandingCar) {
-  WriteFollower("follower.cct");
+  WriteDigitalFollower("follower.cct");
   WriteHeld(SIM_GATE_TEMPLATE, "shut.cct", {{1, 5.0}});
   WriteHeld(SIM_DIGITAL_CAR_TEMPLATE, "parked.cct", {{2, 5.0}});
   WriteHeld(SIM_DIGITAL_CAR_TEMPLATE, "forward.cct", {{3, 5.0}});
