@@ -47,10 +47,9 @@ void LayoutAt(Part& p, int x, int y) {
     p.pinRect[3 + k] = RCT{y + kOutputTops[k], x + 150, y + kOutputTops[k] + 10, x + 160};
 }
 
-void TemplateRects(WINDOW win, Part& p, int* x, int* y) {
-  display::WindowPoint(win, p, x, y);
-  sim::SetRects(p, *x, *y, -110, -190, 150, 100, 11);
-}
+const car::TemplateShape kShape{-110, -190, 150, 100, 21, 9, LayoutAt};
+
+void TemplateRects(WINDOW win, Part& p, int* x, int* y) { car::TemplateRects(win, p, kShape, x, y); }
 
 double Clamped(double v, double lo, double hi) { return std::isnan(v) ? 0.0 : std::clamp(v, lo, hi); }
 
@@ -287,13 +286,7 @@ void AnalogCarTemplateCreate(WINDOW win, int) {
   display::BeginPlacingAndCount(win);
 }
 
-void AnalogCarTemplateLayout(WINDOW win, int i) {
-  Part* p = display::PartOf(win, i);
-  if (!p) return;
-  int x = 0, y = 0;
-  display::WindowPoint(win, *p, &x, &y);
-  LayoutAt(*p, x, y);
-}
+void AnalogCarTemplateLayout(WINDOW win, int i) { car::TemplateLayout(win, i, kShape); }
 
 void AnalogCarTemplateDraw(WINDOW win, int i, const RCT* clip) {
   Part* pp = display::PartOf(win, i);
@@ -332,15 +325,7 @@ void AnalogCarTemplateDraw(WINDOW win, int i, const RCT* clip) {
   display::SetDefaultTools(win);
 }
 
-void AnalogCarTemplateOutline(WINDOW win, int i) {
-  Part* p = display::PartOf(win, i);
-  if (!p) return;
-  int x = 0, y = 0;
-  TemplateRects(win, *p, &x, &y);
-  xvt_dwin_draw_roundrect(win, &p->bodyRect, 21, 21);
-  LayoutAt(*p, x, y);
-  for (int k = 0; k < 9; ++k) xvt_dwin_draw_oval(win, &p->pinRect[k]);
-}
+void AnalogCarTemplateOutline(WINDOW win, int i) { car::TemplateOutline(win, i, kShape); }
 
 int AnalogCarTemplateDialog(WINDOW win, int i) { return display::RunDeleteOnlyDialog(win, i, kTemplateDialog); }
 

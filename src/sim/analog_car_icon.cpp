@@ -22,18 +22,6 @@ constexpr int kPickerDialog = 7663;
 XVT_RES_WINDOW(kPickerDialog, "Select an analog car icon.", Text(4, "Name:"), ListButton(5).W(260),
                DefButton(1, "OK"), Button(2, "Cancel"), Button(3, "Delete"), Button(6, "Refresh List"));
 
-void InitState(Part& p) {
-  p.state[CAR_X] = p.x[0];
-  p.state[CAR_Y] = p.y[0];
-  p.state[CAR_ROAD_INDEX] = -1.0;
-  p.state[CAR_SPEED] = 0.0;
-  p.state[CAR_STEER_ANGLE] = 0.0;
-  p.state[CAR_LAST_PIXEL_X] = p.x[0];
-  p.state[CAR_LAST_PIXEL_Y] = p.y[0];
-  p.pointCount = 1;
-  p.setting = car::k3QuarterPi;
-}
-
 const IconFamily kFamily{SIM_ANALOG_CAR_TEMPLATE,
                          SIM_ANALOG_CAR_ICON,
                          kPickerDialog,
@@ -43,7 +31,7 @@ const IconFamily kFamily{SIM_ANALOG_CAR_TEMPLATE,
                          true,
                          50,
                          100,
-                         InitState};
+                         car::InitIconState};
 
 }  // namespace
 
@@ -59,16 +47,7 @@ void AnalogCarIconDraw(WINDOW win, int i, const RCT* clip) {
   car::IconRects(win, p, &x, &y);
   if (!display::BeginDraw(win, p, clip)) return;
   AnalogCarDrawBody(win, p, true);
-  display::SetTools(win, 1, COLOR_BLACK, COLOR_WHITE);
-  char text[32];
-  std::snprintf(text, sizeof text, "%d", p.choice);
-  int leading = 0, ascent = 0, descent = 0;
-  xvt_dwin_get_font_metrics(win, &leading, &ascent, &descent);
-  display::DrawCentredText(win, x, y + ascent / 2, text);
-  display::SetTools(win, 1, COLOR_WHITE, COLOR_WHITE);
-  const RCT handle = car::HandleRect(x, y, p.setting);
-  xvt_dwin_draw_oval(win, &handle);
-  display::SetDefaultTools(win);
+  car::DrawIconMarks(win, p, x, y);
 }
 
 void AnalogCarIconOutline(WINDOW win, int i) { car::IconOutline(win, i); }
@@ -118,11 +97,4 @@ void AnalogCarIconDescribe(WINDOW win, int i, char* line, int size) {
                 p.state[CAR_SPEED]);
 }
 
-void AnalogCarIconResetAll(WINDOW, Part* parts, int count) {
-  for (int i = 0; i < count; ++i) {
-    if (parts[i].type != SIM_ANALOG_CAR_ICON) continue;
-    parts[i].state[CAR_SPEED] = 0.0;
-    parts[i].state[CAR_STEER_ANGLE] = 0.0;
-    IconResetInner(parts[i]);
-  }
-}
+void AnalogCarIconResetAll(WINDOW, Part* parts, int count) { car::ResetIcons(parts, count, SIM_ANALOG_CAR_ICON); }

@@ -88,6 +88,24 @@ bool GateFacesCar(double d);
 void CarsNear(Part* parts, int count, int self, int x, int y, int half, std::vector<int32_t>* out);
 void MarkCarsMoved(const Part* parts);
 
+// A new icon's state: position from the point, no road, at rest, facing
+// south-east.
+void InitIconState(Part& p);
+// Speed and steering to 0 and the inner circuit restarted, for every icon
+// of the type; position and heading stay.
+void ResetIcons(Part* parts, int count, int type);
+// The picker index in the middle of the car and the white handle ahead.
+void DrawIconMarks(WINDOW win, const Part& p, int x, int y);
+
+// A car template's body about its point (window coordinates) and its pins.
+struct TemplateShape {
+  int left, top, right, bottom, corner, pins;
+  void (*layout)(Part& p, int x, int y);
+};
+void TemplateRects(WINDOW win, Part& p, const TemplateShape& s, int* x, int* y);
+void TemplateLayout(WINDOW win, int i, const TemplateShape& s);
+void TemplateOutline(WINDOW win, int i, const TemplateShape& s);
+
 // The template propagate of the cars: inputs 0 .. inputs-1 read when their
 // logic level changes, held outputs first .. last copied on any difference.
 void TemplatePropagate(WINDOW win, Part* parts, int count, int i, int inputs, int first, int last);

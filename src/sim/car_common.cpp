@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <unordered_map>
 
 #include "core/dispatch.h"
@@ -13,6 +14,7 @@
 #include "core/workspace.h"
 #include "parts/display/display_common.h"
 #include "sim/car.h"
+#include "sim/icon_shell.h"
 #include "sim/road.h"
 #include "sim/sim.h"
 #include "sim/sim_common.h"
@@ -271,6 +273,63 @@ void CarsNear(Part* parts, int count, int self, int x, int y, int half, std::vec
           out->push_back(k);
     }
   std::sort(out->begin(), out->end());
+}
+
+void InitIconState(Part& p) {
+  p.state[CAR_X] = p.x[0];
+  p.state[CAR_Y] = p.y[0];
+  p.state[CAR_ROAD_INDEX] = -1.0;
+  p.state[CAR_SPEED] = 0.0;
+  p.state[CAR_STEER_ANGLE] = 0.0;
+  p.state[CAR_LAST_PIXEL_X] = p.x[0];
+  p.state[CAR_LAST_PIXEL_Y] = p.y[0];
+  p.pointCount = 1;
+  p.setting = k3QuarterPi;
+}
+
+void ResetIcons(Part* parts, int count, int type) {
+  for (int i = 0; i < count; ++i) {
+    if (parts[i].type != type) continue;
+    parts[i].state[CAR_SPEED] = 0.0;
+    parts[i].state[CAR_STEER_ANGLE] = 0.0;
+    IconResetInner(parts[i]);
+  }
+}
+
+void DrawIconMarks(WINDOW win, const Part& p, int x, int y) {
+  display::SetTools(win, 1, COLOR_BLACK, COLOR_WHITE);
+  char text[32];
+  std::snprintf(text, sizeof text, "%d", p.choice);
+  int leading = 0, ascent = 0, descent = 0;
+  xvt_dwin_get_font_metrics(win, &leading, &ascent, &descent);
+  display::DrawCentredText(win, x, y + ascent / 2, text);
+  display::SetTools(win, 1, COLOR_WHITE, COLOR_WHITE);
+  const RCT handle = HandleRect(x, y, p.setting);
+  xvt_dwin_draw_oval(win, &handle);
+  display::SetDefaultTools(win);
+}
+
+void TemplateRects(WINDOW win, Part& p, const TemplateShape& s, int* x, int* y) {
+  display::WindowPoint(win, p, x, y);
+  sim::SetRects(p, *x, *y, s.left, s.top, s.right, s.bottom, 11);
+}
+
+void TemplateLayout(WINDOW win, int i, const TemplateShape& s) {
+  Part* p = display::PartOf(win, i);
+  if (!p) return;
+  int x = 0, y = 0;
+  display::WindowPoint(win, *p, &x, &y);
+  s.layout(*p, x, y);
+}
+
+void TemplateOutline(WINDOW win, int i, const TemplateShape& s) {
+  Part* p = display::PartOf(win, i);
+  if (!p) return;
+  int x = 0, y = 0;
+  TemplateRects(win, *p, s, &x, &y);
+  xvt_dwin_draw_roundrect(win, &p->bodyRect, s.corner, s.corner);
+  s.layout(*p, x, y);
+  for (int k = 0; k < s.pins; ++k) xvt_dwin_draw_oval(win, &p->pinRect[k]);
 }
 
 void TemplatePropagate(WINDOW win, Part* parts, int count, int i, int inputs, int first, int last) {

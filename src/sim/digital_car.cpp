@@ -36,10 +36,9 @@ void LayoutAt(Part& p, int x, int y) {
     p.pinRect[5 + k] = RCT{y + kOutputTops[k], x + 140, y + kOutputTops[k] + 10, x + 150};
 }
 
-void TemplateRects(WINDOW win, Part& p, int* x, int* y) {
-  display::WindowPoint(win, p, x, y);
-  sim::SetRects(p, *x, *y, -110, -130, 140, 130, 11);
-}
+const car::TemplateShape kShape{-110, -130, 140, 130, 20, 12, LayoutAt};
+
+void TemplateRects(WINDOW win, Part& p, int* x, int* y) { car::TemplateRects(win, p, kShape, x, y); }
 
 RCT SensorBox(const Part& p, int pin) { return sim::ClickBox(p.pinRect[pin].left - 70, p.pinRect[pin].bottom, 50); }
 
@@ -288,13 +287,7 @@ void DigitalCarTemplateCreateNamed(WINDOW win, const char* name) {
   display::BeginPlacingAndCount(win);
 }
 
-void DigitalCarTemplateLayout(WINDOW win, int i) {
-  Part* p = display::PartOf(win, i);
-  if (!p) return;
-  int x = 0, y = 0;
-  display::WindowPoint(win, *p, &x, &y);
-  LayoutAt(*p, x, y);
-}
+void DigitalCarTemplateLayout(WINDOW win, int i) { car::TemplateLayout(win, i, kShape); }
 
 void DigitalCarTemplateDraw(WINDOW win, int i, const RCT* clip) {
   Part* pp = display::PartOf(win, i);
@@ -326,15 +319,7 @@ void DigitalCarTemplateDraw(WINDOW win, int i, const RCT* clip) {
   display::SetDefaultTools(win);
 }
 
-void DigitalCarTemplateOutline(WINDOW win, int i) {
-  Part* p = display::PartOf(win, i);
-  if (!p) return;
-  int x = 0, y = 0;
-  TemplateRects(win, *p, &x, &y);
-  xvt_dwin_draw_roundrect(win, &p->bodyRect, 20, 20);
-  LayoutAt(*p, x, y);
-  for (int k = 0; k < 12; ++k) xvt_dwin_draw_oval(win, &p->pinRect[k]);
-}
+void DigitalCarTemplateOutline(WINDOW win, int i) { car::TemplateOutline(win, i, kShape); }
 
 int DigitalCarTemplateDialog(WINDOW win, int i) { return display::RunDeleteOnlyDialog(win, i, kTemplateDialog); }
 
