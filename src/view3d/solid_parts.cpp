@@ -462,78 +462,31 @@ void SolidInit(WINDOW win, const SolidRow& row, const char* name, short place) {
     ws->partCount += 1;
 }
 
-void SolidRects(WINDOW win, Part& p, const SolidRow& row) {
-  int x = 0, y = 0;
-  display::WindowPoint(win, p, &x, &y);
-  p.bodyRect = RCT{static_cast<short>(y - row.top), static_cast<short>(x - row.halfWidth),
-                   static_cast<short>(y + row.bottom), static_cast<short>(x + row.halfWidth)};
-  p.boundsRect = RCT{static_cast<short>(p.bodyRect.top - 1), static_cast<short>(p.bodyRect.left - 11),
-                     static_cast<short>(p.bodyRect.bottom + 11), static_cast<short>(p.bodyRect.right + 1)};
+View3DBody BodyOf(const SolidRow& row) {
+  return {row.halfWidth, row.top,     row.bottom,          21 - row.top, row.valuePins, row.pinLabels,
+          {row.title, nullptr}, {row.titleDx, 0}, {14 - row.top, 0}, true};
 }
 
 void SolidLayout(WINDOW win, int i) {
   Part* p = PartOfWindow(win, i);
-  const SolidRow* row = p ? SolidRowOf(p->type) : nullptr;
-  if (!row) return;
-  int x = 0, y = 0;
-  display::WindowPoint(win, *p, &x, &y);
-  const int left = x - row->halfWidth - 10, first = y - row->top + 21;
-  for (int k = 0; k < row->valuePins; ++k)
-    p->pinRect[k] = RCT{static_cast<short>(first + 16 * k), static_cast<short>(left),
-                        static_cast<short>(first + 16 * k + 10), static_cast<short>(left + 10)};
-  for (int k = row->valuePins; k < p->terminalCount && k < MAX_TERMINALS; ++k) {
-    const int dx = 16 * (k - row->valuePins);
-    p->pinRect[k] = RCT{static_cast<short>(y + row->bottom), static_cast<short>(x - 5 + dx),
-                        static_cast<short>(y + row->bottom + 10), static_cast<short>(x + 5 + dx)};
-  }
+  if (const SolidRow* row = p ? SolidRowOf(p->type) : nullptr) View3DBodyLayout(win, *p, BodyOf(*row));
 }
 
 void SolidDraw(WINDOW win, int i, const RCT* clip) {
-  Part* pp = PartOfWindow(win, i);
-  const SolidRow* row = pp ? SolidRowOf(pp->type) : nullptr;
-  if (!row) return;
-  Part& p = *pp;
-  SolidRects(win, p, *row);
-  if (!display::BeginDraw(win, p, clip)) return;
-  SolidLayout(win, i);
-  const int last = row->valuePins;
-  display::SetTools(win, display::SelectionPenWidth(p), COLOR_BLACK,
-                    p.hasValue ? static_cast<COLOR>(ArrayColor(p.value[last])) : UnusedPartColor);
-  xvt_dwin_draw_roundrect(win, &p.bodyRect, 21, 21);
-  display::DrawPinOvals(win, p, 0, row->valuePins);
-  for (int k = 0; k < row->valuePins; ++k)
-    xvt_dwin_draw_text(win, p.pinRect[k].right + 5, p.pinRect[k].bottom, row->pinLabels[k], -1);
-  DrawOutputTerminal(win, &p.pinRect[last], p.hasValue != 0);
-  int x = 0, y = 0;
-  display::WindowPoint(win, p, &x, &y);
-  xvt_dwin_draw_text(win, x - row->titleDx, y - row->top + 14, row->title, -1);
-  display::SetDefaultTools(win);
+  Part* p = PartOfWindow(win, i);
+  if (const SolidRow* row = p ? SolidRowOf(p->type) : nullptr) View3DBodyDraw(win, *p, BodyOf(*row), clip);
 }
 
 void SolidOutline(WINDOW win, int i) {
   Part* p = PartOfWindow(win, i);
-  const SolidRow* row = p ? SolidRowOf(p->type) : nullptr;
-  if (!row) return;
-  const RCT saved = p->boundsRect;
-  SolidRects(win, *p, *row);
-  const RCT body = p->bodyRect;
-  p->boundsRect = saved;
-  xvt_dwin_draw_roundrect(win, &body, 21, 21);
-  SolidLayout(win, i);
-  for (int k = 0; k < row->valuePins; ++k) xvt_dwin_draw_oval(win, &p->pinRect[k]);
-  DrawOutputTerminal(win, &p->pinRect[row->valuePins], false);
+  if (const SolidRow* row = p ? SolidRowOf(p->type) : nullptr) View3DBodyOutline(win, *p, BodyOf(*row));
 }
 
 int SolidHitTest(WINDOW win, int i, PNT pt) { return display::BodyHitTest(win, i, pt); }
 
 void SolidPropagate(WINDOW win, Part* parts, int, int i) {
-  Part& p = parts[i];
-  const SolidRow* row = SolidRowOf(p.type);
-  if (!row) return;
-  for (int k = 0; k < row->valuePins; ++k)
-    if (!GetInputValue(parts, i, k)) p.value[k] = row->unconnected[k];
-  p.hasValue = GetInputValue(parts, i, row->valuePins) ? 1 : 0;
-  View3DPartChanged(win, p);
+  if (const SolidRow* row = SolidRowOf(parts[i].type))
+    View3DShapePropagate(win, parts, i, row->valuePins, row->unconnected, 0u);
 }
 
 void SolidRender(Part* parts, int i, float scale) {

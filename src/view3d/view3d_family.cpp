@@ -18,5 +18,6 @@ void RegisterView3DParts() {
   RegisterAxisPart(&store, &rows);
   RegisterPointPart(&store, &rows);
   RegisterShapeFileParts(&store, &rows);
+  RegisterArrayShapeParts(&store, &rows);
   RegisterPartFamily(rows);
 }

@@ -192,8 +192,10 @@ TEST(BitmapFont, LowerCasePrintsAsCapitalsAndUnknownCharactersLeaveNoGap) {
     pic.width = 120, pic.height = 20;
     EXPECT_TRUE(GLOffscreenBegin(120, 20));
     InitGLFont();
+    // Earlier scenes on the shared context leave their viewport and depths.
+    glViewport(0, 0, 120, 20);
     glClearColor(0, 0, 0, 0);
-    glClear(GL_COLOR_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glOrtho(0, 120, 0, 20, -1, 1);
