@@ -77,7 +77,7 @@ bool ExtrusionMesh(const Points2D& pr, const double at[3], double halfDepth, dou
                    ShapeMesh* out) {
   out->Clear();
   const int n = pr.n;
-  if (n < 2) return false;
+  if (n < 2 || n > kMaxMeshPoints) return false;
   const double h = scale * halfDepth;
   const double zf = at[2] + h, zb = at[2] - h;
   std::vector<V3> front(n), back(n);
@@ -110,7 +110,7 @@ bool RevolutionMesh(const Points2D& pr, int steps, int axis, const double at[3],
                     ShapeMesh* out) {
   out->Clear();
   const int n = pr.n, S = steps;
-  if (n < 2 || S < 3 || axis < 0 || axis > 2) return false;
+  if (n < 2 || S < 3 || axis < 0 || axis > 2 || 1LL * n * S > kMaxMeshPoints) return false;
   std::vector<V3> P(static_cast<size_t>(n) * S);
   auto p = [&](int k, int j) -> V3& { return P[static_cast<size_t>(k) * S + j]; };
   for (int j = 0; j < S; ++j) {
@@ -157,7 +157,7 @@ bool BenderMesh(const Points2D& sec, const double* path, int m, const double* sx
                 const double* twist, const double at[3], int what, ShapeMesh* out) {
   out->Clear();
   const int n = sec.n;
-  if (n < 3 || m < 2) return false;
+  if (n < 3 || m < 2 || 1LL * n * m > kMaxMeshPoints) return false;
   auto P = [&](int i) { return D3{path[3 * i], path[3 * i + 1], path[3 * i + 2]}; };
   // Tangents: along the first and last segments at the ends, halfway
   // between the two segments inside; a point that repeats its neighbour
@@ -234,7 +234,7 @@ bool BenderMesh(const Points2D& sec, const double* path, int m, const double* sx
 bool SurfaceMesh(const double* h, int n0, int n1, const double at[3], double width, double height, double scale,
                  int axis, int what, ShapeMesh* out) {
   out->Clear();
-  if (n0 < 2 || n1 < 2 || axis < 0 || axis > 2) return false;
+  if (n0 < 2 || n1 < 2 || axis < 0 || axis > 2 || 1LL * n0 * n1 > kMaxMeshPoints) return false;
   const double W = scale * width, H = scale * height, dW = W / (n1 - 1), dH = H / (n0 - 1);
   std::vector<V3> P(static_cast<size_t>(n0) * n1);
   auto p = [&](int i, int j) -> V3& { return P[static_cast<size_t>(i) + static_cast<size_t>(n0) * j]; };
@@ -264,7 +264,7 @@ bool SurfaceMesh(const double* h, int n0, int n1, const double at[3], double wid
 bool SheetMesh(const double* x, const double* y, const double* z, int n0, int n1, const double at[3],
                const double f[3], int mode, int what, ShapeMesh* out) {
   out->Clear();
-  if (n0 < 2 || n1 < 2) return false;
+  if (n0 < 2 || n1 < 2 || 1LL * n0 * n1 > kMaxMeshPoints) return false;
   auto p = [&](int i, int j) {
     const size_t e = static_cast<size_t>(i) + static_cast<size_t>(n0) * j;
     return F(f[0] * x[e] + at[0], f[1] * y[e] + at[1], f[2] * z[e] + at[2]);
@@ -288,7 +288,7 @@ bool SheetMesh(const double* x, const double* y, const double* z, int n0, int n1
 bool PolylineMesh(const double* x, const double* y, const double* z, int n, const double at[3], const double f[3],
                   ShapeMesh* out) {
   out->Clear();
-  if (n < 2) return false;
+  if (n < 2 || n > kMaxMeshPoints) return false;
   auto p = [&](int e) { return F(f[0] * x[e] + at[0], f[1] * y[e] + at[1], f[2] * z[e] + at[2]); };
   for (int e = 0; e + 1 < n; ++e) Segment(out, p(e), p(e + 1));
   return true;

@@ -17,6 +17,11 @@ struct ShapeMesh {
   int SegmentCount() const { return static_cast<int>(lines.size() / 6); }
 };
 
+// The most grid points (profile points x steps, section points x path
+// points, rows x columns) a mesh is built from: larger arrays from wires
+// draw nothing rather than exhaust memory.
+inline constexpr long long kMaxMeshPoints = 1LL << 22;
+
 // What to build.
 enum : int { kMeshFill = 1, kMeshCaps = 2, kMeshLines = 4 };
 

@@ -247,6 +247,19 @@ TEST(ArrayMeshes, SurfaceGridMatchesNumpyAndBlobSheetTurnsTheNormals) {
   EXPECT_FALSE(SurfaceMesh(zero, 1, 4, kOrigin, 1.0, 1.0, 1.0, 2, kMeshFill, &m));
 }
 
+TEST(ArrayMeshes, GridsBeyondTheLimitAreRefusedBeforeAnythingIsRead) {
+  // The counts claim more than the buffers hold: a refusal reads nothing.
+  const double few[4] = {0, 0, 0, 0};
+  ShapeMesh m;
+  EXPECT_FALSE(SurfaceMesh(few, 3000, 3000, kOrigin, 1.0, 1.0, 1.0, 2, kMeshFill, &m));
+  EXPECT_FALSE(SheetMesh(few, few, few, 3000, 3000, kOrigin, kOrigin, 0, kMeshFill, &m));
+  EXPECT_FALSE(RevolutionMesh({few, few, 200000}, 40, 1, kOrigin, 1.0, kMeshFill, &m));
+  EXPECT_FALSE(BenderMesh({few, few, 3000}, few, 3000, few, few, few, kOrigin, kMeshFill, &m));
+  EXPECT_FALSE(ExtrusionMesh({few, few, 5000000}, kOrigin, 1.0, 1.0, kMeshFill, &m));
+  EXPECT_FALSE(PolylineMesh(few, few, few, 5000000, kOrigin, kOrigin, &m));
+  EXPECT_TRUE(m.faces.empty() && m.lines.empty());
+}
+
 TEST(ArrayMeshes, ABlobSphereSheetEnclosesTheSphere) {
   // Latitude along the first index, longitude (closed) along the second.
   const int n0 = 25, n1 = 49;
