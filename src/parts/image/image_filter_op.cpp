@@ -168,6 +168,72 @@ void ColumnsExtreme(uint8_t* img, int32_t w, int32_t h, int r) {
   }
 }
 
+// The row pass of the minimum or maximum: strips of kStrip rows turned on
+// their side (a column of the strip becomes kStrip contiguous bytes), so
+// the van Herk scans work on whole columns of the strip at once and
+// vectorise across the rows; the result is turned back into dst.
+constexpr int kStrip = 16;
+thread_local std::vector<uint8_t> t_side, t_sidePrefix, t_sideSuffix;
+
+template <class Op>
+void RowsExtreme(const uint8_t* src, uint8_t* dst, int32_t w, int32_t h, int r) {
+  if (w <= 0 || h <= 0) return;
+  const size_t W = static_cast<size_t>(w);
+  if (r <= 0) {
+    std::memcpy(dst, src, W * static_cast<size_t>(h));
+    return;
+  }
+  r = std::min(r, static_cast<int>(w));
+  const int k = 2 * r + 1;
+  const int len = w + 2 * r;
+  const size_t cells = static_cast<size_t>(len) * kStrip;
+  t_side.resize(cells);
+  t_sidePrefix.resize(cells);
+  t_sideSuffix.resize(cells);
+  uint8_t* side = t_side.data();
+  uint8_t* g = t_sidePrefix.data();
+  uint8_t* s = t_sideSuffix.data();
+  std::memset(side, Op::kIdentity, static_cast<size_t>(r) * kStrip);
+  std::memset(side + static_cast<size_t>(r + w) * kStrip, Op::kIdentity, static_cast<size_t>(r) * kStrip);
+  for (int32_t y0 = 0; y0 < h; y0 += kStrip) {
+    const int rows = std::min<int>(kStrip, h - y0);
+    const uint8_t* in[kStrip];
+    for (int b = 0; b < kStrip; ++b) in[b] = src + static_cast<size_t>(y0 + std::min(b, rows - 1)) * W;
+    uint8_t* body = side + static_cast<size_t>(r) * kStrip;
+    for (size_t x = 0; x < W; ++x)
+      for (int b = 0; b < kStrip; ++b) body[x * kStrip + b] = in[b][x];
+    for (int j0 = 0; j0 < len; j0 += k) {
+      const int j1 = std::min(j0 + k, len);
+      std::memcpy(g + static_cast<size_t>(j0) * kStrip, side + static_cast<size_t>(j0) * kStrip, kStrip);
+      for (int j = j0 + 1; j < j1; ++j) {
+        const uint8_t* a = g + static_cast<size_t>(j - 1) * kStrip;
+        const uint8_t* c = side + static_cast<size_t>(j) * kStrip;
+        uint8_t* o = g + static_cast<size_t>(j) * kStrip;
+        for (int b = 0; b < kStrip; ++b) o[b] = Op::Of(a[b], c[b]);
+      }
+      std::memcpy(s + static_cast<size_t>(j1 - 1) * kStrip, side + static_cast<size_t>(j1 - 1) * kStrip, kStrip);
+      for (int j = j1 - 2; j >= j0; --j) {
+        const uint8_t* a = s + static_cast<size_t>(j + 1) * kStrip;
+        const uint8_t* c = side + static_cast<size_t>(j) * kStrip;
+        uint8_t* o = s + static_cast<size_t>(j) * kStrip;
+        for (int b = 0; b < kStrip; ++b) o[b] = Op::Of(a[b], c[b]);
+      }
+    }
+    // Window i is the suffix from i and the prefix to i + k - 1; the combined
+    // strip goes back the right way up through side.
+    for (size_t x = 0; x < W; ++x) {
+      const uint8_t* a = s + x * kStrip;
+      const uint8_t* c = g + (x + static_cast<size_t>(k - 1)) * kStrip;
+      uint8_t* o = body + x * kStrip;
+      for (int b = 0; b < kStrip; ++b) o[b] = Op::Of(a[b], c[b]);
+    }
+    for (int b = 0; b < rows; ++b) {
+      uint8_t* out = dst + static_cast<size_t>(y0 + b) * W;
+      for (size_t x = 0; x < W; ++x) out[x] = body[x * kStrip + b];
+    }
+  }
+}
+
 }  // namespace
 
 void ImageFilterPlane(const uint8_t* src, uint8_t* dst, int32_t w, int32_t h, int mode, int amount, bool naive) {
@@ -176,6 +242,16 @@ void ImageFilterPlane(const uint8_t* src, uint8_t* dst, int32_t w, int32_t h, in
     else if (mode == IMAGE_MAXIMUM) (naive ? ImageFilterLineMaxNaive : ImageFilterLineMax)(in, out, n, amount);
     else ImageFilterLineGauss(in, out, n, amount);
   };
+  if (!naive && (mode == IMAGE_MINIMUM || mode == IMAGE_MAXIMUM)) {
+    if (mode == IMAGE_MINIMUM) {
+      RowsExtreme<MinOp>(src, dst, w, h, amount);
+      ColumnsExtreme<MinOp>(dst, w, h, amount);
+    } else {
+      RowsExtreme<MaxOp>(src, dst, w, h, amount);
+      ColumnsExtreme<MaxOp>(dst, w, h, amount);
+    }
+    return;
+  }
   const size_t longest = static_cast<size_t>(std::max(w, h));
   t_lineA.resize(longest);
   t_lineB.resize(longest);
@@ -183,11 +259,6 @@ void ImageFilterPlane(const uint8_t* src, uint8_t* dst, int32_t w, int32_t h, in
     const size_t row = static_cast<size_t>(y) * static_cast<size_t>(w);
     std::memcpy(t_lineA.data(), src + row, static_cast<size_t>(w));
     line(t_lineA.data(), dst + row, w);
-  }
-  if (!naive && (mode == IMAGE_MINIMUM || mode == IMAGE_MAXIMUM)) {
-    if (mode == IMAGE_MINIMUM) ColumnsExtreme<MinOp>(dst, w, h, amount);
-    else ColumnsExtreme<MaxOp>(dst, w, h, amount);
-    return;
   }
   for (int32_t x = 0; x < w; ++x) {
     for (int32_t y = 0; y < h; ++y) t_lineA[static_cast<size_t>(y)] = dst[static_cast<size_t>(y) * w + x];

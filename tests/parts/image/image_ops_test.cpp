@@ -120,8 +120,8 @@ TEST(ImageFilter, FastLinesMatchTheNaiveForms) {
 // Whole planes: the row-wise column pass against the naive column-by-column
 // scans, for radii past either side and planes of one row or one column.
 TEST(ImageFilter, FastPlanesMatchTheNaiveForm) {
-  for (auto [w, h] : {std::pair{1, 1}, {1, 9}, {17, 1}, {23, 11}, {8, 31}})
-    for (int r : {1, 2, 5, 10, 40})
+  for (auto [w, h] : {std::pair{1, 1}, {1, 9}, {17, 1}, {23, 11}, {8, 31}, {45, 35}})
+    for (int r : {0, 1, 2, 5, 10, 40})
       for (int mode : {IMAGE_MINIMUM, IMAGE_MAXIMUM}) {
         std::vector<uint8_t> in(static_cast<size_t>(w) * h), fast(in.size()), slow(in.size());
         for (size_t k = 0; k < in.size(); ++k) in[k] = static_cast<uint8_t>((k * 89 + 13) % 253);
