@@ -62,9 +62,11 @@ uint32_t FileCrc(const fs::path& path) {
   ArrayFilePtr f = ArrayOpenForReading(path);
   if (!f) return 0;
   uint32_t crc = 0;
-  uint8_t buf[2048];
+  // Large reads: a gigabyte file is read at the CRC's speed, not the calls'.
+  std::vector<uint8_t> buf(1 << 20);
   size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f.get())) > 0) crc = Crc32Update(crc, buf, static_cast<int>(n));
+  while ((n = std::fread(buf.data(), 1, buf.size(), f.get())) > 0)
+    crc = Crc32Update(crc, buf.data(), static_cast<int>(n));
   return crc;
 }
 

@@ -1,5 +1,6 @@
 #include "support/blocking_wait.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
@@ -21,7 +22,10 @@ struct WorkState {
   std::condition_variable cv;
   bool done = false;
 };
+RepaintWaitStats g_lastWait;
 }  // namespace
+
+RepaintWaitStats LastRepaintWaitStats() { return g_lastWait; }
 
 bool RunWhileRepainting(std::function<void()> work, int64_t timeoutMs) {
   auto state = std::make_shared<WorkState>();
@@ -32,6 +36,13 @@ bool RunWhileRepainting(std::function<void()> work, int64_t timeoutMs) {
     state->cv.notify_all();
   });
   const int64_t deadline = timeoutMs < 0 ? -1 : WaitClockMs() + timeoutMs;
+  RepaintWaitStats stats;
+  int64_t last = WaitClockMs();
+  auto gap = [&] {
+    const int64_t now = WaitClockMs();
+    stats.longestGapMs = std::max(stats.longestGapMs, now - last);
+    last = now;
+  };
   for (;;) {
     {
       std::unique_lock lock(state->m);
@@ -39,10 +50,15 @@ bool RunWhileRepainting(std::function<void()> work, int64_t timeoutMs) {
     }
     if (deadline >= 0 && WaitClockMs() >= deadline) {
       worker.detach();
+      g_lastWait = stats;
       return false;
     }
+    gap();
     WaitRepaint();
+    ++stats.steps;
   }
   worker.join();
+  gap();
+  g_lastWait = stats;
   return true;
 }

@@ -15,3 +15,10 @@ void WaitRepaint();
 // time-out the worker is left to finish on its own: work must then touch only
 // what it owns (shared state through shared pointers).
 bool RunWhileRepainting(std::function<void()> work, int64_t timeoutMs);
+// The repaint steps of the last RunWhileRepainting and the longest time in
+// milliseconds its thread went without one (from the start to the end).
+struct RepaintWaitStats {
+  int64_t steps = 0;
+  int64_t longestGapMs = 0;
+};
+RepaintWaitStats LastRepaintWaitStats();
