@@ -12,6 +12,7 @@
 #include "parts/arraymath/module_frame.h"
 #include "parts/files/file_op_frame.h"
 #include "parts/files/files_parts.h"
+#include "parts/files/named_file_frame.h"
 #include "parts/logic/part_common.h"
 #include "support/color_settings.h"
 #include "support/file_lines.h"
@@ -50,28 +51,10 @@ std::string OutputLabel(const Part& p, int pin) {
   const int n = p.terminalCount;
   if (pin == n - 2) return "Valid";
   if (pin == n - 1) return "Open";
-  const int k = pin - 1;  // output A<k>
-  char fallback[16];
-  PartFormat(fallback, sizeof fallback, "A%d", k);
-  const char* h = p.text2;
-  if (!*h) return fallback;
-  if (*h == '\t') ++h;
-  for (int f = 1; f < k && h; ++f) {
-    h = std::strchr(h, '\t');
-    if (h) ++h;
-  }
-  if (!h) return fallback;
-  std::string field(h, strcspn(h, "\t"));
-  if (field.size() > 250) field.resize(250);
-  return field.empty() ? fallback : field;
+  return HeaderFieldLabel(p.text2, pin - 2);  // output A<pin-1>
 }
 
-struct DialogRecord {
-  int outputs = 1;
-  char name[PART_TEXT_SIZE] = {};
-  bool isNew = true;
-  int result = 2;
-};
+constexpr NamedFileDialogSpec kDialog{.maxCount = kMaxOutputs, .nameEdit = 10, .browse = 20, .write = false};
 
 void Close(Part& p) {
   if (p.file) std::fclose(p.file);
@@ -135,23 +118,9 @@ void DataFetchDraw(WINDOW win, int i, const RCT* clip) {
   PartRestoreTools(win);
 }
 
-void DataFetchOutline(WINDOW win, int i) {
-  int x = 0, y = 0;
-  Part* p = PartAt(win, i, &x, &y);
-  if (!p) return;
-  const RCT body = BodyOf(*p, x, y);
-  xvt_dwin_draw_roundrect(win, &body, 21, 21);
-  LayoutAt(*p, x, y);
-  PartOutlineTerminals(win, *p, p->terminalCount);
-}
+void DataFetchOutline(WINDOW win, int i) { NamedFileOutline(win, i, BodyOf, LayoutAt); }
 
-int DataFetchHitTest(WINDOW win, int i, PNT where) {
-  int x = 0, y = 0;
-  Part* p = PartAt(win, i, &x, &y);
-  if (!p) return 0;
-  const RCT body = BodyOf(*p, x, y);
-  return xvt_rect_has_point(&body, where) ? 1 : 0;
-}
+int DataFetchHitTest(WINDOW win, int i, PNT where) { return NamedFileHitTest(win, i, where, BodyOf); }
 
 void DataFetchPropagate(WINDOW win, Part* parts, int count, int i) {
   bool was[2] = {}, now[2] = {};
@@ -199,62 +168,16 @@ void DataFetchPropagate(WINDOW win, Part* parts, int count, int i) {
 }
 
 int32_t DataFetchDialogHandler(WINDOW dlg, EVENT* ev) {
-  auto* r = static_cast<DialogRecord*>(xvt_vobj_get_data(dlg));
-  if (!r) return 0;
-  int end = 0;
-  switch (ev->type) {
-    case E_CREATE: {
-      WINDOW list = xvt_win_get_ctl(dlg, 6);
-      for (int k = 1; k <= kMaxOutputs; ++k) {
-        char item[8];
-        PartFormat(item, sizeof item, "%d", k);
-        xvt_list_add(list, -1, item);
-      }
-      xvt_list_set_sel(list, r->outputs - 1, true);
-      xvt_vobj_set_title(xvt_win_get_ctl(dlg, 10), r->name);
-      xvt_vobj_set_visible(xvt_win_get_ctl(dlg, 3), !r->isNew);
-      break;
-    }
-    case E_UPDATE:
-      xvt_dwin_clear(dlg, static_cast<COLOR>(xvt_vobj_get_attr(NULL_WIN, ATTR_BACK_COLOR)));
-      break;
-    case E_CLOSE: end = 2; break;
-    case E_CHAR:
-      if (ev->v.chr.ch == K_ENTER) {
-        end = 1;
-      } else if (ev->v.chr.ch == K_ESC) {
-        end = 2;
-      } else if (ev->v.chr.ch == '\t') {
-        r->outputs = r->outputs % kMaxOutputs + 1;
-        xvt_list_set_sel(xvt_win_get_ctl(dlg, 6), r->outputs - 1, true);
-      }
-      break;
-    case E_CONTROL:
-      switch (ev->v.ctl.id) {
-        case 1: case 2: case 3: end = ev->v.ctl.id; break;
-        case 6: r->outputs = ClampOutputs(xvt_list_get_sel_index(xvt_win_get_ctl(dlg, 6)) + 1); break;
-        case 10: xvt_vobj_get_title(xvt_win_get_ctl(dlg, 10), r->name, PART_TEXT_SIZE); break;
-        case 20:
-          if (PickFile(false, r->name, PART_TEXT_SIZE, nullptr)) xvt_vobj_set_title(xvt_win_get_ctl(dlg, 10), r->name);
-          break;
-        default: break;
-      }
-      break;
-    default: break;
-  }
-  if (end) {
-    r->result = end;
-    xvt_vobj_destroy(dlg);
-  }
+  if (auto* r = static_cast<NamedFileDialog*>(xvt_vobj_get_data(dlg))) NamedFileDialogStep(dlg, ev, r, kDialog);
   return 0;
 }
 
 int DataFetchDialog(WINDOW win, int i) {
   Part* p = i >= 0 ? PartOfWindow(win, i) : nullptr;
   if (i >= 0 && !p) return 0;
-  DialogRecord r;
+  NamedFileDialog r;
   r.isNew = p == nullptr;
-  r.outputs = ClampOutputs(p ? OutputsOf(*p) : SettingsGetInt("DATAFETCH_OUTPUTS", 1));
+  r.count = ClampOutputs(p ? OutputsOf(*p) : SettingsGetInt("DATAFETCH_OUTPUTS", 1));
   std::snprintf(r.name, sizeof r.name, "%s", p ? p->name : "DataFetch.txt");
   PartRunDialog(8384, DataFetchDialogHandler, &r);
   if (r.result == 3) {
@@ -262,22 +185,9 @@ int DataFetchDialog(WINDOW win, int i) {
     return 1;
   }
   if (r.result != 1) return 0;
-  SettingsSetInt("DATAFETCH_OUTPUTS", r.outputs);
+  SettingsSetInt("DATAFETCH_OUTPUTS", r.count);
   SettingsSave();
-  if (!p) {
-    DataFetchCreateNamed(win, r.name, 1);
-    return 1;
-  }
-  const int x = p->x[0], y = p->y[0];
-  ErasePart(win, i);
-  DeletePart(win, i);  // closes its file
-  const int n = DataFetchCreateNamed(win, r.name, 0);
-  if (Part* made = n >= 0 ? PartOfWindow(win, n) : nullptr) {
-    made->x[0] = x;
-    made->y[0] = y;
-    DrawPart(win, n, nullptr);
-  }
-  return 1;
+  return NamedFileMake(win, i, [&](short place) { return DataFetchCreateNamed(win, r.name, place); });
 }
 
 const PartClass& DataFetchClass() {

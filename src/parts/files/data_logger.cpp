@@ -12,6 +12,7 @@
 #include "parts/arraymath/module_frame.h"
 #include "parts/files/file_op_frame.h"
 #include "parts/files/files_parts.h"
+#include "parts/files/named_file_frame.h"
 #include "parts/logic/part_common.h"
 #include "support/color_settings.h"
 #include "support/file_lines.h"
@@ -52,28 +53,13 @@ void LayoutAt(Part& p, int x, int y) {
 }
 
 // Data pin p's label: the header's field p, else "A<p+1>".
-std::string InputLabel(const Part& p, int pin) {
-  char fallback[16];
-  PartFormat(fallback, sizeof fallback, "A%d", pin + 1);
-  const char* h = p.text2;
-  if (!*h) return fallback;
-  if (*h == '\t') ++h;
-  for (int k = 0; k < pin && h; ++k) {
-    h = std::strchr(h, '\t');
-    if (h) ++h;
-  }
-  if (!h) return fallback;
-  std::string field(h, strcspn(h, "\t"));
-  if (field.size() > 250) field.resize(250);
-  return field.empty() ? fallback : field;
-}
+std::string InputLabel(const Part& p, int pin) { return HeaderFieldLabel(p.text2, pin); }
 
-struct DialogRecord {
-  int inputs = 1, precision = 1, delimiter = 0;
-  char name[PART_TEXT_SIZE] = {};
+constexpr NamedFileDialogSpec kDialog{.maxCount = kMaxInputs, .nameEdit = 20, .browse = 30, .write = true};
+
+struct DialogRecord : NamedFileDialog {
+  int precision = 1, delimiter = 0;
   char header[PART_TEXT_SIZE] = {};
-  bool isNew = true;
-  int result = 2;
 };
 
 }  // namespace
@@ -165,23 +151,9 @@ void DataLoggerDraw(WINDOW win, int i, const RCT* clip) {
   PartRestoreTools(win);
 }
 
-void DataLoggerOutline(WINDOW win, int i) {
-  int x = 0, y = 0;
-  Part* p = PartAt(win, i, &x, &y);
-  if (!p) return;
-  const RCT body = BodyOf(*p, x, y);
-  xvt_dwin_draw_roundrect(win, &body, 21, 21);
-  LayoutAt(*p, x, y);
-  PartOutlineTerminals(win, *p, p->terminalCount);
-}
+void DataLoggerOutline(WINDOW win, int i) { NamedFileOutline(win, i, BodyOf, LayoutAt); }
 
-int DataLoggerHitTest(WINDOW win, int i, PNT where) {
-  int x = 0, y = 0;
-  Part* p = PartAt(win, i, &x, &y);
-  if (!p) return 0;
-  const RCT body = BodyOf(*p, x, y);
-  return xvt_rect_has_point(&body, where) ? 1 : 0;
-}
+int DataLoggerHitTest(WINDOW win, int i, PNT where) { return NamedFileHitTest(win, i, where, BodyOf); }
 
 // Rewind keeps what the file held: a file with data is moved aside to the
 // first free "<name>.<n>" and the log starts in a new, empty file.
@@ -290,70 +262,32 @@ void DataLoggerPropagate(WINDOW win, Part* parts, int count, int i) {
 int32_t DataLoggerDialogHandler(WINDOW dlg, EVENT* ev) {
   auto* r = static_cast<DialogRecord*>(xvt_vobj_get_data(dlg));
   if (!r) return 0;
-  int end = 0;
-  switch (ev->type) {
-    case E_CREATE: {
-      WINDOW inputs = xvt_win_get_ctl(dlg, 6);
-      for (int k = 1; k <= kMaxInputs; ++k) {
-        char item[8];
-        PartFormat(item, sizeof item, "%d", k);
-        xvt_list_add(inputs, -1, item);
+  if (ev->type == E_CREATE) {
+    WINDOW places = xvt_win_get_ctl(dlg, 11);
+    for (const char* item : kPrecisions) xvt_list_add(places, -1, item);
+    xvt_list_set_sel(places, r->precision, true);
+    WINDOW delims = xvt_win_get_ctl(dlg, 22);
+    for (const char* item : kDelimiters) xvt_list_add(delims, -1, item);
+    xvt_list_set_sel(delims, r->delimiter, true);
+    xvt_vobj_set_visible(xvt_win_get_ctl(dlg, 4), !r->isNew);
+  } else if (ev->type == E_CONTROL) {
+    switch (ev->v.ctl.id) {
+      case 4: DataLoggerDeleteFile(r->name); break;
+      case 7: EditLabelsDialog(r->count, r->header, PART_TEXT_SIZE); break;
+      case 11: {
+        const int k = xvt_list_get_sel_index(xvt_win_get_ctl(dlg, 11));
+        if (k >= 0) r->precision = k;
+        break;
       }
-      xvt_list_set_sel(inputs, r->inputs - 1, true);
-      WINDOW places = xvt_win_get_ctl(dlg, 11);
-      for (const char* item : kPrecisions) xvt_list_add(places, -1, item);
-      xvt_list_set_sel(places, r->precision, true);
-      WINDOW delims = xvt_win_get_ctl(dlg, 22);
-      for (const char* item : kDelimiters) xvt_list_add(delims, -1, item);
-      xvt_list_set_sel(delims, r->delimiter, true);
-      xvt_vobj_set_title(xvt_win_get_ctl(dlg, 20), r->name);
-      xvt_vobj_set_visible(xvt_win_get_ctl(dlg, 3), !r->isNew);
-      xvt_vobj_set_visible(xvt_win_get_ctl(dlg, 4), !r->isNew);
-      break;
+      case 22: {
+        const int k = xvt_list_get_sel_index(xvt_win_get_ctl(dlg, 22));
+        if (k >= 0) r->delimiter = k;
+        break;
+      }
+      default: break;
     }
-    case E_UPDATE:
-      xvt_dwin_clear(dlg, static_cast<COLOR>(xvt_vobj_get_attr(NULL_WIN, ATTR_BACK_COLOR)));
-      break;
-    case E_CLOSE: end = 2; break;
-    case E_CHAR:
-      if (ev->v.chr.ch == K_ENTER) {
-        end = 1;
-      } else if (ev->v.chr.ch == K_ESC) {
-        end = 2;
-      } else if (ev->v.chr.ch == '\t') {
-        r->inputs = r->inputs % kMaxInputs + 1;
-        xvt_list_set_sel(xvt_win_get_ctl(dlg, 6), r->inputs - 1, true);
-      }
-      break;
-    case E_CONTROL:
-      switch (ev->v.ctl.id) {
-        case 1: case 2: case 3: end = ev->v.ctl.id; break;
-        case 4: DataLoggerDeleteFile(r->name); break;
-        case 6: r->inputs = ClampInputs(xvt_list_get_sel_index(xvt_win_get_ctl(dlg, 6)) + 1); break;
-        case 7: EditLabelsDialog(r->inputs, r->header, PART_TEXT_SIZE); break;
-        case 11: {
-          const int k = xvt_list_get_sel_index(xvt_win_get_ctl(dlg, 11));
-          if (k >= 0) r->precision = k;
-          break;
-        }
-        case 20: xvt_vobj_get_title(xvt_win_get_ctl(dlg, 20), r->name, PART_TEXT_SIZE); break;
-        case 22: {
-          const int k = xvt_list_get_sel_index(xvt_win_get_ctl(dlg, 22));
-          if (k >= 0) r->delimiter = k;
-          break;
-        }
-        case 30:
-          if (PickFile(true, r->name, PART_TEXT_SIZE, nullptr)) xvt_vobj_set_title(xvt_win_get_ctl(dlg, 20), r->name);
-          break;
-        default: break;
-      }
-      break;
-    default: break;
   }
-  if (end) {
-    r->result = end;
-    xvt_vobj_destroy(dlg);
-  }
+  NamedFileDialogStep(dlg, ev, r, kDialog);
   return 0;
 }
 
@@ -363,13 +297,13 @@ int DataLoggerDialog(WINDOW win, int i) {
   DialogRecord r;
   r.isNew = p == nullptr;
   if (p) {
-    r.inputs = ClampInputs(InputsOf(*p));
+    r.count = ClampInputs(InputsOf(*p));
     r.precision = static_cast<int>(p->multiplier);
     r.delimiter = p->choice;
     std::snprintf(r.name, sizeof r.name, "%s", p->name);
     std::snprintf(r.header, sizeof r.header, "%s", p->text2);
   } else {
-    r.inputs = ClampInputs(SettingsGetInt("DATALOGGER_INPUTS", 1));
+    r.count = ClampInputs(SettingsGetInt("DATALOGGER_INPUTS", 1));
     r.precision = static_cast<int>(SettingsGetFloat("DATALOGGER_PLACES", 1.0));
     r.delimiter = SettingsGetInt("DATALOGGER_DELIMITER", 0);
     std::snprintf(r.name, sizeof r.name, "%s", "DataLog.txt");
@@ -380,24 +314,11 @@ int DataLoggerDialog(WINDOW win, int i) {
     return 1;
   }
   if (r.result != 1) return 0;
-  SettingsSetInt("DATALOGGER_INPUTS", r.inputs);
+  SettingsSetInt("DATALOGGER_INPUTS", r.count);
   SettingsSetFloat("DATALOGGER_PLACES", r.precision);
   SettingsSetInt("DATALOGGER_DELIMITER", r.delimiter);
   SettingsSave();
-  if (!p) {
-    DataLoggerCreateNamed(win, r.name, r.header, 1);
-    return 1;
-  }
-  const int x = p->x[0], y = p->y[0];
-  ErasePart(win, i);
-  DeletePart(win, i);
-  const int n = DataLoggerCreateNamed(win, r.name, r.header, 0);
-  if (Part* made = n >= 0 ? PartOfWindow(win, n) : nullptr) {
-    made->x[0] = x;
-    made->y[0] = y;
-    DrawPart(win, n, nullptr);
-  }
-  return 1;
+  return NamedFileMake(win, i, [&](short place) { return DataLoggerCreateNamed(win, r.name, r.header, place); });
 }
 
 const PartClass& DataLoggerClass() {
