@@ -90,3 +90,22 @@ bool DialogCommonEvent(WINDOW win, const EVENT* ev, int okId, int cancelId, int*
       return false;
   }
 }
+
+bool DialogButtonsEvent(WINDOW win, const EVENT* ev, int okId, int cancelId, int deleteId, int* result) {
+  switch (ev->type) {
+    case E_CONTROL: {
+      const int id = ev->v.ctl.id;
+      if (id != okId && id != cancelId && id != deleteId) return false;
+      DialogEnd(win, result, id);
+      return true;
+    }
+    case E_CLOSE:
+      DialogEnd(win, result, cancelId);
+      return true;
+    case E_UPDATE:
+      DialogClear(win);
+      return true;
+    default:
+      return false;
+  }
+}

@@ -24,6 +24,11 @@ bool DialogConfirms(const EVENT* ev, int okId);
 // an update clears to the background. Call it last in a handler: it may
 // destroy the window. True when it took the event.
 bool DialogCommonEvent(WINDOW win, const EVENT* ev, int okId, int cancelId, int* result);
+// For dialogs without keyboard shortcuts: the OK, Cancel and Delete buttons
+// end with their own ids, closing with cancelId; an update clears to the
+// background. Call it last in a handler: it may destroy the window. True
+// when it took the event.
+bool DialogButtonsEvent(WINDOW win, const EVENT* ev, int okId, int cancelId, int deleteId, int* result);
 
 // A scroll-bar control beside a text area: arrows scroll one line, page
 // clicks the whole 16-px lines in view, the thumb goes where it is put; the

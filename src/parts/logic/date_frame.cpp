@@ -53,24 +53,14 @@ struct DialogState {
 int32_t DialogHandler(WINDOW dlg, EVENT* ev) {
   auto* d = static_cast<DialogState*>(xvt_vobj_get_data(dlg));
   if (!d) return 0;
-  switch (ev->type) {
-    case E_CREATE: display::FillList(dlg, kList, kBaseNames, 2, d->base); return 0;
-    case E_CONTROL:
-      switch (ev->v.ctl.id) {
-        case kList: {
-          const int sel = display::ListSelection(dlg, kList);
-          if (sel >= 0) d->base = sel;
-          return 0;
-        }
-        case kOk:
-        case kCancel:
-        case kDelete: DialogEnd(dlg, &d->result, ev->v.ctl.id); return 0;
-        default: return 0;
-      }
-    case E_CLOSE: DialogEnd(dlg, &d->result, kCancel); return 0;
-    case E_UPDATE: DialogClear(dlg); return 0;
-    default: return 0;  // no keyboard shortcuts
+  if (ev->type == E_CREATE) {
+    display::FillList(dlg, kList, kBaseNames, 2, d->base);
+  } else if (ev->type == E_CONTROL && ev->v.ctl.id == kList) {
+    const int sel = display::ListSelection(dlg, kList);
+    if (sel >= 0) d->base = sel;
   }
+  DialogButtonsEvent(dlg, ev, kOk, kCancel, kDelete, &d->result);
+  return 0;
 }
 
 }  // namespace

@@ -32,17 +32,9 @@ void SetRects(WINDOW win, Part& p) {
 }
 
 int32_t DialogHandler(WINDOW dlg, EVENT* ev) {
-  auto* result = static_cast<int*>(xvt_vobj_get_data(dlg));
-  if (!result) return 0;
-  switch (ev->type) {
-    case E_CONTROL:
-      if (ev->v.ctl.id == kOk || ev->v.ctl.id == kCancel || ev->v.ctl.id == kDelete)
-        DialogEnd(dlg, result, ev->v.ctl.id);
-      return 0;
-    case E_CLOSE: DialogEnd(dlg, result, kCancel); return 0;
-    case E_UPDATE: DialogClear(dlg); return 0;
-    default: return 0;
-  }
+  if (auto* result = static_cast<int*>(xvt_vobj_get_data(dlg)))
+    DialogButtonsEvent(dlg, ev, kOk, kCancel, kDelete, result);
+  return 0;
 }
 
 }  // namespace

@@ -215,6 +215,12 @@ TEST_F(DateParts, MenuAndDialogChooseTheMode) {
   EXPECT_EQ(CompressDateDialog(win, c), 1);
   EXPECT_EQ(P(c).choice, 1);
   EXPECT_EQ(P(Place(DATECOMPRESS_TYPE, 400, 500)).choice, 1);
+  // Enter is no shortcut; Cancel and closing keep the old base year.
+  xvt_test_script_dialog(8472, XvtDlgScript().Choose(16, 0).Key(K_ENTER).Press(13));
+  EXPECT_EQ(CompressDateDialog(win, c), 0);
+  xvt_test_script_dialog(8472, XvtDlgScript().Choose(16, 0).Close());
+  EXPECT_EQ(CompressDateDialog(win, c), 0);
+  EXPECT_EQ(P(c).choice, 1);
   const int before = count();
   xvt_test_script_dialog(8472, XvtDlgScript().Press(14));
   EXPECT_EQ(CompressDateDialog(win, c), 1);
