@@ -407,3 +407,38 @@ TEST_F(ArrayFileTest, AFailedSaveSaysSo) {
 }
 
 }  // namespace
+
+// The example files shipped in the Funcgen folder (scripts/make_array_examples)
+// read back as arrays and are written again byte for byte.
+TEST_F(ArrayFileTest, ShippedExamplesReadAndWriteBackUnchanged) {
+  struct Example {
+    const char* name;
+    int parameters, elements;
+    double lastCell;
+  };
+  for (const Example& x : {Example{"ArraySaver.arr", 2, 40, 0.05}, Example{"Array.ary", 1, 10, 81.0}}) {
+    SCOPED_TRACE(x.name);
+    const std::filesystem::path path = vxtest::SourceDir() / "data" / "Funcgen" / x.name;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    int parameters = 0, dimensions = 0;
+    int32_t sizes[6] = {};
+    char codes[33] = {};
+    ASSERT_TRUE(ArrayFileReadHeaderStream(f, 32, 6, &parameters, &dimensions, sizes, codes, nullptr, nullptr));
+    EXPECT_EQ(parameters, x.parameters);
+    std::rewind(f);
+    const int t = ArrayNew(parameters, dimensions, sizes, codes);
+    ASSERT_GE(t, 0);
+    std::string labels, why;
+    ASSERT_TRUE(ArrayFileReadArray(f, t, &labels, &why)) << why;
+    std::fclose(f);
+    ASSERT_EQ(ArrayRecordAt(t).elementCount, x.elements);
+    EXPECT_EQ(ArrayGetValue(t, x.elements - 1, parameters - 1), x.lastCell);
+    FILE* out = std::fopen("again.arr", "wb");
+    ASSERT_NE(out, nullptr);
+    ArrayTextOut text{out};
+    ArrayFileWriteArray(t, text);
+    std::fclose(out);
+    EXPECT_EQ(folder_.ReadFile("again.arr"), folder_.ReadFile(path.string()));
+  }
+}
