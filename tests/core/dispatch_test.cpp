@@ -81,20 +81,23 @@ TEST_F(Dispatch, ButtonOutsideRangeIsReportedAndLeftOut) {
 TEST_F(Dispatch, UnbuiltTypesArePlaceholders) {
   RegisterTestTypes();
   EXPECT_TRUE(PartTypeBuilt(kGate));
-  EXPECT_FALSE(PartTypeBuilt(99));  // THREEDSHAPE: not built yet
   EXPECT_TRUE(PartTypeBuilt(kBussIn));  // drawing and dialogs registered by the workspace window
-  const PartClass& c = PartClassOf(99);
+  // Any type number without part code stands in for an unbuilt type.
+  int unbuilt = 1;
+  while (unbuilt < PART_TYPE_COUNT && PartTypeBuilt(unbuilt)) ++unbuilt;
+  ASSERT_LT(unbuilt, PART_TYPE_COUNT);
+  const PartClass& c = PartClassOf(unbuilt);
   EXPECT_EQ(&c, &PlaceholderPartClass());
   EXPECT_EQ(c.Propagate, nullptr);
   EXPECT_NE(c.Draw, nullptr);
   EXPECT_NE(c.Layout, nullptr);
-  EXPECT_FALSE(PartTypeDrives(99));    // THREEDSHAPE
+  EXPECT_FALSE(PartTypeDrives(unbuilt));
   EXPECT_FALSE(PartTypeDrives(56));    // no part code
   EXPECT_TRUE(PartTypeDrives(kWire));
   EXPECT_TRUE(PartTypeNeverLinkedReader(22));
   // Propagating a placeholder, type 0 or an id past the table does nothing.
   Circuit circuit;
-  circuit.Add(99);
+  circuit.Add(unbuilt);
   circuit.Add(0);
   circuit.Add(400);
   const uint64_t before = PropagateCallCount();
