@@ -30,27 +30,18 @@ constexpr ModuleText kTexts[] = {
 constexpr ModuleParam kParams[] = {{kMode, nullptr, 0.0}};
 constexpr ModuleControl kControls[] = {{ModuleCtl::List, 20, 0, kModes, 3}};
 
-const ModuleRow kRow{
+const ModuleRow kRow = SetPartRow({
     .type = SETDIFFERENCE_TYPE,
     .name = "Array Set Difference",
-    .pins = kSetPins,
-    .pinCount = 3,
-    .layoutWritesTerminalCount = true,
-    .body = {-25, -42, 25, 42},
     .texts = kTexts,
     .textCount = static_cast<int>(std::size(kTexts)),
-    .fill = FillFrom::ArraySlot0,
     .params = kParams,
     .paramCount = 1,
-    .dialog = {.resource = 8072, .ok = 11, .cancel = 13, .del = 14, .controls = kControls, .controlCount = 1,
-               .writeSettings = false, .erase = false, .redraw = false},
-    .op = {.inputs = kSetInputs,
-           .inputCount = 2,
-           .output = 0,
-           .run = [](Part* parts, int i, const double* in) {
-             return ArraySetDifferenceOp(parts, i, in, parts[i].choice);
-           }},
-};
+    .dialog = {.resource = 8072, .controls = kControls, .controlCount = 1},
+    .op = {.run = [](Part* parts, int i, const double* in) {
+      return ArraySetDifferenceOp(parts, i, in, parts[i].choice);
+    }},
+});
 
 }  // namespace
 

@@ -11,23 +11,14 @@ namespace {
 
 constexpr ModuleText kTexts[] = {{0, -9, TextAlign::Centre, "Set"}, {0, 5, TextAlign::Centre, "Intersection"}};
 
-const ModuleRow kRow{
+const ModuleRow kRow = SetPartRow({
     .type = SETINTERSECTION_TYPE,
     .name = "Array Set Intersection",
-    .pins = kSetPins,
-    .pinCount = 3,
-    .layoutWritesTerminalCount = true,
-    .body = {-25, -42, 25, 42},
     .texts = kTexts,
     .textCount = 2,
-    .fill = FillFrom::ArraySlot0,
-    .dialog = {.resource = 2013, .ok = 11, .cancel = 13, .del = 14, .writeSettings = false, .erase = false,
-               .store = false, .redraw = false},
-    .op = {.inputs = kSetInputs,
-           .inputCount = 2,
-           .output = 0,
-           .run = [](Part* parts, int i, const double* in) { return ArraySetIntersectionOp(parts, i, in); }},
-};
+    .dialog = {.resource = 2013, .store = false},
+    .op = {.run = [](Part* parts, int i, const double* in) { return ArraySetIntersectionOp(parts, i, in); }},
+});
 
 }  // namespace
 

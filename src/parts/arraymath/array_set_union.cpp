@@ -11,23 +11,14 @@ namespace {
 
 constexpr ModuleText kTexts[] = {{0, -9, TextAlign::Centre, "Set"}, {0, 5, TextAlign::Centre, "Union"}};
 
-const ModuleRow kRow{
+const ModuleRow kRow = SetPartRow({
     .type = SETUNION_TYPE,
     .name = "Array Set Union",
-    .pins = kSetPins,
-    .pinCount = 3,
-    .layoutWritesTerminalCount = true,
-    .body = {-25, -42, 25, 42},
     .texts = kTexts,
     .textCount = 2,
-    .fill = FillFrom::ArraySlot0,
-    .dialog = {.resource = 8071, .ok = 11, .cancel = 13, .del = 14, .writeSettings = false, .erase = false,
-               .store = false, .redraw = false},
-    .op = {.inputs = kSetInputs,
-           .inputCount = 2,
-           .output = 0,
-           .run = [](Part* parts, int i, const double* in) { return ArraySetUnionOp(parts, i, in); }},
-};
+    .dialog = {.resource = 8071, .store = false},
+    .op = {.run = [](Part* parts, int i, const double* in) { return ArraySetUnionOp(parts, i, in); }},
+});
 
 }  // namespace
 
