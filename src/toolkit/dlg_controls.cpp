@@ -663,7 +663,7 @@ XvtCtlSnapshot DlgSnapshotCtl(WINDOW ctl) {
   char buf[1024];
   for (int i = 0; i < n; ++i)
     if (xvt_list_get_elt(ctl, i, buf, sizeof buf)) s.items.emplace_back(buf);
-  s.pos = d->SbarGetPos(ctl);
+  s.pos = d->tx ? xvt_tx_get_first_line(d->tx.get()) : d->SbarGetPos(ctl);
   xvt_vobj_get_outer_rect(ctl, &s.rect);
   if (auto* l = qobject_cast<QLabel*>(d->widget.data()); l && !l->text().isEmpty()) {
     const QFontMetrics fm(l->font());

@@ -87,7 +87,7 @@ struct XvtCtlSnapshot {
   bool visible = true;
   int32_t sel = -1;                 // lists: selected entry
   std::vector<std::string> items;   // lists: entries
-  int32_t pos = 0;                  // scroll bars: position
+  int32_t pos = 0;                  // scroll bars: position; text edits: first line in view
   RCT rect{};                       // in its window's client area
   bool textFits = true;             // static text: all of it shows
 };

@@ -215,6 +215,15 @@ void xvt_tx_set_first_line(TXEDIT tx, int line) {
   e->verticalScrollBar()->setValue(line);
 }
 
+void xvt_tx_set_scroll_callback(TXEDIT tx, TX_SCROLL_CALLBACK callback, void* data) {
+  QPlainTextEdit* e = Edit(tx);
+  if (!e || !callback) return;
+  QScrollBar* bar = e->verticalScrollBar();
+  QObject::connect(bar, &QScrollBar::valueChanged, e, [tx, callback, data](int v) { callback(tx, v, 65535, data); });
+  QObject::connect(bar, &QScrollBar::rangeChanged, e,
+                   [tx, callback, data](int, int high) { callback(tx, 65535, high, data); });
+}
+
 int xvt_tx_get_view_height(TXEDIT tx) {
   QPlainTextEdit* e = Edit(tx);
   return e ? e->viewport()->height() : 0;

@@ -335,6 +335,11 @@ void xvt_tx_scroll_to_end(TXEDIT tx);
 int xvt_tx_get_first_line(TXEDIT tx);
 void xvt_tx_set_first_line(TXEDIT tx, int line);
 int xvt_tx_get_view_height(TXEDIT tx);
+// Called when the text's view scrolls (origin: its first line, range 65535)
+// or its scroll range changes (range: the last possible first line, origin
+// 65535), with the data given here.
+using TX_SCROLL_CALLBACK = void (*)(TXEDIT tx, int origin, int range, void* data);
+void xvt_tx_set_scroll_callback(TXEDIT tx, TX_SCROLL_CALLBACK callback, void* data);
 void xvt_tx_suspend(TXEDIT tx);
 void xvt_tx_resume(TXEDIT tx);
 void xvt_tx_set_focus(TXEDIT tx);

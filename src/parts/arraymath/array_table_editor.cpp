@@ -2,6 +2,7 @@
 // are typed as lines of text (one line per row, one column per parameter,
 // or one parameter in two dimensions), with the shape, the column types
 // and the labels, and saved as an array file of the Funcgen folder.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include "parts/arraymath/array_table_parts.h"
 #include "parts/logic/part_common.h"
 #include "support/array_label_edit.h"
+#include "support/dialog_common.h"
 #include "toolkit/xvt_res.h"
 
 XVT_RES_WINDOW(4948, "Array Table", Text(4, "Name:"), Edit(5).W(220), Button(6, "Edit Labels...").SameRow(),
@@ -96,6 +98,21 @@ void ClearCells(ArrayTableBuffer& b) {
   b.columns = 0;
 }
 
+constexpr int kValues = 7, kIndex = 40, kBar = 32;
+
+// The value text scrolled (by keys, typing or the bar): the bar and the row
+// numbers follow it.
+void ScrollCallback(TXEDIT, int origin, int range, void* data) {
+  const WINDOW win = static_cast<WINDOW>(data);
+  const WINDOW bar = xvt_win_get_ctl(win, kBar);
+  if (!bar) return;
+  if (range < 65535) xvt_sbar_set_range(bar, HVSCROLL, 0, range);
+  if (origin < 65535) {
+    xvt_sbar_set_pos(bar, HVSCROLL, origin);
+    if (TXEDIT index = xvt_win_get_tx(win, kIndex)) xvt_tx_set_first_line(index, origin);
+  }
+}
+
 int32_t EditorHandler(WINDOW win, EVENT* ev) {
   auto* b = static_cast<ArrayTableBuffer*>(xvt_vobj_get_data(win));
   if (!b) return 0;
@@ -123,8 +140,13 @@ int32_t EditorHandler(WINDOW win, EVENT* ev) {
         }
       }
       RefreshHeaders(win, *b);
+      xvt_tx_set_scroll_callback(values, ScrollCallback, win);
       ArrayTableFillText(values, *b);
-      ArrayTableFillIndex(xvt_win_get_tx(win, 40));
+      ArrayTableFillIndex(xvt_win_get_tx(win, kIndex));
+      if (WINDOW bar = xvt_win_get_ctl(win, kBar)) {
+        xvt_sbar_set_range(bar, HVSCROLL, 0, TABLE_POINTS);
+        xvt_sbar_set_proportion(bar, HVSCROLL, std::max(1, xvt_tx_get_view_height(values) / 16));
+      }
       b->refreshing = false;
       break;
     }
@@ -163,6 +185,8 @@ int32_t EditorHandler(WINDOW win, EVENT* ev) {
         for (int k = 0; k < TABLE_COLUMNS; ++k) params[k] = b->parameterLabels[k];
         EditParameterNamesDialog(b->parameters, b->dimensions, params, dims);
         RefreshHeaders(win, *b);
+      } else if (id == kBar) {
+        DialogScrollText(win, kValues, ev);
       } else if (id == 42) {
         const int sel = xvt_list_get_sel_index(xvt_win_get_ctl(win, 42));
         if (sel == 10) {

@@ -219,3 +219,16 @@ TEST(ArrayTableEditor, TypedTableIsSavedAndReopened) {
 }
 
 }  // namespace
+
+// The bar moves the value text, and the row numbers follow it.
+TEST(ArrayTableEditor, ScrollBarMovesTheValuesAndTheRowNumbers) {
+  TableDesk d;
+  char name[256] = {};
+  xvt_test_script_dialog(4948, XvtDlgScript().Scroll(32, SC_THUMB, 40).Scroll(32, SC_LINE_DOWN).Press(2));
+  EXPECT_FALSE(EditArrayTable(name, sizeof name, 0));
+  const XvtDlgSnapshot& snap = xvt_test_dialogs().back();
+  EXPECT_EQ(snap.Find(32)->pos, 41);
+  EXPECT_EQ(snap.Find(7)->pos, 41);
+  EXPECT_EQ(snap.Find(40)->pos, 41);
+  EXPECT_EQ(snap.Find(40)->text.substr(0, 6), "0\n1\n2\n");
+}
