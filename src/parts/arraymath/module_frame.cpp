@@ -46,6 +46,7 @@ void LayoutAt(const ModuleRow& row, Part& p, int x, int y) {
 
 COLOR FillColour(const ModuleRow& row, const Part& p) {
   if (!p.hasValue) return UnusedPartColor;
+  if (row.fillOf) return row.fillOf(p, row.fillPin);
   switch (row.fill) {
     case FillFrom::ArrayOfPin: return ArrayColor(p.value[row.fillPin]);
     case FillFrom::ArraySlot0: return ArrayColor(p.arraySlots[0]);
@@ -267,6 +268,7 @@ int ModuleCreateNamed(WINDOW win, const ModuleRow& row, const char* name, short 
     ModuleFieldSet(p, m.field, v);
   }
   if (row.text2) std::snprintf(p.text2, sizeof p.text2, "%s", row.text2);
+  if (row.created) row.created(p);
   p.terminalCount = row.pinCount;
   p.inputCount = row.inputCount;
   for (int k = 0; k < row.pinCount && k < MAX_TERMINALS; ++k) {
@@ -398,6 +400,7 @@ int ModuleDialog(WINDOW win, const ModuleRow& row, int i, EVENT_HANDLER handler)
       r.w.v[k] = m.def;
     }
   }
+  if (d.start) d.start(win, i, r.w);
   xvt_win_create_res(d.resource, xvt_app_task_window(), EM_ALL, handler, &r);
   if (r.result == d.del) {
     if (p) DeletePart(win, i);
@@ -405,6 +408,7 @@ int ModuleDialog(WINDOW win, const ModuleRow& row, int i, EVENT_HANDLER handler)
   }
   if (r.result != d.ok) return 0;
   if (d.fix) d.fix(r.w);
+  if (d.accepted) d.accepted(r.w);
   if (d.writeSettings) {
     for (int k = 0; k < params; ++k) {
       const ModuleParam& m = row.params[k];

@@ -131,6 +131,10 @@ struct ModuleDialogRow {
   void (*refresh)(WINDOW dlg, const ModuleWorking& w, int id) = nullptr;
   // After OK has stored the values in an existing part.
   void (*afterOk)(WINDOW win, int i) = nullptr;
+  // Before the dialog opens, with its working values (i = -1: a new part).
+  void (*start)(WINDOW win, int i, ModuleWorking& w) = nullptr;
+  // On OK, new part or not, after fix.
+  void (*accepted)(const ModuleWorking& w) = nullptr;
 };
 
 // A single-operation part: the inputs read in order, the output, and the
@@ -168,6 +172,10 @@ struct ModuleRow {
   PartTickFn tick = nullptr;  // time-driven types
   bool nameLabel = true;       // false: the name text is shown inside the body
   int corner = 21;             // corner size of the body's round rectangle
+  // The body's fill of a part that has a value, when the type decides it.
+  COLOR (*fillOf)(const Part& p, int fillPin) = nullptr;
+  // The named creator's last step before placing.
+  void (*created)(Part& p) = nullptr;
   const char* text2 = nullptr; // second text of a new part
   bool dialogCreates = false;  // the palette makes a part through the dialog
 };

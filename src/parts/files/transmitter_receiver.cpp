@@ -6,11 +6,15 @@
 #include <cstring>
 
 #include "core/family_hooks.h"
+#include "core/part_window.h"
+#include "core/workspace.h"
 #include "core/propagate.h"
 #include "parts/arraymath/module_frame.h"
 #include "parts/files/file_op_frame.h"
 #include "parts/files/files_parts.h"
 #include "parts/logic/part_common.h"
+#include "support/color_settings.h"
+#include "support/value_colors.h"
 #include "toolkit/xvt_res.h"
 
 XVT_RES_WINDOW(1923, "Transmitter Settings", Text(4, "Channel:"), ListButton(5).W(60), Text(10, "Name:"),
@@ -39,6 +43,73 @@ constexpr ModuleControl kTransmitterControls[] = {{ModuleCtl::List, 5, 0, kChann
 constexpr ModuleControl kReceiverControls[] = {{ModuleCtl::List, 5, 0, kChannels, 32}};
 
 int ChannelOf(const Part& p) { return p.setting > -1.0 && p.setting < 32.0 ? static_cast<int>(p.setting) : -1; }
+
+// The channels last accepted in each type's dialog: a new part's channel.
+int g_lastTransmitterChannel = 0, g_lastReceiverChannel = 0;
+
+// The channel proposed for a new part: the lowest one the other type uses
+// and this type does not, else the lowest this type does not use, else 0.
+int PickChannel(WINDOW win, bool transmitter) {
+  bool mine[TRANSMITTER_CHANNELS] = {}, other[TRANSMITTER_CHANNELS] = {};
+  if (const Workspace* ws = PartWorkspaceOf(win)) {
+    for (int i = 0; i < ws->partCount; ++i) {
+      const Part& p = ws->parts[i];
+      if (p.type != TRANSMITTER_TYPE && p.type != RECEIVER_TYPE) continue;
+      const int c = ChannelOf(p);
+      if (c < 0) continue;
+      ((p.type == TRANSMITTER_TYPE) == transmitter ? mine : other)[c] = true;
+    }
+  }
+  for (int c = 0; c < TRANSMITTER_CHANNELS; ++c)
+    if (other[c] && !mine[c]) return c;
+  for (int c = 0; c < TRANSMITTER_CHANNELS; ++c)
+    if (!mine[c]) return c;
+  return 0;
+}
+
+void StartTransmitterDialog(WINDOW win, int i, ModuleWorking& w) {
+  if (i < 0) w.v[0] = PickChannel(win, true);
+}
+void StartReceiverDialog(WINDOW win, int i, ModuleWorking& w) {
+  if (i < 0) w.v[0] = PickChannel(win, false);
+}
+void TransmitterAccepted(const ModuleWorking& w) { g_lastTransmitterChannel = static_cast<int>(w.v[0]); }
+void ReceiverAccepted(const ModuleWorking& w) { g_lastReceiverChannel = static_cast<int>(w.v[0]); }
+void TransmitterCreated(Part& p) { p.setting = g_lastTransmitterChannel; }
+void ReceiverCreated(Part& p) { p.setting = g_lastReceiverChannel; }
+
+// The Receiver's channel list names each channel as its Transmitter does.
+void RefreshReceiverList(WINDOW dlg, const ModuleWorking& w, int id) {
+  if (id != 0) return;
+  const WINDOW list = xvt_win_get_ctl(dlg, 5);
+  if (!list) return;
+  xvt_list_clear(list);
+  for (int c = 0; c < TRANSMITTER_CHANNELS; ++c) {
+    char entry[40];
+    std::snprintf(entry, sizeof entry, "%d - %s", c, TransmitterChannels[c].name);
+    xvt_list_add(list, -1, entry);
+  }
+  const int c = static_cast<int>(w.v[0]);
+  if (c >= 0 && c < TRANSMITTER_CHANNELS) xvt_list_set_sel(list, c, true);
+}
+
+// Enabled: the value's colour, else light grey.
+COLOR TransmitterFill(const Part& p, int) {
+  if (p.shorted) return ShortCircuitColor;
+  return p.value[1] > 2.0 ? ValueToColor(p.value[0]) : static_cast<COLOR>(0x00EEEEEE);
+}
+// By the channel: transmitting, the value's colour; disabled, light grey;
+// reset (or no channel), unused.
+COLOR ReceiverFill(const Part& p, int) {
+  if (p.shorted) return ShortCircuitColor;
+  const int c = ChannelOf(p);
+  if (c < 0) return UnusedPartColor;
+  switch (TransmitterChannels[c].state) {
+    case 1: return ValueToColor(p.held[0]);
+    case 2: return static_cast<COLOR>(0x00EEEEEE);
+    default: return UnusedPartColor;
+  }
+}
 
 void DrawTransmitter(WINDOW win, const Part& p, int x, int y) {
   char text[32];
@@ -70,16 +141,20 @@ const ModuleRow kTransmitterRow{
     .body = {-38, -40, 20, 60}, .marginTop = 1, .marginBottom = 1, .marginLeft = 11, .marginRight = 1,
     .texts = kTransmitterTexts, .textCount = 2, .fill = FillFrom::ValueOfPin, .fillPin = 0,
     .params = kParams, .paramCount = 1,
-    .dialog = {.resource = 1923, .controls = kTransmitterControls, .controlCount = 2, .writeSettings = false},
-    .placeCursor = CURSOR_PLACE, .drawExtra = DrawTransmitter, .corner = 10, .dialogCreates = true,
+    .dialog = {.resource = 1923, .controls = kTransmitterControls, .controlCount = 2, .writeSettings = false,
+               .start = StartTransmitterDialog, .accepted = TransmitterAccepted},
+    .placeCursor = CURSOR_PLACE, .drawExtra = DrawTransmitter, .corner = 10, .fillOf = TransmitterFill,
+    .created = TransmitterCreated, .dialogCreates = true,
 };
 const ModuleRow kReceiverRow{
     .type = RECEIVER_TYPE, .name = "Receiver", .pins = kReceiverPins, .pinCount = 2,
     .body = {-38, -45, 20, 50}, .marginTop = 1, .marginBottom = 1, .marginLeft = 1, .marginRight = 11,
     .texts = kReceiverTexts, .textCount = 2, .fill = FillFrom::ValueOfPin, .fillPin = 0,
     .params = kParams, .paramCount = 1,
-    .dialog = {.resource = 1663, .controls = kReceiverControls, .controlCount = 1, .writeSettings = false},
-    .placeCursor = CURSOR_PLACE, .drawExtra = DrawReceiver, .corner = 10, .dialogCreates = true,
+    .dialog = {.resource = 1663, .controls = kReceiverControls, .controlCount = 1, .writeSettings = false,
+               .refresh = RefreshReceiverList, .start = StartReceiverDialog, .accepted = ReceiverAccepted},
+    .placeCursor = CURSOR_PLACE, .drawExtra = DrawReceiver, .corner = 10, .fillOf = ReceiverFill,
+    .created = ReceiverCreated, .dialogCreates = true,
 };
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include "core/family_hooks.h"
 #include "core/parts_array.h"
 #include "parts/files/files_fixture.h"
+#include "support/color_settings.h"
+#include "support/value_colors.h"
 #include "toolkit/dlg_test.h"
 
 using vxtest::FileDesk;
@@ -94,6 +96,76 @@ TEST(TransmitterReceiver, DialogsAndTheCircuitFile) {
   xvt_test_script_dialog(1663, XvtDlgScript().Press(3));
   EXPECT_NE(ReceiverDialog(d.win(), 1), 0);
   EXPECT_EQ(d.ws.partCount, 1);
+}
+
+// New parts are proposed a channel that pairs them with the other type; the
+// Receiver's list names the channels; OK remembers the channel for parts
+// made without the dialog.
+TEST(TransmitterReceiver, ChannelProposalNamesAndRememberedChannel) {
+  FileDesk d;
+  ResetTransmitterChannels(1);
+  // An empty workspace: a new Receiver is proposed channel 0.
+  xvt_test_script_dialog(1663, XvtDlgScript().Press(2));
+  ReceiverDialog(d.win(), -1);
+  EXPECT_EQ(xvt_test_dialogs().back().Find(5)->sel, 0);
+  // A Receiver on channel 5 alone: a new Transmitter is proposed channel 5.
+  xvt_test_script_dialog(1663, XvtDlgScript().Choose(5, 5).Press(1));
+  ASSERT_NE(ReceiverDialog(d.win(), -1), 0);
+  xvt_test_script_dialog(1923, XvtDlgScript().Text(11, "Flow").Press(1));
+  ASSERT_NE(TransmitterDialog(d.win(), -1), 0);
+  ASSERT_EQ(d.ws.partCount, 2);
+  EXPECT_EQ(d[1].setting, 5.0);
+  // The next Transmitter: the lowest channel without one.
+  xvt_test_script_dialog(1923, XvtDlgScript().Press(2));
+  TransmitterDialog(d.win(), -1);
+  EXPECT_EQ(xvt_test_dialogs().back().Find(5)->sel, 0);
+  // The Receiver's entries carry the channels' names.
+  std::snprintf(TransmitterChannels[5].name, sizeof TransmitterChannels[5].name, "%s", "Flow");
+  xvt_test_script_dialog(1663, XvtDlgScript().Press(2));
+  ReceiverDialog(d.win(), 0);
+  const XvtCtlSnapshot* list = xvt_test_dialogs().back().Find(5);
+  ASSERT_EQ(list->items.size(), 32u);
+  EXPECT_EQ(list->items[0], "0 - ");
+  EXPECT_EQ(list->items[5], "5 - Flow");
+  EXPECT_EQ(list->sel, 5);
+  // Parts made without the dialog take the channel last accepted.
+  ASSERT_GE(ReceiverCreateNamed(d.win(), "Receiver ", 0), 0);
+  EXPECT_EQ(d[d.ws.partCount - 1].setting, 5.0);
+}
+
+// The bodies' fill follows Enable (Transmitter) and the channel's state
+// (Receiver); a short circuit shows in both.
+TEST(TransmitterReceiver, BodyFillsFollowEnableAndTheChannel) {
+  FileDesk d;
+  ResetTransmitterChannels(1);
+  xvt_test_script_dialog(1923, XvtDlgScript().Choose(5, 2).Press(1));
+  ASSERT_NE(TransmitterDialog(d.win(), -1), 0);
+  xvt_test_script_dialog(1663, XvtDlgScript().Choose(5, 2).Press(1));
+  ASSERT_NE(ReceiverDialog(d.win(), -1), 0);
+  d.Drop(0, 200, 200);
+  d.Drop(1, 400, 200);
+  const int value = d.AddSource(7.0), enable = d.AddSource(5.0);
+  d.Wire(0, 0, value);
+  d.Wire(0, 1, enable);
+  auto fillAt = [&](int i) {
+    // A point inside the body clear of its texts.
+    XVT_IMAGE img = d.Render(i);
+    const RCT& b = d[i].bodyRect;
+    const COLOR c = xvt_image_get_pixel(img, (b.left + b.right) / 2 + 20, b.bottom - 4) & 0xFFFFFF;
+    xvt_image_destroy(img);
+    return c;
+  };
+  d.Run(0);
+  Tick(d, 1);
+  EXPECT_EQ(fillAt(0), ValueToColor(7.0) & 0xFFFFFF);
+  EXPECT_EQ(fillAt(1), ValueToColor(7.0) & 0xFFFFFF);
+  d[enable].value[0] = 0.0;
+  d.Run(0);
+  Tick(d, 1);
+  EXPECT_EQ(fillAt(0), 0xEEEEEEu);
+  EXPECT_EQ(fillAt(1), 0xEEEEEEu);
+  d[1].shorted = 1;
+  EXPECT_EQ(fillAt(1), ShortCircuitColor & 0xFFFFFF);
 }
 
 }  // namespace
