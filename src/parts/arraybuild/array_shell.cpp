@@ -10,6 +10,7 @@
 #include "core/catalog.h"
 #include "core/parts_array.h"
 #include "core/propagate.h"
+#include "support/dialog_common.h"
 #include "core/workspace_draw.h"
 #include "parts/logic/part_common.h"
 #include "support/color_settings.h"
@@ -133,7 +134,11 @@ void FillControls(WINDOW dlg, const DialogRecord& r) {
         xvt_vobj_set_title(ctl, buf);
         break;
       }
-      case ShellCtlKind::TextEdit: xvt_vobj_set_title(ctl, r.v.text); break;
+      case ShellCtlKind::TextEdit:
+        // The text opens selected, so typing replaces it.
+        xvt_vobj_set_title(ctl, r.v.text);
+        DialogSelectField(dlg, c.id);
+        break;
       case ShellCtlKind::Edit:
       case ShellCtlKind::LimitEdit: {
         char buf[16];
