@@ -10,6 +10,8 @@
 #include "core/part_window.h"
 #include "core/propagate.h"
 #include "core/workspace.h"
+#include "support/color_settings.h"
+#include "support/value_colors.h"
 #include "core/workspace_draw.h"
 #include "toolkit/xvt_res.h"
 
@@ -171,4 +173,14 @@ bool CommReadEdge(Part* parts, int i, int pin, bool* wasHigh, bool* isHigh) {
   parts[i].value[pin] = v;
   *isHigh = v > 2.0;
   return true;
+}
+
+COLOR CommShortedValueFill(const Part& p, int pin) {
+  return p.shorted ? ShortCircuitColor : ValueToColor(p.value[pin]);
+}
+
+COLOR CommStrobeLogicFill(const Part& p, int) { return p.driven[0] ? LogicColor(false, p.value[0]) : UnusedPartColor; }
+
+COLOR CommStrobedValueFill(const Part& p, int pin) {
+  return p.driven[0] ? ValueToColor(p.value[pin]) : UnusedPartColor;
 }

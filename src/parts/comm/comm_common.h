@@ -86,3 +86,11 @@ void CommReportOnce(const char* key, const char* what);
     }();                                                                                         \
     return c;                                                                                    \
   }
+
+// Body fills of the comm parts (a part without a value is drawn unused by
+// the frame): the value on the fill pin, or the short-circuit colour while
+// an output is shorted; the logic colour of the strobe (pin 0) while it is
+// connected; the value on the fill pin while the strobe is connected.
+COLOR CommShortedValueFill(const Part& p, int pin);
+COLOR CommStrobeLogicFill(const Part& p, int pin);
+COLOR CommStrobedValueFill(const Part& p, int pin);

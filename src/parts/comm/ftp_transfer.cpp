@@ -61,6 +61,8 @@ const ModuleRow kRow{
     .paramCount = 2,
     .dialog = {.resource = 2353, .controls = kControls, .controlCount = 2, .afterOk = CommAfterOk},
     .drawExtra = DrawFtpNames,
+    .corner = 10,
+    .fillOf = CommShortedValueFill,
 };
 
 }  // namespace

@@ -84,6 +84,7 @@ const ModuleRow kRow{
                .fix = FixMidi},
     .alwaysPlace = true,
     .drawExtra = DrawMidiExtra,
+    .fillOf = CommStrobeLogicFill,
 };
 
 }  // namespace

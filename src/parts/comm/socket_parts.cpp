@@ -58,6 +58,8 @@ const ModuleRow kConnectRow{
     .paramCount = 1,
     .dialog = {.resource = 2303, .controls = kConnectControls, .controlCount = 1, .afterOk = CommAfterOk},
     .drawExtra = DrawConnectHost,
+    .corner = 10,
+    .fillOf = CommShortedValueFill,
 };
 
 // The connection a part holds goes with the part.
@@ -101,6 +103,8 @@ const ModuleRow kClientRow{
     .paramCount = 1,
     .dialog = {.resource = 2343, .controls = kClientControls, .controlCount = 1, .afterOk = CommAfterOk},
     .drawExtra = DrawClientCommand,
+    .corner = 10,
+    .fillOf = CommShortedValueFill,
 };
 
 // Parts the connect routine may leave marked while it waits stay as they

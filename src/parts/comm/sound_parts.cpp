@@ -74,6 +74,8 @@ const ModuleRow kPlayRow{
     .fillPin = 0,
     .alwaysPlace = true,
     .drawExtra = DrawPlayName,
+    .corner = 10,
+    .fillOf = CommStrobeLogicFill,
 };
 
 struct PlayRecord {
@@ -178,6 +180,7 @@ const ModuleRow kArrayRow{
                .afterOk = CommAfterOk},
     .alwaysPlace = true,
     .drawExtra = DrawArraySoundFile,
+    .fillOf = CommStrobedValueFill,
 };
 
 // ---- Sound Reader ----------------------------------------------------------------

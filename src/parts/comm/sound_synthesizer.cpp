@@ -148,6 +148,7 @@ const ModuleRow kRow{
                .afterOk = StoreHarmonics},
     .alwaysPlace = true,
     .drawExtra = DrawWaveName,
+    .fillOf = CommStrobeLogicFill,
 };
 
 void ShowPresetList(WINDOW dlg) {
