@@ -13,8 +13,10 @@
 #include "arrays/arraylist.h"
 #include "circuit/circuit_scan.h"
 #include "circuit/folders.h"
+#include "core/part_window.h"
 #include "core/parts_array.h"
 #include "core/propagate.h"
+#include "core/workspace_draw.h"
 #include "numeric/sequencer_op.h"
 #include "parts/arraybuild/array_search_parts.h"
 
@@ -101,10 +103,34 @@ void FreeInterior(Part& p) {
   p.interiorCapacity = 0;
 }
 
-void Reload(WINDOW, Part* parts, int i) {
-  FreeInterior(parts[i]);
-  ArrayFreePartArrays(parts, i);
-  LoadPartSubcircuit(parts, i, 0);
+bool g_editing = false;  // the dialog is changing a part already placed
+
+const ArrayShellRow& Row();
+
+// A new part loads its circuit in place. An edited one is deleted and made
+// again at its point, so nothing of the old circuit's state lives on; the
+// caller recorded the undo step before the dialog opened.
+void Reload(WINDOW win, Part* parts, int i) {
+  if (!g_editing) {
+    FreeInterior(parts[i]);
+    ArrayFreePartArrays(parts, i);
+    LoadPartSubcircuit(parts, i, 0);
+    return;
+  }
+  const Part old = parts[i];
+  ErasePart(win, i);
+  DeletePart(win, i);
+  const int n = ArrayShellCreate(win, Row(), false);
+  if (n < 0) return;
+  Part* made = PartOfWindow(win, n);
+  std::memcpy(made->name, old.name, sizeof made->name);
+  made->choice = old.choice;
+  made->choice2 = old.choice2;
+  made->x[0] = old.x[0];
+  made->y[0] = old.y[0];
+  LoadPartSubcircuit(PartWorkspaceOf(win)->parts, n, 0);
+  ArrayShellLayout(win, Row(), n);
+  DrawPart(win, n, nullptr);
 }
 
 const ArrayShellRow kRow = {
@@ -127,6 +153,8 @@ const ArrayShellRow kRow = {
     .dialogStore = Store,
     .press = Press,
 };
+
+const ArrayShellRow& Row() { return kRow; }
 
 }  // namespace
 
@@ -190,7 +218,10 @@ int ArraySequencerDialog(WINDOW win, int i) {
         "First create an integrated circuit (IC) by saving a circuit that contains at least one output pin.");
     return 0;
   }
-  return ArrayShellDialog(win, kRow, i);
+  g_editing = i >= 0;
+  const int result = ArrayShellDialog(win, kRow, i);
+  g_editing = false;
+  return result;
 }
 
 const PartClass* ArraySequencerClass() {

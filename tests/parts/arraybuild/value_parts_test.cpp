@@ -16,7 +16,9 @@
 #include "circuit/circuit_writer.h"
 #include "circuit/folders.h"
 #include "core/dispatch.h"
+#include "core/part_dialog.h"
 #include "core/parts_array.h"
+#include "core/undo.h"
 #include "parts/arraybuild/array_search_parts.h"
 #include "parts/logic/constant_offset.h"
 #include "support/settings.h"
@@ -320,17 +322,17 @@ class SequencerParts : public ValueParts {
   }
   // "addone.cct": Input -> Constant Offset (+1) -> Output, saved in the
   // Circuits folder; the workspace is emptied after.
-  void WriteAddOne() {
+  void WriteAddOne(const char* file = "addone.cct", double offset = 1) {
     ResetFoldersForTests();
     ASSERT_TRUE(InitDirectories());
     const int in = Place(45, 100, 100), add = Place(OFFSET_TYPE, 100, 250), out = Place(46, 100, 400);
-    P(add).setting = 1;
+    P(add).setting = offset;
     Wire(in, 0, add, 0);
     Wire(add, 1, out, 0);
     Rebuild();
     const std::filesystem::path dir = FolderPath(FOLDER_CIRCUITS);
     std::filesystem::create_directories(dir);
-    ASSERT_TRUE(WriteCircuitFile((dir / "addone.cct").string().c_str(), &ws));
+    ASSERT_TRUE(WriteCircuitFile((dir / file).string().c_str(), &ws));
     Clear();
     ForgetSequencerCircuits();
   }
@@ -392,6 +394,42 @@ TEST_F(SequencerParts, DialogListsCircuitsWithPins) {
   EXPECT_STREQ(P(0).name, "addone.cct");
   EXPECT_EQ(P(0).choice2, 1);
   EXPECT_NE(P(0).interior, nullptr);
+}
+
+// OK on a placed part makes it again from the chosen circuit, last in the
+// parts; one Undo gives back the old part with its own circuit loaded.
+TEST_F(SequencerParts, OkRemakesThePartAndUndoBringsItBack) {
+  WriteAddOne("addtwo.cct", 2);
+  WriteAddOne();
+  const int i = Sequencer();
+  Link(i, 1, Feed(1));
+  Link(i, 2, Feed(List({5})));
+  const int x = P(i).x[0], y = P(i).y[0];
+  xvt_test_script_dialog(2928, XvtDlgScript().Choose(35, 1).Choose(45, 1).Press(11));
+  ASSERT_EQ(OpenPartDialog(win, i), 1);
+  ASSERT_EQ(count(), 3);
+  const int made = count() - 1;
+  ASSERT_EQ(P(made).type, ARRAYSEQUENCER_TYPE);
+  EXPECT_STREQ(P(made).name, "addtwo.cct");
+  EXPECT_EQ(P(made).choice, 1);
+  EXPECT_EQ(P(made).choice2, 1);
+  EXPECT_EQ(P(made).x[0], x);
+  EXPECT_EQ(P(made).y[0], y);
+  ASSERT_NE(P(made).interior, nullptr);
+  EXPECT_EQ(P(made).interior[1].setting, 2.0);
+  ASSERT_TRUE(UndoCommand(win));
+  ASSERT_EQ(count(), 3);
+  ASSERT_EQ(P(i).type, ARRAYSEQUENCER_TYPE);
+  EXPECT_STREQ(P(i).name, "addone.cct");
+  EXPECT_EQ(P(i).choice2, 0);
+  ASSERT_NE(P(i).interior, nullptr);
+  EXPECT_EQ(P(i).interior[1].setting, 1.0);
+  // The old part runs its own circuit again (the rebuild dropped the links
+  // made by hand).
+  Link(i, 1, Feed(1));
+  Link(i, 2, Feed(List({5})));
+  Propagate(i);
+  EXPECT_EQ(Cells(Out(i, 0)), (std::vector<double>{5, 6}));
 }
 
 }  // namespace
