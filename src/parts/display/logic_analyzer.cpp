@@ -14,9 +14,9 @@
 #include "parts/display/chart_common.h"
 #include "parts/display/chart_parts.h"
 #include "parts/display/display_common.h"
+#include "parts/display/recorder_dialog.h"
 #include "support/color_settings.h"
 #include "support/dialog_common.h"
-#include "support/label_edit.h"
 #include "support/numeric_helpers.h"
 #include "support/settings.h"
 #include "support/small_dialogs.h"
@@ -141,101 +141,6 @@ XVT_RES_WINDOW(LOGICANALYZER_SETTINGS_RESOURCE, "Logic Analyzer Settings", Text(
                Check(kTimeLabels, "Label Grid Lines"), GroupEnd(), Button(kSaveImage, "Save Image...").InButtonRow(),
                Button(kPrintImage, "Print Image").InButtonRow(), DefButton(kOk, "OK"), Button(kCancel, "Cancel"),
                Button(kDelete, "Delete"));
-
-struct AnalyzerDialogInfo {
-  char name[PART_TEXT_SIZE];
-  char text2[PART_TEXT_SIZE];
-  double top, bottom, speed;
-  int halfW, halfH;
-  int labels;
-  int units;
-  int pens;
-  int result;
-};
-
-bool Valid(const AnalyzerDialogInfo& d) { return d.top != d.bottom && d.speed >= 0.001 && d.speed <= 300.0; }
-
-void ReadFields(WINDOW dlg, AnalyzerDialogInfo* d) {
-  d->top = chart::FieldNumber(dlg, kTopLimit);
-  d->bottom = chart::FieldNumber(dlg, kBottomLimit);
-  d->speed = chart::FieldNumber(dlg, kSpeed);
-  d->halfH = ReadSizeCombo(xvt_win_get_ctl(dlg, kHeight));
-  d->halfW = ReadSizeCombo(xvt_win_get_ctl(dlg, kWidth));
-  DialogGetText(dlg, kTitle, d->name, sizeof d->name);
-  d->labels = xvt_ctl_is_checked(xvt_win_get_ctl(dlg, kTimeLabels)) ? 2 : 0;
-}
-
-int32_t AnalyzerDialogHandler(WINDOW dlg, EVENT* ev) {
-  auto* d = static_cast<AnalyzerDialogInfo*>(xvt_vobj_get_data(dlg));
-  if (!d) return 0;
-  auto end = [&](int result) {
-    if (result == kOk) ReadFields(dlg, d);
-    DialogEnd(dlg, &d->result, result);
-  };
-  switch (ev->type) {
-    case E_CREATE: {
-      DialogSetText(dlg, kTitle, d->name);
-      chart::SetFieldNumber(dlg, kTopLimit, "%g", d->top);
-      chart::SetFieldNumber(dlg, kBottomLimit, "%g", d->bottom);
-      chart::SetFieldNumber(dlg, kSpeed, "%.8f", d->speed);
-      FillSizeCombo(xvt_win_get_ctl(dlg, kHeight), d->halfH);
-      FillSizeCombo(xvt_win_get_ctl(dlg, kWidth), d->halfW);
-      xvt_ctl_set_checked(xvt_win_get_ctl(dlg, kTimeLabels), (d->labels & 2) != 0);
-      static const char* const kUnitNames[3] = {"Seconds", "Minutes", "Hours"};
-      display::FillList(dlg, kUnitsList, kUnitNames, 3, d->units);
-      chart::FillCountList(dlg, kInputsList, 1, kMaxPens, d->pens);
-      DialogSelectField(dlg, kTopLimit);
-      DialogSetEnabled(dlg, kOk, Valid(*d));
-      break;
-    }
-    case E_CONTROL:
-      switch (ev->v.ctl.id) {
-        case kOk:
-        case kCancel:
-        case kDelete:
-        case kSaveImage:
-        case kPrintImage: end(ev->v.ctl.id); break;
-        case kEditLabels: {
-          char labels[PART_TEXT_SIZE];
-          std::snprintf(labels, sizeof labels, "%s", d->text2);
-          if (EditLabelsDialog(d->pens, labels, sizeof labels)) std::snprintf(d->text2, sizeof d->text2, "%s", labels);
-          break;
-        }
-        case kTopLimit:
-        case kBottomLimit:
-        case kSpeed:
-          ReadFields(dlg, d);
-          DialogSetEnabled(dlg, kOk, Valid(*d));
-          break;
-        case kUnitsList: {
-          const int sel = display::ListSelection(dlg, kUnitsList);
-          if (sel >= 0) d->units = sel;
-          break;
-        }
-        case kInputsList: {
-          const int sel = display::ListSelection(dlg, kInputsList);
-          if (sel >= 0) d->pens = sel + 1;
-          break;
-        }
-        default: break;
-      }
-      break;
-    case E_CHAR:
-      if (ev->v.chr.ch == K_ENTER) {
-        ReadFields(dlg, d);
-        if (Valid(*d)) end(kOk);
-      } else if (ev->v.chr.ch == K_ESC) {
-        end(kCancel);
-      } else if (ev->v.chr.ch == K_TAB) {
-        d->pens = d->pens >= kMaxPens ? 1 : d->pens + 1;
-        xvt_list_set_sel(xvt_win_get_ctl(dlg, kInputsList), d->pens - 1, true);
-      }
-      break;
-    case E_CLOSE: end(kCancel); break;
-    default: break;
-  }
-  return 0;
-}
 
 }  // namespace
 
@@ -471,84 +376,24 @@ void LogicAnalyzerResetAll(WINDOW win) {
 }
 
 void LogicAnalyzerDescribe(WINDOW win, int i, int, PNT pt, char* buf, int size) {
-  Workspace* ws = display::WorkspaceOf(win);
   Part* p = display::PartOf(win, i);
   if (!p || !buf || size <= 0) return;
-  int x = 0, y = 0;
-  display::WindowPoint(win, *p, &x, &y);
-  const int X = HalfW(*p);
-  double time = (ws ? ws->simTime : 0.0) + (x - X + 2 - pt.h) * 100.0 / p->multiplier / 61.0;
-  const char* unit = "Seconds";
-  if (p->shorts[kUnits] == 1) {
-    time /= 60.0;
-    unit = "Minutes";
-  } else if (p->shorts[kUnits] == 2) {
-    time /= 3600.0;
-    unit = "Hours";
-  }
-  if (pt.h >= x - X + 2 && time >= 0)
+  double time = 0;
+  const char* unit = "";
+  if (chart::RecorderTime(win, *p, pt.h, &time, &unit))
     std::snprintf(buf, static_cast<size_t>(size), "%d) %s  %s = %g", i, p->name, unit, time);
   else
     std::snprintf(buf, static_cast<size_t>(size), "%d) %s", i, p->name);
 }
 
 int LogicAnalyzerDialog(WINDOW win, int i) {
-  Part* p = display::PartOf(win, i);
-  if (!p) return 0;
-  AnalyzerDialogInfo d{};
-  std::snprintf(d.name, sizeof d.name, "%s", p->name);
-  std::snprintf(d.text2, sizeof d.text2, "%s", p->text2);
-  d.top = p->setting;
-  d.bottom = p->setting2;
-  d.speed = p->multiplier;
-  d.halfW = HalfW(*p);
-  d.halfH = HalfH(*p);
-  d.labels = p->shorts[kLabelFlags] & 2;
-  d.units = std::clamp<int>(p->shorts[kUnits], 0, 2);
-  d.pens = LogicAnalyzerPens(*p);
-  d.result = kCancel;
-  xvt_win_create_res(LOGICANALYZER_SETTINGS_RESOURCE, xvt_app_task_window(), EM_ALL, AnalyzerDialogHandler, &d);
-  switch (d.result) {
-    case kDelete: DeletePart(win, i); return 1;
-    case kSaveImage:
-    case kPrintImage: {
-      const chart::Ring ring = ScreenRing(*p);
-      chart::SaveOrPrintPicture(win, i, d.result == kPrintImage, &ring);
-      return 0;
-    }
-    case kOk: break;
-    default: return 0;
-  }
-  SettingsSetFloat("LOGICANALYZER_TOP_LIMIT", d.top);
-  SettingsSetFloat("LOGICANALYZER_BOTTOM_LIMIT", d.bottom);
-  SettingsSetInt("LOGICANALYZER_PENS", d.pens);
-  SettingsSetFloat("LOGICANALYZER_SPEED", d.speed);
-  SettingsSetInt("LOGICANALYZER_X_SIZE", d.halfW);
-  SettingsSetInt("LOGICANALYZER_Y_SIZE", d.halfH);
-  SettingsSetInt("LOGICANALYZER_LABELS", d.labels);
-  SettingsSetInt("LOGICANALYZER_UNITS", d.units);
-  SettingsSave();
-  LayoutPins(win, *p);
-  const RCT before = p->pinRect[0];
-  display::InvalidatePart(win, *p);
-  std::snprintf(p->name, sizeof p->name, "%s", d.name);
-  std::snprintf(p->text2, sizeof p->text2, "%s", d.text2);
-  p->setting = d.top;
-  p->setting2 = d.bottom;
-  p->multiplier = d.speed;
-  p->inputCount = p->terminalCount = d.pens;
-  p->shorts[kUnits] = static_cast<int16_t>(d.units);
-  for (int k = 0; k < kMaxPens; ++k) p->isInput[k] = k < d.pens ? 1 : 0;
-  if (d.halfW != p->choice || d.halfH != p->choice2 || d.labels != (p->shorts[kLabelFlags] & 2)) {
-    p->choice = d.halfW;
-    p->choice2 = d.halfH;
-    p->shorts[kLabelFlags] = static_cast<int16_t>(d.labels);
-    if (p->pixmap) xvt_pmap_destroy(p->pixmap);
-    p->pixmap = nullptr;
-    LogicAnalyzerRebuildPixmap(win, i);
-  }
-  display::RelayoutKeepingPin(win, *p, before, LayoutPins, ComputeRects);
-  return 1;
+  static const chart::RecorderType kType{
+      LOGICANALYZER_SETTINGS_RESOURCE,
+      chart::RecorderControls{kOk, kCancel, kDelete, kSaveImage, kPrintImage, kTitle, kEditLabels, kTopLimit,
+                              kBottomLimit, kHeight, 0, kSpeed, kUnitsList, kWidth, kTimeLabels, 0, kInputsList, 0},
+      "LOGICANALYZER", "PENS", kMaxPens, true, 0, 0, 2, 0, nullptr, LayoutPins,
+      ComputeRects, LogicAnalyzerRebuildPixmap, ScreenRing};
+  return chart::RecorderDialog(win, i, kType);
 }
 
 const PartClass* LogicAnalyzerClassInit() {

@@ -16,6 +16,7 @@
 #include "parts/display/chart_common.h"
 #include "parts/display/chart_parts.h"
 #include "parts/display/display_common.h"
+#include "parts/display/recorder_dialog.h"
 #include "support/color_settings.h"
 #include "support/dialog_common.h"
 #include "support/numeric_helpers.h"
@@ -130,98 +131,6 @@ XVT_RES_WINDOW(SONOGRAPH_SETTINGS_RESOURCE, "Sonograph Settings", Text(kTitleLab
                Group(kSwatchBox + 7, "").Size(40, 40).SameRow(), GroupEnd(),
                Button(kSaveImage, "Save Image...").InButtonRow(), Button(kPrintImage, "Print Image").InButtonRow(),
                DefButton(kOk, "OK"), Button(kCancel, "Cancel"), Button(kDelete, "Delete"));
-
-struct SonographDialogInfo {
-  char name[PART_TEXT_SIZE];
-  double top, bottom, speed;
-  int halfW, halfH;
-  int labels;
-  int units;
-  int colorCount;
-  COLOR colors[kMaxColors];
-  int result;
-};
-
-bool Valid(const SonographDialogInfo& d) { return d.top != d.bottom && d.speed >= 0.001 && d.speed <= 300.0; }
-
-void ReadFields(WINDOW dlg, SonographDialogInfo* d) {
-  d->top = chart::FieldNumber(dlg, kTopLimit);
-  d->bottom = chart::FieldNumber(dlg, kBottomLimit);
-  d->speed = chart::FieldNumber(dlg, kSpeed);
-  d->halfH = ReadSizeCombo(xvt_win_get_ctl(dlg, kHeight));
-  d->halfW = ReadSizeCombo(xvt_win_get_ctl(dlg, kWidth));
-  DialogGetText(dlg, kTitle, d->name, sizeof d->name);
-  d->labels = (xvt_ctl_is_checked(xvt_win_get_ctl(dlg, kChannelLabels)) ? 1 : 0) +
-              (xvt_ctl_is_checked(xvt_win_get_ctl(dlg, kTimeLabels)) ? 2 : 0);
-}
-
-int32_t SonographDialogHandler(WINDOW dlg, EVENT* ev) {
-  auto* d = static_cast<SonographDialogInfo*>(xvt_vobj_get_data(dlg));
-  if (!d) return 0;
-  auto end = [&](int result) {
-    if (result == kOk) ReadFields(dlg, d);
-    DialogEnd(dlg, &d->result, result);
-  };
-  switch (ev->type) {
-    case E_CREATE: {
-      DialogSetText(dlg, kTitle, d->name);
-      chart::SetFieldNumber(dlg, kTopLimit, "%g", d->top);
-      chart::SetFieldNumber(dlg, kBottomLimit, "%g", d->bottom);
-      chart::SetFieldNumber(dlg, kSpeed, "%.8f", d->speed);
-      FillSizeCombo(xvt_win_get_ctl(dlg, kHeight), d->halfH);
-      FillSizeCombo(xvt_win_get_ctl(dlg, kWidth), d->halfW);
-      xvt_ctl_set_checked(xvt_win_get_ctl(dlg, kChannelLabels), (d->labels & 1) != 0);
-      xvt_ctl_set_checked(xvt_win_get_ctl(dlg, kTimeLabels), (d->labels & 2) != 0);
-      static const char* const kUnitNames[3] = {"Seconds", "Minutes", "Hours"};
-      display::FillList(dlg, kUnitsList, kUnitNames, 3, d->units);
-      chart::FillCountList(dlg, kColorCountList, 1, kMaxColors, d->colorCount);
-      chart::MakeSwatches(dlg, kSwatchBox, d->colors, kMaxColors);
-      DialogSelectField(dlg, kTopLimit);
-      DialogSetEnabled(dlg, kOk, Valid(*d));
-      break;
-    }
-    case E_CONTROL:
-      switch (ev->v.ctl.id) {
-        case kOk:
-        case kCancel:
-        case kDelete:
-        case kSaveImage:
-        case kPrintImage: end(ev->v.ctl.id); break;
-        case kTopLimit:
-        case kBottomLimit:
-        case kSpeed:
-          ReadFields(dlg, d);
-          DialogSetEnabled(dlg, kOk, Valid(*d));
-          break;
-        case kUnitsList: {
-          const int sel = display::ListSelection(dlg, kUnitsList);
-          if (sel >= 0) d->units = sel;
-          break;
-        }
-        case kColorCountList: {
-          const int sel = display::ListSelection(dlg, kColorCountList);
-          if (sel >= 0) d->colorCount = sel + 1;
-          break;
-        }
-        default: break;
-      }
-      break;
-    case E_CHAR:
-      if (ev->v.chr.ch == K_ENTER) {
-        ReadFields(dlg, d);
-        if (Valid(*d)) end(kOk);
-      } else if (ev->v.chr.ch == K_ESC) {
-        end(kCancel);
-      } else if (ev->v.chr.ch == K_TAB) {
-        d->colorCount = d->colorCount >= kMaxColors ? 1 : d->colorCount + 1;
-        xvt_list_set_sel(xvt_win_get_ctl(dlg, kColorCountList), d->colorCount - 1, true);
-      }
-      break;
-    case E_CLOSE: end(kCancel); break;
-    default: break;
-  }
-  return 0;
-}
 
 }  // namespace
 
@@ -482,7 +391,6 @@ void SonographRecorderResetAll(WINDOW win) {
 }
 
 void SonographRecorderDescribe(WINDOW win, int i, int, PNT pt, char* buf, int size) {
-  Workspace* ws = display::WorkspaceOf(win);
   Part* p = display::PartOf(win, i);
   if (!p || !buf || size <= 0) return;
   const size_t n = static_cast<size_t>(size);
@@ -492,86 +400,30 @@ void SonographRecorderDescribe(WINDOW win, int i, int, PNT pt, char* buf, int si
   }
   int x = 0, y = 0;
   display::WindowPoint(win, *p, &x, &y);
-  const int X = HalfW(*p), Y = HalfH(*p);
+  const int Y = HalfH(*p);
   const int N = ChannelCount(p->value[0]);
   const int c = static_cast<int>((static_cast<int64_t>(y + Y - pt.v) * N) / (2 * Y));
   if (c < 0 || c > N) {
     std::snprintf(buf, n, "%d) %s", i, p->name);
     return;
   }
-  double time = (ws ? ws->simTime : 0.0) + (x - X + 2 - pt.h) * 100.0 / p->multiplier / 61.0;
-  const char* unit = "Seconds";
-  if (p->shorts[kUnits] == 1) {
-    time /= 60.0;
-    unit = "Minutes";
-  } else if (p->shorts[kUnits] == 2) {
-    time /= 3600.0;
-    unit = "Hours";
-  }
-  if (pt.h >= x - X + 2 && time >= 0)
+  double time = 0;
+  const char* unit = "";
+  if (chart::RecorderTime(win, *p, pt.h, &time, &unit))
     std::snprintf(buf, n, "%d) %s  %s = %g, channel = %d", i, p->name, unit, time, c);
   else
     std::snprintf(buf, n, "%d) %s   channel = %d", i, p->name, c);
 }
 
 int SonographRecorderDialog(WINDOW win, int i) {
-  Part* p = display::PartOf(win, i);
-  if (!p) return 0;
-  SonographDialogInfo d{};
-  std::snprintf(d.name, sizeof d.name, "%s", p->name);
-  d.top = p->setting;
-  d.bottom = p->setting2;
-  d.speed = p->multiplier;
-  d.halfW = HalfW(*p);
-  d.halfH = HalfH(*p);
-  d.labels = p->shorts[kLabelFlags] & 3;
-  d.units = std::clamp<int>(p->shorts[kUnits], 0, 2);
-  d.colorCount = SonographRecorderColors(*p);
-  for (int k = 0; k < kMaxColors; ++k) d.colors[k] = static_cast<COLOR>(p->colors[k]);
-  d.result = kCancel;
-  xvt_win_create_res(SONOGRAPH_SETTINGS_RESOURCE, xvt_app_task_window(), EM_ALL, SonographDialogHandler, &d);
-  switch (d.result) {
-    case kDelete: DeletePart(win, i); return 1;
-    case kSaveImage:
-    case kPrintImage: {
-      const chart::Ring ring = PaperRing(*p);
-      chart::SaveOrPrintPicture(win, i, d.result == kPrintImage, &ring);
-      return 0;
-    }
-    case kOk: break;
-    default: return 0;
-  }
-  for (int k = 0; k < kMaxColors; ++k) gDefaultColors[k] = static_cast<int32_t>(d.colors[k]);
-  SettingsSetFloat("SONOGRAPH_TOP_LIMIT", d.top);
-  SettingsSetFloat("SONOGRAPH_BOTTOM_LIMIT", d.bottom);
-  SettingsSetInt("SONOGRAPH_COLORS", d.colorCount);
-  SettingsSetFloat("SONOGRAPH_SPEED", d.speed);
-  SettingsSetInt("SONOGRAPH_X_SIZE", d.halfW);
-  SettingsSetInt("SONOGRAPH_Y_SIZE", d.halfH);
-  SettingsSetInt("SONOGRAPH_LABELS", d.labels);
-  SettingsSetInt("SONOGRAPH_UNITS", d.units);
-  SettingsSave();
-  LayoutPin(win, *p);
-  const RCT before = p->pinRect[0];
-  display::InvalidatePart(win, *p);
-  std::snprintf(p->name, sizeof p->name, "%s", d.name);
-  p->setting = d.top;
-  p->setting2 = d.bottom;
-  p->multiplier = d.speed;
-  p->shorts[kUnits] = static_cast<int16_t>(d.units);
-  p->shorts[kColorCount] = static_cast<int16_t>(d.colorCount);
-  for (int k = 0; k < kMaxColors; ++k) p->colors[k] = static_cast<int32_t>(d.colors[k]);
-  p->inputCount = p->terminalCount = 1;
-  if (d.halfW != p->choice || d.halfH != p->choice2 || d.labels != (p->shorts[kLabelFlags] & 3)) {
-    p->choice = d.halfW;
-    p->choice2 = d.halfH;
-    p->shorts[kLabelFlags] = static_cast<int16_t>(d.labels);
-    if (p->pixmap) xvt_pmap_destroy(p->pixmap);
-    p->pixmap = nullptr;
-    SonographRecorderRebuildPixmap(win, i);
-  }
-  display::RelayoutKeepingPin(win, *p, before, LayoutPin, ComputeRects);
-  return 1;
+  static const chart::RecorderType kType{
+      SONOGRAPH_SETTINGS_RESOURCE,
+      chart::RecorderControls{kOk, kCancel, kDelete, kSaveImage, kPrintImage, kTitle, 0, kTopLimit, kBottomLimit,
+                              kHeight, kChannelLabels, kSpeed, kUnitsList, kWidth, kTimeLabels, 0, kColorCountList,
+                              kSwatchBox},
+      "SONOGRAPH", "COLORS", kMaxColors, false, kColorCount, kMaxColors, 3, 0, gDefaultColors, LayoutPin,
+      ComputeRects, SonographRecorderRebuildPixmap, PaperRing};
+  return chart::RecorderDialog(win, i, kType);
 }
 
 const PartClass* SonographRecorderClassInit() {

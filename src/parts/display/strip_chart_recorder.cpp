@@ -17,9 +17,9 @@
 #include "parts/display/chart_common.h"
 #include "parts/display/display_common.h"
 #include "parts/display/display_parts.h"
+#include "parts/display/recorder_dialog.h"
 #include "support/color_settings.h"
 #include "support/dialog_common.h"
-#include "support/label_edit.h"
 #include "support/numeric_helpers.h"
 #include "support/settings.h"
 #include "support/small_dialogs.h"
@@ -176,124 +176,6 @@ XVT_RES_WINDOW(STRIPCHART_SETTINGS_RESOURCE, "Strip Chart Settings",
                Group(kSwatchFirst + 14, "").Size(34, 40).SameRow(), Group(kSwatchFirst + 15, "").Size(34, 40).SameRow(),
                Button(kSaveImage, "Save Image...").InButtonRow(), Button(kPrintImage, "Print Image").InButtonRow(),
                DefButton(kOk, "OK"), Button(kCancel, "Cancel"), Button(kDelete, "Delete"));
-
-struct ChartDialogInfo {
-  char name[PART_TEXT_SIZE];
-  char text2[PART_TEXT_SIZE];
-  double top;
-  double bottom;
-  double speed;
-  int halfW;
-  int halfH;
-  int labels;
-  int units;
-  int reverse;
-  int pens;
-  COLOR colors[kMaxPens];
-  int result;
-};
-
-using chart::FieldNumber;
-using chart::SetFieldNumber;
-
-bool LimitsAndSpeedValid(const ChartDialogInfo& d) {
-  return d.top != d.bottom && d.speed >= 0.001 && d.speed <= 300.0;
-}
-
-void UpdateOkButton(WINDOW dlg, const ChartDialogInfo& d) {
-  const bool ok = LimitsAndSpeedValid(d) && !(d.pens > 8 && d.halfH < 70);
-  DialogSetEnabled(dlg, kOk, ok);
-}
-
-void ReadFields(WINDOW dlg, ChartDialogInfo* d) {
-  d->top = FieldNumber(dlg, kTopLimit);
-  d->bottom = FieldNumber(dlg, kBottomLimit);
-  d->speed = FieldNumber(dlg, kSpeed);
-  d->halfH = ReadSizeCombo(xvt_win_get_ctl(dlg, kHeight));
-  d->halfW = ReadSizeCombo(xvt_win_get_ctl(dlg, kWidth));
-  DialogGetText(dlg, kTitle, d->name, sizeof d->name);
-  d->labels = (xvt_ctl_is_checked(xvt_win_get_ctl(dlg, kValueLabels)) ? 1 : 0) |
-              (xvt_ctl_is_checked(xvt_win_get_ctl(dlg, kTimeLabels)) ? 2 : 0);
-  d->reverse = xvt_ctl_is_checked(xvt_win_get_ctl(dlg, kReverseBox)) ? 1 : 0;
-}
-
-int32_t ChartDialogHandler(WINDOW dlg, EVENT* ev) {
-  auto* d = static_cast<ChartDialogInfo*>(xvt_vobj_get_data(dlg));
-  if (!d) return 0;
-  auto end = [&](int result) {
-    if (result == kOk) ReadFields(dlg, d);
-    DialogEnd(dlg, &d->result, result);
-  };
-  switch (ev->type) {
-    case E_CREATE: {
-      DialogSetText(dlg, kTitle, d->name);
-      SetFieldNumber(dlg, kTopLimit, "%g", d->top);
-      SetFieldNumber(dlg, kBottomLimit, "%g", d->bottom);
-      SetFieldNumber(dlg, kSpeed, "%.8f", d->speed);
-      FillSizeCombo(xvt_win_get_ctl(dlg, kHeight), d->halfH);
-      FillSizeCombo(xvt_win_get_ctl(dlg, kWidth), d->halfW);
-      xvt_ctl_set_checked(xvt_win_get_ctl(dlg, kValueLabels), (d->labels & 1) != 0);
-      xvt_ctl_set_checked(xvt_win_get_ctl(dlg, kTimeLabels), (d->labels & 2) != 0);
-      xvt_ctl_set_checked(xvt_win_get_ctl(dlg, kReverseBox), d->reverse != 0);
-      static const char* const kUnitNames[3] = {"Seconds", "Minutes", "Hours"};
-      display::FillList(dlg, kUnitsList, kUnitNames, 3, d->units);
-      chart::FillCountList(dlg, kPensList, 1, kMaxPens, d->pens);
-      chart::MakeSwatches(dlg, kSwatchFirst, d->colors, kMaxPens);
-      DialogSelectField(dlg, kTopLimit);
-      UpdateOkButton(dlg, *d);
-      break;
-    }
-    case E_CONTROL:
-      switch (ev->v.ctl.id) {
-        case kOk: end(1); break;
-        case kCancel: end(2); break;
-        case kDelete: end(3); break;
-        case kSaveImage: end(4); break;
-        case kPrintImage: end(5); break;
-        case kEditLabels: {
-          char labels[PART_TEXT_SIZE];
-          std::snprintf(labels, sizeof labels, "%s", d->text2);
-          if (EditLabelsDialog(d->pens, labels, sizeof labels)) std::snprintf(d->text2, sizeof d->text2, "%s", labels);
-          break;
-        }
-        case kTopLimit:
-        case kBottomLimit:
-        case kHeight:
-        case kSpeed:
-          ReadFields(dlg, d);
-          UpdateOkButton(dlg, *d);
-          break;
-        case kUnitsList: {
-          const int sel = xvt_list_get_sel_index(xvt_win_get_ctl(dlg, kUnitsList));
-          if (sel >= 0) d->units = sel;
-          break;
-        }
-        case kPensList: {
-          const int sel = xvt_list_get_sel_index(xvt_win_get_ctl(dlg, kPensList));
-          if (sel >= 0) d->pens = sel + 1;
-          UpdateOkButton(dlg, *d);
-          break;
-        }
-        default: break;
-      }
-      break;
-    case E_CHAR:
-      if (ev->v.chr.ch == K_ENTER) {
-        ReadFields(dlg, d);
-        if (LimitsAndSpeedValid(*d)) end(1);
-      } else if (ev->v.chr.ch == K_ESC) {
-        end(2);
-      } else if (ev->v.chr.ch == K_TAB) {
-        d->pens = d->pens >= 8 ? 1 : d->pens + 1;
-        xvt_list_set_sel(xvt_win_get_ctl(dlg, kPensList), d->pens - 1, true);
-        UpdateOkButton(dlg, *d);
-      }
-      break;
-    case E_CLOSE: end(2); break;
-    default: break;
-  }
-  return 0;
-}
 
 }  // namespace
 
@@ -615,101 +497,28 @@ int StripChartRecorderHitTest(WINDOW win, int i, PNT pt) {
 }
 
 void StripChartRecorderDescribe(WINDOW win, int i, int, PNT pt, char* buf, int size) {
-  Workspace* ws = display::WorkspaceOf(win);
   Part* p = display::PartOf(win, i);
   if (!p || !buf || size <= 0) return;
-  const int x = p->x[0] - display::ScrollX(win), y = p->y[0] - display::ScrollY(win);
-  const int X = HalfW(*p), Y = HalfH(*p);
-  double time = (ws ? ws->simTime : 0.0) + (x - X + 2 - pt.h) * 100.0 / p->multiplier / 61.0;
-  const char* unit = "Seconds";
-  if (p->shorts[kUnits] == 1) {
-    time /= 60.0;
-    unit = "Minutes";
-  } else if (p->shorts[kUnits] == 2) {
-    time /= 3600.0;
-    unit = "Hours";
-  }
+  const int y = p->y[0] - display::ScrollY(win), Y = HalfH(*p);
+  double time = 0;
+  const char* unit = "";
+  const bool timed = chart::RecorderTime(win, *p, pt.h, &time, &unit);
   const double value = p->setting2 + (Y + y - pt.v) * (p->setting - p->setting2) / (2.0 * Y);
-  if (pt.h >= x - X + 2 && time >= 0)
+  if (timed)
     std::snprintf(buf, static_cast<size_t>(size), "%d) %s  %s = %g, Value = %g", i, p->name, unit, time, value);
   else
     std::snprintf(buf, static_cast<size_t>(size), "%d) %s", i, p->name);
 }
 
 int StripChartRecorderDialog(WINDOW win, int i) {
-  Part* p = display::PartOf(win, i);
-  if (!p) return 0;
-  ChartDialogInfo d{};
-  std::snprintf(d.name, sizeof d.name, "%s", p->name);
-  std::snprintf(d.text2, sizeof d.text2, "%s", p->text2);
-  d.top = p->setting;
-  d.bottom = p->setting2;
-  d.speed = p->multiplier;
-  d.halfW = HalfW(*p);
-  d.halfH = HalfH(*p);
-  d.labels = p->shorts[kLabelFlags] & 3;
-  d.units = std::clamp<int>(p->shorts[kUnits], 0, 2);
-  d.reverse = p->shorts[kReverse] != 0;
-  d.pens = PenCount(*p);
-  for (int k = 0; k < kMaxPens; ++k) d.colors[k] = static_cast<COLOR>(p->colors[k]);
-  d.result = 2;
-  xvt_win_create_res(STRIPCHART_SETTINGS_RESOURCE, xvt_app_task_window(), EM_ALL, ChartDialogHandler, &d);
-  switch (d.result) {
-    case 3:
-      DeletePart(win, i);
-      return 1;
-    case 4:
-    case 5:
-      {
-        const chart::Ring ring = PaperRing(*p);
-        chart::SaveOrPrintPicture(win, i, d.result == 5, &ring);
-      }
-      return 0;
-    case 1: break;
-    default: return 0;
-  }
-  for (int k = 0; k < kMaxPens; ++k) g_defaultColors[k] = static_cast<int32_t>(d.colors[k]);
-  SettingsSetFloat("STRIPCHART_TOP_LIMIT", d.top);
-  SettingsSetFloat("STRIPCHART_BOTTOM_LIMIT", d.bottom);
-  SettingsSetInt("STRIPCHART_PENS", d.pens);
-  SettingsSetFloat("STRIPCHART_SPEED", d.speed);
-  SettingsSetInt("STRIPCHART_X_SIZE", d.halfW);
-  SettingsSetInt("STRIPCHART_Y_SIZE", d.halfH);
-  SettingsSetInt("STRIPCHART_LABELS", d.labels);
-  SettingsSetInt("STRIPCHART_UNITS", d.units);
-  SettingsSetInt("STRIPCHART_REVERSE", d.reverse);
-  SettingsSave();
-
-  const RCT before = p->pinRect[0];
-  display::InvalidatePart(win, *p);
-  std::snprintf(p->name, sizeof p->name, "%s", d.name);
-  std::snprintf(p->text2, sizeof p->text2, "%s", d.text2);
-  p->setting = d.top;
-  p->setting2 = d.bottom;
-  for (int k = 0; k < kMaxPens; ++k) p->colors[k] = static_cast<int32_t>(d.colors[k]);
-  p->multiplier = d.speed;
-  p->inputCount = d.pens;
-  p->terminalCount = d.pens;
-  p->shorts[kUnits] = static_cast<int16_t>(d.units);
-  for (int k = 0; k < kMaxPens; ++k) p->isInput[k] = k < d.pens ? 1 : 0;
-  if (d.halfW != p->choice || d.halfH != p->choice2 || d.labels != (p->shorts[kLabelFlags] & 3)) {
-    p->choice = d.halfW;
-    p->choice2 = d.halfH;
-    p->shorts[kLabelFlags] = static_cast<int16_t>(d.labels);
-    if (p->pixmap) xvt_pmap_destroy(p->pixmap);
-    p->pixmap = nullptr;
-    StripChartRecorderRebuildPixmap(win, i);
-  }
-  p->shorts[kReverse] = static_cast<int16_t>(d.reverse);
-  if (p->hasValue) {
-    LayoutPins(win, *p);
-    p->x[0] += before.left - p->pinRect[0].left;
-    p->y[0] += before.top - p->pinRect[0].top;
-  }
-  LayoutPins(win, *p);
-  ComputeRects(win, *p);
-  display::InvalidatePart(win, *p);
-  return 1;
+  static const chart::RecorderType kType{
+      STRIPCHART_SETTINGS_RESOURCE,
+      chart::RecorderControls{kOk, kCancel, kDelete, kSaveImage, kPrintImage, kTitle, kEditLabels, kTopLimit,
+                              kBottomLimit, kHeight, kValueLabels, kSpeed, kUnitsList, kWidth, kTimeLabels,
+                              kReverseBox, kPensList, kSwatchFirst},
+      "STRIPCHART", "PENS", kMaxPens, true, 0, kMaxPens, 3, 8, g_defaultColors, LayoutPins,
+      ComputeRects, StripChartRecorderRebuildPixmap, PaperRing};
+  return chart::RecorderDialog(win, i, kType);
 }
 
 const PartClass* StripChartRecorderClassInit() {
