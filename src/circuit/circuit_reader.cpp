@@ -159,9 +159,7 @@ void PrepareRecord(Part& p) {
 // Grows a reader's array geometrically; each record is filled by
 // PrepareRecord when the reader takes it. Records are taken in order, so the
 // memory of the next run of them is populated together when its first one
-// is taken (never beyond what the file has asked for so far). Small pages:
-// huge ones cost a compaction of memory each when it is fragmented, many
-// times the time of the read.
+// is taken (never beyond what the file has asked for so far).
 bool GrowParts(Part** parts, int32_t* capacity, int32_t needed) {
   constexpr int64_t kPrefaultRun = 1024;
   bool grown = false;
@@ -172,6 +170,7 @@ bool GrowParts(Part** parts, int32_t* capacity, int32_t needed) {
     if (!block) return false;
     *parts = static_cast<Part*>(block);
     *capacity = static_cast<int32_t>(wanted);
+    PreferHugePages(block, sizeof(Part) * static_cast<size_t>(wanted));
     grown = true;
   }
   const int64_t taken = int64_t{needed} - 1;
@@ -200,6 +199,7 @@ void ReserveParts(const char* data, int64_t size, Part** parts, int32_t* capacit
   if (n < 16) return;
   void* block = std::malloc(sizeof(Part) * static_cast<size_t>(n));
   if (!block) return;  // grown as it goes instead
+  PreferHugePages(block, sizeof(Part) * static_cast<size_t>(n));
   *parts = static_cast<Part*>(block);
   *capacity = static_cast<int32_t>(n);
 }
@@ -722,6 +722,7 @@ ReadResult ReadWholeFile(FILE* f, FileBytes* data, int64_t* size) {
   if (std::fseek(f, 0, SEEK_SET) != 0) return ReadResult::Unreadable;
   data->reset(static_cast<char*>(std::malloc(static_cast<size_t>(length) + 1)));
   if (!*data) return ReadResult::NoMemory;
+  PreferHugePages(data->get(), static_cast<size_t>(length));
   PrefaultBlock(data->get(), 0, static_cast<size_t>(length));
   if (length > 0 && std::fread(data->get(), 1, static_cast<size_t>(length), f) !=
                         static_cast<size_t>(length))

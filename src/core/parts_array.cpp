@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <fcntl.h>
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include "arrays/arraylist.h"
 #include "core/connectivity.h"
@@ -45,12 +47,54 @@ void ForgetIndexesPastCount(Workspace& ws) {
 
 }  // namespace
 
+size_t FreeHugePageCount() {
+  const int fd = open("/proc/buddyinfo", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  char text[16384];
+  size_t length = 0;
+  for (ssize_t got; length < sizeof text - 1 &&
+                    (got = read(fd, text + length, sizeof text - 1 - length)) > 0;)
+    length += static_cast<size_t>(got);
+  close(fd);
+  text[length] = '\0';
+  // "Node 0, zone   Normal   317 96 ..." : free blocks of order 0, 1, ...;
+  // a block of order 9 is one huge page, of order k 2^(k-9) of them. The DMA
+  // zone is kept for devices.
+  size_t count = 0;
+  for (char* line = text; *line;) {
+    char* next = std::strchr(line, '\n');
+    if (next) *next = '\0';
+    if (const char* zone = std::strstr(line, "zone")) {
+      const char* p = zone + 4;
+      while (*p == ' ') ++p;
+      const bool dma = std::strncmp(p, "DMA ", 4) == 0;
+      while (*p && *p != ' ') ++p;
+      for (int order = 0; *p && order < 20; ++order) {
+        char* end = nullptr;
+        const unsigned long blocks = std::strtoul(p, &end, 10);
+        if (end == p) break;
+        p = end;
+        if (order >= 9 && !dma) count += blocks << (order - 9);
+      }
+    }
+    line = next ? next + 1 : line + std::strlen(line);
+  }
+  return count;
+}
+
 void PreferHugePages(void* block, size_t bytes) {
   constexpr uintptr_t kPage = 4096;
+  constexpr size_t kHugePage = size_t{2} << 20;
+  // Huge pages the kernel would have to gather by moving memory cost more
+  // than the small pages; a few are left for everyone else.
+  constexpr size_t kSpareHugePages = 16;
   if (bytes < (size_t{4} << 20)) return;
-  const uintptr_t begin = (reinterpret_cast<uintptr_t>(block) + kPage - 1) & ~(kPage - 1);
-  const uintptr_t end = (reinterpret_cast<uintptr_t>(block) + bytes) & ~(kPage - 1);
-  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+  if (FreeHugePageCount() < bytes / kHugePage + 1 + kSpareHugePages) return;
+  // Every page the block touches, so that the block stays one mapping that
+  // a reallocation can grow in place instead of copying.
+  const uintptr_t begin = reinterpret_cast<uintptr_t>(block) & ~(kPage - 1);
+  const uintptr_t end = (reinterpret_cast<uintptr_t>(block) + bytes + kPage - 1) & ~(kPage - 1);
+  madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
 }
 
 void PrefaultBlock(void* block, size_t from, size_t to) {
@@ -84,9 +128,9 @@ bool TrySetPartsCapacity(Part** parts, int* capacity, int n) {
     void* block = std::realloc(static_cast<void*>(old), sizeof(Part) * static_cast<size_t>(n));
     if (!block) return false;
     ForgetPartsIndex(old);
-    PreferHugePages(block, sizeof(Part) * static_cast<size_t>(n));
     *parts = static_cast<Part*>(block);
     if (n > oldCapacity) {
+      PreferHugePages(block, sizeof(Part) * static_cast<size_t>(n));
       PrefaultBlock(block, sizeof(Part) * static_cast<size_t>(oldCapacity), sizeof(Part) * static_cast<size_t>(n));
       std::memset(static_cast<void*>(*parts + oldCapacity), 0,
                   sizeof(Part) * static_cast<size_t>(n - oldCapacity));
