@@ -196,9 +196,9 @@ int32_t ShapeHandler(WINDOW dlg, EVENT* ev) {
 
 }  // namespace
 
-// The dialog of both types; `stem` is the settings keys' stem.
-int ArrayDataDialog(WINDOW win, int i, bool store) {
-  const char* stem = store ? "ARRAYDATASTORE" : "ARRAYDATAGATHER";
+int ArrayDataDialog(WINDOW win, int i, const ArrayDataRow& row) {
+  const bool store = row.store;
+  const char* stem = row.stem;
   Part* p = i >= 0 ? PartOfWindow(win, i) : nullptr;
   if (i >= 0 && !p) return 0;
   ShapeDialog r;
@@ -248,7 +248,7 @@ int ArrayDataDialog(WINDOW win, int i, bool store) {
       r.files.emplace_back(name, h);
     }
   }
-  xvt_win_create_res(store ? 8424 : 5424, xvt_app_task_window(), EM_ALL, ShapeHandler, &r);
+  xvt_win_create_res(row.resource, xvt_app_task_window(), EM_ALL, ShapeHandler, &r);
   if (r.result == 3) {
     if (p) DeletePart(win, i);
     return 1;
@@ -269,9 +269,7 @@ int ArrayDataDialog(WINDOW win, int i, bool store) {
   const int modes = store ? r.modes[1] : Pack4BitFields(r.modes[0], r.modes[1], r.modes[2]);
   if (store) std::snprintf(r.fileName + std::strlen(r.fileName), 8, "%s", ".arr");
   if (!p) {
-    const int n = store ? ArrayDataStoreCreateNamed(win, r.fileName, r.labels, 1, r.codes)
-                        : ArrayDataGatherCreateNamed(win, r.labels, 1, r.codes, modes);
-    (void)n;
+    ArrayDataCreateNamed(win, row, store ? r.fileName : "", r.labels, 1, r.codes, modes);
     return 1;
   }
   Part* parts = PartWorkspaceOf(win)->parts;
@@ -288,15 +286,15 @@ int ArrayDataDialog(WINDOW win, int i, bool store) {
     for (int k = 0; k < 32; ++k) p->colors[k] = ArrayIsTypeCode(r.codes[k]) ? r.codes[k] : 'D';
     if (p->arraySlots[0] != 0.0) ArrayFreePartArrays(parts, i);
     ArrayDataMakeArray(parts, i, !store);
-    parts[i].value[store ? 9 : 4] = parts[i].arraySlots[0];
+    parts[i].value[row.inputs] = parts[i].arraySlots[0];
   }
   ArraySetLabels(parts[i].arraySlots[0], parts[i].text2);
   ArrayChangedById(parts[i].arraySlots[0]);
   return 1;
 }
 
-void ArrayDataDraw(WINDOW win, int i, const RCT* clip, const ModuleRow& row, int output,
-                   void (*texts)(WINDOW, const Part&, Part*, int, int, int)) {
+void ArrayDataDraw(WINDOW win, int i, const RCT* clip, const ArrayDataRow& data) {
+  const ModuleRow& row = *data.module;
   int x = 0, y = 0;
   Part* pp = PartAt(win, i, &x, &y);
   if (!pp) return;
@@ -312,17 +310,19 @@ void ArrayDataDraw(WINDOW win, int i, const RCT* clip, const ModuleRow& row, int
   PartSetTools(win, pen, TerminalColor);
   Workspace* ws = PartWorkspaceOf(win);
   for (int k = 0; k < row.pinCount; ++k) {
-    if (k == output) DrawOutputTerminal(win, &p.pinRect[k], ws && IsOutputConnected(ws->parts, i, ws->partCount));
+    if (k == data.inputs) DrawOutputTerminal(win, &p.pinRect[k], ws && IsOutputConnected(ws->parts, i, ws->partCount));
     else xvt_dwin_draw_oval(win, &p.pinRect[k]);
   }
   PartRestoreTools(win);
-  texts(win, p, ws ? ws->parts : nullptr, i, x, y);
+  data.texts(win, p, ws ? ws->parts : nullptr, i, x, y);
   PartRestoreTools(win);
 }
 
+namespace {
+
 // Reads the input pins 0 .. n-1 as 0.0 unless driven by a part with a value;
 // rose[p] tells a rise above 2.0, high[p] the new level, driven[p] a value.
-void ArrayDataReadInputs(Part* parts, int i, int n, bool rose[], bool high[], bool driven[]) {
+void ReadInputs(Part* parts, int i, int n, bool rose[], bool high[], bool driven[]) {
   Part& p = parts[i];
   for (int k = 0; k < n; ++k) {
     const double old = p.value[k];
@@ -338,7 +338,7 @@ void ArrayDataReadInputs(Part* parts, int i, int n, bool rose[], bool high[], bo
 
 // A gate stores once per tick while the clock runs: the time of the last
 // gate store is kept in state[0] (state[1] set once one was made).
-bool ArrayDataGateOpen(WINDOW win, Part& p) {
+bool GateOpen(WINDOW win, Part& p) {
   Workspace* ws = win ? PartWorkspaceOf(win) : nullptr;
   if (!ws || !ws->running) return true;
   if (p.state[1] != 0.0 && p.state[0] == ws->simTime) return false;
@@ -347,31 +347,44 @@ bool ArrayDataGateOpen(WINDOW win, Part& p) {
   return true;
 }
 
-// ---- Array Data Gather -------------------------------------------------------
+}  // namespace
 
-int ArrayDataGatherCreateNamed(WINDOW win, const char* labels, short place, const char* types, int modes) {
-  const int n = PartAppend(win, ARRAYDATAGATHER_TYPE, "");
+bool ArrayDataTriggered(WINDOW win, Part* parts, int i, const ArrayDataRow& row, bool gate, bool rose[],
+                        bool high[], bool driven[], bool* report) {
+  ReadInputs(parts, i, row.inputs, rose, high, driven);
+  Part& p = parts[i];
+  if (!p.hasValue) {
+    if (p.arraySlots[0] == 0.0 && ArrayDataMakeArray(parts, i, !row.store))
+      parts[i].value[row.inputs] = parts[i].arraySlots[0];
+    *report = true;
+  }
+  return driven[0] && (gate ? high[2] && GateOpen(win, parts[i]) : rose[2]);
+}
+
+int ArrayDataCreateNamed(WINDOW win, const ArrayDataRow& row, const char* name, const char* labels, short place,
+                         const char* types, int modes) {
+  const int n = PartAppend(win, row.module->type, name);
   if (n < 0) return -1;
   Workspace* ws = PartWorkspaceOf(win);
   Part& p = ws->parts[n];
   std::snprintf(p.text2, sizeof p.text2, "%s", labels);
   p.x[0] = ws->hScroll + 100;
   p.y[0] = ws->vScroll + 150;
-  p.terminalCount = 5;
-  p.choice = SettingsGetInt("ARRAYDATAGATHER_PARAMETERS", 1);
-  p.choice2 = SettingsGetInt("ARRAYDATAGATHER_DIMENSIONS", 1);
+  p.terminalCount = row.module->pinCount;
+  p.choice = SettingsGetInt(Key(row.stem, "PARAMETERS").c_str(), 1);
+  p.choice2 = SettingsGetInt(Key(row.stem, "DIMENSIONS").c_str(), 1);
   p.direction = modes;
   const size_t nt = std::strlen(types);
   for (int k = 0; k < 32; ++k) p.colors[k] = static_cast<size_t>(k) < nt ? types[k] : 'D';
   for (int k = 0; k < 6; ++k)
-    p.shorts[k] = static_cast<int16_t>(SettingsGetInt(("ARRAYDATAGATHER_RANGE" + std::to_string(k)).c_str(), 10));
-  for (int k = 0; k < 5; ++k) {
-    p.isInput[k] = k < 4 ? 1 : 0;
-    p.isOutput[k] = k < 4 ? 0 : 1;
+    p.shorts[k] = static_cast<int16_t>(SettingsGetInt((Key(row.stem, "RANGE") + std::to_string(k)).c_str(), 10));
+  for (int k = 0; k < row.module->pinCount; ++k) {
+    p.isInput[k] = k < row.inputs ? 1 : 0;
+    p.isOutput[k] = k < row.inputs ? 0 : 1;
+    if (k >= row.inputs) p.value[k] = 0.0;
   }
-  p.value[4] = 0.0;
-  ArrayDataMakeArray(ws->parts, n, true);
-  ws->parts[n].value[4] = ws->parts[n].arraySlots[0];
+  ArrayDataMakeArray(ws->parts, n, !row.store);
+  ws->parts[n].value[row.inputs] = ws->parts[n].arraySlots[0];
   if (place) {
     PartFinishCreate(win);
     xvt_win_set_cursor(win, CURSOR_PLACE);
@@ -380,6 +393,8 @@ int ArrayDataGatherCreateNamed(WINDOW win, const char* labels, short place, cons
   }
   return n;
 }
+
+// ---- Array Data Gather -------------------------------------------------------
 
 namespace {
 
@@ -392,27 +407,28 @@ void GatherTexts(WINDOW win, const Part& p, Part*, int, int x, int y) {
   ModuleDrawText(win, x - 48, y + 47, TextAlign::Left, kStorageModes[mode >= 0 && mode <= 6 ? mode : 0]);
 }
 
+const ArrayDataRow kData{&kRow, "ARRAYDATAGATHER", 5424, 4, false, GatherTexts};
+
 }  // namespace
+
+int ArrayDataGatherCreateNamed(WINDOW win, const char* labels, short place, const char* types, int modes) {
+  return ArrayDataCreateNamed(win, kData, "", labels, place, types, modes);
+}
 
 void ArrayDataGatherCreate(WINDOW win, int) { ArrayDataGatherDialog(win, -1); }
 void ArrayDataGatherLayout(WINDOW win, int i) { ModuleLayout(win, kRow, i); }
 void ArrayDataGatherOutline(WINDOW win, int i) { ModuleOutline(win, kRow, i); }
 int ArrayDataGatherHitTest(WINDOW win, int i, PNT p) { return ModuleHitTest(win, kRow, i, p); }
-int ArrayDataGatherDialog(WINDOW win, int i) { return ArrayDataDialog(win, i, false); }
+int ArrayDataGatherDialog(WINDOW win, int i) { return ArrayDataDialog(win, i, kData); }
 int32_t ArrayDataGatherDialogHandler(WINDOW dlg, EVENT* ev) { return ShapeHandler(dlg, ev); }
-void ArrayDataGatherDraw(WINDOW win, int i, const RCT* clip) { ArrayDataDraw(win, i, clip, kRow, 4, GatherTexts); }
+void ArrayDataGatherDraw(WINDOW win, int i, const RCT* clip) { ArrayDataDraw(win, i, clip, kData); }
 
 void ArrayDataGatherPropagate(WINDOW win, Part* parts, int count, int i) {
-  bool rose[4], high[4], driven[4];
-  ArrayDataReadInputs(parts, i, 4, rose, high, driven);
+  bool rose[4], high[4], driven[4], report = false;
+  const bool gate = Unpack4BitMid(parts[i].direction) != 0;
+  const bool store = ArrayDataTriggered(win, parts, i, kData, gate, rose, high, driven, &report);
   Part& p = parts[i];
-  bool report = false;
-  if (!p.hasValue) {
-    if (p.arraySlots[0] == 0.0 && ArrayDataMakeArray(parts, i, true)) parts[i].value[4] = parts[i].arraySlots[0];
-    report = true;
-  }
-  const bool gate = Unpack4BitMid(p.direction) != 0;
-  if (driven[0] && (gate ? high[2] && ArrayDataGateOpen(win, p) : rose[2])) {
+  if (store) {
     ArrayStoreValues(p.arraySlots[0], p.value[1], p.value[0], Unpack4BitLow(p.direction), Unpack4BitHigh(p.direction));
     report = true;
   }

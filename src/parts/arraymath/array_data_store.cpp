@@ -66,60 +66,30 @@ void StoreTexts(WINDOW win, const Part& p, Part*, int, int x, int y) {
   DrawTextCut(win, x - 83, y + 97, name.c_str(), 166);
 }
 
+const ArrayDataRow kData{&kRow, "ARRAYDATASTORE", 8424, 9, true, StoreTexts};
+
 }  // namespace
 
 int ArrayDataStoreCreateNamed(WINDOW win, const char* fileName, const char* labels, short place,
                               const char* types) {
-  const int n = PartAppend(win, ARRAYDATASTORE_TYPE, fileName);
-  if (n < 0) return -1;
-  Workspace* ws = PartWorkspaceOf(win);
-  Part& p = ws->parts[n];
-  std::snprintf(p.text2, sizeof p.text2, "%s", labels);
-  p.x[0] = ws->hScroll + 100;
-  p.y[0] = ws->vScroll + 150;
-  p.terminalCount = 18;
-  p.choice = SettingsGetInt("ARRAYDATASTORE_PARAMETERS", 1);
-  p.choice2 = SettingsGetInt("ARRAYDATASTORE_DIMENSIONS", 1);
-  p.direction = SettingsGetInt("ARRAYDATASTORE_STROBEGATE", 0);
-  const size_t nt = std::strlen(types);
-  for (int k = 0; k < 32; ++k) p.colors[k] = static_cast<size_t>(k) < nt ? types[k] : 'D';
-  for (int k = 0; k < 6; ++k)
-    p.shorts[k] = static_cast<int16_t>(SettingsGetInt(("ARRAYDATASTORE_RANGE" + std::to_string(k)).c_str(), 10));
-  for (int k = 0; k < 18; ++k) {
-    p.isInput[k] = k < 9 ? 1 : 0;
-    p.isOutput[k] = k < 9 ? 0 : 1;
-    if (k >= 9) p.value[k] = 0.0;
-  }
-  ArrayDataMakeArray(ws->parts, n, false);
-  ws->parts[n].value[9] = ws->parts[n].arraySlots[0];
-  if (place) {
-    PartFinishCreate(win);
-    xvt_win_set_cursor(win, CURSOR_PLACE);
-  } else {
-    ws->partCount += 1;
-  }
-  return n;
+  return ArrayDataCreateNamed(win, kData, fileName, labels, place, types,
+                              SettingsGetInt("ARRAYDATASTORE_STROBEGATE", 0));
 }
 
 void ArrayDataStoreCreate(WINDOW win, int) { ArrayDataStoreDialog(win, -1); }
 void ArrayDataStoreLayout(WINDOW win, int i) { ModuleLayout(win, kRow, i); }
 void ArrayDataStoreOutline(WINDOW win, int i) { ModuleOutline(win, kRow, i); }
 int ArrayDataStoreHitTest(WINDOW win, int i, PNT p) { return ModuleHitTest(win, kRow, i, p); }
-int ArrayDataStoreDialog(WINDOW win, int i) { return ArrayDataDialog(win, i, true); }
+int ArrayDataStoreDialog(WINDOW win, int i) { return ArrayDataDialog(win, i, kData); }
 int32_t ArrayDataStoreDialogHandler(WINDOW dlg, EVENT* ev) { return ArrayDataGatherDialogHandler(dlg, ev); }
-void ArrayDataStoreDraw(WINDOW win, int i, const RCT* clip) { ArrayDataDraw(win, i, clip, kRow, 9, StoreTexts); }
+void ArrayDataStoreDraw(WINDOW win, int i, const RCT* clip) { ArrayDataDraw(win, i, clip, kData); }
 
 void ArrayDataStorePropagate(WINDOW win, Part* parts, int count, int i) {
-  bool rose[9], high[9], driven[9];
-  ArrayDataReadInputs(parts, i, 9, rose, high, driven);
+  bool rose[9], high[9], driven[9], report = false;
+  const bool store = ArrayDataTriggered(win, parts, i, kData, parts[i].direction != 0, rose, high, driven, &report);
   Part& p = parts[i];
-  bool report = false;
-  if (!p.hasValue) {
-    if (p.arraySlots[0] == 0.0 && ArrayDataMakeArray(parts, i, false)) parts[i].value[9] = parts[i].arraySlots[0];
-    report = true;
-  }
   const double id = p.arraySlots[0];
-  if (driven[0] && (p.direction ? high[2] && ArrayDataGateOpen(win, p) : rose[2])) {
+  if (store) {
     ArrayStoreValues(id, p.value[1], p.value[0], ARRAY_STORE_DATA, 0);
     report = true;
   }

@@ -94,12 +94,29 @@ void ArrayTableParseLines(const std::string& text, ArrayTableBuffer& b);
 int ArrayDataGatherCreateNamed(WINDOW win, const char* labels, short place, const char* types, int modes);
 int ArrayDataStoreCreateNamed(WINDOW win, const char* fileName, const char* labels, short place,
                               const char* types);
+// What tells the two apart in the body they share: input pins 0 .. inputs - 1
+// come first, the array output next.
+struct ArrayDataRow {
+  const ModuleRow* module;
+  const char* stem;  // the settings keys' stem
+  int32_t resource;  // the settings dialog
+  int inputs;
+  bool store;  // Array Data Store: a file name, cleared cells, one trigger mode
+  void (*texts)(WINDOW win, const Part& p, Part* parts, int i, int x, int y);
+};
+// A new part of the row's type; modes go to `direction`. Its index, -1 when
+// none could be made.
+int ArrayDataCreateNamed(WINDOW win, const ArrayDataRow& row, const char* name, const char* labels, short place,
+                         const char* types, int modes);
 // The part's array made from choice, choice2, shorts and colors (cells
 // without value, or cleared), labelled by the second text.
 bool ArrayDataMakeArray(Part* parts, int i, bool noValue);
 std::string ArrayDataMemoryText(int parameters, int dimensions, const uint32_t ranges[], const char codes[]);
-int ArrayDataDialog(WINDOW win, int i, bool store);
-void ArrayDataDraw(WINDOW win, int i, const RCT* clip, const ModuleRow& row, int output,
-                   void (*texts)(WINDOW, const Part&, Part*, int, int, int));
-void ArrayDataReadInputs(Part* parts, int i, int n, bool rose[], bool high[], bool driven[]);
-bool ArrayDataGateOpen(WINDOW win, Part& p);
+int ArrayDataDialog(WINDOW win, int i, const ArrayDataRow& row);
+void ArrayDataDraw(WINDOW win, int i, const RCT* clip, const ArrayDataRow& row);
+// The start of both Propagates: reads the inputs (rose, high and driven per
+// input), makes the array of a part without one (setting *report), and
+// tells whether the data trigger fires: a rise of input 2, or with gate,
+// input 2 high (once a tick while the clock runs). At most 9 inputs.
+bool ArrayDataTriggered(WINDOW win, Part* parts, int i, const ArrayDataRow& row, bool gate, bool rose[],
+                        bool high[], bool driven[], bool* report);
