@@ -9,17 +9,11 @@
 #include "core/propagate.h"
 #include "parts/arraymath/arraymath_parts.h"
 #include "parts/arraymath/spline_common.h"
-#include "toolkit/xvt_res.h"
-
-XVT_RES_WINDOW(5657, "Array Analog Spline Settings", Text(40, "Mode:"), ListButton(41).W(180),
-               Text(50, "Tolerance:"), Edit(51).W(100), Text(60, "Tracking:"), ListButton(61).W(180),
-               DefButton(1, "OK"), Button(2, "Cancel"), Button(3, "Delete"));
 
 namespace {
 
 constexpr const char* kTitles[] = {"Array Analog Spline (open)", "Array Analog Spline (closed)",
                                    "Array Analog Spline (auto)"};
-constexpr const char* kTrackings[] = {"Data coords", "% of curve"};
 constexpr ModulePin kPins[] = {
     {-95, 0, true, PinLook::Oval},
     {0, 40, true, PinLook::Terminal},
@@ -29,7 +23,7 @@ constexpr ModulePin kPins[] = {
     {95, 24, false, PinLook::Oval, "Max. Input", LabelAt::BodyRight, 3},
 };
 constexpr ModuleText kTexts[] = {{-77, -32, TextAlign::Left, nullptr, {ModuleField::Choice}, kTitles, 3},
-                                 {-77, 21, TextAlign::Left, nullptr, {ModuleField::Choice2}, kTrackings, 2}};
+                                 {-77, 21, TextAlign::Left, nullptr, {ModuleField::Choice2}, kSplineTrackings[1], 2}};
 constexpr ModuleParam kParams[] = {{{ModuleField::Choice}, "ARRAY_DOSPLINE_MODE", 2},
                                    {{ModuleField::Choice2}, "ARRAY_DOSPLINE_TRACKING", 0},
                                    {{ModuleField::Setting}, "ARRAY_DOSPLINE_TOLERANCE", 1.0, true}};
@@ -44,26 +38,19 @@ void DrawLabels(WINDOW win, const Part& p, int x, int y) {
   ModuleDrawText(win, x - 87, y + 5, TextAlign::Left, label);
 }
 
-const ModuleRow kRow{
+constexpr ModuleRow kRow = SplineRow({
     .type = ARRAYDOSPLINE_TYPE,
     .name = "Array Analog Spline",
     .pins = kPins,
     .pinCount = 6,
     .body = {-50, -90, 35, 90},
-    .marginTop = 1,
-    .marginLeft = 11,
-    .marginRight = 11,
     .texts = kTexts,
     .textCount = static_cast<int>(std::size(kTexts)),
-    .fill = FillFrom::ValueOfPin,
     .fillPin = 2,
     .params = kParams,
-    .paramCount = 3,
-    .dialog = {.resource = 5657, .controls = kSplineControls, .controlCount = 3, .deleteAlways = true,
-               .erase = false, .redraw = false, .refresh = SplineRefresh},
-    .alwaysPlace = true,
+    .dialog = {.resource = kAnalogSplineDialog},
     .drawExtra = DrawLabels,
-};
+});
 
 }  // namespace
 

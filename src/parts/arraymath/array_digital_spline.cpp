@@ -9,17 +9,11 @@
 #include "core/propagate.h"
 #include "parts/arraymath/arraymath_parts.h"
 #include "parts/arraymath/spline_common.h"
-#include "toolkit/xvt_res.h"
-
-XVT_RES_WINDOW(5857, "Array Digital Spline Settings", Text(40, "Mode:"), ListButton(41).W(180),
-               Text(50, "Tolerance:"), Edit(51).W(100), Text(60, "Tracking:"), ListButton(61).W(180),
-               DefButton(1, "OK"), Button(2, "Cancel"), Button(3, "Delete"));
 
 namespace {
 
 constexpr const char* kTitles[] = {"Array Digital Spline (open)", "Array Digital Spline (closed)",
                                    "Array Digital Spline (auto)"};
-constexpr const char* kTrackings[] = {"Data coords", "% of curve"};
 constexpr ModulePin kPins[] = {
     {-95, -8, true, PinLook::Oval},
     {-95, 8, true, PinLook::Oval},
@@ -30,33 +24,26 @@ constexpr ModulePin kPins[] = {
     {95, 24, false, PinLook::Oval, "Done", LabelAt::BodyRight, 3},
 };
 constexpr ModuleText kTexts[] = {{-77, -37, TextAlign::Left, nullptr, {ModuleField::Choice}, kTitles, 3},
-                                 {-77, 34, TextAlign::Left, nullptr, {ModuleField::Choice2}, kTrackings, 2},
+                                 {-77, 34, TextAlign::Left, nullptr, {ModuleField::Choice2}, kSplineTrackings[1], 2},
                                  {-87, -3, TextAlign::Left, "Step"},
                                  {-87, 13, TextAlign::Left, "Reset"}};
 constexpr ModuleParam kParams[] = {{{ModuleField::Choice}, "ARRAY_DIGITALSPLINE_MODE", 2},
                                    {{ModuleField::Choice2}, "ARRAY_DIGITALSPLINE_TRACKING", 0},
                                    {{ModuleField::Setting}, "ARRAY_DIGITALSPLINE_TOLERANCE", 1.0, true}};
 
-const ModuleRow kRow{
+constexpr ModuleRow kRow = SplineRow({
     .type = ARRAYDIGITALSPLINE_TYPE,
     .name = "Array Digital Spline",
     .pins = kPins,
     .pinCount = 7,
     .body = {-55, -90, 40, 90},
-    .marginTop = 1,
-    .marginLeft = 11,
-    .marginRight = 11,
     .texts = kTexts,
     .textCount = static_cast<int>(std::size(kTexts)),
-    .fill = FillFrom::ValueOfPin,
     .fillPin = 3,
     .params = kParams,
-    .paramCount = 3,
-    .dialog = {.resource = 5857, .controls = kSplineControls, .controlCount = 3, .deleteAlways = true,
-               .erase = false, .redraw = false, .refresh = SplineRefresh},
-    .alwaysPlace = true,
+    .dialog = {.resource = kDigitalSplineDialog},
     .drawExtra = [](WINDOW win, const Part& p, int, int) { SplineDrawLabels(win, p, p.value[2], 3); },
-};
+});
 
 }  // namespace
 
