@@ -217,17 +217,18 @@ void FindIntegratedCircuits() {
   }
   Progress* progress = ProgressOpen("Seaching for Integrated Circuits", total);
   std::vector<std::string> list;
+  int done = 0;
   for (const auto& group : files)
     for (const fs::path& f : group) {
       if (CircuitHasPins(f.string().c_str())) AddSortedUnique(list, f.filename().string());
-      if (progress) ProgressStep(progress, 1);
+      ProgressStep(progress, ++done);
     }
-  for (const auto& [folder, group] : subFiles) {
-    for (const fs::path& f : group)
+  for (const auto& [folder, group] : subFiles)
+    for (const fs::path& f : group) {
       if (CircuitHasPins(f.string().c_str())) AddSortedUnique(list, folder + "\\" + f.filename().string());
-    if (progress) ProgressStep(progress, 1);
-  }
-  if (progress) ProgressClose(progress);
+      ProgressStep(progress, ++done);
+    }
+  ProgressClose(progress);
   g_list = std::move(list);
 }
 

@@ -137,6 +137,7 @@ void FindIcons(const IconFamily& f) {
   IconPickerList& l = IconListOf(f);
   l.names.clear();
   l.folders.clear();
+  int done = 0;
   for (size_t which = 0; which < files.size(); ++which)
     for (const fs::path& file : files[which]) {
       if (CircuitHasOneTemplate(file.string().c_str(), f.templateType, f.iconType)) {
@@ -148,9 +149,9 @@ void FindIcons(const IconFamily& f) {
           l.names.insert(it, name);
         }
       }
-      if (progress) ProgressStep(progress, 1);
+      ProgressStep(progress, ++done);
     }
-  if (progress) ProgressClose(progress);
+  ProgressClose(progress);
   l.built = true;
   xvt_win_set_cursor(xvt_app_task_window(), CURSOR_ARROW);
 }

@@ -6,14 +6,22 @@ XVT_RES_WINDOW_F(PROGRESS_RESOURCE, "Progress", WRESF_MODELESS | WRESF_NO_CLOSE,
                  Text(10, "").W(310), Group(11, "").Size(310, 23), Text(12, "").W(310));
 
 namespace {
+int FilledWidth(const Progress* p) {
+  return ProgressFilledWidth(ProgressPercent(p->current, p->total), p->frame.right - p->frame.left);
+}
+
+// The text follows the count at once; the bar is painted with the window.
+void ShowPercent(WINDOW win, const Progress* p) {
+  if (win == nullptr || FilledWidth(p) <= 0) return;
+  char text[32];
+  std::snprintf(text, sizeof text, "%d%% done", ProgressPercent(p->current, p->total));
+  xvt_vobj_set_title(xvt_win_get_ctl(win, 12), text);
+}
+
 void DrawBar(WINDOW win, Progress* p) {
   if (win == nullptr) return;
-  const int percent = ProgressPercent(p->current, p->total);
-  const int filled = ProgressFilledWidth(percent, p->frame.right - p->frame.left);
+  const int filled = FilledWidth(p);
   if (filled <= 0) return;
-  char text[32];
-  std::snprintf(text, sizeof text, "%d%% done", percent);
-  xvt_vobj_set_title(xvt_win_get_ctl(win, 12), text);
   p->bar.right = p->bar.left + filled;
   DRAW_CTOOLS saved, ct;
   xvt_dwin_get_draw_ctools(win, &saved);
@@ -86,7 +94,9 @@ void ProgressStep(Progress* p, int count) {
     p->window = xvt_win_create_res(PROGRESS_RESOURCE, xvt_app_task_window(), EM_ALL,
                                    ProgressHandler, p);
   p->current = count;
-  if (p->window != nullptr) xvt_dwin_invalidate_rect(p->window, nullptr);
+  if (p->window == nullptr) return;
+  ShowPercent(p->window, p);
+  xvt_dwin_invalidate_rect(p->window, nullptr);
 }
 
 void ProgressClose(Progress* p) {

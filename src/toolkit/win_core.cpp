@@ -436,10 +436,15 @@ namespace {
 const std::chrono::steady_clock::time_point g_start = std::chrono::steady_clock::now();
 bool g_clockFixed = false;
 int32_t g_clockMs = 0;
+int32_t g_clockStepMs = 0;
 }  // namespace
 
 int32_t xvt_process_clock() {
-  if (g_clockFixed) return g_clockMs;
+  if (g_clockFixed) {
+    const int32_t now = g_clockMs;
+    g_clockMs += g_clockStepMs;
+    return now;
+  }
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                       std::chrono::steady_clock::now() - g_start)
                       .count();
@@ -454,7 +459,11 @@ void xvt_test_advance_clock(int32_t ms) {
   if (!g_clockFixed) xvt_test_set_clock(xvt_process_clock());
   g_clockMs += ms;
 }
-void xvt_test_release_clock() { g_clockFixed = false; }
+void xvt_test_set_clock_step(int32_t ms) { g_clockStepMs = ms; }
+void xvt_test_release_clock() {
+  g_clockFixed = false;
+  g_clockStepMs = 0;
+}
 
 // ---------------------------------------------------------------------------
 // Widgets

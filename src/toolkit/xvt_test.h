@@ -64,6 +64,9 @@ void xvt_test_pause_real_timers(bool paused);
 // xvt_test_release_clock), or move the fixed clock on by ms.
 void xvt_test_set_clock(int32_t ms);
 void xvt_test_advance_clock(int32_t ms);
+// Makes the fixed clock move on by ms after each reading, so a long task can
+// be played without waiting (0 stops it; released with the clock).
+void xvt_test_set_clock_step(int32_t ms);
 void xvt_test_release_clock();
 
 // Renders the window's client area as it would appear on screen (picture of

@@ -19,6 +19,7 @@
 #include "core/workspace_draw.h"
 #include "numeric/sequencer_op.h"
 #include "parts/arraybuild/array_search_parts.h"
+#include "support/progress.h"
 
 namespace {
 
@@ -159,24 +160,39 @@ const ArrayShellRow& Row() { return kRow; }
 }  // namespace
 
 void FindSequencerCircuits() {
-  std::vector<Found> list;
+  xvt_win_set_cursor(xvt_app_task_window(), CURSOR_WAIT);
+  // The files are listed first, so the progress window knows its total.
+  std::vector<std::vector<std::filesystem::path>> files;
+  int total = 0;
   for (int folder = 0; folder < 2; ++folder) {
     DIRECTORY dir{};
     if (!SetCircuitsDirectory(folder, &dir)) break;
-    const std::filesystem::path root = FolderPath(FOLDER_CIRCUITS, folder);
+    std::vector<std::filesystem::path>& listed = files.emplace_back();
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(root, ec)) {
+    for (const auto& entry : std::filesystem::directory_iterator(FolderPath(FOLDER_CIRCUITS, folder), ec)) {
       std::string ext = entry.path().extension().string();
       std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-      if (ext != ".cct" || !entry.is_regular_file(ec)) continue;
-      const std::string name = entry.path().filename().string();
+      if (ext == ".cct" && entry.is_regular_file(ec)) listed.push_back(entry.path());
+    }
+    total += static_cast<int>(listed.size());
+  }
+  Progress* progress = ProgressOpen("Seaching for Integrated Circuits", total);
+  std::vector<Found> list;
+  int done = 0;
+  for (size_t folder = 0; folder < files.size(); ++folder) {
+    DIRECTORY dir{};
+    if (!SetCircuitsDirectory(static_cast<int>(folder), &dir)) break;
+    for (const std::filesystem::path& path : files[folder]) {
+      const std::string name = path.filename().string();
       const bool known = std::any_of(list.begin(), list.end(), [&](const Found& f) {
         return !LessNoCase(f.name, name) && !LessNoCase(name, f.name);
       });
-      if (known || !CircuitHasPins(entry.path().string().c_str())) continue;
-      list.push_back({name, folder, Shown(name)});
+      if (!known && CircuitHasPins(path.string().c_str()))
+        list.push_back({name, static_cast<int>(folder), Shown(name)});
+      ProgressStep(progress, ++done);
     }
   }
+  ProgressClose(progress);
   std::sort(list.begin(), list.end(), [](const Found& a, const Found& b) { return LessNoCase(a.name, b.name); });
   Circuits() = std::move(list);
 }

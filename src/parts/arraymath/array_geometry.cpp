@@ -593,12 +593,13 @@ void ArrayGeometryListFiles(short rebuild) {
       names.push_back(name);
   }
   Progress* progress = ProgressOpen("Seaching for Files", static_cast<int>(names.size()));
+  int done = 0;
   for (const std::string& name : names) {
     ArrayFileHeader h{};
     std::snprintf(h.fileName, sizeof h.fileName, "%s", name.c_str());
     if (ArrayFileReadHeader(h.fileName, &h) && h.parameters == 2 && h.dimensions == 1 && h.types[0] == h.types[1])
       g_files.push_back(name);
-    ProgressStep(progress, 1);
+    ProgressStep(progress, ++done);
   }
   ProgressClose(progress);
   std::sort(g_files.begin(), g_files.end());

@@ -21,8 +21,10 @@
 #include "core/undo.h"
 #include "parts/arraybuild/array_search_parts.h"
 #include "parts/logic/constant_offset.h"
+#include "support/progress.h"
 #include "support/settings.h"
 #include "toolkit/dlg_test.h"
+#include "toolkit/xvt_test.h"
 
 using namespace vxtest;
 
@@ -394,6 +396,34 @@ TEST_F(SequencerParts, DialogListsCircuitsWithPins) {
   EXPECT_STREQ(P(0).name, "addone.cct");
   EXPECT_EQ(P(0).choice2, 1);
   EXPECT_NE(P(0).interior, nullptr);
+}
+
+// The search shows its progress window only when it runs past two seconds,
+// and then steps it by the files searched so far, to the whole.
+TEST_F(SequencerParts, SearchShowsProgressOnlyWhenLong) {
+  for (const char* file : {"a.cct", "b.cct", "c.cct", "d.cct", "e.cct"}) WriteAddOne(file);
+  auto progressWindows = [] {
+    std::vector<XvtDlgSnapshot> found;
+    for (const XvtDlgSnapshot& d : xvt_test_dialogs())
+      if (d.rid == PROGRESS_RESOURCE) found.push_back(d);
+    return found;
+  };
+  const size_t before = progressWindows().size();
+  xvt_test_set_clock(1000);
+  FindSequencerCircuits();
+  EXPECT_EQ(progressWindows().size(), before);
+  // Each reading of the clock now costs a second.
+  xvt_test_set_clock_step(1000);
+  FindSequencerCircuits();
+  xvt_test_release_clock();
+  const std::vector<XvtDlgSnapshot> shown = progressWindows();
+  ASSERT_EQ(shown.size(), before + 1);
+  const XvtCtlSnapshot* title = shown.back().Find(10);
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->text, "Seaching for Integrated Circuits");
+  const XvtCtlSnapshot* done = shown.back().Find(12);
+  ASSERT_NE(done, nullptr);
+  EXPECT_EQ(done->text, "100% done");
 }
 
 // OK on a placed part makes it again from the chosen circuit, last in the
