@@ -147,13 +147,28 @@ bool g_view3DRead = false;
 
 View3DState& View3DTarget() { return g_view3DTarget ? *g_view3DTarget : View3DStateGet(); }
 
-void PrepareRecord(Part& p) {
-  std::memset(static_cast<void*>(&p), 0, sizeof(Part));
+// The reader's array whose records from `from` on are still as the kernel
+// gave them, all zero, so taking one needs no clearing (a second pass over
+// a gigabyte of records for a large circuit).
+struct ZeroedRecords {
+  const Part* block = nullptr;
+  int64_t from = 0;
+};
+ZeroedRecords g_zeroed;
+
+// Takes record `index` of a reader's array: zero but for its links.
+Part& PrepareRecord(Part* parts, int64_t index) {
+  Part& p = parts[index];
+  if (parts == g_zeroed.block && index >= g_zeroed.from)
+    g_zeroed.from = index + 1;
+  else
+    std::memset(static_cast<void*>(&p), 0, sizeof(Part));
   // Links that the file leaves out are "not linked".
   for (int t = 0; t < MAX_TERMINALS; ++t) {
     p.driverPart[t] = -1;
     p.driverPin[t] = -1;
   }
+  return p;
 }
 
 // Grows a reader's array geometrically; each record is filled by
@@ -166,6 +181,7 @@ bool GrowParts(Part** parts, int32_t* capacity, int32_t needed) {
   if (needed > *capacity || !*parts) {
     int64_t wanted = std::max<int64_t>(needed, std::max<int64_t>(16, int64_t{*capacity} * 2));
     if (wanted > (int64_t{1} << 24)) wanted = needed;
+    if (g_zeroed.block == *parts) g_zeroed = {};  // grown memory is not cleared
     void* block = std::realloc(static_cast<void*>(*parts), sizeof(Part) * static_cast<size_t>(wanted));
     if (!block) return false;
     *parts = static_cast<Part*>(block);
@@ -197,10 +213,11 @@ void ReserveParts(const char* data, int64_t size, Part** parts, int32_t* capacit
   }
   n = std::min<int64_t>(n, g_loadPartLimit);
   if (n < 16) return;
-  void* block = std::malloc(sizeof(Part) * static_cast<size_t>(n));
+  void* block = std::calloc(static_cast<size_t>(n), sizeof(Part));
   if (!block) return;  // grown as it goes instead
   PreferHugePages(block, sizeof(Part) * static_cast<size_t>(n));
   *parts = static_cast<Part*>(block);
+  g_zeroed = {*parts, 0};
   *capacity = static_cast<int32_t>(n);
 }
 
@@ -432,6 +449,15 @@ const SectionRows& View3DRows() {
   return rows;
 }
 
+// Tag names are short: compared in line, without a call per row.
+inline bool SameName(const char* a, const char* b) {
+  while (*a && *a == *b) {
+    ++a;
+    ++b;
+  }
+  return *a == *b;
+}
+
 // The next tag's name without the byte that ended it; false at the end of
 // input or damage.
 bool NextTag(XmlSource* src, char* name, char* terminator) {
@@ -533,7 +559,7 @@ bool ReadRow(XmlSource* src, const CircuitTableRow& row, const char* name, char 
       UnescapeXmlText(text);
       int32_t type = PartTypeFromSymbol(text);
       std::memcpy(destination + row.offset, &type, sizeof type);
-      if (counters) std::snprintf(counters->typeText, sizeof counters->typeText, "%s", text);
+      if (counters && type == 0) std::snprintf(counters->typeText, sizeof counters->typeText, "%s", text);
       return true;
     }
     case ROW_POINT: {
@@ -634,7 +660,7 @@ bool ReadSection(XmlSource* src, const CircuitTableRow* rows, int32_t rowCount,
     }
     const CircuitTableRow* row = nullptr;
     for (int32_t i = 0; i < rowCount; ++i) {
-      if (std::strcmp(rows[i].name, name) == 0) {
+      if (SameName(rows[i].name, name)) {
         row = &rows[i];
         break;
       }
@@ -927,8 +953,7 @@ bool ReadCircuitElements(XmlSource* src, Part** parts, int32_t* count, int32_t* 
     Refuse(src, kNoMemory);
     return true;
   }
-  Part& p = (*parts)[index];
-  PrepareRecord(p);
+  Part& p = PrepareRecord(*parts, index);
 
   static thread_local char typeText[XML_TEXT_SIZE];
   static thread_local char comment[XML_TEXT_SIZE];
@@ -1094,7 +1119,7 @@ bool ReadCircuitElements(XmlSource* src, Part** parts, int32_t* count, int32_t* 
   FinishPart(p, dPoint.count, dTerminal.count);
   for (int32_t i = 0; i < skipCount && skipTypes; ++i)
     if (skipTypes[i] == p.type) return false;
-  if (!LoadPartSubcircuit(*parts, index, 1)) return false;
+  if (!LoadPartSubcircuit(*parts, index, 0)) return false;  // run state is still zero
   ++*partsRead;
   return false;
 }
@@ -1157,6 +1182,27 @@ bool ReadCircuitTables(XmlSource* src, Workspace* ws, View2DSettings* views, Par
     }
     // Where the tag began, for the blocks kept byte for byte.
     const int32_t tagStart = src->position - static_cast<int32_t>(std::strlen(name)) - 2;
+    // Parts first: nearly every tag at this level is one.
+    if (SameName(name, "part")) {
+      if (!CountLoadedPart(src, *count)) return false;
+      if (!GrowParts(parts, capacity, *count + 1)) {
+        Refuse(src, kNoMemory);
+        return false;
+      }
+      Part& p = PrepareRecord(*parts, *count);
+      PartCounters counters;
+      if (!ReadSection(src, kPartRows, static_cast<int32_t>(std::size(kPartRows)),
+                       reinterpret_cast<uint8_t*>(&p), &counters))
+        return false;
+      FinishPart(p, counters.points, counters.terminals);
+      if (p.type == 0) {
+        // A type this program does not know is left out, and named once.
+        NoteUnknownType(counters.typeText);
+        continue;
+      }
+      if (LoadPartSubcircuit(*parts, *count, 0)) ++*count;  // run state is still zero
+      continue;
+    }
     if (std::strcmp(name, "/workspace") == 0) {
       src->endOfDocument = true;
       return true;
@@ -1194,27 +1240,6 @@ bool ReadCircuitTables(XmlSource* src, Workspace* ws, View2DSettings* views, Par
     }
     if (std::strcmp(name, "configure") == 0) {
       if (!(ws ? TableReadConfigure(src, ws) : SkipSection(src, "/configure"))) return false;
-      continue;
-    }
-    if (std::strcmp(name, "part") == 0) {
-      if (!CountLoadedPart(src, *count)) return false;
-      if (!GrowParts(parts, capacity, *count + 1)) {
-        Refuse(src, kNoMemory);
-        return false;
-      }
-      Part& p = (*parts)[*count];
-      PrepareRecord(p);
-      PartCounters counters;
-      if (!ReadSection(src, kPartRows, static_cast<int32_t>(std::size(kPartRows)),
-                       reinterpret_cast<uint8_t*>(&p), &counters))
-        return false;
-      FinishPart(p, counters.points, counters.terminals);
-      if (p.type == 0) {
-        // A type this program does not know is left out, and named once.
-        NoteUnknownType(counters.typeText);
-        continue;
-      }
-      if (LoadPartSubcircuit(*parts, *count, 1)) ++*count;
       continue;
     }
     if (IsLessonElement(name)) {
@@ -1314,6 +1339,7 @@ bool ReadCircuitFile(const char* name, Part** parts, int32_t* count, int32_t* ca
   Part* scratch = nullptr;
   int32_t scratchCount = 0;
   int32_t scratchCapacity = 0;
+  const ZeroedRecords outerZeroed = g_zeroed;
   ReserveParts(data.get(), size, &scratch, &scratchCapacity);
   stack.push_back(key);
   if (!tableReader) {
@@ -1331,6 +1357,7 @@ bool ReadCircuitFile(const char* name, Part** parts, int32_t* count, int32_t* ca
                       &scratchCount, &scratchCapacity, keep3DView);
   }
   stack.pop_back();
+  g_zeroed = outerZeroed;
   const bool view3DRead = g_view3DRead;
   g_view3DTarget = outer3DTarget;
   g_view3DRead = outer3DRead;
