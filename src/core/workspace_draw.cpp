@@ -37,6 +37,7 @@ struct RedrawIndex {
   std::vector<int32_t> cellStart;
   std::vector<int32_t> items;
   std::vector<int32_t> unknown;  // parts never laid out: always drawn
+  std::vector<int32_t> moving;   // cars move on every tick: tested by their bounds of now
   std::vector<uint8_t> mark;
   std::vector<int32_t> fill;
 };
@@ -52,6 +53,9 @@ bool Meets(const RCT& a, const RCT& b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
+// Cars change their bounds on every tick without the index going stale.
+bool MovesByItself(int type) { return type == kVehicle || type == kAnalogCarIcon; }
+
 void BuildIndex(RedrawIndex& ix, const Workspace& ws) {
   ix.parts = ws.parts;
   ix.count = ws.partCount;
@@ -59,6 +63,7 @@ void BuildIndex(RedrawIndex& ix, const Workspace& ws) {
   ix.vScroll = ws.vScroll;
   ix.stale = false;
   ix.unknown.clear();
+  ix.moving.clear();
   ix.items.clear();
   int32_t minX = INT32_MAX, minY = INT32_MAX, maxX = INT32_MIN, maxY = INT32_MIN;
   for (int i = 0; i < ws.partCount; ++i) {
@@ -95,6 +100,10 @@ void BuildIndex(RedrawIndex& ix, const Workspace& ws) {
       ix.unknown.push_back(i);
       continue;
     }
+    if (MovesByItself(ws.parts[i].type)) {
+      ix.moving.push_back(i);
+      continue;
+    }
     int c0, c1, r0, r1;
     span(b, &c0, &c1, &r0, &r1);
     for (int r = r0; r <= r1; ++r)
@@ -106,7 +115,7 @@ void BuildIndex(RedrawIndex& ix, const Workspace& ws) {
   std::vector<int32_t>& fill = ix.fill;
   for (int i = 0; i < ws.partCount; ++i) {
     const RCT& b = ws.parts[i].boundsRect;
-    if (EmptyRect(b)) continue;
+    if (EmptyRect(b) || MovesByItself(ws.parts[i].type)) continue;
     int c0, c1, r0, r1;
     span(b, &c0, &c1, &r0, &r1);
     for (int r = r0; r <= r1; ++r)
@@ -123,6 +132,8 @@ RedrawIndex& MarkCandidates(Workspace& ws, const RCT& clip) {
     BuildIndex(ix, ws);
   ix.mark.assign(static_cast<size_t>(ws.partCount), 0);
   for (int32_t i : ix.unknown) ix.mark[static_cast<size_t>(i)] = 1;
+  for (int32_t i : ix.moving)
+    if (Meets(ws.parts[i].boundsRect, clip)) ix.mark[static_cast<size_t>(i)] = 1;
   if (ix.cols == 0) return ix;
   const int c0 = std::max(0, (clip.left - ix.originX) / ix.cell - (clip.left < ix.originX ? 1 : 0));
   const int c1 = std::min(ix.cols - 1, (clip.right - ix.originX) / ix.cell);

@@ -409,6 +409,27 @@ TEST_F(WorkspaceWindow, RedrawIndexNamesOnlyPartsNearTheRectangle) {
   EXPECT_EQ(RedrawCandidateCount(ws, RCT{5000, 5000, 5100, 5100}), 0);
 }
 
+// A car changes its bounds on every tick without a rebuild of the index: a
+// redraw where it has driven to must still find it, and none where it was.
+TEST_F(WorkspaceWindow, RedrawIndexFindsACarWhereItHasDriven) {
+  for (int k = 0; k < 20; ++k) {
+    DoCommand(win, 799, 0);
+    Click(PNT{100 + 30 * (k % 5), 100 + 150 * (k / 5)});
+    Click(PNT{100 + 30 * (k % 5), 100 + 150 * (k / 5)});
+  }
+  RedrawWorkspace(win, true, nullptr);
+  const RCT home = ws->parts[0].boundsRect, away{320, 90, 350, 120};
+  for (int type : {60, 66}) {
+    ws->parts[0].type = type;
+    ws->parts[0].boundsRect = home;
+    ForgetRedrawIndex(ws);
+    const int atHome = RedrawCandidateCount(ws, home), atAway = RedrawCandidateCount(ws, away);
+    ws->parts[0].boundsRect = away;
+    EXPECT_EQ(RedrawCandidateCount(ws, away), atAway + 1) << type;
+    EXPECT_EQ(RedrawCandidateCount(ws, home), atHome - 1) << type;
+  }
+}
+
 TEST_F(WorkspaceWindow, DescriptionsByTheTable) {
   DoCommand(win, 799, 0);
   Click(PNT{100, 100});
