@@ -3,13 +3,14 @@
 // reading, a signal light that cycles, and a scene of both cars on winding
 // roads with those lights. WritesTheExamples builds them with the program's
 // own writer; scripts/make_car_examples runs it with VX_CAR_EXAMPLES_OUT set
-// to put them into data/Circuits. The shipped files are then loaded and
-// driven.
+// to put them into data/Circuits, and each shipped file must equal what it
+// writes. The shipped files are then loaded and driven.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,18 +32,30 @@ const char* const kDigital = "Digital Car Follows Road.cct";
 const char* const kAnalog = "Analog Car Follows Road.cct";
 const char* const kLight = "Signal Light Cycles.cct";
 const char* const kScene = "Cars On A Road.cct";
-constexpr double kLightPeriod = 30.0;  // seconds: half red, half green
+constexpr double kLightPeriod = 20.0;  // seconds: half red, half green
 constexpr int kRedLamp = 0x01FF0000;
 
-// Two parallel winding roads, each with a light three quarters along.
+// Two parallel winding roads in the first view of a window, the digital
+// car's on top; each car starts at its road's west end facing along it and
+// meets its light while the light is red for the first time.
 struct SceneRoad {
   std::vector<std::pair<int, int>> points;
-  int lightX, lightY;
+  size_t light;  // the point the light stands on
+  int carX, carY;
+  int LightX() const { return points[light].first; }
+  int LightY() const { return points[light].second; }
 };
+constexpr double kSceneHeading = kPi / 2 - 0.24;
 const SceneRoad kRoads[2] = {
-    {{{300, 1000}, {900, 850}, {1500, 1000}, {2100, 1150}, {2700, 1000}, {3300, 850}, {3900, 1000}, {4500, 850}}, 2100, 1150},
-    {{{300, 2000}, {900, 1850}, {1500, 2000}, {2100, 2150}, {2700, 2000}, {3300, 1850}, {3900, 2000}, {4500, 1850}}, 2100, 2150},
+    {{{60, 150}, {220, 110}, {380, 150}, {540, 190}, {700, 150},
+      {860, 110}, {1020, 150}, {1180, 190}, {1340, 150}, {1500, 110}},
+     3, 100, 140},
+    {{{60, 330}, {220, 290}, {380, 330}, {540, 370}, {700, 330},
+      {860, 290}, {1020, 330}, {1180, 370}, {1340, 330}, {1500, 290}},
+     2, 100, 320},
 };
+// The scene's row of a part: 0 the upper road, 1 the lower.
+int SceneRow(const Part& p) { return p.y[0] > (kRoads[0].points[0].second + kRoads[1].points[0].second) / 2; }
 
 class CarSceneTest : public CarTest {
  protected:
@@ -62,32 +75,73 @@ class CarSceneTest : public CarTest {
     SaveAs(name);
     FreeAll();
   }
-  // The digital car on the upper road, the analog car on the lower one.
+  // The scene's roads, each with its light and its car: the digital car on
+  // the upper road, the analog car on the lower one. shortRoads ends each
+  // road two points past its light.
+  struct Scene {
+    int roads[2], cars[2];
+  };
+  Scene PlaceScene(bool shortRoads) {
+    Scene s{};
+    for (int k = 0; k < 2; ++k) {
+      std::vector<std::pair<int, int>> points = kRoads[k].points;
+      if (shortRoads) points.resize(kRoads[k].light + 2);
+      s.roads[k] = Road(points, 40.0);
+      EXPECT_GE(PlaceIcon(SignalLightIconFamily(), 0, kRoads[k].LightX(), kRoads[k].LightY()), 0);
+    }
+    const int types[2] = {SIM_DIGITAL_CAR_ICON, SIM_ANALOG_CAR_ICON};
+    for (int k = 0; k < 2; ++k) s.cars[k] = PlaceCar(types[k], 0, kRoads[k].carX, kRoads[k].carY, kSceneHeading);
+    return s;
+  }
   void WriteScene(const std::string& name) {
     FreeAll();
-    for (const SceneRoad& r : kRoads) {
-      Road(r.points, 40.0);
-      ASSERT_GE(PlaceIcon(SignalLightIconFamily(), 0, r.lightX, r.lightY), 0);
-    }
-    ASSERT_GE(PlaceCar(SIM_DIGITAL_CAR_ICON, 0, 320, 995, kPi / 2 - 0.24), 0);
-    ASSERT_GE(PlaceCar(SIM_ANALOG_CAR_ICON, 0, 320, 1995, kPi / 2 - 0.24), 0);
+    const Scene s = PlaceScene(false);
+    for (int car : s.cars) ASSERT_GE(car, 0);
     ws.openWorkspaceOption = 1;
-    ws.canvasWidth = 4800;  // the cars stop at the canvas edges
-    ws.canvasHeight = 2600;
+    ws.canvasWidth = 1800;  // the cars stop at the canvas edges
+    ws.canvasHeight = 700;
+    // Steps of 50 ms in real time: the cars brake and steer as in the
+    // checks below whatever the machine's speed.
+    ws.timeStep = 50;
+    ws.timerPeriod = 50;
+    ws.ticksPerTimerEvent = 1;
     Run();
     SaveAs(name);
     FreeAll();
   }
+  // Both cars are back from the light when it stands red and wait there.
+  void ExpectWaitingAtTheLights(const Scene& s) {
+    for (int k = 0; k < 2; ++k) {
+      const Part& c = P(s.cars[k]);
+      const double d = std::hypot(c.x[0] - kRoads[k].LightX(), c.y[0] - kRoads[k].LightY());
+      EXPECT_GT(d, 30.0) << k;
+      EXPECT_LT(d, 120.0) << k;
+      EXPECT_LT(c.x[0], kRoads[k].LightX()) << k;
+      EXPECT_LT(std::fabs(c.state[CAR_SPEED]), 1.0) << k;
+    }
+  }
+  // The shipped circuits copied into the test's Circuits folder.
+  void CopyShipped(std::initializer_list<const char*> names) {
+    const fs::path shipped = vxtest::SourceDir() / "data" / "Circuits";
+    const fs::path circuits = fs::path(CircuitPath("x")).parent_path();
+    for (const char* name : names)
+      fs::copy_file(shipped / name, circuits.empty() ? fs::path(name) : circuits / name);
+  }
 };
 
+// Builds the examples; each shipped file must be what this writes.
 TEST_F(CarSceneTest, WritesTheExamples) {
   WriteDigitalFollower(kDigital);
   WriteAnalogFollower(kAnalog);
   WriteCyclingLight(kLight);
   WriteScene(kScene);
+  const fs::path shipped = vxtest::SourceDir() / "data" / "Circuits";
   if (const char* out = std::getenv("VX_CAR_EXAMPLES_OUT"))
     for (const char* name : {kDigital, kAnalog, kLight, kScene})
       fs::copy_file(CircuitPath(name), fs::path(out) / name, fs::copy_options::overwrite_existing);
+  for (const char* name : {kDigital, kAnalog, kLight, kScene})
+    EXPECT_EQ(folder_.ReadFile(CircuitPath(name)), folder_.ReadFile((shipped / name).string()))
+        << name << ": data/Circuits is out of date, run scripts/make_car_examples";
   FindIcons(DigitalCarIconFamily());
   FindIcons(AnalogCarIconFamily());
   EXPECT_EQ(IconListEntry(DigitalCarIconFamily(), 0), "0) Digital Car Follows Road");
@@ -96,54 +150,38 @@ TEST_F(CarSceneTest, WritesTheExamples) {
   EXPECT_EQ(IconListEntry(SignalLightIconFamily(), 0), "Signal Light Cycles");
 }
 
-TEST_F(CarTest, ShippedExamplesDriveAlongARoadAndStopAtRed) {
-  const fs::path shipped = vxtest::SourceDir() / "data" / "Circuits";
-  const fs::path circuits = fs::path(CircuitPath("x")).parent_path();
-  for (const char* name : {kDigital, kAnalog})
-    fs::copy_file(shipped / name, circuits.empty() ? fs::path(name) : circuits / name);
+// The shipped cars on the scene's roads, each ending past a light that is
+// always red: they keep to their roads and wait before the lights.
+TEST_F(CarSceneTest, ShippedCarsDriveAlongTheirRoadsAndStopAtRed) {
+  CopyShipped({kDigital, kAnalog});
   WriteHeld(SIM_TRAFFIC_TEMPLATE, "red.cct", {{0, 5.0}, {2, 5.0}, {4, 5.0}, {6, 5.0}});
-  // Two parallel winding roads, a red light near the end of each.
-  const int upper = Road({{300, 1000}, {900, 850}, {1500, 1000}, {2100, 1150}, {2700, 1000}}, 40.0);
-  const int lower = Road({{300, 2000}, {900, 1850}, {1500, 2000}, {2100, 2150}, {2700, 2000}}, 40.0);
-  ASSERT_GE(PlaceIcon(SignalLightIconFamily(), 0, 2100, 1150), 0);
-  ASSERT_GE(PlaceIcon(SignalLightIconFamily(), 0, 2100, 2150), 0);
-  const int digital = PlaceCar(SIM_DIGITAL_CAR_ICON, 0, 320, 995, kPi / 2 - 0.24);
-  const int analog = PlaceCar(SIM_ANALOG_CAR_ICON, 0, 320, 1995, kPi / 2 - 0.24);
-  ASSERT_GE(digital, 0);
-  ASSERT_GE(analog, 0);
-  EXPECT_STREQ(P(digital).name, kDigital);
-  EXPECT_STREQ(P(analog).name, kAnalog);
+  const Scene s = PlaceScene(true);
+  for (int car : s.cars) ASSERT_GE(car, 0);
+  EXPECT_STREQ(P(s.cars[0]).name, kDigital);
+  EXPECT_STREQ(P(s.cars[1]).name, kAnalog);
   int offRoad = 0;
-  for (int k = 0; k < 2400; ++k) {
+  for (int tick = 0; tick < 2400; ++tick) {
     Tick(0.05);
-    offRoad += !RoadContainsPoint(ws.parts, upper, PNT{P(digital).y[0], P(digital).x[0]});
-    offRoad += !RoadContainsPoint(ws.parts, lower, PNT{P(analog).y[0], P(analog).x[0]});
+    for (int k = 0; k < 2; ++k)
+      offRoad += !RoadContainsPoint(ws.parts, s.roads[k], PNT{P(s.cars[k]).y[0], P(s.cars[k]).x[0]});
   }
   EXPECT_EQ(offRoad, 0);
-  for (int c : {digital, analog}) {
-    const double d = std::hypot(P(c).x[0] - 2100.0, P(c).y[0] - (c == digital ? 1150.0 : 2150.0));
-    EXPECT_GT(d, 30.0) << c;
-    EXPECT_LT(d, 120.0) << c;
-    EXPECT_LT(std::fabs(P(c).state[CAR_SPEED]), 1.0) << c;
-  }
+  ExpectWaitingAtTheLights(s);
 }
 
 // The shipped scene, opened as a user opens it: both cars keep to their
 // roads, wait at their light while it is red and drive on past it at green.
 TEST_F(CarSceneTest, ShippedSceneDrivesBothCarsAndStopsThemAtRed) {
-  const fs::path shipped = vxtest::SourceDir() / "data" / "Circuits";
-  const fs::path circuits = fs::path(CircuitPath("x")).parent_path();
-  for (const char* name : {kDigital, kAnalog, kLight, kScene})
-    fs::copy_file(shipped / name, circuits.empty() ? fs::path(name) : circuits / name);
+  CopyShipped({kDigital, kAnalog, kLight, kScene});
   ASSERT_TRUE(OpenCircuitFile(CircuitPath(kScene).c_str(), &ws.parts, &ws.partCount, &ws.capacity, &ws, 0, 1,
                               nullptr, 0, 0));
   Run();
   int cars[2] = {-1, -1}, lights[2] = {-1, -1}, roads[2] = {-1, -1};
   for (int i = 0; i < count(); ++i) {
-    const int lower = P(i).y[0] > 1500;
-    if (P(i).type == SIM_DIGITAL_CAR_ICON || P(i).type == SIM_ANALOG_CAR_ICON) cars[lower] = i;
-    if (P(i).type == SIM_TRAFFIC_ICON) lights[lower] = i;
-    if (P(i).type == SIM_ROAD) roads[lower] = i;
+    const int row = SceneRow(P(i));
+    if (P(i).type == SIM_DIGITAL_CAR_ICON || P(i).type == SIM_ANALOG_CAR_ICON) cars[row] = i;
+    if (P(i).type == SIM_TRAFFIC_ICON) lights[row] = i;
+    if (P(i).type == SIM_ROAD) roads[row] = i;
   }
   for (int k = 0; k < 2; ++k) {
     ASSERT_GE(cars[k], 0);
@@ -151,6 +189,8 @@ TEST_F(CarSceneTest, ShippedSceneDrivesBothCarsAndStopsThemAtRed) {
     ASSERT_GE(roads[k], 0);
     ASSERT_NE(P(cars[k]).interior, nullptr) << k;
     ASSERT_NE(P(lights[k]).interior, nullptr) << k;
+    EXPECT_EQ(P(cars[k]).x[0], kRoads[k].carX) << k;
+    EXPECT_EQ(P(cars[k]).y[0], kRoads[k].carY) << k;
   }
   EXPECT_EQ(P(cars[0]).type, SIM_DIGITAL_CAR_ICON);
   EXPECT_EQ(P(cars[1]).type, SIM_ANALOG_CAR_ICON);
@@ -164,10 +204,10 @@ TEST_F(CarSceneTest, ShippedSceneDrivesBothCarsAndStopsThemAtRed) {
     for (int k = 0; k < 2; ++k) {
       const Part& c = P(cars[k]);
       offRoad += !RoadContainsPoint(ws.parts, roads[k], PNT{c.y[0], c.x[0]});
-      const double d = std::hypot(c.x[0] - kRoads[k].lightX, c.y[0] - kRoads[k].lightY);
-      if (red && c.x[0] < kRoads[k].lightX && d > 30.0 && d < 120.0 && std::fabs(c.state[CAR_SPEED]) < 1.0)
+      const double d = std::hypot(c.x[0] - kRoads[k].LightX(), c.y[0] - kRoads[k].LightY());
+      if (red && c.x[0] < kRoads[k].LightX() && d > 30.0 && d < 120.0 && std::fabs(c.state[CAR_SPEED]) < 1.0)
         waitedAtRed[k] = true;
-      if (waitedAtRed[k] && !red && c.x[0] > kRoads[k].lightX + 150) passedAtGreen[k] = true;
+      if (waitedAtRed[k] && !red && c.x[0] > kRoads[k].LightX() + 150) passedAtGreen[k] = true;
     }
   }
   EXPECT_TRUE(sawRed && sawGreen);
