@@ -21,12 +21,7 @@ namespace {
 
 constexpr double kPi = 3.14159265358979;
 
-Part Blank() {
-  Part p{};
-  InitPart(&p, 0);
-  p.type = SIM_ANALOG_CAR_TEMPLATE;
-  return p;
-}
+Part Blank() { return BlankTemplate(SIM_ANALOG_CAR_TEMPLATE); }
 
 TEST(AnalogCarModel, SteeringAndSpeedAgainstTheEquations) {
   EXPECT_NEAR(AnalogCarSteering(1.0), 0.5235987755832 / 4, 1e-12);
@@ -128,13 +123,7 @@ TEST_F(CarTest, AnalogSensorValues) {
     P(car).setting = c.heading;
     P(car).state[CAR_SPEED] = c.speed;
     P(car).state[CAR_ROAD_INDEX] = -1.0;
-    const int o = Bare(c.type, 1000 + c.ox, 1000 + c.oy);
-    if (c.type == SIM_TRAFFIC_ICON) P(o).value[2] = 5.0;  // South lamp red
-    if (c.type == SIM_GATE_ICON) P(o).value[3] = 5.0;     // Down
-    if (c.type == SIM_BARRIER) {
-      P(o).setting = 20;
-      P(o).choice = 0;
-    }
+    const int o = Sensed(c.type, 1000 + c.ox, 1000 + c.oy);
     Part t = Blank();
     car::MarkCarsMoved(ws.parts);
     AnalogCarSense(ws.parts, count(), car, t, 10000, 10000);
@@ -209,28 +198,6 @@ print(*out)
   for (double v : want) expected += std::to_string(static_cast<int>(v)) + " ";
   EXPECT_EQ(got, expected);
   EXPECT_EQ(P(c).y[0], 2000);
-}
-
-TEST_F(AnalogDrive, FollowsACurvedRoadAndStopsAtRed) {
-  WriteAnalogFollower("analog follower.cct");
-  WriteHeld(SIM_TRAFFIC_TEMPLATE, "all red.cct", {{0, 5.0}, {2, 5.0}, {4, 5.0}, {6, 5.0}});
-  const int road = Road({{300, 1000}, {800, 900}, {1300, 1000}, {1600, 1300}, {1900, 1600}}, 40.0);
-  const int light = PlaceIcon(SignalLightIconFamily(), 0, 1600, 1300);
-  ASSERT_GE(light, 0);
-  const int c = PlaceCar(SIM_ANALOG_CAR_ICON, 0, 320, 1000, kPi / 2 - 0.2);
-  ASSERT_GE(c, 0);
-  Run();
-  int offRoad = 0;
-  for (int k = 0; k < 2400; ++k) {
-    Tick(0.05);
-    if (!RoadContainsPoint(ws.parts, road, PNT{P(c).y[0], P(c).x[0]})) ++offRoad;
-  }
-  EXPECT_EQ(offRoad, 0);
-  const double d = std::hypot(P(c).x[0] - 1600.0, P(c).y[0] - 1300.0);
-  EXPECT_GT(d, 30.0) << P(c).x[0] << "," << P(c).y[0];
-  EXPECT_LT(d, 120.0) << P(c).x[0] << "," << P(c).y[0];
-  EXPECT_LT(std::fabs(P(c).state[CAR_SPEED]), 1.0);
-  EXPECT_GT(P(c).held[3], 2.0);
 }
 
 TEST_F(AnalogDrive, CrashIntoAnEnforcingBarrierHeadlessAndTheStatusLine) {

@@ -17,24 +17,19 @@
 
 namespace cartest {
 
-inline constexpr int kAnd = 38, kOr = 39, kInverter = 41;
+using simtest::kAnd, simtest::kInverter, simtest::kOr;
 inline constexpr int kDigitalPicker = 7683, kAnalogPicker = 7663;
+
+// A template record of the type outside any workspace, for the car models.
+inline Part BlankTemplate(int type) {
+  Part p{};
+  InitPart(&p, 0);
+  p.type = type;
+  return p;
+}
 
 class CarTest : public simtest::SimTest {
  protected:
-  int InPin(int i, int n) {
-    for (int k = 0; k < P(i).terminalCount; ++k)
-      if (P(i).isInput[k] && n-- == 0) return k;
-    return -1;
-  }
-  int OutPin(int i) {
-    for (int k = 0; k < P(i).terminalCount; ++k)
-      if (P(i).isOutput[k]) return k;
-    return -1;
-  }
-  // Output of a to input n of b.
-  void Join(int a, int b, int n) { Wire(a, OutPin(a), b, InPin(b, n)); }
-
   // A template whose inputs are held by Constants: {pin, value} pairs.
   void WriteHeld(int type, const std::string& name, std::vector<std::pair<int, double>> held) {
     FreeAll();
@@ -133,6 +128,18 @@ class CarTest : public simtest::SimTest {
     P(i).type = type;
     NotePartLinksChanged();
     return i;
+  }
+  // A bare part for a car to sense at (x, y): a light shows its South lamp
+  // red, a gate stands down, a barrier has radius 20 and crashes nobody.
+  int Sensed(int type, int x, int y) {
+    const int o = Bare(type, x, y);
+    if (type == SIM_TRAFFIC_ICON) P(o).value[2] = 5.0;
+    if (type == SIM_GATE_ICON) P(o).value[3] = 5.0;
+    if (type == SIM_BARRIER) {
+      P(o).setting = 20;
+      P(o).choice = 0;
+    }
+    return o;
   }
 };
 

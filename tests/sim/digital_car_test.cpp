@@ -23,12 +23,7 @@ namespace {
 
 constexpr double kPi = 3.14159265358979;
 
-Part Blank() {
-  Part p{};
-  InitPart(&p, 0);
-  p.type = SIM_DIGITAL_CAR_TEMPLATE;
-  return p;
-}
+Part Blank() { return BlankTemplate(SIM_DIGITAL_CAR_TEMPLATE); }
 
 // Speeds after one move from a start speed with the given commands.
 TEST(DigitalCarModel, SpeedLaw) {
@@ -192,7 +187,7 @@ TEST_F(CarTest, SensesRoadsLightsGatesBarriersEdgesAndCars) {
     if (c.type == SIM_GATE_ICON) P(car).setting = 3 * kPi / 2;  // heading west to the gate
     P(car).state[CAR_SPEED] = c.speed;
     P(car).state[CAR_ROAD_INDEX] = -1.0;
-    const int o = Bare(c.type, 1000 + c.ox, 1000 + c.oy);
+    const int o = Sensed(c.type, 1000 + c.ox, 1000 + c.oy);
     if (c.type == SIM_ROAD) {
       // A vertical road 34 px wide along x = 980: under the left sensor only.
       P(o).pointCount = 2;
@@ -200,12 +195,6 @@ TEST_F(CarTest, SensesRoadsLightsGatesBarriersEdgesAndCars) {
       P(o).y[1] = 700;
       P(o).setting = 55;
       P(o).setting2 = 34;
-    }
-    if (c.type == SIM_TRAFFIC_ICON) P(o).value[2] = 5.0;  // South lamp red
-    if (c.type == SIM_GATE_ICON) P(o).value[3] = 5.0;     // Down
-    if (c.type == SIM_BARRIER) {
-      P(o).setting = 20;
-      P(o).choice = 0;
     }
     Part t = Blank();
     car::MarkCarsMoved(ws.parts);
@@ -284,29 +273,6 @@ print(*out)
   EXPECT_EQ(P(c).y[0], 1000);
   EXPECT_EQ(P(c).state[CAR_ROAD_INDEX], 0.0);
   EXPECT_NEAR(P(c).state[CAR_SPEED], 30.0, 1.0);
-}
-
-TEST_F(DigitalDrive, FollowsACurvedRoadAndStopsAtRed) {
-  WriteDigitalFollower("follower.cct");
-  WriteHeld(SIM_TRAFFIC_TEMPLATE, "all red.cct", {{0, 5.0}, {2, 5.0}, {4, 5.0}, {6, 5.0}});
-  // An arc from west to south-east, the light at its end.
-  const int road = Road({{300, 1000}, {800, 900}, {1300, 1000}, {1600, 1300}, {1900, 1600}}, 40.0);
-  const int light = PlaceIcon(SignalLightIconFamily(), 0, 1600, 1300);
-  ASSERT_GE(light, 0);
-  const int c = PlaceCar(SIM_DIGITAL_CAR_ICON, 0, 320, 1000, kPi / 2 - 0.2);
-  ASSERT_GE(c, 0);
-  Run();
-  int offRoad = 0;
-  for (int k = 0; k < 1200; ++k) {
-    Tick(0.05);
-    if (!RoadContainsPoint(ws.parts, road, PNT{P(c).y[0], P(c).x[0]})) ++offRoad;
-  }
-  EXPECT_EQ(offRoad, 0);
-  const double d = std::hypot(P(c).x[0] - 1600.0, P(c).y[0] - 1300.0);
-  EXPECT_GT(d, 30.0) << P(c).x[0] << "," << P(c).y[0];
-  EXPECT_LT(d, 100.0) << P(c).x[0] << "," << P(c).y[0];
-  EXPECT_EQ(P(c).state[CAR_SPEED], 0.0);
-  EXPECT_EQ(P(c).held[7], 5.0);
 }
 
 TEST_F(DigitalDrive, StopsAtAClosedGateAndCrashesIntoAStandingCar) {

@@ -23,24 +23,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kAnd = 38, kOr = 39, kInverter = 41;
+using simtest::kAnd, simtest::kInverter, simtest::kOr;
 
 class IconTest : public SimTest {
  protected:
-  int InPin(int i, int n) {
-    for (int k = 0; k < P(i).terminalCount; ++k)
-      if (P(i).isInput[k] && n-- == 0) return k;
-    return -1;
-  }
-  int OutPin(int i) {
-    for (int k = 0; k < P(i).terminalCount; ++k)
-      if (P(i).isOutput[k]) return k;
-    return -1;
-  }
-  // Output of a to input n of b.
-  void Join(int a, int b, int n) { Wire(a, OutPin(a), b, InPin(b, n)); }
-  void JoinPin(int a, int aPin, int b, int n) { Wire(a, aPin, b, InPin(b, n)); }
-
   // A gate that lifts for a waiting car and lowers when none waits:
   // Raise = (Left or Right) and not Up; Lower = not (Left or Right) and not Down.
   void BuildGateExample() {

@@ -18,8 +18,24 @@
 
 namespace simtest {
 
+inline constexpr int kAnd = 38, kOr = 39, kInverter = 41;
+
 class SimTest : public vxtest::PartsTest {
  protected:
+  // Pin numbers of part i: its input n, its first output.
+  int InPin(int i, int n) {
+    for (int k = 0; k < P(i).terminalCount; ++k)
+      if (P(i).isInput[k] && n-- == 0) return k;
+    return -1;
+  }
+  int OutPin(int i) {
+    for (int k = 0; k < P(i).terminalCount; ++k)
+      if (P(i).isOutput[k]) return k;
+    return -1;
+  }
+  // Output of a (or its pin aPin) to input n of b.
+  void Join(int a, int b, int n) { Wire(a, OutPin(a), b, InPin(b, n)); }
+  void JoinPin(int a, int aPin, int b, int n) { Wire(a, aPin, b, InPin(b, n)); }
   void TearDown() override {
     FreeAll();
     PartsTest::TearDown();
