@@ -14,7 +14,7 @@
 #include "parts/display/chart_common.h"
 #include "parts/display/chart_parts.h"
 #include "parts/display/display_common.h"
-#include "parts/display/recorder_dialog.h"
+#include "parts/display/recorder_common.h"
 #include "support/color_settings.h"
 #include "support/dialog_common.h"
 #include "support/numeric_helpers.h"
@@ -28,23 +28,12 @@ constexpr int kLabelFlags = 2;  // shorts: 2 = time labels
 constexpr int kUnits = 3;       // shorts
 constexpr int kSinceLabel = 4;  // shorts
 constexpr int kLastLabel = 5;   // shorts
-constexpr int kClock = 1;       // state
 constexpr COLOR kGreen = 0x0000FF00, kRed = 0x00FF0000, kDarkRed = 0x00880000;
 
 int HalfW(const Part& p) { return std::clamp(p.choice, 61, 4000); }
 int HalfH(const Part& p) { return std::clamp(p.choice2, 61, 4000); }
 int LabelsL(const Part& p) { return p.text2[0] != '\0' ? 90 : 0; }
 int StripG(const Part& p) { return (p.shorts[kLabelFlags] & 2) ? 20 : 0; }
-
-void SetPenRow(Part& p, int k, int row) {
-  const int16_t r = static_cast<int16_t>(row);
-  std::memcpy(p.typeArea + 2 * k, &r, sizeof r);
-}
-
-bool PenDriven(const Part* parts, int i, int k) {
-  const Part& p = parts[i];
-  return p.driven[k] && p.driverPart[k] >= 0 && parts[p.driverPart[k]].hasValue;
-}
 
 // Band k of n pens: its top and bottom rows.
 void Band(const Part& p, int k, int* top, int* bottom) {
@@ -73,28 +62,13 @@ void LayoutPins(WINDOW win, Part& p) {
   }
 }
 
-// Reads the connected, driven pens; their old rows go to oldRows. Returns a
-// bit per pen read.
-uint32_t ReadPens(Part* parts, int i, int oldRows[kMaxPens]) {
-  Part& p = parts[i];
-  uint32_t read = 0;
-  for (int k = 0; k < LogicAnalyzerPens(p); ++k) {
-    if (!PenDriven(parts, i, k)) continue;
-    oldRows[k] = LogicAnalyzerPenRow(p, k);
-    p.value[k] = parts[p.driverPart[k]].value[p.driverPin[k]];
-    SetPenRow(p, k, LogicAnalyzerValueToRow(parts, i, k, p.value[k]));
-    read |= 1u << k;
-  }
-  return read;
-}
-
 chart::Ring ScreenRing(const Part& p) {
   int w = 0, h = 0;
   LogicAnalyzerPixmapSize(p, &w, &h);
   return chart::Ring{0, w, h, false};
 }
 
-bool DrawSegment(Part& p, int oldRow, int row) {
+bool DrawSegment(Part& p, int, int oldRow, int row) {
   if (!p.pixmap || row >= 2 * HalfH(p)) return false;
   chart::PenTools(p.pixmap, kGreen);
   chart::RingLine(p, ScreenRing(p), 2, oldRow, row == oldRow ? 1 : 2, row);
@@ -146,11 +120,7 @@ XVT_RES_WINDOW(LOGICANALYZER_SETTINGS_RESOURCE, "Logic Analyzer Settings", Text(
 
 int LogicAnalyzerPens(const Part& p) { return std::clamp(p.inputCount, 1, kMaxPens); }
 
-int LogicAnalyzerPenRow(const Part& p, int k) {
-  int16_t r;
-  std::memcpy(&r, p.typeArea + 2 * k, sizeof r);
-  return r;
-}
+int LogicAnalyzerPenRow(const Part& p, int k) { return chart::PenRow(p, k); }
 
 void LogicAnalyzerPixmapSize(const Part& p, int* width, int* height) {
   *width = 2 * HalfW(p) + 1;
@@ -190,7 +160,7 @@ void LogicAnalyzerCreateNamed(WINDOW win, const char* name) {
   p->shorts[kUnits] = static_cast<int16_t>(std::clamp(SettingsGetInt("LOGICANALYZER_UNITS", 0), 0, 2));
   p->state[0] = p->state[1] = p->state[2] = 0.0;
   for (int k = 0; k < kMaxPens; ++k) {
-    SetPenRow(*p, k, 0);
+    chart::SetPenRow(*p, k, 0);
     p->value[k] = 0.0;
     p->isInput[k] = k < p->inputCount ? 1 : 0;
     p->isOutput[k] = 0;
@@ -204,16 +174,14 @@ void LogicAnalyzerRememberPens(int pens) {
   SettingsSave();
 }
 
-void LogicAnalyzerRebuildPixmap(WINDOW win, int i) {
-  Part* p = display::PartOf(win, i);
-  if (!p) return;
-  p->choice = HalfW(*p);
-  p->choice2 = HalfH(*p);
-  int w = 0, h = 0;
-  LogicAnalyzerPixmapSize(*p, &w, &h);
-  p->pixmap = xvt_pmap_create(win, XVT_PIXMAP_DEFAULT, w, h, nullptr);
-  LogicAnalyzerClear(win, i);
-}
+namespace {
+const chart::RecorderSteps kSteps{LOGICANALYZER_TYPE, LogicAnalyzerPixmapSize, LogicAnalyzerClear,
+                                  LogicAnalyzerNewColumn, LogicAnalyzerGrid, LogicAnalyzerScroll};
+const chart::PenTrace kPens{kMaxPens, [](const Part& p, int k, double v) { return LogicAnalyzerValueToRow(&p, 0, k, v); },
+                            DrawSegment};
+}  // namespace
+
+void LogicAnalyzerRebuildPixmap(WINDOW win, int i) { chart::RebuildRecorder(win, i, kSteps); }
 
 void LogicAnalyzerClear(WINDOW win, int i) {
   Part* p = display::PartOf(win, i);
@@ -266,7 +234,7 @@ void LogicAnalyzerDrawMarkers(WINDOW win, Part* parts, int i) {
   const int X = HalfW(p), Y = HalfH(p);
   display::SetTools(win, 0, kGreen, kGreen);
   for (int k = 0; k < LogicAnalyzerPens(p); ++k) {
-    if (!PenDriven(parts, i, k)) continue;
+    if (!chart::PenDriven(parts, i, k)) continue;
     const int r = LogicAnalyzerPenRow(p, k);
     if (r < 0 || r > 2 * Y) continue;
     const PNT pts[4] = {{y - Y + r, x - X}, {y - Y + r - 5, x - X - 5}, {y - Y + r + 5, x - X - 5}, {y - Y + r, x - X}};
@@ -315,65 +283,13 @@ void LogicAnalyzerOutline(WINDOW win, int i) {
 
 int LogicAnalyzerHitTest(WINDOW win, int i, PNT pt) { return display::BodyHitTest(win, i, pt); }
 
-void LogicAnalyzerPropagate(WINDOW win, Part* parts, int, int i) {
-  Part& p = parts[i];
-  int oldRows[kMaxPens] = {};
-  const uint32_t read = ReadPens(parts, i, oldRows);
-  if (!p.pixmap) return;
-  for (int k = 0; k < LogicAnalyzerPens(p); ++k) {
-    if (!(read & (1u << k))) continue;
-    const int row = LogicAnalyzerPenRow(p, k);
-    DrawSegment(p, oldRows[k], row);
-    const bool had = p.hasValue != 0;
-    p.hasValue = 1;
-    if (win && (row != oldRows[k] || !had)) xvt_dwin_invalidate_rect(win, &p.boundsRect);
-  }
-}
+void LogicAnalyzerPropagate(WINDOW win, Part* parts, int, int i) { chart::PensPropagate(win, parts, i, kPens); }
 
 void LogicAnalyzerTick(WINDOW win, Workspace*, Part* parts, int, int i, double dt) {
-  Part& p = parts[i];
-  if (!p.hasValue) return;
-  int oldRows[kMaxPens] = {};
-  const uint32_t read = ReadPens(parts, i, oldRows);
-  const double last = p.state[0];
-  const int columns = chart::AdvanceRecorderClock(p, dt, 2 * HalfW(p) + 1);
-  const bool scrolls = columns > 0;
-  // A tick that moves the screen several columns: the traces hold their old
-  // rows over all but the last.
-  for (int j = 0; j + 1 < columns; ++j) {
-    LogicAnalyzerGrid(p, last + (j + 1) * chart::ColumnSeconds(p));
-    LogicAnalyzerNewColumn(p);
-    for (int k = 0; k < LogicAnalyzerPens(p); ++k)
-      if (read & (1u << k)) DrawSegment(p, oldRows[k], oldRows[k]);
-    LogicAnalyzerScroll(p);
-  }
-  bool invalidate = LogicAnalyzerGrid(p, p.state[kClock]) != 0;
-  if (scrolls) LogicAnalyzerNewColumn(p);
-  for (int k = 0; k < LogicAnalyzerPens(p); ++k) {
-    if (!(read & (1u << k))) continue;
-    const int row = LogicAnalyzerPenRow(p, k);
-    if (DrawSegment(p, oldRows[k], row) && row != oldRows[k]) invalidate = true;
-  }
-  if (scrolls) LogicAnalyzerScroll(p);
-  if (win && (scrolls || invalidate)) xvt_dwin_invalidate_rect(win, &p.boundsRect);
+  chart::PensTick(win, parts, i, dt, kSteps, kPens);
 }
 
-void LogicAnalyzerResetAll(WINDOW win) {
-  Workspace* ws = display::WorkspaceOf(win);
-  if (!ws || !ws->parts) return;
-  for (int i = 0; i < ws->partCount; ++i) {
-    Part& p = ws->parts[i];
-    if (p.type != LOGICANALYZER_TYPE) continue;
-    // A part read from a file has no screen until its pixmap is made.
-    if (!p.pixmap) LogicAnalyzerRebuildPixmap(win, i);
-    LogicAnalyzerClear(win, i);
-    LogicAnalyzerNewColumn(p);
-    LogicAnalyzerGrid(p, 0.0);
-    LogicAnalyzerScroll(p);
-    for (int k = 0; k < kMaxPens; ++k) SetPenRow(p, k, LogicAnalyzerValueToRow(ws->parts, i, k, 0.0));
-    display::InvalidatePart(win, p);
-  }
-}
+void LogicAnalyzerResetAll(WINDOW win) { chart::ResetRecorders(win, kSteps, &kPens); }
 
 void LogicAnalyzerDescribe(WINDOW win, int i, int, PNT pt, char* buf, int size) {
   Part* p = display::PartOf(win, i);

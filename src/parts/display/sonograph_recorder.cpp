@@ -16,7 +16,7 @@
 #include "parts/display/chart_common.h"
 #include "parts/display/chart_parts.h"
 #include "parts/display/display_common.h"
-#include "parts/display/recorder_dialog.h"
+#include "parts/display/recorder_common.h"
 #include "support/color_settings.h"
 #include "support/dialog_common.h"
 #include "support/numeric_helpers.h"
@@ -32,7 +32,6 @@ constexpr int kUnits = 3;       // shorts
 constexpr int kSinceLabel = 4;  // shorts
 constexpr int kLastLabel = 5;   // shorts
 constexpr int kColorCount = 6;  // shorts
-constexpr int kClock = 1;       // state
 
 int32_t gDefaultColors[kMaxColors] = {0x07000000, 0x01FF0000, 0x000000AA, 0x05FF00FF,
                                       0x0000AA00, 0x09808080, 0x030000FF, 0x00B28200};
@@ -181,16 +180,12 @@ void SonographRecorderCreateNamed(WINDOW win, const char* name) {
   display::BeginPlacingAndCount(win);
 }
 
-void SonographRecorderRebuildPixmap(WINDOW win, int i) {
-  Part* p = display::PartOf(win, i);
-  if (!p) return;
-  p->choice = HalfW(*p);
-  p->choice2 = HalfH(*p);
-  int w = 0, h = 0;
-  SonographRecorderPixmapSize(*p, &w, &h);
-  p->pixmap = xvt_pmap_create(win, XVT_PIXMAP_DEFAULT, w, h, nullptr);
-  SonographRecorderClear(win, i);
-}
+namespace {
+const chart::RecorderSteps kSteps{SONOGRAPH_TYPE, SonographRecorderPixmapSize, SonographRecorderClear,
+                                  SonographRecorderNewColumn, SonographRecorderGrid, SonographRecorderScroll};
+}  // namespace
+
+void SonographRecorderRebuildPixmap(WINDOW win, int i) { chart::RebuildRecorder(win, i, kSteps); }
 
 void SonographRecorderClear(WINDOW win, int i) {
   Part* p = display::PartOf(win, i);
@@ -358,37 +353,14 @@ void SonographRecorderPropagate(WINDOW win, Part* parts, int, int i) {
 void SonographRecorderTick(WINDOW win, Workspace*, Part* parts, int, int i, double dt) {
   Part& p = parts[i];
   if (!p.hasValue) return;
-  const double last = p.state[0];
-  const int columns = chart::AdvanceRecorderClock(p, dt, 2 * HalfW(p) + 1);
-  const bool scrolls = columns > 0;
   // A tick that moves the paper several columns paints the spectrum in each.
-  for (int j = 0; j + 1 < columns; ++j) {
-    SonographRecorderGrid(p, last + (j + 1) * chart::ColumnSeconds(p));
-    SonographRecorderNewColumn(p);
+  chart::RecorderTick(win, p, dt, kSteps, [&](bool) {
     SonographRecorderPaintColumn(p);
-    SonographRecorderScroll(p);
-  }
-  const bool line = SonographRecorderGrid(p, p.state[kClock]) != 0;
-  if (scrolls) SonographRecorderNewColumn(p);
-  SonographRecorderPaintColumn(p);
-  if (scrolls) SonographRecorderScroll(p);
-  if (win && (scrolls || line)) xvt_dwin_invalidate_rect(win, &p.boundsRect);
+    return false;
+  });
 }
 
-void SonographRecorderResetAll(WINDOW win) {
-  Workspace* ws = display::WorkspaceOf(win);
-  if (!ws || !ws->parts) return;
-  for (int i = 0; i < ws->partCount; ++i) {
-    Part& p = ws->parts[i];
-    if (p.type != SONOGRAPH_TYPE) continue;
-    if (!p.pixmap) SonographRecorderRebuildPixmap(win, i);
-    SonographRecorderClear(win, i);
-    SonographRecorderNewColumn(p);
-    SonographRecorderGrid(p, 0.0);
-    SonographRecorderScroll(p);
-    display::InvalidatePart(win, p);
-  }
-}
+void SonographRecorderResetAll(WINDOW win) { chart::ResetRecorders(win, kSteps); }
 
 void SonographRecorderDescribe(WINDOW win, int i, int, PNT pt, char* buf, int size) {
   Part* p = display::PartOf(win, i);

@@ -17,7 +17,7 @@
 #include "parts/display/chart_common.h"
 #include "parts/display/display_common.h"
 #include "parts/display/display_parts.h"
-#include "parts/display/recorder_dialog.h"
+#include "parts/display/recorder_common.h"
 #include "support/color_settings.h"
 #include "support/dialog_common.h"
 #include "support/numeric_helpers.h"
@@ -37,7 +37,6 @@ constexpr int kReverse = 6;        // shorts
 constexpr int kSinceLabel = 4;     // shorts
 constexpr int kLastLabel = 5;      // shorts
 constexpr int kStepSpeed = 0;      // doubles: speed the grid step was chosen for
-constexpr int kChartClock = 1;     // per-type doubles (state)
 
 int32_t g_defaultColors[kMaxPens] = {
     chart::kStartColors[0],  chart::kStartColors[1],  chart::kStartColors[2],  chart::kStartColors[3],
@@ -58,16 +57,6 @@ int PenColumn(const Part& p) { return Reversed(p) ? StripR(p) + 2 * HalfW(p) - 2
 
 chart::Ring PaperRing(const Part& p) {
   return chart::Ring{Reversed(p) ? StripR(p) : 0, 2 * HalfW(p) + 1, 2 * HalfH(p) + 1 + StripG(p), Reversed(p)};
-}
-
-void SetPenRow(Part& p, int k, int row) {
-  const int16_t r = static_cast<int16_t>(row);
-  std::memcpy(p.typeArea + 2 * k, &r, sizeof r);
-}
-
-bool PenDriven(const Part* parts, int i, int k) {
-  const Part& p = parts[i];
-  return p.driven[k] && p.driverPart[k] >= 0 && parts[p.driverPart[k]].hasValue;
 }
 
 void ComputeRects(WINDOW win, Part& p) {
@@ -101,21 +90,6 @@ bool DrawPenSegment(Part& p, int k, int oldRow, int row) {
   else
     chart::RingLine(p, ring, P, oldRow, Reversed(p) ? P + 1 : P - 1, oldRow);
   return true;
-}
-
-// Reads the connected, driven pens: their values and new rows; old rows
-// go to oldRows. Returns a bit per pen read.
-uint32_t ReadPens(Part* parts, int i, int oldRows[kMaxPens]) {
-  Part& p = parts[i];
-  uint32_t read = 0;
-  for (int k = 0; k < PenCount(p); ++k) {
-    if (!PenDriven(parts, i, k)) continue;
-    oldRows[k] = StripChartPenRow(p, k);
-    p.value[k] = parts[p.driverPart[k]].value[p.driverPin[k]];
-    SetPenRow(p, k, RowOf(p, p.value[k]));
-    read |= 1u << k;
-  }
-  return read;
 }
 
 }  // namespace
@@ -181,11 +155,7 @@ XVT_RES_WINDOW(STRIPCHART_SETTINGS_RESOURCE, "Strip Chart Settings",
 
 int32_t* StripChartDefaultColors() { return g_defaultColors; }
 
-int StripChartPenRow(const Part& p, int k) {
-  int16_t r;
-  std::memcpy(&r, p.typeArea + 2 * k, sizeof r);
-  return r;
-}
+int StripChartPenRow(const Part& p, int k) { return chart::PenRow(p, k); }
 
 void StripChartPixmapSize(const Part& p, int* width, int* height) {
   *width = 2 * HalfW(p) + 1 + StripR(p);
@@ -231,7 +201,7 @@ void StripChartRecorderCreateNamed(WINDOW win, const char* name, int pens) {
   p.state[0] = p.state[1] = p.state[2] = 0.0;
   for (int k = 0; k < kMaxPens; ++k) {
     p.colors[k] = g_defaultColors[k];
-    SetPenRow(p, k, 0);
+    chart::SetPenRow(p, k, 0);
     p.value[k] = 0.0;
     p.isInput[k] = k < p.inputCount ? 1 : 0;
     p.isOutput[k] = 0;
@@ -240,16 +210,13 @@ void StripChartRecorderCreateNamed(WINDOW win, const char* name, int pens) {
   display::BeginPlacingAndCount(win);
 }
 
-void StripChartRecorderRebuildPixmap(WINDOW win, int i) {
-  Part* p = display::PartOf(win, i);
-  if (!p) return;
-  p->choice = HalfW(*p);
-  p->choice2 = HalfH(*p);
-  int w = 0, h = 0;
-  StripChartPixmapSize(*p, &w, &h);
-  p->pixmap = xvt_pmap_create(win, XVT_PIXMAP_DEFAULT, w, h, nullptr);
-  StripChartRecorderClear(win, i);
-}
+namespace {
+const chart::RecorderSteps kSteps{STRIPCHART_TYPE, StripChartPixmapSize, StripChartRecorderClear,
+                                  StripChartRecorderNewColumn, StripChartRecorderGrid, StripChartRecorderScroll};
+const chart::PenTrace kPens{kMaxPens, [](const Part& p, int, double v) { return RowOf(p, v); }, DrawPenSegment};
+}  // namespace
+
+void StripChartRecorderRebuildPixmap(WINDOW win, int i) { chart::RebuildRecorder(win, i, kSteps); }
 
 void StripChartRecorderClear(WINDOW win, int i) {
   Part* p = display::PartOf(win, i);
@@ -314,7 +281,7 @@ void StripChartRecorderDrawMarkers(WINDOW win, Part* parts, int i) {
   const int x = p.x[0] - display::ScrollX(win), y = p.y[0] - display::ScrollY(win);
   const int X = HalfW(p), Y = HalfH(p), R = StripR(p);
   for (int k = 0; k < PenCount(p); ++k) {
-    if (!PenDriven(parts, i, k)) continue;
+    if (!chart::PenDriven(parts, i, k)) continue;
     const int r = StripChartPenRow(p, k);
     if (r < 0 || r > 2 * Y) continue;
     display::SetTools(win, 0, COLOR_BLACK, static_cast<COLOR>(p.colors[k]));
@@ -418,69 +385,13 @@ PIXMAP StripChartRecorderPicture(WINDOW win, const Part& p) {
   return chart::RingPicture(win, p, PaperRing(p), w, h);
 }
 
-void StripChartRecorderPropagate(WINDOW win, Part* parts, int, int i) {
-  Part& p = parts[i];
-  int oldRows[kMaxPens] = {};
-  const uint32_t read = ReadPens(parts, i, oldRows);
-  if (!p.pixmap) return;
-  for (int k = 0; k < PenCount(p); ++k) {
-    if (!(read & (1u << k))) continue;
-    const int row = StripChartPenRow(p, k);
-    DrawPenSegment(p, k, oldRows[k], row);
-    const bool had = p.hasValue != 0;
-    p.hasValue = 1;
-    if (win && (row != oldRows[k] || !had)) xvt_dwin_invalidate_rect(win, &p.boundsRect);
-  }
-}
+void StripChartRecorderPropagate(WINDOW win, Part* parts, int, int i) { chart::PensPropagate(win, parts, i, kPens); }
 
 void StripChartRecorderTick(WINDOW win, Workspace*, Part* parts, int, int i, double dt) {
-  Part& p = parts[i];
-  if (!p.hasValue) return;
-  int oldRows[kMaxPens] = {};
-  const uint32_t read = ReadPens(parts, i, oldRows);
-  const double last = p.state[0];
-  const int columns = chart::AdvanceRecorderClock(p, dt, 2 * HalfW(p) + 1);
-  const bool scrolls = columns > 0;
-  bool invalidate = false;
-  // A tick that moves the paper several columns: the pens hold their old
-  // rows over all but the last.
-  for (int j = 0; j + 1 < columns; ++j) {
-    StripChartRecorderGrid(p, last + (j + 1) * chart::ColumnSeconds(p));
-    StripChartRecorderNewColumn(p);
-    for (int k = 0; k < PenCount(p); ++k)
-      if (read & (1u << k)) DrawPenSegment(p, k, oldRows[k], oldRows[k]);
-    StripChartRecorderScroll(p);
-  }
-  invalidate = StripChartRecorderGrid(p, p.state[kChartClock]) != 0;
-  if (scrolls) StripChartRecorderNewColumn(p);
-  if (p.pixmap) {
-    for (int k = 0; k < PenCount(p); ++k) {
-      if (!(read & (1u << k))) continue;
-      const int row = StripChartPenRow(p, k);
-      if (DrawPenSegment(p, k, oldRows[k], row) && row != oldRows[k]) invalidate = true;
-    }
-    if (scrolls) StripChartRecorderScroll(p);
-  }
-  if (win && (scrolls || invalidate)) xvt_dwin_invalidate_rect(win, &p.boundsRect);
+  chart::PensTick(win, parts, i, dt, kSteps, kPens);
 }
 
-void StripChartRecorderResetAll(WINDOW win) {
-  Workspace* ws = display::WorkspaceOf(win);
-  if (!ws || !ws->parts) return;
-  for (int i = 0; i < ws->partCount; ++i) {
-    Part& p = ws->parts[i];
-    if (p.type != STRIPCHART_TYPE) continue;
-    // A part read from a file has no paper until its pixmap is made.
-    if (!p.pixmap) StripChartRecorderRebuildPixmap(win, i);
-    StripChartRecorderClear(win, i);
-    StripChartRecorderNewColumn(p);
-    StripChartRecorderGrid(p, 0.0);
-    StripChartRecorderScroll(p);
-    const int zero = StripChartRecorderValueToRow(ws->parts, i, 0.0);
-    for (int k = 0; k < kMaxPens; ++k) SetPenRow(p, k, zero);
-    display::InvalidatePart(win, p);
-  }
-}
+void StripChartRecorderResetAll(WINDOW win) { chart::ResetRecorders(win, kSteps, &kPens); }
 
 void StripChartRecorderOutline(WINDOW win, int i) {
   Part* p = display::PartOf(win, i);

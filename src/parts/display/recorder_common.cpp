@@ -1,7 +1,8 @@
-#include "parts/display/recorder_dialog.h"
+#include "parts/display/recorder_common.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "core/parts_array.h"
@@ -238,6 +239,104 @@ bool RecorderTime(WINDOW win, const Part& p, int h, double* time, const char** u
   }
   *time = t;
   return h >= x - X + 2 && t >= 0;
+}
+
+void RebuildRecorder(WINDOW win, int i, const RecorderSteps& s) {
+  Part* p = display::PartOf(win, i);
+  if (!p) return;
+  p->choice = HalfSize(p->choice);
+  p->choice2 = HalfSize(p->choice2);
+  int w = 0, h = 0;
+  s.pixmapSize(*p, &w, &h);
+  p->pixmap = xvt_pmap_create(win, XVT_PIXMAP_DEFAULT, w, h, nullptr);
+  s.clear(win, i);
+}
+
+void ResetRecorders(WINDOW win, const RecorderSteps& s, const PenTrace* pens) {
+  Workspace* ws = display::WorkspaceOf(win);
+  if (!ws || !ws->parts) return;
+  for (int i = 0; i < ws->partCount; ++i) {
+    Part& p = ws->parts[i];
+    if (p.type != s.type) continue;
+    // A part read from a file has no paper until its pixmap is made.
+    if (!p.pixmap) RebuildRecorder(win, i, s);
+    s.clear(win, i);
+    s.newColumn(p);
+    s.grid(p, 0.0);
+    s.scroll(p);
+    if (pens)
+      for (int k = 0; k < pens->maxPens; ++k) SetPenRow(p, k, pens->rowOf(p, k, 0.0));
+    display::InvalidatePart(win, p);
+  }
+}
+
+int PenRow(const Part& p, int k) {
+  int16_t r;
+  std::memcpy(&r, p.typeArea + 2 * k, sizeof r);
+  return r;
+}
+
+void SetPenRow(Part& p, int k, int row) {
+  const int16_t r = static_cast<int16_t>(row);
+  std::memcpy(p.typeArea + 2 * k, &r, sizeof r);
+}
+
+int PenCount(const Part& p, const PenTrace& t) { return std::clamp(p.inputCount, 1, t.maxPens); }
+
+bool PenDriven(const Part* parts, int i, int k) {
+  const Part& p = parts[i];
+  return p.driven[k] && p.driverPart[k] >= 0 && parts[p.driverPart[k]].hasValue;
+}
+
+namespace {
+
+// Reads the connected, driven pens: their values and new rows; old rows go
+// to oldRows. Returns a bit per pen read.
+uint32_t ReadPens(Part* parts, int i, const PenTrace& t, int oldRows[kMaxPens]) {
+  Part& p = parts[i];
+  uint32_t read = 0;
+  for (int k = 0; k < PenCount(p, t); ++k) {
+    if (!PenDriven(parts, i, k)) continue;
+    oldRows[k] = PenRow(p, k);
+    p.value[k] = parts[p.driverPart[k]].value[p.driverPin[k]];
+    SetPenRow(p, k, t.rowOf(p, k, p.value[k]));
+    read |= 1u << k;
+  }
+  return read;
+}
+
+}  // namespace
+
+void PensPropagate(WINDOW win, Part* parts, int i, const PenTrace& t) {
+  Part& p = parts[i];
+  int oldRows[kMaxPens] = {};
+  const uint32_t read = ReadPens(parts, i, t, oldRows);
+  if (!p.pixmap) return;
+  for (int k = 0; k < PenCount(p, t); ++k) {
+    if (!(read & (1u << k))) continue;
+    const int row = PenRow(p, k);
+    t.segment(p, k, oldRows[k], row);
+    const bool had = p.hasValue != 0;
+    p.hasValue = 1;
+    if (win && (row != oldRows[k] || !had)) xvt_dwin_invalidate_rect(win, &p.boundsRect);
+  }
+}
+
+void PensTick(WINDOW win, Part* parts, int i, double dt, const RecorderSteps& s, const PenTrace& t) {
+  Part& p = parts[i];
+  if (!p.hasValue) return;
+  int oldRows[kMaxPens] = {};
+  const uint32_t read = ReadPens(parts, i, t, oldRows);
+  // Over a long tick's columns before the last the pens hold their old rows.
+  RecorderTick(win, p, dt, s, [&](bool held) {
+    bool changed = false;
+    for (int k = 0; k < PenCount(p, t); ++k) {
+      if (!(read & (1u << k))) continue;
+      const int row = held ? oldRows[k] : PenRow(p, k);
+      if (t.segment(p, k, oldRows[k], row) && row != oldRows[k]) changed = true;
+    }
+    return changed;
+  });
 }
 
 }  // namespace chart
