@@ -5,11 +5,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "media/jpeg_files.h"
 #include "parts/display/display_common.h"
 #include "support/dialog_common.h"
 #include "support/numeric_helpers.h"
+#include "support/settings.h"
+#include "support/small_dialogs.h"
 
 namespace chart {
 
@@ -53,6 +56,44 @@ void FillCountList(WINDOW dlg, int id, int first, int last, int sel) {
 
 void MakeSwatches(WINDOW dlg, int firstId, COLOR* colors, int count) {
   for (int k = 0; k < count; ++k) display::MakeSwatch(dlg, firstId + k, &colors[k]);
+}
+
+void SetOffsets(Part& p, int k, int row, int column) {
+  const int16_t v[2] = {static_cast<int16_t>(row), static_cast<int16_t>(column)};
+  std::memcpy(p.typeArea + 4 * k, v, sizeof v);
+}
+
+void Offsets(const Part& p, int k, int* row, int* column) {
+  int16_t v[2];
+  std::memcpy(v, p.typeArea + 4 * k, sizeof v);
+  *row = v[0];
+  *column = v[1];
+}
+
+Axes PartAxes(const Part& p) { return Axes{p.setting, p.setting2, PlotHalf(p.choice), PlotHalf(p.choice2)}; }
+
+void ShowAxes(WINDOW dlg, const AxisFields& f, const Axes& a) {
+  SetFieldNumber(dlg, f.xRange, "%g", a.rx);
+  SetFieldNumber(dlg, f.yRange, "%g", a.ry);
+  FillSizeCombo(xvt_win_get_ctl(dlg, f.xSize), a.halfW);
+  FillSizeCombo(xvt_win_get_ctl(dlg, f.ySize), a.halfH);
+  DialogSelectField(dlg, f.xRange);
+  DialogSelectField(dlg, f.yRange);
+}
+
+void ReadAxes(WINDOW dlg, const AxisFields& f, Axes* a) {
+  a->rx = FieldNumber(dlg, f.xRange);
+  a->ry = FieldNumber(dlg, f.yRange);
+  a->halfW = ReadSizeCombo(xvt_win_get_ctl(dlg, f.xSize));
+  a->halfH = ReadSizeCombo(xvt_win_get_ctl(dlg, f.ySize));
+}
+
+void RememberAxes(const char* prefix, const Axes& a) {
+  auto key = [&](const char* name) { return std::string(prefix) + "_" + name; };
+  SettingsSetFloat(key("X_SCALE").c_str(), a.rx);
+  SettingsSetFloat(key("Y_SCALE").c_str(), a.ry);
+  SettingsSetInt(key("X_SIZE").c_str(), a.halfW);
+  SettingsSetInt(key("Y_SIZE").c_str(), a.halfH);
 }
 
 void PenLabel(const Part& p, int k, char out[32]) {

@@ -33,6 +33,32 @@ void FillCountList(WINDOW dlg, int id, int first, int last, int sel);
 // Swatch windows on the group boxes firstId .. firstId + count - 1.
 void MakeSwatches(WINDOW dlg, int firstId, COLOR* colors, int count);
 
+// Half sizes of the plotting charts (X Y Plotter, Scatter Chart): 0 stands
+// for 61; others beyond the size list come only from damaged files.
+inline int PlotHalf(int v) { return v == 0 ? 61 : v < 1 ? 1 : v > 4000 ? 4000 : v; }
+// Point k's row and column offsets from a plotting chart's centre, kept in
+// typeArea.
+void SetOffsets(Part& p, int k, int row, int column);
+void Offsets(const Part& p, int k, int* row, int* column);
+
+// The range fields ("%g") and size combos of a plotting chart's dialog, and
+// their values: ranges in setting and setting2, half sizes in choice and
+// choice2, remembered under prefix + "_X_SCALE", "_Y_SCALE", "_X_SIZE" and
+// "_Y_SIZE".
+struct AxisFields {
+  int xRange, xSize, yRange, ySize;
+};
+struct Axes {
+  double rx, ry;
+  int halfW, halfH;
+};
+Axes PartAxes(const Part& p);
+inline bool AxesValid(const Axes& a) { return a.rx > 0 && a.ry > 0; }
+// Fills the fields; the focus goes to the vertical range.
+void ShowAxes(WINDOW dlg, const AxisFields& f, const Axes& a);
+void ReadAxes(WINDOW dlg, const AxisFields& f, Axes* a);
+void RememberAxes(const char* prefix, const Axes& a);
+
 // Pen k's label: "V%d", or the run k of a tab-separated second text (at
 // most 29 characters; an empty run keeps "V%d").
 void PenLabel(const Part& p, int k, char out[32]);

@@ -24,11 +24,8 @@ namespace {
 
 constexpr int kMaxSymbols = 8;
 
-// Half sizes: 0 stands for 61; sizes beyond the size list only come from
-// damaged files.
-int Half(int v) { return v == 0 ? 61 : std::clamp(v, 1, 4000); }
-int HalfW(const Part& p) { return Half(p.choice); }
-int HalfH(const Part& p) { return Half(p.choice2); }
+int HalfW(const Part& p) { return chart::PlotHalf(p.choice); }
+int HalfH(const Part& p) { return chart::PlotHalf(p.choice2); }
 int Choice(const Part& p) { return std::clamp(p.direction, 0, 6); }
 
 struct Style {
@@ -41,10 +38,7 @@ constexpr Style kStyles[7] = {{false, false, false, true}, {true, false, false, 
 const char* const kStyleNames[7] = {"Symbols", "Lines", "Lines & Symbols", "Polygon", "Poly & Symbols", "Spline",
                                     "Spline & Symbols"};
 
-void SetOffsets(Part& p, int k, int row, int column) {
-  const int16_t v[2] = {static_cast<int16_t>(row), static_cast<int16_t>(column)};
-  std::memcpy(p.typeArea + 4 * k, v, sizeof v);
-}
+using chart::SetOffsets;
 
 void ComputeRects(WINDOW win, Part& p) {
   int x = 0, y = 0;
@@ -137,23 +131,19 @@ XVT_RES_WINDOW(SCATTERCHART_SETTINGS_RESOURCE, "Scatter Chart Settings",
                Button(kPrintImage, "Print Image").InButtonRow(), DefButton(kOk, "OK"), Button(kCancel, "Cancel"),
                Button(kDelete, "Delete"));
 
+constexpr chart::AxisFields kAxisFields{kXRange, kXSize, kYRange, kYSize};
+
 struct ScatterDialogInfo {
-  double rx, ry;
-  int halfW, halfH;
+  chart::Axes axes;
   int symbols;
   int style;
   COLOR color;
   int result;
 };
 
-bool RangesValid(const ScatterDialogInfo& d) { return d.rx > 0 && d.ry > 0; }
+bool RangesValid(const ScatterDialogInfo& d) { return chart::AxesValid(d.axes); }
 
-void ReadFields(WINDOW dlg, ScatterDialogInfo* d) {
-  d->rx = chart::FieldNumber(dlg, kXRange);
-  d->ry = chart::FieldNumber(dlg, kYRange);
-  d->halfW = ReadSizeCombo(xvt_win_get_ctl(dlg, kXSize));
-  d->halfH = ReadSizeCombo(xvt_win_get_ctl(dlg, kYSize));
-}
+void ReadFields(WINDOW dlg, ScatterDialogInfo* d) { chart::ReadAxes(dlg, kAxisFields, &d->axes); }
 
 int32_t ScatterDialogHandler(WINDOW dlg, EVENT* ev) {
   auto* d = static_cast<ScatterDialogInfo*>(xvt_vobj_get_data(dlg));
@@ -164,15 +154,10 @@ int32_t ScatterDialogHandler(WINDOW dlg, EVENT* ev) {
   };
   switch (ev->type) {
     case E_CREATE:
-      chart::SetFieldNumber(dlg, kXRange, "%g", d->rx);
-      chart::SetFieldNumber(dlg, kYRange, "%g", d->ry);
-      FillSizeCombo(xvt_win_get_ctl(dlg, kXSize), d->halfW);
-      FillSizeCombo(xvt_win_get_ctl(dlg, kYSize), d->halfH);
       chart::FillCountList(dlg, kSymbolsList, 1, kMaxSymbols, d->symbols);
       display::FillList(dlg, kStyleList, kStyleNames, 7, d->style);
       display::MakeSwatch(dlg, kSwatch, &d->color, 4, 4, 4);
-      DialogSelectField(dlg, kXRange);
-      DialogSelectField(dlg, kYRange);
+      chart::ShowAxes(dlg, kAxisFields, d->axes);
       DialogSetEnabled(dlg, kOk, RangesValid(*d));
       break;
     case E_CONTROL:
@@ -220,12 +205,7 @@ int32_t ScatterDialogHandler(WINDOW dlg, EVENT* ev) {
 
 int ScatterChartSymbols(const Part& p) { return std::clamp(p.inputCount / 2, 1, kMaxSymbols); }
 
-void ScatterChartOffsets(const Part& p, int k, int* row, int* column) {
-  int16_t v[2];
-  std::memcpy(v, p.typeArea + 4 * k, sizeof v);
-  *row = v[0];
-  *column = v[1];
-}
+void ScatterChartOffsets(const Part& p, int k, int* row, int* column) { chart::Offsets(p, k, row, column); }
 
 void ScatterChartCreate(WINDOW win, int) { ScatterChartCreateNamed(win, "Scatter Chart "); }
 
@@ -381,10 +361,7 @@ int ScatterChartDialog(WINDOW win, int i) {
   Part* p = display::PartOf(win, i);
   if (!p) return 0;
   ScatterDialogInfo d{};
-  d.rx = p->setting;
-  d.ry = p->setting2;
-  d.halfW = HalfW(*p);
-  d.halfH = HalfH(*p);
+  d.axes = chart::PartAxes(*p);
   d.symbols = ScatterChartSymbols(*p);
   d.style = Choice(*p);
   d.color = static_cast<COLOR>(p->colors[0]);
@@ -399,19 +376,16 @@ int ScatterChartDialog(WINDOW win, int i) {
   SettingsSetInt("SCATTERCHART_SYMBOL_COLOR", static_cast<int>(d.color));
   SettingsSetInt("SCATTERCHART_SYMBOLS", d.symbols);
   SettingsSetInt("SCATTERCHART_CHOICE", d.style);
-  SettingsSetFloat("SCATTERCHART_X_SCALE", d.rx);
-  SettingsSetFloat("SCATTERCHART_Y_SCALE", d.ry);
-  SettingsSetInt("SCATTERCHART_X_SIZE", d.halfW);
-  SettingsSetInt("SCATTERCHART_Y_SIZE", d.halfH);
+  chart::RememberAxes("SCATTERCHART", d.axes);
   SettingsSave();
   display::InvalidatePart(win, *p);
-  p->setting = d.rx;
-  p->setting2 = d.ry;
+  p->setting = d.axes.rx;
+  p->setting2 = d.axes.ry;
   p->colors[0] = static_cast<int32_t>(d.color);
   p->inputCount = p->terminalCount = 2 * d.symbols;
   p->direction = d.style;
-  p->choice = d.halfW;
-  p->choice2 = d.halfH;
+  p->choice = d.axes.halfW;
+  p->choice2 = d.axes.halfH;
   for (int k = 0; k < kMaxSymbols; ++k) SetOffsets(*p, k, 0, 0);
   for (int k = 0; k < MAX_TERMINALS; ++k) {
     p->isInput[k] = k < p->inputCount ? 1 : 0;

@@ -30,11 +30,8 @@ int32_t g_colors[kMaxPens] = {
     chart::kStartColors[8],  chart::kStartColors[9],  chart::kStartColors[10], chart::kStartColors[11],
     chart::kStartColors[12], chart::kStartColors[13], chart::kStartColors[14], chart::kStartColors[15]};
 
-// Half sizes: 0 stands for 61; others beyond the size list come only from
-// damaged files.
-int Half(int v) { return v == 0 ? 61 : std::clamp(v, 1, 4000); }
-int HalfW(const Part& p) { return Half(p.choice); }
-int HalfH(const Part& p) { return Half(p.choice2); }
+int HalfW(const Part& p) { return chart::PlotHalf(p.choice); }
+int HalfH(const Part& p) { return chart::PlotHalf(p.choice2); }
 bool SizeInputs(const Part& p) { return p.direction != 0; }
 int Flags(const Part& p) { return p.shorts[0]; }
 int StripR(const Part& p) { return (Flags(p) & 1) ? 50 : 0; }
@@ -45,10 +42,7 @@ bool PositiveX(const Part& p) { return (Flags(p) & 8) != 0; }
 // The most pens whose terminals fit the record.
 int MaxPensFor(bool sizes) { return sizes ? MAX_TERMINALS / 3 : kMaxPens; }
 
-void SetOffsets(Part& p, int k, int row, int column) {
-  const int16_t v[2] = {static_cast<int16_t>(row), static_cast<int16_t>(column)};
-  std::memcpy(p.typeArea + 4 * k, v, sizeof v);
-}
+using chart::SetOffsets;
 
 int RowOffset(const Part& p, double v) {
   const int Y = HalfH(p);
@@ -204,9 +198,10 @@ XVT_RES_WINDOW(CHART2_SETTINGS_RESOURCE, "X Y Chart Settings", GroupBegin(kHoriz
                DefButton(kOk, "OK"), Button(kCancel, "Cancel"), Button(kDelete, "Delete"));
 #undef XY_SWATCH
 
+constexpr chart::AxisFields kAxisFields{kXRange, kXSize, kYRange, kYSize};
+
 struct XYDialogInfo {
-  double rx, ry;
-  int halfW, halfH;
+  chart::Axes axes;
   int flags;
   int pens;
   int sizes;
@@ -217,20 +212,17 @@ struct XYDialogInfo {
 bool Check(WINDOW dlg, int id) { return xvt_ctl_is_checked(xvt_win_get_ctl(dlg, id)); }
 
 void ReadFields(WINDOW dlg, XYDialogInfo* d) {
-  d->rx = chart::FieldNumber(dlg, kXRange);
-  d->ry = chart::FieldNumber(dlg, kYRange);
-  d->halfW = ReadSizeCombo(xvt_win_get_ctl(dlg, kXSize));
-  d->halfH = ReadSizeCombo(xvt_win_get_ctl(dlg, kYSize));
+  chart::ReadAxes(dlg, kAxisFields, &d->axes);
   d->flags = (Check(dlg, kYLabels) ? 1 : 0) | (Check(dlg, kXLabels) ? 2 : 0) | (Check(dlg, kYPositive) ? 4 : 0) |
              (Check(dlg, kXPositive) ? 8 : 0);
   d->sizes = Check(dlg, kControlSize) ? 1 : 0;
 }
 
-bool RangesValid(const XYDialogInfo& d) { return d.rx > 0 && d.ry > 0; }
+bool RangesValid(const XYDialogInfo& d) { return chart::AxesValid(d.axes); }
 bool TerminalsFit(const XYDialogInfo& d) { return (d.sizes ? 3 : 2) * d.pens <= MAX_TERMINALS; }
 
 void UpdateOk(WINDOW dlg, const XYDialogInfo& d) {
-  const bool ok = RangesValid(d) && !(d.pens > 8 && (d.halfW < 70 || d.halfH < 70)) && TerminalsFit(d);
+  const bool ok = RangesValid(d) && !(d.pens > 8 && (d.axes.halfW < 70 || d.axes.halfH < 70)) && TerminalsFit(d);
   DialogSetEnabled(dlg, kOk, ok);
 }
 
@@ -243,10 +235,6 @@ int32_t XYDialogHandler(WINDOW dlg, EVENT* ev) {
   };
   switch (ev->type) {
     case E_CREATE:
-      chart::SetFieldNumber(dlg, kXRange, "%g", d->rx);
-      chart::SetFieldNumber(dlg, kYRange, "%g", d->ry);
-      FillSizeCombo(xvt_win_get_ctl(dlg, kXSize), d->halfW);
-      FillSizeCombo(xvt_win_get_ctl(dlg, kYSize), d->halfH);
       xvt_ctl_set_checked(xvt_win_get_ctl(dlg, kYLabels), (d->flags & 1) != 0);
       xvt_ctl_set_checked(xvt_win_get_ctl(dlg, kXLabels), (d->flags & 2) != 0);
       xvt_ctl_set_checked(xvt_win_get_ctl(dlg, kYPositive), (d->flags & 4) != 0);
@@ -254,8 +242,7 @@ int32_t XYDialogHandler(WINDOW dlg, EVENT* ev) {
       xvt_ctl_set_checked(xvt_win_get_ctl(dlg, kControlSize), d->sizes != 0);
       chart::FillCountList(dlg, kPensList, 1, kMaxPens, d->pens);
       chart::MakeSwatches(dlg, kSwatchFirst, d->colors, kMaxPens);
-      DialogSelectField(dlg, kXRange);
-      DialogSelectField(dlg, kYRange);
+      chart::ShowAxes(dlg, kAxisFields, d->axes);
       UpdateOk(dlg, *d);
       break;
     case E_CONTROL:
@@ -305,12 +292,7 @@ int XYPlotterPens(const Part& p) {
   return std::clamp(p.inputCount / per, 1, MaxPensFor(SizeInputs(p)));
 }
 
-void XYPlotterOffsets(const Part& p, int k, int* row, int* column) {
-  int16_t v[2];
-  std::memcpy(v, p.typeArea + 4 * k, sizeof v);
-  *row = v[0];
-  *column = v[1];
-}
+void XYPlotterOffsets(const Part& p, int k, int* row, int* column) { chart::Offsets(p, k, row, column); }
 
 void XYPlotterPixmapSize(const Part& p, int* width, int* height) {
   *width = 2 * HalfW(p) + 17 + StripR(p);
@@ -502,10 +484,7 @@ int XYPlotterDialog(WINDOW win, int i) {
   Part* p = display::PartOf(win, i);
   if (!p) return 0;
   XYDialogInfo d{};
-  d.rx = p->setting;
-  d.ry = p->setting2;
-  d.halfW = HalfW(*p);
-  d.halfH = HalfH(*p);
+  d.axes = chart::PartAxes(*p);
   d.flags = Flags(*p) & 15;
   d.pens = XYPlotterPens(*p);
   d.sizes = SizeInputs(*p) ? 1 : 0;
@@ -520,22 +499,19 @@ int XYPlotterDialog(WINDOW win, int i) {
     default: return 0;
   }
   for (int k = 0; k < kMaxPens; ++k) g_colors[k] = static_cast<int32_t>(d.colors[k]);
-  SettingsSetFloat("CHART2_X_SCALE", d.rx);
-  SettingsSetFloat("CHART2_Y_SCALE", d.ry);
-  SettingsSetInt("CHART2_X_SIZE", d.halfW);
-  SettingsSetInt("CHART2_Y_SIZE", d.halfH);
+  chart::RememberAxes("CHART2", d.axes);
   SettingsSetInt("CHART2_PENS", d.pens);
   SettingsSetInt("CHART2_UP_DOWN_ENABLE", d.sizes);
   SettingsSetInt("CHART2_LABELS", d.flags);
   SettingsSave();
   display::InvalidatePart(win, *p);
-  p->setting = d.rx;
-  p->setting2 = d.ry;
+  p->setting = d.axes.rx;
+  p->setting2 = d.axes.ry;
   SetTerminals(*p, d.pens, d.sizes != 0);
   for (int k = 0; k < kMaxPens; ++k) p->colors[k] = static_cast<int32_t>(d.colors[k]);
-  if (d.halfW != p->choice || d.halfH != p->choice2 || d.flags != Flags(*p)) {
-    p->choice = d.halfW;
-    p->choice2 = d.halfH;
+  if (d.axes.halfW != p->choice || d.axes.halfH != p->choice2 || d.flags != Flags(*p)) {
+    p->choice = d.axes.halfW;
+    p->choice2 = d.axes.halfH;
     p->shorts[0] = static_cast<int16_t>(d.flags);
     if (p->pixmap) xvt_pmap_destroy(p->pixmap);
     p->pixmap = nullptr;
