@@ -304,11 +304,13 @@ void LogicAnalyzerDescribe(WINDOW win, int i, int, PNT pt, char* buf, int size) 
 
 int LogicAnalyzerDialog(WINDOW win, int i) {
   static const chart::RecorderType kType{
-      LOGICANALYZER_SETTINGS_RESOURCE,
-      chart::RecorderControls{kOk, kCancel, kDelete, kSaveImage, kPrintImage, kTitle, kEditLabels, kTopLimit,
-                              kBottomLimit, kHeight, 0, kSpeed, kUnitsList, kWidth, kTimeLabels, 0, kInputsList, 0},
-      "LOGICANALYZER", "PENS", kMaxPens, true, 0, 0, 2, 0, nullptr, LayoutPins,
-      ComputeRects, LogicAnalyzerRebuildPixmap, ScreenRing};
+      .resource = LOGICANALYZER_SETTINGS_RESOURCE,
+      .ids = {.ok = kOk, .cancel = kCancel, .del = kDelete, .saveImage = kSaveImage, .printImage = kPrintImage,
+              .title = kTitle, .editLabels = kEditLabels, .top = kTopLimit, .bottom = kBottomLimit,
+              .height = kHeight, .speed = kSpeed, .units = kUnitsList, .width = kWidth,
+              .timeLabels = kTimeLabels, .countList = kInputsList},
+      .prefix = "LOGICANALYZER", .countKey = "PENS", .maxCount = kMaxPens, .countIsPens = true, .labelMask = 2,
+      .layout = LayoutPins, .rects = ComputeRects, .rebuild = LogicAnalyzerRebuildPixmap, .ring = ScreenRing};
   return chart::RecorderDialog(win, i, kType);
 }
 

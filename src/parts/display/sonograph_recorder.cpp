@@ -389,12 +389,14 @@ void SonographRecorderDescribe(WINDOW win, int i, int, PNT pt, char* buf, int si
 
 int SonographRecorderDialog(WINDOW win, int i) {
   static const chart::RecorderType kType{
-      SONOGRAPH_SETTINGS_RESOURCE,
-      chart::RecorderControls{kOk, kCancel, kDelete, kSaveImage, kPrintImage, kTitle, 0, kTopLimit, kBottomLimit,
-                              kHeight, kChannelLabels, kSpeed, kUnitsList, kWidth, kTimeLabels, 0, kColorCountList,
-                              kSwatchBox},
-      "SONOGRAPH", "COLORS", kMaxColors, false, kColorCount, kMaxColors, 3, 0, gDefaultColors, LayoutPin,
-      ComputeRects, SonographRecorderRebuildPixmap, PaperRing};
+      .resource = SONOGRAPH_SETTINGS_RESOURCE,
+      .ids = {.ok = kOk, .cancel = kCancel, .del = kDelete, .saveImage = kSaveImage, .printImage = kPrintImage,
+              .title = kTitle, .top = kTopLimit, .bottom = kBottomLimit, .height = kHeight,
+              .valueLabels = kChannelLabels, .speed = kSpeed, .units = kUnitsList, .width = kWidth,
+              .timeLabels = kTimeLabels, .countList = kColorCountList, .swatchFirst = kSwatchBox},
+      .prefix = "SONOGRAPH", .countKey = "COLORS", .maxCount = kMaxColors, .countIsPens = false,
+      .colorCountShort = kColorCount, .swatches = kMaxColors, .labelMask = 3, .defaultColors = gDefaultColors,
+      .layout = LayoutPin, .rects = ComputeRects, .rebuild = SonographRecorderRebuildPixmap, .ring = PaperRing};
   return chart::RecorderDialog(win, i, kType);
 }
 

@@ -423,12 +423,14 @@ void StripChartRecorderDescribe(WINDOW win, int i, int, PNT pt, char* buf, int s
 
 int StripChartRecorderDialog(WINDOW win, int i) {
   static const chart::RecorderType kType{
-      STRIPCHART_SETTINGS_RESOURCE,
-      chart::RecorderControls{kOk, kCancel, kDelete, kSaveImage, kPrintImage, kTitle, kEditLabels, kTopLimit,
-                              kBottomLimit, kHeight, kValueLabels, kSpeed, kUnitsList, kWidth, kTimeLabels,
-                              kReverseBox, kPensList, kSwatchFirst},
-      "STRIPCHART", "PENS", kMaxPens, true, 0, kMaxPens, 3, 8, g_defaultColors, LayoutPins,
-      ComputeRects, StripChartRecorderRebuildPixmap, PaperRing};
+      .resource = STRIPCHART_SETTINGS_RESOURCE,
+      .ids = {.ok = kOk, .cancel = kCancel, .del = kDelete, .saveImage = kSaveImage, .printImage = kPrintImage,
+              .title = kTitle, .editLabels = kEditLabels, .top = kTopLimit, .bottom = kBottomLimit,
+              .height = kHeight, .valueLabels = kValueLabels, .speed = kSpeed, .units = kUnitsList, .width = kWidth,
+              .timeLabels = kTimeLabels, .reverse = kReverseBox, .countList = kPensList, .swatchFirst = kSwatchFirst},
+      .prefix = "STRIPCHART", .countKey = "PENS", .maxCount = kMaxPens, .countIsPens = true,
+      .swatches = kMaxPens, .labelMask = 3, .crowdedCount = 8, .defaultColors = g_defaultColors,
+      .layout = LayoutPins, .rects = ComputeRects, .rebuild = StripChartRecorderRebuildPixmap, .ring = PaperRing};
   return chart::RecorderDialog(win, i, kType);
 }
 
