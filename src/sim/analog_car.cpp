@@ -277,25 +277,18 @@ void AnalogCarSense(Part* parts, int count, int ci, Part& t, double w, double h)
 
 void AnalogCarTemplateCreate(WINDOW win, int) {
   if (!sim::TemplateAllowed(win)) return;
-  Part* p = sim::NewTemplatePart(win, SIM_ANALOG_CAR_TEMPLATE, "Analog Car Template ", 140, 230, 9, 3);
+  Part* p = car::NewTemplate(win, SIM_ANALOG_CAR_TEMPLATE, "Analog Car Template ", 140, 230, 9, 3);
   if (!p) return;
-  p->state[CAR_X] = p->x[0];
-  p->state[CAR_Y] = p->y[0];
-  p->setting = 0.0;
-  p->state[CAR_SPEED] = 0.0;
   display::BeginPlacingAndCount(win);
 }
 
 void AnalogCarTemplateLayout(WINDOW win, int i) { car::TemplateLayout(win, i, kShape); }
 
 void AnalogCarTemplateDraw(WINDOW win, int i, const RCT* clip) {
-  Part* pp = display::PartOf(win, i);
+  int x = 0, y = 0;
+  Part* pp = car::BeginTemplateDraw(win, i, clip, kShape, &x, &y);
   if (!pp) return;
   Part& p = *pp;
-  int x = 0, y = 0;
-  TemplateRects(win, p, &x, &y);
-  if (!display::BeginDraw(win, p, clip)) return;
-  sim::DrawBody(win, p, 21);
   for (int k = 0; k < 5; ++k) {
     Slider s = SliderOf(p, x, y, k);
     DrawSlider(win, &s);
@@ -330,16 +323,8 @@ void AnalogCarTemplateOutline(WINDOW win, int i) { car::TemplateOutline(win, i, 
 int AnalogCarTemplateDialog(WINDOW win, int i) { return display::RunDeleteOnlyDialog(win, i, kTemplateDialog); }
 
 int AnalogCarTemplateHitTest(WINDOW win, int i, PNT pt) {
-  Part* p = display::PartOf(win, i);
-  if (!p) return 0;
-  int x = 0, y = 0;
-  TemplateRects(win, *p, &x, &y);
-  if (!xvt_rect_has_point(&p->bodyRect, pt)) return 0;
-  for (int k = 0; k < 5; ++k) {
-    const RCT r = AnalogCarTemplateSliderRect(x, y, k, 3);
-    if (xvt_rect_has_point(&r, pt)) return 1;
-  }
-  return 2;
+  return car::TemplateHitTest(win, i, pt, kShape, 0, 5,
+                              [](const Part&, int x, int y, int k) { return AnalogCarTemplateSliderRect(x, y, k, 3); });
 }
 
 void AnalogCarTemplateMouse(WINDOW win, int i, PNT pt) {

@@ -5,14 +5,12 @@
 #include <cmath>
 #include <cstdio>
 
-#include "circuit/inner_window.h"
 #include "core/workspace.h"
 #include "parts/display/display_common.h"
 #include "sim/car.h"
 #include "sim/icon_shell.h"
 #include "sim/sim.h"
 #include "sim/sim_common.h"
-#include "support/geometry.h"
 #include "toolkit/xvt.h"
 
 namespace {
@@ -53,16 +51,11 @@ void AnalogCarIconDraw(WINDOW win, int i, const RCT* clip) {
 void AnalogCarIconOutline(WINDOW win, int i) { car::IconOutline(win, i); }
 int AnalogCarIconHitTest(WINDOW win, int i, PNT pt) { return car::IconHitTest(win, i, pt, SIM_ANALOG_CAR_ICON); }
 
-void AnalogCarIconMouse(WINDOW win, int i, PNT pt) {
-  Part* p = display::PartOf(win, i);
-  if (p && p->type == SIM_ANALOG_CAR_ICON) car::TurnToward(win, i, pt);
-}
+void AnalogCarIconMouse(WINDOW win, int i, PNT pt) { car::IconMouse(win, i, pt, SIM_ANALOG_CAR_ICON); }
 
 void AnalogCarIconTick(WINDOW win, Workspace* ws, Part* parts, int count, int i, double dt) {
   Part& c = parts[i];
-  car::MarkCarsMoved(parts);
-  car::NoteCanvas(c, ws);
-  Part* t = IconStepInner(kFamily, c, ws, dt);
+  Part* t = car::BeginIconTick(kFamily, ws, parts, c, dt);
   if (!t) return;
   for (int k = 0; k < 3; ++k) c.value[k] = t->value[k];
   c.state[CAR_STEER_ANGLE] = AnalogCarSteering(c.value[0]);
@@ -70,9 +63,7 @@ void AnalogCarIconTick(WINDOW win, Workspace* ws, Part* parts, int count, int i,
   const bool onRoad = car::PickRoad(parts, count, c, 65.0, &limit);
   const car::Move m =
       AnalogCarMove(c, dt, onRoad, limit, true, c.state[CAR_CANVAS_WIDTH], c.state[CAR_CANVAS_HEIGHT]);
-  InnerWindowAdvance(c.window, dt, false);
-  IconWritePosition(*t, c, WrapAnglePi(car::kHalfPi - c.setting));
-  car::InvalidateMove(win, c, m);
+  car::EndIconTick(win, c, *t, m, dt);
 }
 
 void AnalogCarIconTickPropagate(WINDOW, Part* parts, int count, int i) {

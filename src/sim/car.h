@@ -66,6 +66,8 @@ RCT HandleRect(int x, int y, double heading);
 void InvalidateMove(WINDOW win, Part& p, Move m);
 // Turns the car toward the pointer (window point).
 void TurnToward(WINDOW win, int i, PNT where);
+// The icons' mouse: a car icon of the type turns toward the pointer.
+void IconMouse(WINDOW win, int i, PNT where, int type);
 int IconHitTest(WINDOW win, int i, PNT p, int type);
 void IconOutline(WINDOW win, int i);
 // Canvas size from the workspace, remembered for the tick-propagate.
@@ -88,6 +90,13 @@ bool GateFacesCar(double d);
 void CarsNear(Part* parts, int count, int self, int x, int y, int half, std::vector<int32_t>* out);
 void MarkCarsMoved(const Part* parts);
 
+// The icon tick around the family's own steering and move. Before: the car
+// grid marked stale, the canvas noted and the inner circuit stepped; null
+// when there is nothing to drive. After: the inner window's clock, the
+// position handed to the template and the redraw of the move.
+Part* BeginIconTick(const IconFamily& f, Workspace* ws, Part* parts, Part& car, double dt);
+void EndIconTick(WINDOW win, Part& car, Part& tmpl, Move m, double dt);
+
 // A new icon's state: position from the point, no road, at rest, facing
 // south-east.
 void InitIconState(Part& p);
@@ -97,6 +106,10 @@ void ResetIcons(Part* parts, int count, int type);
 // The picker index in the middle of the car and the white handle ahead.
 void DrawIconMarks(WINDOW win, const Part& p, int x, int y);
 
+// A new car template (sim::NewTemplatePart's arguments) at rest, facing north
+// at its point; null when refused.
+Part* NewTemplate(WINDOW win, int type, const char* name, int w, int h, int terminals, int inputs);
+
 // A car template's body about its point (window coordinates) and its pins.
 struct TemplateShape {
   int left, top, right, bottom, corner, pins;
@@ -105,6 +118,13 @@ struct TemplateShape {
 void TemplateRects(WINDOW win, Part& p, const TemplateShape& s, int* x, int* y);
 void TemplateLayout(WINDOW win, int i, const TemplateShape& s);
 void TemplateOutline(WINDOW win, int i, const TemplateShape& s);
+// The start of a template's draw: its rectangles and its body; null when
+// there is no part or it lies outside clip.
+Part* BeginTemplateDraw(WINDOW win, int i, const RCT* clip, const TemplateShape& s, int* x, int* y);
+// 0 outside the body, 1 on box k for k in first .. last-1 (the pins laid
+// out first), else 2.
+int TemplateHitTest(WINDOW win, int i, PNT pt, const TemplateShape& s, int first, int last,
+                    RCT (*box)(const Part& p, int x, int y, int k));
 
 // The template propagate of the cars: inputs 0 .. inputs-1 read when their
 // logic level changes, held outputs first .. last copied on any difference.

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <unordered_map>
 
+#include "circuit/inner_window.h"
 #include "core/dispatch.h"
 #include "core/family_hooks.h"
 #include "core/parts_index.h"
@@ -19,6 +20,7 @@
 #include "sim/sim.h"
 #include "sim/sim_common.h"
 #include "support/body_draw.h"
+#include "support/geometry.h"
 #include "support/value_colors.h"
 #include "toolkit/xvt.h"
 
@@ -154,6 +156,11 @@ void TurnToward(WINDOW win, int i, PNT where) {
   if (auto refresh = EngineServicesGet().Refresh3DView) refresh(win);
 }
 
+void IconMouse(WINDOW win, int i, PNT where, int type) {
+  const Part* p = display::PartOf(win, i);
+  if (p && p->type == type) TurnToward(win, i, where);
+}
+
 int IconHitTest(WINDOW win, int i, PNT pt, int) {
   Part* p = display::PartOf(win, i);
   if (!p) return 0;
@@ -287,6 +294,18 @@ void InitIconState(Part& p) {
   p.setting = k3QuarterPi;
 }
 
+Part* BeginIconTick(const IconFamily& f, Workspace* ws, Part* parts, Part& car, double dt) {
+  MarkCarsMoved(parts);
+  NoteCanvas(car, ws);
+  return IconStepInner(f, car, ws, dt);
+}
+
+void EndIconTick(WINDOW win, Part& car, Part& tmpl, Move m, double dt) {
+  InnerWindowAdvance(car.window, dt, false);
+  IconWritePosition(tmpl, car, WrapAnglePi(kHalfPi - car.setting));
+  InvalidateMove(win, car, m);
+}
+
 void ResetIcons(Part* parts, int count, int type) {
   for (int i = 0; i < count; ++i) {
     if (parts[i].type != type) continue;
@@ -309,6 +328,16 @@ void DrawIconMarks(WINDOW win, const Part& p, int x, int y) {
   display::SetDefaultTools(win);
 }
 
+Part* NewTemplate(WINDOW win, int type, const char* name, int w, int h, int terminals, int inputs) {
+  Part* p = sim::NewTemplatePart(win, type, name, w, h, terminals, inputs);
+  if (!p) return nullptr;
+  p->state[CAR_X] = p->x[0];
+  p->state[CAR_Y] = p->y[0];
+  p->setting = 0.0;
+  p->state[CAR_SPEED] = 0.0;
+  return p;
+}
+
 void TemplateRects(WINDOW win, Part& p, const TemplateShape& s, int* x, int* y) {
   display::WindowPoint(win, p, x, y);
   sim::SetRects(p, *x, *y, s.left, s.top, s.right, s.bottom, 11);
@@ -322,6 +351,15 @@ void TemplateLayout(WINDOW win, int i, const TemplateShape& s) {
   s.layout(*p, x, y);
 }
 
+Part* BeginTemplateDraw(WINDOW win, int i, const RCT* clip, const TemplateShape& s, int* x, int* y) {
+  Part* p = display::PartOf(win, i);
+  if (!p) return nullptr;
+  TemplateRects(win, *p, s, x, y);
+  if (!display::BeginDraw(win, *p, clip)) return nullptr;
+  sim::DrawBody(win, *p, s.corner);
+  return p;
+}
+
 void TemplateOutline(WINDOW win, int i, const TemplateShape& s) {
   Part* p = display::PartOf(win, i);
   if (!p) return;
@@ -330,6 +368,21 @@ void TemplateOutline(WINDOW win, int i, const TemplateShape& s) {
   xvt_dwin_draw_roundrect(win, &p->bodyRect, s.corner, s.corner);
   s.layout(*p, x, y);
   for (int k = 0; k < s.pins; ++k) xvt_dwin_draw_oval(win, &p->pinRect[k]);
+}
+
+int TemplateHitTest(WINDOW win, int i, PNT pt, const TemplateShape& s, int first, int last,
+                    RCT (*box)(const Part& p, int x, int y, int k)) {
+  Part* p = display::PartOf(win, i);
+  if (!p) return 0;
+  int x = 0, y = 0;
+  TemplateRects(win, *p, s, &x, &y);
+  if (!xvt_rect_has_point(&p->bodyRect, pt)) return 0;
+  s.layout(*p, x, y);
+  for (int k = first; k < last; ++k) {
+    const RCT r = box(*p, x, y, k);
+    if (xvt_rect_has_point(&r, pt)) return 1;
+  }
+  return 2;
 }
 
 void TemplatePropagate(WINDOW win, Part* parts, int count, int i, int inputs, int first, int last) {

@@ -277,12 +277,8 @@ void DigitalCarTemplateCreate(WINDOW win, int) { DigitalCarTemplateCreateNamed(w
 
 void DigitalCarTemplateCreateNamed(WINDOW win, const char* name) {
   if (!sim::TemplateAllowed(win)) return;
-  Part* p = sim::NewTemplatePart(win, SIM_DIGITAL_CAR_TEMPLATE, name, 140, 170, 12, 5);
+  Part* p = car::NewTemplate(win, SIM_DIGITAL_CAR_TEMPLATE, name, 140, 170, 12, 5);
   if (!p) return;
-  p->state[CAR_X] = p->x[0];
-  p->state[CAR_Y] = p->y[0];
-  p->setting = 0.0;
-  p->state[CAR_SPEED] = 0.0;
   p->held[1] = 0.0;
   display::BeginPlacingAndCount(win);
 }
@@ -290,13 +286,10 @@ void DigitalCarTemplateCreateNamed(WINDOW win, const char* name) {
 void DigitalCarTemplateLayout(WINDOW win, int i) { car::TemplateLayout(win, i, kShape); }
 
 void DigitalCarTemplateDraw(WINDOW win, int i, const RCT* clip) {
-  Part* pp = display::PartOf(win, i);
+  int x = 0, y = 0;
+  Part* pp = car::BeginTemplateDraw(win, i, clip, kShape, &x, &y);
   if (!pp) return;
   Part& p = *pp;
-  int x = 0, y = 0;
-  TemplateRects(win, p, &x, &y);
-  if (!display::BeginDraw(win, p, clip)) return;
-  sim::DrawBody(win, p, 20);
   LayoutAt(p, x, y);
   display::DrawPinOvals(win, p, 0, 12);
   DrawDigitalCarSensors(win, p);
@@ -324,17 +317,7 @@ void DigitalCarTemplateOutline(WINDOW win, int i) { car::TemplateOutline(win, i,
 int DigitalCarTemplateDialog(WINDOW win, int i) { return display::RunDeleteOnlyDialog(win, i, kTemplateDialog); }
 
 int DigitalCarTemplateHitTest(WINDOW win, int i, PNT pt) {
-  Part* p = display::PartOf(win, i);
-  if (!p) return 0;
-  int x = 0, y = 0;
-  TemplateRects(win, *p, &x, &y);
-  if (!xvt_rect_has_point(&p->bodyRect, pt)) return 0;
-  LayoutAt(*p, x, y);
-  for (int k = 5; k < 11; ++k) {
-    const RCT box = SensorBox(*p, k);
-    if (xvt_rect_has_point(&box, pt)) return 1;
-  }
-  return 2;
+  return car::TemplateHitTest(win, i, pt, kShape, 5, 11, [](const Part& p, int, int, int k) { return SensorBox(p, k); });
 }
 
 void DigitalCarTemplateMouseDown(WINDOW win, int i, PNT pt) {

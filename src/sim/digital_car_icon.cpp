@@ -6,14 +6,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "circuit/inner_window.h"
 #include "core/workspace.h"
 #include "parts/display/display_common.h"
 #include "sim/car.h"
 #include "sim/icon_shell.h"
 #include "sim/sim.h"
 #include "sim/sim_common.h"
-#include "support/geometry.h"
 #include "support/value_colors.h"
 #include "toolkit/xvt.h"
 
@@ -65,25 +63,18 @@ void DigitalCarIconDraw(WINDOW win, int i, const RCT* clip) {
 void DigitalCarIconOutline(WINDOW win, int i) { car::IconOutline(win, i); }
 int DigitalCarIconHitTest(WINDOW win, int i, PNT pt) { return car::IconHitTest(win, i, pt, SIM_DIGITAL_CAR_ICON); }
 
-void DigitalCarIconMouse(WINDOW win, int i, PNT pt) {
-  Part* p = display::PartOf(win, i);
-  if (p && p->type == SIM_DIGITAL_CAR_ICON) car::TurnToward(win, i, pt);
-}
+void DigitalCarIconMouse(WINDOW win, int i, PNT pt) { car::IconMouse(win, i, pt, SIM_DIGITAL_CAR_ICON); }
 
 void DigitalCarIconTick(WINDOW win, Workspace* ws, Part* parts, int count, int i, double dt) {
   Part& c = parts[i];
-  car::MarkCarsMoved(parts);
-  car::NoteCanvas(c, ws);
-  Part* t = IconStepInner(kFamily, c, ws, dt);
+  Part* t = car::BeginIconTick(kFamily, ws, parts, c, dt);
   if (!t) return;
   for (int k = 0; k < 5; ++k) c.value[k] = t->value[k];
   DigitalCarSteer(True(c.value[0]), True(c.value[1]), &c.state[CAR_STEER_ANGLE]);
   double limit = 0.0;
   const bool onRoad = car::PickRoad(parts, count, c, 55.0, &limit);
   const car::Move m = DigitalCarMove(c, dt, onRoad, limit, true, CanvasW(c), CanvasH(c));
-  InnerWindowAdvance(c.window, dt, false);
-  IconWritePosition(*t, c, WrapAnglePi(car::kHalfPi - c.setting));
-  car::InvalidateMove(win, c, m);
+  car::EndIconTick(win, c, *t, m, dt);
 }
 
 void DigitalCarIconTickPropagate(WINDOW, Part* parts, int count, int i) {

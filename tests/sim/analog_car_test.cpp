@@ -123,7 +123,7 @@ TEST_F(CarTest, AnalogSensorValues) {
     P(car).setting = c.heading;
     P(car).state[CAR_SPEED] = c.speed;
     P(car).state[CAR_ROAD_INDEX] = -1.0;
-    const int o = Sensed(c.type, 1000 + c.ox, 1000 + c.oy);
+    Sensed(c.type, 1000 + c.ox, 1000 + c.oy);
     Part t = Blank();
     car::MarkCarsMoved(ws.parts);
     AnalogCarSense(ws.parts, count(), car, t, 10000, 10000);
