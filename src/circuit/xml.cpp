@@ -380,20 +380,55 @@ bool XmlFindElementLine(XmlSource* src, const char* name) {
   }
 }
 
-int32_t XmlReadTagName(const char lookahead[2], XmlSource* src, char* name) {
+namespace {
+
+// Reads the bytes of a buffer source through a cursor kept in registers:
+// the stores of the bytes read could alias the source's position, which
+// would then be reloaded and stored at every byte. The position is written
+// back when the cursor goes.
+class BufferCursor {
+ public:
+  explicit BufferCursor(XmlSource* src)
+      : src_(src),
+        bytes_(reinterpret_cast<const unsigned char*>(src->buffer)),
+        position_(src->position),
+        length_(src->buffer ? src->length : 0) {}
+  ~BufferCursor() { src_->position = position_; }
+  BufferCursor(const BufferCursor&) = delete;
+  BufferCursor& operator=(const BufferCursor&) = delete;
+  int32_t Get() { return position_ < length_ ? bytes_[position_++] : -1; }
+
+ private:
+  XmlSource* src_;
+  const unsigned char* bytes_;
+  int32_t position_;
+  int32_t length_;
+};
+
+class FileCursor {
+ public:
+  explicit FileCursor(XmlSource* src) : src_(src) {}
+  int32_t Get() { return XmlGetChar(src_); }
+
+ private:
+  XmlSource* src_;
+};
+
+template <class Cursor>
+int32_t ReadTagName(const char lookahead[2], Cursor& in, XmlSource* src, char* name) {
   int32_t c;
   if (lookahead[0] == '<' && lookahead[1] != 0) {
     c = static_cast<unsigned char>(lookahead[1]);
   } else if (lookahead[0] == '<' || lookahead[1] == '<') {
-    c = XmlGetChar(src);
+    c = in.Get();
   } else {
-    do c = XmlGetChar(src);
+    do c = in.Get();
     while (c >= 0 && c != '<');
     if (c < 0) {
       name[0] = '\0';
       return 0;
     }
-    c = XmlGetChar(src);
+    c = in.Get();
   }
   int32_t n = 0;
   for (;;) {
@@ -410,10 +445,21 @@ int32_t XmlReadTagName(const char lookahead[2], XmlSource* src, char* name) {
     if (c == '\t' || c == '\r' || c == '\n') c = ' ';
     name[n++] = static_cast<char>(c);
     if (c == '>' || c == ' ') break;
-    c = XmlGetChar(src);
+    c = in.Get();
   }
   name[n] = '\0';
   return n;
+}
+
+}  // namespace
+
+int32_t XmlReadTagName(const char lookahead[2], XmlSource* src, char* name) {
+  if (src->file) {
+    FileCursor in(src);
+    return ReadTagName(lookahead, in, src, name);
+  }
+  BufferCursor in(src);
+  return ReadTagName(lookahead, in, src, name);
 }
 
 void XmlSkipToCloseTag(XmlSource* src, const char* name) {
@@ -454,10 +500,12 @@ namespace {
 
 // Reads bytes up to the stop byte into text, within the caps; the stop byte
 // is consumed. -1 on the end of input or an oversized text (damage marked).
-int32_t ReadTextUntil(XmlSource* src, char* text, int32_t stop, int32_t* totalLength) {
+template <class Cursor>
+int32_t ReadTextUntilWith(Cursor& in, XmlSource* src, char* text, int32_t stop,
+                          int32_t* totalLength) {
   int32_t n = 0;
   for (;;) {
-    int32_t c = XmlGetChar(src);
+    int32_t c = in.Get();
     if (c < 0) {
       text[n < XML_TEXT_SIZE ? n : XML_TEXT_SIZE - 1] = '\0';
       XmlMarkDamaged(src, kEndsEarly);
@@ -475,6 +523,15 @@ int32_t ReadTextUntil(XmlSource* src, char* text, int32_t stop, int32_t* totalLe
   text[n < XML_TEXT_SIZE - 1 ? n : XML_TEXT_SIZE - 1] = '\0';
   if (totalLength) *totalLength = n;
   return n < XML_TEXT_SIZE - 1 ? n : XML_TEXT_SIZE - 1;
+}
+
+int32_t ReadTextUntil(XmlSource* src, char* text, int32_t stop, int32_t* totalLength) {
+  if (src->file) {
+    FileCursor in(src);
+    return ReadTextUntilWith(in, src, text, stop, totalLength);
+  }
+  BufferCursor in(src);
+  return ReadTextUntilWith(in, src, text, stop, totalLength);
 }
 
 }  // namespace
