@@ -215,6 +215,8 @@ void ReserveParts(const char* data, int64_t size, Part** parts, int32_t* capacit
   if (n < 16) return;
   void* block = std::calloc(static_cast<size_t>(n), sizeof(Part));
   if (!block) return;  // grown as it goes instead
+  // The array becomes the workspace's: huge pages, populated in runs as the
+  // records are taken.
   PreferHugePages(block, sizeof(Part) * static_cast<size_t>(n));
   *parts = static_cast<Part*>(block);
   g_zeroed = {*parts, 0};
@@ -748,8 +750,7 @@ ReadResult ReadWholeFile(FILE* f, FileBytes* data, int64_t* size) {
   if (std::fseek(f, 0, SEEK_SET) != 0) return ReadResult::Unreadable;
   data->reset(static_cast<char*>(std::malloc(static_cast<size_t>(length) + 1)));
   if (!*data) return ReadResult::NoMemory;
-  PreferHugePages(data->get(), static_cast<size_t>(length));
-  PrefaultBlock(data->get(), 0, static_cast<size_t>(length));
+  BackPassingBlock(data->get(), static_cast<size_t>(length));
   if (length > 0 && std::fread(data->get(), 1, static_cast<size_t>(length), f) !=
                         static_cast<size_t>(length))
     return ReadResult::Unreadable;

@@ -84,17 +84,32 @@ size_t FreeHugePageCount() {
 
 void PreferHugePages(void* block, size_t bytes) {
   constexpr uintptr_t kPage = 4096;
-  constexpr size_t kHugePage = size_t{2} << 20;
-  // Huge pages the kernel would have to gather by moving memory cost more
-  // than the small pages; a few are left for everyone else.
-  constexpr size_t kSpareHugePages = 16;
   if (bytes < (size_t{4} << 20)) return;
-  if (FreeHugePageCount() < bytes / kHugePage + 1 + kSpareHugePages) return;
   // Every page the block touches, so that the block stays one mapping that
   // a reallocation can grow in place instead of copying.
   const uintptr_t begin = reinterpret_cast<uintptr_t>(block) & ~(kPage - 1);
   const uintptr_t end = (reinterpret_cast<uintptr_t>(block) + bytes + kPage - 1) & ~(kPage - 1);
   madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
+
+void BackPassingBlock(void* block, size_t bytes) {
+  constexpr uintptr_t kPage = 4096;
+  constexpr uintptr_t kHugePage = uintptr_t{2} << 20;
+  constexpr size_t kSpareHugePages = 16;
+  if (bytes < (size_t{4} << 20)) return;
+  const uintptr_t begin = reinterpret_cast<uintptr_t>(block) & ~(kPage - 1);
+  const uintptr_t end = (reinterpret_cast<uintptr_t>(block) + bytes + kPage - 1) & ~(kPage - 1);
+  const size_t freeHuge = FreeHugePageCount();
+  const size_t usable = freeHuge > kSpareHugePages ? freeHuge - kSpareHugePages : 0;
+  // Huge pages for as much of the block as the free ones cover, small pages
+  // for the rest (gathering more would move other memory, which a block read
+  // once does not repay), then the advice over all of it again so that the
+  // block is one mapping once more.
+  const uintptr_t hugeEnd =
+      std::min<uintptr_t>(end, ((begin + kHugePage - 1) & ~(kHugePage - 1)) + usable * kHugePage);
+  if (usable > 0) madvise(reinterpret_cast<void*>(begin), hugeEnd - begin, MADV_HUGEPAGE);
+  PrefaultBlock(block, 0, bytes);
+  if (usable > 0 && hugeEnd < end) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
 }
 
 void PrefaultBlock(void* block, size_t from, size_t to) {

@@ -3,11 +3,13 @@
 
 #include <cstddef>
 
-// Asks for huge pages for a large block of records: a record is about one
-// small page, so a walk over a big array would otherwise miss the TLB at
-// every part, and in a virtual machine each small page's first touch costs
-// microseconds. Asked only while the kernel has enough of them free; only a
-// hint; nothing changes for a small block.
+// Asks for huge pages for a large block of records, over every page of it
+// (so that a reallocation grows it in place): a record is about one small
+// page, so a walk over a big array would otherwise miss the TLB at every
+// part, and in a virtual machine each small page's first touch and each of
+// those misses cost microseconds. The kernel may move other memory to
+// gather them, which a long-lived array walked at every rebuild and settle
+// repays. Only a hint; nothing changes for a small block.
 void PreferHugePages(void* block, size_t bytes);
 
 // Huge pages the kernel has free now (0 when it does not say).
@@ -18,3 +20,9 @@ size_t FreeHugePageCount();
 // than the same pages populated together. Only a hint; a kernel without the
 // call leaves the pages to fault in as they are touched.
 void PrefaultBlock(void* block, size_t from, size_t to);
+
+// Backs the whole of a new block that is read once and freed (a file's
+// bytes) with memory now: in huge pages as far as the kernel has them free,
+// the rest in small pages; the block stays one mapping. Nothing for a small
+// block.
+void BackPassingBlock(void* block, size_t bytes);
