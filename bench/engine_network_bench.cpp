@@ -7,6 +7,7 @@
 //   BM_NetworkBussed/N  every net a Buss In at its driver and a Buss Out at
 //                       each reader, named after the net
 //   BM_NetworkRebuild   RebuildCircuit of the wired and bussed networks
+//   BM_NetworkAddPart   growing and shrinking the array by one part
 //   BM_NetworkFileRead  reading the 100,000-gate wired circuit's file
 //   BM_NetworkFileOpen  the same file through File > Open (read, draw,
 //                       rebuild) into an empty workspace window
@@ -53,6 +54,26 @@
 // the header CRC; the rebuild 12 %; layout and paint 6 %. With 4 KB records
 // the read cannot reach 150 MB/s on this loaded machine: zeroing 1.16 GB
 // alone takes 2-3 s here (0.1-0.4 s when the machine is quiet).
+// Where the read's time went (profiled with frame pointers and DWARF call
+// graphs; the host here is a PVM guest, where each small page costs ~14 us
+// at its first touch by the program even after MADV_POPULATE_WRITE, which
+// works on this kernel and only does the guest's half): the memmove with
+// page faults was this benchmark's setup, not the read: advising huge pages
+// over the inside of a block split its mapping, so every realloc that grew
+// a large parts array (also each part added to a big circuit) copied all of
+// it into fresh memory. Now the advice covers the whole block (grown in
+// place), the reader's array is advised and populated in runs, its records
+// are not cleared a second time, the file's bytes take the free huge pages,
+// and the tag and text loops keep their cursor in registers. Quiet this
+// morning before: read 3.0-4.3 s (38 MB/s), File > Open 4.1 s, rebuild of
+// 100,000 gates 0.46 s. This session, load 18-25 on the 8 cores, same run:
+//   file read:   before 8.2-10.5 s CPU (19-23 s wall, 11-14 MB/s);
+//                after 0.53-0.86 s (132-216 MB/s), 1-3 s when the kernel
+//                has to back fresh memory slowly (the rest is its zeroing)
+//   File > Open: after 1.2-1.5 s (read, layout, visible paint, rebuild)
+//   rebuild of 100,000 gates: 26-42 s while the kernel could not gather
+//   huge pages for the array (176 MB of its 1.2 GB), 0.46 s with them; its
+//   walks over the records are TLB-bound with small pages.
 // This network changes most of itself at every toggle (a chaotic random
 // network: each gate computes about six times per tick at 10,000 gates, as
 // changes reach it along paths of different lengths, pass by pass), so
@@ -291,6 +312,23 @@ BENCHMARK(BM_NetworkRebuild)
     ->Args({10000, 1})
     ->Args({100000, 1})
     ->Unit(benchmark::kMillisecond);
+
+// One part added to and removed from the 10,000-gate wired network: the
+// array grows and shrinks by a record in place (copying its 115 MB at each
+// edit took a second here).
+void BM_NetworkAddPart(benchmark::State& state) {
+  Network n;
+  BuildNetwork(n, 10000, false);
+  for (auto _ : state) {
+    int cap = n.ws.capacity;
+    SetPartsCapacity(&n.ws.parts, &cap, n.ws.partCount + 1);
+    benchmark::DoNotOptimize(n.ws.parts);
+    SetPartsCapacity(&n.ws.parts, &cap, n.ws.partCount);
+    n.ws.capacity = cap;
+  }
+  state.counters["parts"] = n.ws.partCount;
+}
+BENCHMARK(BM_NetworkAddPart)->Unit(benchmark::kMicrosecond);
 
 // The 100,000-gate wired network saved once per process.
 const std::string& NetworkFile() {
