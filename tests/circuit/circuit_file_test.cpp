@@ -344,6 +344,41 @@ TEST_F(CircuitFile, UnknownTypesAreLeftOutAndNamedOnce) {
   }
 }
 
+// A part read into the record of one left out keeps nothing of it, also in
+// an array sized from the file (enough parts) whose fresh records are not
+// cleared again.
+TEST_F(CircuitFile, APartAfterOneLeftOutKeepsNothingOfIt) {
+  std::string body;
+  for (int i = 0; i < 20; ++i) body += "<part>\n   <type>ANDGATE</type>\n</part>\n";
+  body +=
+      "<part>\n   <type>HOVERCRAFT</type>\n   <comment>gone</comment>\n"
+      "   <point x=\"7\" y=\"9\" />\n   <setting>3.5</setting>\n   <terminal>\n"
+      "      <isInput>true</isInput>\n      <driven>true</driven>\n"
+      "      <driverPart>0</driverPart>\n      <driverPin>2</driverPin>\n   </terminal>\n"
+      "</part>\n<part>\n   <type>ORGATE</type>\n</part>\n</workspace>\n";
+  for (bool table : {true, false}) {
+    SCOPED_TRACE(table ? "table reader" : "element reader");
+    WriteAll("after.cct", Doc(body));
+    ASSERT_TRUE(PatchCircuitCrc("after.cct"));
+    TestWorkspace t;
+    EXPECT_TRUE(Load("after.cct", t, nullptr, table));
+    ASSERT_EQ(t.ws.partCount, 21);
+    const Part& p = t.ws.parts[20];
+    EXPECT_EQ(p.type, PartTypeFromSymbol("ORGATE"));
+    EXPECT_STREQ(p.name, "");
+    EXPECT_EQ(p.x[0], 0);
+    EXPECT_EQ(p.y[0], 0);
+    EXPECT_EQ(p.pointCount, 0);
+    EXPECT_EQ(p.setting, 0.0);
+    EXPECT_EQ(p.terminalCount, 0);
+    EXPECT_EQ(p.isInput[0], 0);
+    EXPECT_EQ(p.driven[0], 0);
+    EXPECT_EQ(p.driverPart[0], -1);
+    EXPECT_EQ(p.driverPin[0], -1);
+    EXPECT_EQ(t.ws.parts[19].type, PartTypeFromSymbol("ANDGATE"));
+  }
+}
+
 TEST_F(CircuitFile, HeaderProblemsHaveTheirOwnMessages) {
   struct Case {
     const char* what;
