@@ -11,6 +11,7 @@
 #include "sim/icon_shell.h"
 #include "sim/sim.h"
 #include "sim/sim_common.h"
+#include "support/terminals.h"
 #include "toolkit/xvt.h"
 
 namespace {
@@ -64,6 +65,9 @@ void AnalogCarIconTick(WINDOW win, Workspace* ws, Part* parts, int count, int i,
   const car::Move m =
       AnalogCarMove(c, dt, onRoad, limit, true, c.state[CAR_CANVAS_WIDTH], c.state[CAR_CANVAS_HEIGHT]);
   car::EndIconTick(win, c, *t, m, dt);
+  // The bounds take in the name label again, so that the next move also
+  // repaints where the label was, even if no paint came in between.
+  if (win) PreparePartNameLabel(win, &c);
 }
 
 void AnalogCarIconTickPropagate(WINDOW, Part* parts, int count, int i) {

@@ -58,4 +58,21 @@ TEST_F(CarTest, BothCarsFollowACurvedRoadAndStopAtRed) {
   }
 }
 
+// A moving car's bounds keep its name label between paints, so that each
+// move repaints where the label was and leaves no trail of it.
+TEST_F(CarTest, MovingCarKeepsItsLabelInItsBounds) {
+  WriteAnalogFollower("follower.cct");
+  Road({{100, 400}, {2000, 400}}, 40.0);
+  const int car = PlaceCar(SIM_ANALOG_CAR_ICON, 0, 120, 400, kPi / 2);
+  ASSERT_GE(car, 0);
+  ASSERT_STRNE(P(car).name, "");
+  Run();
+  for (int k = 0; k < 40; ++k) {
+    Tick(0.05);
+    const RCT& b = P(car).boundsRect;
+    ASSERT_GT(b.bottom, P(car).y[0] + 25 + 16) << "tick " << k;
+  }
+  EXPECT_GT(P(car).x[0], 130);
+}
+
 }  // namespace
