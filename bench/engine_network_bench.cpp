@@ -74,6 +74,13 @@
 //   rebuild of 100,000 gates: 26-42 s while the kernel could not gather
 //   huge pages for the array (176 MB of its 1.2 GB), 0.46 s with them; its
 //   walks over the records are TLB-bound with small pages.
+// Growing in place moved the block by mremap to addresses off the 2 MB
+// alignment, which split its huge pages (about 150 MB of 1.2 GB stayed
+// huge): the grown 100,000-gate array then rebuilt in 2.8 s quiet, 52-60 s
+// at load 8. Large arrays now live in 2 MB-aligned blocks with half again
+// as much room, copied only when that room runs out (same run, load 8):
+// rebuild of 100,000 gates 1.2-1.4 s, adding a part 0.05 us, file read
+// 0.9-1.0 s (112-128 MB/s), File > Open 2.0-3.8 s.
 // This network changes most of itself at every toggle (a chaotic random
 // network: each gate computes about six times per tick at 10,000 gates, as
 // changes reach it along paths of different lengths, pass by pass), so

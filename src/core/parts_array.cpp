@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -125,31 +126,75 @@ void PrefaultBlock(void* block, size_t from, size_t to) {
 #endif
 }
 
+namespace {
+
+constexpr size_t kHugePage = size_t{2} << 20;
+constexpr size_t kLargeArray = size_t{4} << 20;
+
+// A large array lives in a block aligned to huge pages with room to grow.
+// A reallocation would move it to an address off that alignment, which
+// splits its huge pages, and growing by exact sizes copies the whole array
+// at every added part.
+Part* NewLargeBlock(size_t bytes) {
+  const size_t size = (bytes + kHugePage - 1) & ~(kHugePage - 1);
+  void* block = std::aligned_alloc(kHugePage, size);
+  if (!block) return nullptr;
+  PreferHugePages(block, size);
+  return static_cast<Part*>(block);
+}
+
+// Resizes a large array (the new size is at least kLargeArray): within its
+// block when it fits and does not shrink far, else into a new block.
+bool ResizeLarge(Part** parts, int oldCapacity, int n) {
+  Part* old = *parts;
+  const size_t want = sizeof(Part) * static_cast<size_t>(n);
+  const size_t room = old ? malloc_usable_size(old) : 0;
+  if (want > room || want < room / 4) {
+    const size_t grown = want > room ? std::max(want, room + room / 2) : want;
+    Part* block = NewLargeBlock(grown);
+    if (!block) return false;
+    const int kept = std::min(oldCapacity, n);
+    PrefaultBlock(block, 0, want);
+    if (kept > 0) std::memcpy(static_cast<void*>(block), old, sizeof(Part) * static_cast<size_t>(kept));
+    std::free(old);
+    *parts = block;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool TrySetPartsCapacity(Part** parts, int* capacity, int n) {
   if (n < 0) n = 0;
   Part* old = *parts;
   const int oldCapacity = old ? std::max(0, *capacity) : 0;
+  const bool large = sizeof(Part) * static_cast<size_t>(n) >= kLargeArray;
   if (n == 0) {
     ForgetPartsIndex(old);
     std::free(old);
     *parts = nullptr;
+  } else if (large) {
+    if (!ResizeLarge(parts, oldCapacity, n)) return false;
+    ForgetPartsIndex(old);
+    if (n > oldCapacity) {
+      // Records are plain data; zeroed ones are valid records.
+      PrefaultBlock(*parts, sizeof(Part) * static_cast<size_t>(oldCapacity), sizeof(Part) * static_cast<size_t>(n));
+      std::memset(static_cast<void*>(*parts + oldCapacity), 0,
+                  sizeof(Part) * static_cast<size_t>(n - oldCapacity));
+    }
   } else if (!old) {
     // Records are plain data; a zeroed block is a valid array of them.
     void* block = std::calloc(static_cast<size_t>(n), sizeof(Part));
     if (!block) return false;
-    PreferHugePages(block, sizeof(Part) * static_cast<size_t>(n));
     *parts = static_cast<Part*>(block);
   } else {
     void* block = std::realloc(static_cast<void*>(old), sizeof(Part) * static_cast<size_t>(n));
     if (!block) return false;
     ForgetPartsIndex(old);
     *parts = static_cast<Part*>(block);
-    if (n > oldCapacity) {
-      PreferHugePages(block, sizeof(Part) * static_cast<size_t>(n));
-      PrefaultBlock(block, sizeof(Part) * static_cast<size_t>(oldCapacity), sizeof(Part) * static_cast<size_t>(n));
+    if (n > oldCapacity)
       std::memset(static_cast<void*>(*parts + oldCapacity), 0,
                   sizeof(Part) * static_cast<size_t>(n - oldCapacity));
-    }
   }
   *capacity = n;
   NotePartLinksChanged();

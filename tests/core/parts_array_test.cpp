@@ -65,6 +65,37 @@ TEST_F(PartsArray, AGrowthThatCannotBeMadeLeavesTheArrayAsItWas) {
   SetPartsCapacity(&parts, &capacity, 0);
 }
 
+// A large array grown part by part, as a user adds parts: it keeps its
+// records, gives zeroed new ones, sits on huge-page boundaries and moves
+// only now and then, not at every part.
+TEST_F(PartsArray, ALargeArrayGrowsPartByPartWithoutMovingEachTime) {
+  Part* parts = nullptr;
+  int capacity = 0;
+  const int large = static_cast<int>((size_t{4} << 20) / sizeof(Part)) + 1;
+  SetPartsCapacity(&parts, &capacity, large);
+  int moves = 0;
+  for (int n = large; n < 4 * large; ++n) {
+    parts[n - 1].type = n % 300 + 1;
+    Part* before = parts;
+    SetPartsCapacity(&parts, &capacity, n + 1);
+    moves += parts != before;
+    EXPECT_EQ(parts[n].type, 0);
+    EXPECT_EQ(parts[n].magic, 0u);
+  }
+  EXPECT_LT(moves, 8);
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(parts) % (uintptr_t{2} << 20), 0u);
+  for (int k = large - 1; k < 4 * large - 1; ++k) ASSERT_EQ(parts[k].type, (k + 1) % 300 + 1) << k;
+  // Shrunk a little it stays; shrunk far it gives memory back; both keep
+  // the records that remain.
+  SetPartsCapacity(&parts, &capacity, 3 * large);
+  EXPECT_EQ(parts[3 * large - 1].type, 3 * large % 300 + 1);
+  SetPartsCapacity(&parts, &capacity, large + 2);
+  EXPECT_EQ(capacity, large + 2);
+  EXPECT_EQ(parts[large + 1].type, (large + 2) % 300 + 1);
+  SetPartsCapacity(&parts, &capacity, 10);
+  SetPartsCapacity(&parts, &capacity, 0);
+}
+
 TEST_F(PartsArray, DeletingPartZeroRelinksTheMovedParts) {
   TestWindow tw;
   Circuit c;
