@@ -81,6 +81,11 @@
 // as much room, copied only when that room runs out (same run, load 8):
 // rebuild of 100,000 gates 1.2-1.4 s, adding a part 0.05 us, file read
 // 0.9-1.0 s (112-128 MB/s), File > Open 2.0-3.8 s.
+// The same binary on the quiet machine (load 1): wired 1,000 gates 11,000
+// ticks/s (39 ns per propagation), 10,000 gates 92 ticks/s (127 ns),
+// 100,000 gates 287 ns; bussed 10,250 and 68 ticks/s; rebuild of 100,000
+// gates 382-449 ms wired, 580 ms bussed; file read 555-642 ms (180-206
+// MB/s); File > Open 1.5-1.7 s.
 // This network changes most of itself at every toggle (a chaotic random
 // network: each gate computes about six times per tick at 10,000 gates, as
 // changes reach it along paths of different lengths, pass by pass), so
