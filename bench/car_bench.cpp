@@ -7,6 +7,8 @@
 // grid cells around it.
 #include <benchmark/benchmark.h>
 
+#include "bench_parts.h"
+
 #include <cmath>
 #include <algorithm>
 #include <cstdio>
@@ -26,18 +28,7 @@ namespace {
 
 constexpr int kConstant = 22;
 
-Part& Add(Workspace& ws, int type, int x, int y) {
-  const int n = ws.partCount;
-  SetPartsCapacity(&ws.parts, &ws.capacity, n + 1);
-  InitPart(ws.parts, n);
-  Part& p = ws.parts[n];
-  p.type = type;
-  p.pointCount = 1;
-  p.x[0] = x;
-  p.y[0] = y;
-  ws.partCount = n + 1;
-  return p;
-}
+Part& Add(Workspace& ws, int type, int x, int y) { return AddBenchPart(ws, type, x, y); }
 
 // The inner circuit: a Constant 5 driving the template's Forward.
 void GiveCircuit(Part& car) {

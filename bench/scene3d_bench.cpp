@@ -5,6 +5,8 @@
 // when nothing moved (the scene's signature only, no render).
 #include <benchmark/benchmark.h>
 
+#include "bench_parts.h"
+
 #include <GL/gl.h>
 
 #include <cstdint>
@@ -27,18 +29,7 @@ struct Traffic {
   Workspace ws{};
   PIXMAP desk = nullptr;
 
-  Part& Add(int type, int x, int y) {
-    const int n = ws.partCount;
-    SetPartsCapacity(&ws.parts, &ws.capacity, n + 1);
-    InitPart(ws.parts, n);
-    Part& p = ws.parts[n];
-    p.type = type;
-    p.pointCount = 1;
-    p.x[0] = x;
-    p.y[0] = y;
-    ws.partCount = n + 1;
-    return p;
-  }
+  Part& Add(int type, int x, int y) { return AddBenchPart(ws, type, x, y); }
 
   explicit Traffic(int cars) {
     xvt_test_start(nullptr);
