@@ -21,13 +21,14 @@ const ArrayTypeInfo ArrayTypeTable[ARRAY_TYPE_COUNT] = {
 
 namespace arraylist_detail {
 std::vector<ArrayRecord> records;
+double nextId = ARRAY_FIRST_ID;
 }  // namespace arraylist_detail
 
 using arraylist_detail::records;
+using arraylist_detail::nextId;
 
 namespace {
 
-double g_nextId = ARRAY_FIRST_ID;
 constexpr int64_t kDefaultSizeCap = int64_t{2} << 30;  // 2 GiB per array
 int64_t g_sizeCap = kDefaultSizeCap;
 int g_operationDepth = 0;
@@ -98,7 +99,7 @@ int SearchId(double v) {
 
 bool MayBeId(double v) {
   // NaN fails every comparison, so it is refused explicitly.
-  return !std::isnan(v) && v <= ARRAY_FIRST_ID && v > g_nextId;
+  return !std::isnan(v) && v <= ARRAY_FIRST_ID && v > nextId;
 }
 
 // The checksum is a CRC from 0 without final inversion, so it is linear:
@@ -239,7 +240,7 @@ bool ArrayIsIntegerCode(char code) {
 }
 bool ArrayIsNumericCode(char code) { return code == 'D' || code == 'F' || ArrayIsIntegerCode(code); }
 
-double ArrayNextId() { return g_nextId; }
+double ArrayNextId() { return nextId; }
 int64_t ArraySizeCap() { return g_sizeCap; }
 void ArraySetSizeCap(int64_t bytes) { g_sizeCap = bytes < 0 ? 0 : bytes; }
 
@@ -286,7 +287,7 @@ bool ArrayFind(double value, int* index) {
   return true;
 }
 
-bool IsArray(double value) { return MayBeId(value) && SearchId(value) >= 0; }
+bool arraylist_detail::IsLiveId(double value) { return MayBeId(value) && SearchId(value) >= 0; }
 
 uint32_t ArrayChecksumOf(double value) {
   if (!MayBeId(value)) return 0;
@@ -306,8 +307,8 @@ int ArrayNew(int np, int nd, const int32_t sizes[], const char codes[]) {
     return -1;
   }
   ArrayRecord& added = records.back();
-  added.id = g_nextId;
-  g_nextId -= 1.0;
+  added.id = nextId;
+  nextId -= 1.0;
   added.changeCount = 1;
   return ArrayListCount() - 1;
 }
@@ -484,7 +485,7 @@ bool ArrayListInit() {
 void ArrayListResetForTests() {
   records.clear();
   records.shrink_to_fit();
-  g_nextId = ARRAY_FIRST_ID;
+  nextId = ARRAY_FIRST_ID;
   g_sizeCap = kDefaultSizeCap;
   g_operationDepth = 0;
   g_operationPosted = false;

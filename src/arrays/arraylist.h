@@ -79,7 +79,10 @@ struct ArrayRecord {
 namespace arraylist_detail {
 // The table itself; use the functions below.
 extern std::vector<ArrayRecord> records;
+// The id the next creation will get; live ids lie in (nextId, ARRAY_FIRST_ID].
+extern double nextId;
 bool CheckCellFailed(int tableIndex, int element, int param);
+bool IsLiveId(double value);
 }  // namespace arraylist_detail
 
 // Records in use (indices 0 .. ArrayListCount() - 1).
@@ -109,7 +112,11 @@ bool ArrayShapeFits(int parameters, int dimensions, const int32_t sizes[], const
 // index: tried first, and written only on success.
 bool ArrayFind(double value, uint32_t* index);
 bool ArrayFind(double value, int* index);
-bool IsArray(double value);
+// Inline so that the values of every propagation, which are nearly never
+// ids, are refused by two comparisons (NaN fails both).
+inline bool IsArray(double value) {
+  return value <= ARRAY_FIRST_ID && value > arraylist_detail::nextId && arraylist_detail::IsLiveId(value);
+}
 // The array's checksum (the wire hash of an array value); 0 for a non-array.
 uint32_t ArrayChecksumOf(double value);
 

@@ -188,9 +188,10 @@ bool TrySetPartsCapacity(Part** parts, int* capacity, int n) {
     if (!block) return false;
     *parts = static_cast<Part*>(block);
   } else {
+    // Forgotten before the call: the old address is no key once realloc frees it.
+    ForgetPartsIndex(old);
     void* block = std::realloc(static_cast<void*>(old), sizeof(Part) * static_cast<size_t>(n));
     if (!block) return false;
-    ForgetPartsIndex(old);
     *parts = static_cast<Part*>(block);
     if (n > oldCapacity)
       std::memset(static_cast<void*>(*parts + oldCapacity), 0,

@@ -26,6 +26,7 @@ struct SettleEntry {
   Workspace* ws = nullptr;
   std::vector<uint64_t> thisPass;
   std::vector<uint32_t> passWords;
+  std::vector<int32_t> passOrder;  // the parts a pass or a wire catch-up propagates, in order
   WireDeferral wires;
 };
 
@@ -42,7 +43,8 @@ bool OwnsArrays(const Part& p) {
 }
 
 void FreeArraysIfAny(Part* parts, int i) {
-  if (OwnsArrays(parts[i])) ArrayFreePartArrays(parts, i);
+  // With no live array there is nothing to free and the slots need no look.
+  if (ArrayListCount() != 0 && OwnsArrays(parts[i])) ArrayFreePartArrays(parts, i);
 }
 
 bool Level(double v) { return v > 2.0; }
@@ -88,6 +90,50 @@ void TakeMarks(SettleEntry& e, PartsIndex& idx, Part* parts, int count) {
   }
 }
 
+// Touches the lines of a record that a propagation reads and writes, so that
+// a pass over a large circuit waits for several records at once instead of
+// one after the other. Only a hint: nothing is read that a part could see.
+inline void PrefetchRecord(const Part& p) {
+  __builtin_prefetch(&p.type);
+  __builtin_prefetch(&p.driverPart[0]);
+  __builtin_prefetch(&p.driverPin[0]);
+  __builtin_prefetch(&p.hash[0]);
+  __builtin_prefetch(&p.driven[0]);
+  __builtin_prefetch(&p.isOutput[0]);
+  __builtin_prefetch(&p.arraySlots[0]);
+  __builtin_prefetch(&p.arraySlots[PART_ARRAY_SLOTS - 1]);
+  __builtin_prefetch(&p.boundsRect);
+}
+
+// The drivers' values the part will read; its own driver links are expected
+// in cache by now.
+inline void PrefetchDrivers(const Part* parts, int count, const Part& p) {
+  const int n = std::min(p.terminalCount, 3);
+  for (int pin = 0; pin < n; ++pin) {
+    if (!p.driven[pin]) continue;
+    const int d = p.driverPart[pin];
+    if (d < 0 || d >= count) continue;
+    const int dp = p.driverPin[pin];
+    __builtin_prefetch(&parts[d].hasValue);
+    if (dp >= 0 && dp < MAX_TERMINALS) __builtin_prefetch(&parts[d].value[dp]);
+  }
+}
+
+// Propagates the listed parts in order, each prefetched a few places ahead
+// of its turn. A pass's parts also lose their pass mark just before their turn.
+void PropagateInOrder(WINDOW win, Part* parts, int count, const std::vector<int32_t>& order, bool passMarks) {
+  constexpr size_t kRecordsAhead = 6, kDriversAhead = 3;
+  const size_t n = order.size();
+  for (size_t k = 0; k < std::min(n, kRecordsAhead); ++k) PrefetchRecord(parts[order[k]]);
+  for (size_t k = 0; k < n; ++k) {
+    if (k + kRecordsAhead < n) PrefetchRecord(parts[order[k + kRecordsAhead]]);
+    if (k + kDriversAhead < n) PrefetchDrivers(parts, count, parts[order[k + kDriversAhead]]);
+    const int i = order[k];
+    if (passMarks) parts[i].propagateThisPass = 0;
+    PropagatePart(win, parts, count, i);
+  }
+}
+
 // Ends the wait of the entry's wires: each wire whose driver changed during
 // the settle reads its driver now. A wire reads nothing but its driver and
 // nothing reads a wire, so only the last of the values it would have read
@@ -96,25 +142,29 @@ void CatchUpWires(SettleEntry& e, WINDOW win, Part* parts, int count) {
   PartsIndex& idx = IndexFor(parts, count);
   if (idx.deferral == &e.wires) idx.deferral = nullptr;
   if (e.wires.drivers.empty()) return;
+  std::vector<int32_t>& order = e.passOrder;
+  order.clear();
   for (int32_t d : e.wires.drivers) {
     if (d >= idx.count) continue;
-    for (int32_t w : idx.WireReadersOf(d)) PropagatePart(win, parts, count, w);
+    const std::span<const int32_t> wires = idx.WireReadersOf(d);
+    order.insert(order.end(), wires.begin(), wires.end());
   }
   e.wires.Clear();
+  PropagateInOrder(win, parts, count, order, false);
 }
 
 void RunPass(SettleEntry& e, WINDOW win, Part* parts, int count) {
-  for (size_t k = 0; k < e.passWords.size(); ++k) {
-    const uint32_t w = e.passWords[k];
+  std::vector<int32_t>& order = e.passOrder;
+  order.clear();
+  for (const uint32_t w : e.passWords) {
     uint64_t bits = e.thisPass[w];
     e.thisPass[w] = 0;
     while (bits) {
-      const int i = static_cast<int>(w) * 64 + std::countr_zero(bits);
+      order.push_back(static_cast<int32_t>(w) * 64 + std::countr_zero(bits));
       bits &= bits - 1;
-      parts[i].propagateThisPass = 0;
-      PropagatePart(win, parts, count, i);
     }
   }
+  PropagateInOrder(win, parts, count, order, true);
 }
 
 void FreeEntry(SettleEntry& e) {

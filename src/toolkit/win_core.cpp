@@ -40,6 +40,7 @@ struct AppState {
   XvtWindow* task = nullptr;
   XvtWindow* screen = nullptr;
   std::unordered_map<XvtWindow*, std::unique_ptr<XvtWindow>> windows;
+  XvtWindow* lastFound = nullptr;  // the window XvtWin found last; cleared when it goes
   std::vector<std::unique_ptr<XvtWindow>> graveyard;
   bool flushPosted = false;
   QEventLoop* mainLoop = nullptr;
@@ -407,6 +408,7 @@ int xvt_app_create(int argc, char** argv, uint32_t, EVENT_HANDLER eh, const XVT_
     a.ownApp = false;
     a.screen = nullptr;
     a.windows.clear();
+    a.lastFound = nullptr;
   }
   return 0;
 }
@@ -556,9 +558,12 @@ void XvtCanvas::focusOutEvent(QFocusEvent*) {
 
 XvtWindow* XvtWin(WINDOW win) {
   if (!win) return nullptr;
-  auto& ws = App().windows;
-  auto it = ws.find(win);
-  if (it == ws.end()) return nullptr;
+  AppState& a = App();
+  // A running circuit asks for the same window at every changed part.
+  if (win == a.lastFound) return win->magic == XVT_WINDOW_MAGIC ? win : nullptr;
+  auto it = a.windows.find(win);
+  if (it == a.windows.end()) return nullptr;
+  a.lastFound = win;
   return win->magic == XVT_WINDOW_MAGIC ? win : nullptr;
 }
 
@@ -872,6 +877,7 @@ void xvt_vobj_destroy(WINDOW win) {
   if (it != a.windows.end()) {
     a.graveyard.push_back(std::move(it->second));
     a.windows.erase(it);
+    if (a.lastFound == w) a.lastFound = nullptr;
   }
   PostFlush();
 }

@@ -160,25 +160,34 @@ int GateHitTest(WINDOW win, int i, PNT pt) {
   return p && xvt_rect_has_point(&p->bodyRect, pt) ? 1 : 0;
 }
 
-bool GateEvaluate(const GateKind& k, Part* parts, int i, double* out) {
-  Part& p = parts[i];
-  const int inputs = p.inputCount;
-  if (inputs < 0 || inputs >= MAX_TERMINALS) return false;
+namespace {
+
+// The gate's result from the input values it has read.
+double GateResult(const GateKind& k, const Part& p, int inputs) {
   bool high[3] = {};
-  for (int pin = 0; pin < inputs; ++pin) {
-    if (!p.driven[pin]) return false;
-    const Part& d = parts[p.driverPart[pin]];
-    if (!d.hasValue) return false;
-    p.value[pin] = d.value[p.driverPin[pin]];
-    if (pin < 3) high[pin] = p.value[pin] > 2.0;
-  }
+  for (int pin = 0; pin < inputs && pin < 3; ++pin) high[pin] = p.value[pin] > 2.0;
   bool result = false;
   const bool isAnd = k.logicOp == 57;
   if (inputs == 2) result = isAnd ? (high[0] && high[1]) : (high[0] || high[1]);
   if (inputs == 3)
     result = isAnd ? (high[0] && high[1] && high[2]) : (high[0] || high[1] || high[2]);
   if (p.invertOutput) result = !result;
-  *out = result ? 5.0 : 0.0;
+  return result ? 5.0 : 0.0;
+}
+
+}  // namespace
+
+bool GateEvaluate(const GateKind& k, Part* parts, int i, double* out) {
+  Part& p = parts[i];
+  const int inputs = p.inputCount;
+  if (inputs < 0 || inputs >= MAX_TERMINALS) return false;
+  for (int pin = 0; pin < inputs; ++pin) {
+    if (!p.driven[pin]) return false;
+    const Part& d = parts[p.driverPart[pin]];
+    if (!d.hasValue) return false;
+    p.value[pin] = d.value[p.driverPin[pin]];
+  }
+  *out = GateResult(k, p, inputs);
   return true;
 }
 
@@ -192,15 +201,15 @@ void GatePropagate(const GateKind& k, WINDOW win, Part* parts, int count, int i)
     if (IsArray(p.value[pin])) anyArray = true;
   }
   double result = NOVALUE;
-  if (missing) {
+  if (missing || inputs < 0 || inputs >= MAX_TERMINALS) {
     result = NOVALUE;
   } else if (anyArray && (inputs == 2 || inputs == 3)) {
     const bool ok = inputs == 3
                         ? ArrayLogicOp(p.value[0], p.value[1], p.value[2], parts, i, k.logicOp, p.invertOutput)
                         : ArrayBinaryOp(p.value[0], p.value[1], parts, i, k.logicOp, p.invertOutput ? 1.0 : 0.0);
     result = ok ? parts[i].arraySlots[0] : NOVALUE;
-  } else if (!GateEvaluate(k, parts, i, &result)) {
-    result = NOVALUE;
+  } else {
+    result = GateResult(k, p, inputs);  // every input has just been read
   }
   PartSetOutput(win, parts, count, i, out, result);
 }
