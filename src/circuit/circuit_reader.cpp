@@ -361,7 +361,7 @@ struct PartCounters {
   int32_t shorts = 0;
   int32_t colors = 0;
   int32_t terminals = 0;
-  char typeText[64] = "";  // the type symbol as the file gives it
+  std::string typeText;  // the type symbol as the file gives it
 };
 
 struct TerminalRecord {
@@ -561,7 +561,7 @@ bool ReadRow(XmlSource* src, const CircuitTableRow& row, const char* name, char 
       UnescapeXmlText(text);
       int32_t type = PartTypeFromSymbol(text);
       std::memcpy(destination + row.offset, &type, sizeof type);
-      if (counters && type == 0) std::snprintf(counters->typeText, sizeof counters->typeText, "%s", text);
+      if (counters && type == 0) counters->typeText = text;
       return true;
     }
     case ROW_POINT: {
@@ -1198,7 +1198,7 @@ bool ReadCircuitTables(XmlSource* src, Workspace* ws, View2DSettings* views, Par
       FinishPart(p, counters.points, counters.terminals);
       if (p.type == 0) {
         // A type this program does not know is left out, and named once.
-        NoteUnknownType(counters.typeText);
+        NoteUnknownType(counters.typeText.c_str());
         continue;
       }
       if (LoadPartSubcircuit(*parts, *count, 0)) ++*count;  // run state is still zero

@@ -1,8 +1,10 @@
 #include "circuit/circuit_scan.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "circuit/circuit_reader.h"
@@ -45,7 +47,7 @@ void ClearRunState(Part& p) {
   std::memset(p.held, 0, sizeof p.held);
   std::memset(p.value, 0, sizeof p.value);
   std::memset(p.hash, 0, sizeof p.hash);
-  std::memset(p.pinRect, 0, sizeof p.pinRect);
+  std::fill(std::begin(p.pinRect), std::end(p.pinRect), RCT{});
   std::memset(p.typeArea, 0, sizeof p.typeArea);
   p.pixmap = nullptr;
   p.image = nullptr;

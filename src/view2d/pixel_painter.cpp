@@ -211,7 +211,7 @@ int32_t DialogHandler(WINDOW dlg, EVENT* ev) {
   auto* d = static_cast<PainterDialog*>(xvt_vobj_get_data(dlg));
   if (!d || PartDialogButtonEvent(dlg, ev, &d->result)) return 0;
   if (ev->type == E_CREATE) {
-    char texts[16][4];
+    char texts[16][12];
     const char* ptrs[16];
     for (int k = 0; k < 16; ++k) {
       std::snprintf(texts[k], sizeof texts[k], "%d", k + 1);

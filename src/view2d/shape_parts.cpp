@@ -457,7 +457,7 @@ constexpr auto kCreates = CreateTable(std::make_index_sequence<kShapeRowCount>()
 }  // namespace
 
 void View2DFillNumberList(WINDOW dlg, int id, int selected) {
-  static char texts[MAX_2D_VIEWS][4];
+  static char texts[MAX_2D_VIEWS][12];
   static const char* ptrs[MAX_2D_VIEWS];
   for (int k = 0; k < MAX_2D_VIEWS; ++k) {
     std::snprintf(texts[k], sizeof texts[k], "%d", k);

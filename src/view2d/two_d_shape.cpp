@@ -194,7 +194,7 @@ struct ShapeDialogInfo {
   int offsetX, offsetY;
   COLOR lineColor, fillColor;
   int drawing, width;
-  char name[SHAPE_NAME_SIZE];
+  char name[PART_TEXT_SIZE];  // the whole name the part holds
   char label[PART_TEXT_SIZE];
   int side, number;
   bool editing;
@@ -265,7 +265,7 @@ int32_t DialogHandler(WINDOW dlg, EVENT* ev) {
       break;
     }
     case kEdit: {
-      char name[SHAPE_NAME_SIZE * 2];
+      char name[PART_TEXT_SIZE];
       std::snprintf(name, sizeof name, "%s", d->name);
       if (ShapeEditorOpen(name, sizeof name, true)) {
         std::snprintf(d->name, sizeof d->name, "%s", name);

@@ -235,15 +235,15 @@ int32_t DialogHandler(WINDOW dlg, EVENT* ev) {
     case kShapeList: {
       const char* name = nullptr;
       if (d->type == kShapeType && GetShapeListEntry(display::ListSelection(dlg, kShapeList), &name))
-        std::snprintf(d->shape, SHAPE_NAME_SIZE, "%s", name);
+        std::snprintf(d->shape, sizeof d->shape, "%s", name);
       break;
     }
     case kEditShape:
     case kNewShape: {
-      char name[256] = "";
+      char name[PART_TEXT_SIZE] = "";
       if (id == kEditShape) std::snprintf(name, sizeof name, "%s", d->shape);
       if (ShapeEditorOpen(name, sizeof name, id == kEditShape)) {
-        std::snprintf(d->shape, SHAPE_NAME_SIZE, "%s", name);
+        std::snprintf(d->shape, sizeof d->shape, "%s", name);
         Refresh(dlg, d, true);
       }
       break;
@@ -276,7 +276,7 @@ int Dialog(WINDOW win, int i) {
   d.head = p->setting;
   std::snprintf(d.label, sizeof d.label, "%s", p->text2);
   d.side = p->shorts[0], d.drawing = p->shorts[1], d.pickX = p->shorts[2], d.pickY = p->shorts[3];
-  std::snprintf(d.shape, 256, "%s", p->name);
+  std::snprintf(d.shape, sizeof d.shape, "%s", p->name);
   d.number = std::max(0, View2DNumberOf(*p));
   d.result = PART_DIALOG_CANCEL;
   const int result = PartRunSettingsDialog(win, i, kResource, DialogHandler, &d, &d.result);

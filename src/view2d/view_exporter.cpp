@@ -118,7 +118,7 @@ bool ExportPath(const char* name, std::string* path) {
 }
 
 struct ExporterDialog {
-  char name[256];
+  char name[PART_TEXT_SIZE];  // the whole second text
   int top, bottom, left, right;
   bool exists;
   int result;

@@ -337,7 +337,7 @@ TEST_F(ArrayFileTest, ReadersStayInsideTheirFolderAsWritersDo) {
   folder_.WriteFile("../" + outside.filename().string() + "/x.arr", good);
   fs::create_directory_symlink(outside, folder_.path() / "linked");
   int t = Make(0, {2}, "D");
-  for (const std::string name : {"../" + outside.filename().string() + "/x.arr", (outside / "x.arr").string(),
+  for (const std::string& name : {"../" + outside.filename().string() + "/x.arr", (outside / "x.arr").string(),
                                  std::string("linked/x.arr"), std::string("linked\\x.arr")}) {
     SCOPED_TRACE(name);
     xvt_test_clear_messages();
@@ -436,7 +436,8 @@ TEST_F(ArrayFileTest, ShippedExamplesReadAndWriteBackUnchanged) {
     EXPECT_EQ(ArrayGetValue(t, x.elements - 1, parameters - 1), x.lastCell);
     FILE* out = std::fopen("again.arr", "wb");
     ASSERT_NE(out, nullptr);
-    ArrayTextOut text{out};
+    ArrayTextOut text;
+    text.file = out;
     ArrayFileWriteArray(t, text);
     std::fclose(out);
     EXPECT_EQ(folder_.ReadFile("again.arr"), folder_.ReadFile(path.string()));

@@ -23,7 +23,7 @@ TEST_F(StringOpsTest, SubstringCutsByStartAndSize) {
     SetPin(2, c.start);
     SetPin(3, c.size);
     ASSERT_EQ(c.want != nullptr, SubstringOp(parts(), 0, 1, 2, 3)) << c.start << " " << c.size;
-    if (c.want) EXPECT_EQ(std::vector<std::string>{c.want}, Texts(Result()));
+    if (c.want) { EXPECT_EQ(std::vector<std::string>{c.want}, Texts(Result())); }
   }
   // Per-cell starts and sizes from number arrays.
   SetUp();

@@ -31,7 +31,7 @@ TEST_F(SubsetTest, IntegerBlocksAreClippedToTheArray) {
   for (const Case& c : cases) {
     const int sizes[1] = {c.size};
     EXPECT_EQ(!c.cells.empty(), ArraySubsetOp(parts(), 0, 1, &c.start, sizes)) << c.start;
-    if (!c.cells.empty()) EXPECT_EQ(c.cells, Cells(Result())) << c.start;
+    if (!c.cells.empty()) { EXPECT_EQ(c.cells, Cells(Result())) << c.start; }
   }
   // A part of one dimension takes the second dimension whole.
   SetPin(1, Make(2, {3, 2}, "D", {1, 2, 3, 4, 5, 6}));

@@ -59,7 +59,7 @@ TEST(CatalogTexts, EveryPaletteButtonHasATooltip) {
     }
     EXPECT_FALSE(Blank(r.help));
     EXPECT_LE(std::strlen(r.help), 93u) << r.help;
-    if (placesParts && r.partType > 0) EXPECT_STRNE(PartTypeName(r.partType), "unknown") << "places a type the catalog does not name";
+    if (placesParts && r.partType > 0) { EXPECT_STRNE(PartTypeName(r.partType), "unknown") << "places a type the catalog does not name"; }
   };
   for (int k = 0; k < PALETTE_COMMON_ROWS; ++k) {
     if (PaletteCommonRows()[k].toolId == 0) continue;  // separators and the page list

@@ -58,7 +58,7 @@ TEST_F(MenuIds, EveryCommandIdMeansOneThing) {
   for (const auto& [command, types] : owners) {
     SCOPED_TRACE("command " + std::to_string(command));
     EXPECT_EQ(submenus.count(command), 0u) << "a class command is also a submenu";
-    if (types.size() > 1) EXPECT_EQ(command, 416);
+    if (types.size() > 1) { EXPECT_EQ(command, 416); }
   }
 }
 

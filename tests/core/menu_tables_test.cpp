@@ -156,8 +156,8 @@ TEST_F(MenuTables, EveryMenuHoldsTheCommandsOfTheTablesOnce) {
     EXPECT_TRUE(expected.count(it.tag)) << "an item no table names";
     EXPECT_FALSE(it.text.empty());
     EXPECT_EQ(it.text.find("unknown"), std::string::npos);
-    if (auto w = kWorkspaceItems.find(it.tag); w != kWorkspaceItems.end()) EXPECT_EQ(it.text, w->second);
-    if (auto d = kDefaultItems.find(it.tag); d != kDefaultItems.end()) EXPECT_EQ(it.text, d->second);
+    if (auto w = kWorkspaceItems.find(it.tag); w != kWorkspaceItems.end()) { EXPECT_EQ(it.text, w->second); }
+    if (auto d = kDefaultItems.find(it.tag); d != kDefaultItems.end()) { EXPECT_EQ(it.text, d->second); }
   }
   for (const auto& [tag, n] : seen) EXPECT_EQ(n, 1) << "command " << tag << " is listed " << n << " times";
   for (int tag : expected) EXPECT_TRUE(seen.count(tag)) << "command " << tag << " has no menu item";

@@ -91,7 +91,7 @@ TEST_F(MatrixOpsTest, DotProduct) {
     parts_[0].value[1] = c.y;
     double r = -1;
     EXPECT_EQ(c.ok, VectorDotProductOp(parts(), 0, 0, 1, &r));
-    if (c.ok) EXPECT_EQ(c.want, r);
+    if (c.ok) { EXPECT_EQ(c.want, r); }
   }
 }
 

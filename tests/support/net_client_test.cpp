@@ -86,8 +86,9 @@ TEST(NetClient, PassiveRepliesAreParsedOrRefused) {
   for (const Case& c : cases) {
     int n[6] = {};
     EXPECT_EQ(FtpParsePasvReply(c.reply, n), c.result) << c.reply;
-    if (c.result == 0)
+    if (c.result == 0) {
       for (int k = 0; k < 6; ++k) EXPECT_EQ(n[k], c.numbers[k]) << c.reply;
+    }
   }
 }
 

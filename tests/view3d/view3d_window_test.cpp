@@ -178,7 +178,7 @@ TEST(SolidDialogs, OkCancelAndDeleteWithTheSettingsWritten) {
     EXPECT_DOUBLE_EQ(d[i].multiplier, 0.5);
     EXPECT_EQ(d[i].choice2, 3);
     EXPECT_EQ(SettingsGetInt((std::string(c.prefix) + "LINE_WIDTH").c_str(), 0), 3);
-    if (c.countField) EXPECT_EQ(d[i].shorts[0], std::atoi(c.count));
+    if (c.countField) { EXPECT_EQ(d[i].shorts[0], std::atoi(c.count)); }
     if (c.axisList) {
       EXPECT_EQ(d[i].shorts[c.emissive ? 3 : 1], 2);
       EXPECT_EQ(SettingsGetInt((std::string(c.prefix) + "AXIS").c_str(), 0), 2);

@@ -94,11 +94,9 @@ int ListIndex(const ShellControl& c, int value) {
 
 // A whole number from the start of the text; 0 when it does not begin with one.
 int LimitFromText(const char* text) {
-  char buf[11];
-  std::snprintf(buf, sizeof buf, "%s", text);
   char* end = nullptr;
-  const long v = std::strtol(buf, &end, 10);
-  if (end == buf) return 0;
+  const long v = std::strtol(text, &end, 10);
+  if (end == text) return 0;
   return static_cast<int>(std::clamp<long>(v, -2147483647L, 2147483647L));
 }
 

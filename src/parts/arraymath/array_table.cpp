@@ -107,12 +107,6 @@ void LabelText(WINDOW dlg, int id, const char* text) {
   if (WINDOW c = xvt_win_get_ctl(dlg, id)) xvt_vobj_set_title(c, text);
 }
 
-const ListEntry* EntryNamed(const std::string& name) {
-  for (const ListEntry& e : g_list)
-    if (e.name == name) return &e;
-  return nullptr;
-}
-
 struct DialogRecord {
   std::string name;  // working name, without extension
   bool existing = false;
@@ -226,7 +220,7 @@ int32_t DialogHandler(WINDOW dlg, EVENT* ev) {
         break;
       }
       case 51: {
-        char buf[256] = {};
+        char buf[PART_TEXT_SIZE] = {};
         if (EditArrayTable(buf, sizeof buf, 0)) {
           r->name = StripExt(buf);
           FillList(*r, true);

@@ -121,7 +121,7 @@ int32_t EditorHandler(WINDOW win, EVENT* ev) {
     case E_CREATE: {
       b->refreshing = true;
       WINDOW name = xvt_win_get_ctl(win, 5);
-      xvt_vobj_set_title(name, b->name);
+      xvt_vobj_set_title(name, b->name.c_str());
       xvt_ctl_set_text_sel(name, 0, 32767);
       WINDOW shape = xvt_win_get_ctl(win, 42);
       xvt_list_add(shape, -1, "1 Parameter in 1 Dimension");
@@ -158,8 +158,13 @@ int32_t EditorHandler(WINDOW win, EVENT* ev) {
       if (b->refreshing) break;
       const int id = ev->v.ctl.id;
       if (id == 1) {
-        if (!b->name[0]) {
+        if (b->name.empty()) {
           xvt_dm_post_note("Please enter a file name.");
+          break;
+        }
+        // A name the caller cannot hold whole is refused, never cut.
+        if (b->name.size() + 4 >= b->nameRoom) {
+          xvt_dm_post_error("File name - too long.");
           break;
         }
         ArrayTableParseText(values, *b);
@@ -170,7 +175,7 @@ int32_t EditorHandler(WINDOW win, EVENT* ev) {
         xvt_vobj_destroy(win);
       } else if (id == 3) {
         ClearCells(*b);
-        b->name[0] = '\0';
+        b->name.clear();
         b->refreshing = true;
         ArrayTableFillText(values, *b);
         xvt_vobj_set_title(xvt_win_get_ctl(win, 5), "");
@@ -178,7 +183,7 @@ int32_t EditorHandler(WINDOW win, EVENT* ev) {
       } else if (id == 5) {
         char text[PART_TEXT_SIZE] = {};
         xvt_vobj_get_title(xvt_win_get_ctl(win, 5), text, sizeof text);
-        std::snprintf(b->name, sizeof b->name, "%s", text);
+        b->name = text;
       } else if (id == 6) {
         char* params[TABLE_COLUMNS];
         char* dims[2] = {b->dimensionLabels[0], b->dimensionLabels[1]};
@@ -298,10 +303,11 @@ void ArrayTableParseText(TXEDIT values, ArrayTableBuffer& b) { ArrayTableParseLi
 
 bool EditArrayTable(char* name, int size, short load) {
   auto b = std::make_unique<ArrayTableBuffer>();
+  b->nameRoom = static_cast<size_t>(std::max(size, 0));
   ClearCells(*b);
   for (char& c : b->codes) c = 'D';
   if (load) {
-    std::snprintf(b->name, sizeof b->name, "%s", name);
+    b->name = name;
     int sizes[2] = {};
     char* dims[2] = {b->dimensionLabels[0], b->dimensionLabels[1]};
     char* params[TABLE_COLUMNS];
@@ -318,13 +324,13 @@ bool EditArrayTable(char* name, int size, short load) {
     }
   }
   if (!load) {
-    std::snprintf(b->name, sizeof b->name, "%s", "Untitled");
+    b->name = "Untitled";
     b->parameters = 1;
     b->dimensions = 1;
   }
   xvt_win_create_res(4948, xvt_app_task_window(), EM_ALL, EditorHandler, b.get());
   if (b->result != 1) return false;
-  std::string file = std::string(b->name) + ".arr";
+  std::string file = b->name + ".arr";
   std::snprintf(name, static_cast<size_t>(size), "%s", file.c_str());
   const int sizes[2] = {b->rows, b->columns};
   const char* dims[2] = {b->dimensionLabels[0], b->dimensionLabels[1]};

@@ -77,7 +77,8 @@ struct ArrayTableBuffer {
   int32_t longs[TABLE_COLUMNS][TABLE_POINTS];
   char texts[TABLE_COLUMNS][TABLE_POINTS][TABLE_TEXT];
   int rows = 0, columns = 0;
-  char name[256] = {};  // without ".arr"
+  std::string name;   // without ".arr"
+  size_t nameRoom = 0;  // the caller's buffer: name + ".arr" must fit in it
   char dimensionLabels[2][20] = {};
   char parameterLabels[TABLE_COLUMNS][20] = {};
   char codes[TABLE_COLUMNS] = {};

@@ -53,8 +53,6 @@ struct GeometryDialogRecord {
 int Knobs(const Part& p) { return std::clamp(p.terminalCount / 2, 1, GEOMETRY_MAX_KNOBS); }
 int Style(const Part& p) { return std::clamp(p.choice, 0, kStyles - 1); }
 
-void Centre(WINDOW win, const Part& p, int* x, int* y) { PartWindowPoint(win, p, 0, x, y); }
-
 void SetRects(Part& p, int x, int y) {
   const int s = GeometryChartSize(p);
   p.bodyRect = RCT{y - s - 40, x - s - 40, y + s + 40, x + s + 40};

@@ -18,29 +18,29 @@ namespace chart {
 
 // Control ids of a recorder's dialog; 0 for a control the type lacks.
 struct RecorderControls {
-  int ok, cancel, del, saveImage, printImage;
-  int title, editLabels;
-  int top, bottom, height, valueLabels;
-  int speed, units, width, timeLabels, reverse;
-  int countList, swatchFirst;
+  int ok = 0, cancel = 0, del = 0, saveImage = 0, printImage = 0;
+  int title = 0, editLabels = 0;
+  int top = 0, bottom = 0, height = 0, valueLabels = 0;
+  int speed = 0, units = 0, width = 0, timeLabels = 0, reverse = 0;
+  int countList = 0, swatchFirst = 0;
 };
 
 struct RecorderType {
-  int32_t resource;
+  int32_t resource = 0;
   RecorderControls ids;
-  const char* prefix;    // settings keys are prefix + "_TOP_LIMIT" and so on
-  const char* countKey;  // the count's settings key after the prefix ("PENS")
-  int maxCount;          // the count list runs 1 .. maxCount
-  bool countIsPens;      // the count is the input count, else the colour count
-  int colorCountShort;   // shorts entry of a colour count
-  int swatches;          // colours edited (0: none)
-  int labelMask;         // the bits of shorts[2] the dialog keeps
-  int crowdedCount;      // OK is disabled above this count on a chart under
-                         // 70 pixels half height (0: no such rule)
-  int32_t* defaultColors;  // the type's table OK replaces (null: none)
-  display::PartShapeFn layout, rects;
-  void (*rebuild)(WINDOW win, int i);
-  Ring (*ring)(const Part& p);
+  const char* prefix = nullptr;    // settings keys are prefix + "_TOP_LIMIT" and so on
+  const char* countKey = nullptr;  // the count's settings key after the prefix ("PENS")
+  int maxCount = 0;                // the count list runs 1 .. maxCount
+  bool countIsPens = false;        // the count is the input count, else the colour count
+  int colorCountShort = 0;         // shorts entry of a colour count
+  int swatches = 0;                // colours edited (0: none)
+  int labelMask = 0;               // the bits of shorts[2] the dialog keeps
+  int crowdedCount = 0;            // OK is disabled above this count on a chart under
+                                   // 70 pixels half height (0: no such rule)
+  int32_t* defaultColors = nullptr;  // the type's table OK replaces (null: none)
+  display::PartShapeFn layout = nullptr, rects = nullptr;
+  void (*rebuild)(WINDOW win, int i) = nullptr;
+  Ring (*ring)(const Part& p) = nullptr;
 };
 
 // Runs part i's dialog of the given type: nonzero unless it was cancelled or

@@ -4,6 +4,7 @@
 // cross windows and integrated circuits.
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "core/family_hooks.h"
 #include "core/part_window.h"
@@ -115,9 +116,10 @@ void DrawTransmitter(WINDOW win, const Part& p, int x, int y) {
   char text[32];
   PartFormat(text, sizeof text, "Ch %d", static_cast<int>(p.setting));
   ModuleDrawText(win, x + 58, y + 9, TextAlign::Right, text);
-  char name[30];
-  std::snprintf(name, sizeof name, "%s", p.text2[0] ? p.text2 : "Value");
-  DrawTextCut(win, x - 38, y - 2, name, 96);
+  // At most the 29 characters a channel name holds.
+  const char* shown = p.text2[0] ? p.text2 : "Value";
+  const std::string name(shown, strnlen(shown, 29));
+  DrawTextCut(win, x - 38, y - 2, name.c_str(), 96);
 }
 
 void DrawReceiver(WINDOW win, const Part& p, int x, int y) {
@@ -176,7 +178,8 @@ void TransmitterPropagate(WINDOW win, Part* parts, int, int i) {
   if (p.value[1] > 2.0) {
     next.state = 1;
     next.value = p.value[0];
-    std::snprintf(next.name, sizeof next.name, "%s", p.text2);
+    // The channel's name field holds the first 29 characters.
+    std::memcpy(next.name, p.text2, strnlen(p.text2, sizeof next.name - 1));
   } else {
     next.state = 2;
     next.value = 123443.0;

@@ -221,7 +221,7 @@ int Init(WINDOW win, const char* name, const char* file) {
 void Create(WINDOW win, int) { Init(win, "Pixel Picker ", ""); }
 
 struct PickerDialog {
-  char name[256];
+  char name[PART_TEXT_SIZE];  // the whole second text
   int magnify;
   int half;
   bool exists;

@@ -171,7 +171,7 @@ void Propagate(WINDOW win, Part* parts, int, int i) {
 }
 
 struct ExporterDialog {
-  char name[256];
+  char name[PART_TEXT_SIZE];  // the whole second text
   int xs, ys;
   bool exists;
   int result;
@@ -235,7 +235,6 @@ int Dialog(WINDOW win, int i) {
   ExporterDialog d{"export", SettingsGetInt("EXPORTER_X_SIZE", 61), SettingsGetInt("EXPORTER_Y_SIZE", 61),
                    p != nullptr, PART_DIALOG_CANCEL};
   if (p) {
-    // A longer name from a circuit file is cut to what the field holds.
     std::snprintf(d.name, sizeof d.name, "%s", p->text2);
     d.xs = p->choice;
     d.ys = p->choice2;

@@ -29,10 +29,10 @@ XVT_RES_WINDOW(ADVANCED_LOGIC_DIALOG, "Advanced Logic Selection", GroupBegin(8, 
                Button(kRemove, "Delete...").Inline(), GroupEnd(), Text(10, "Body:"), ListButton(kBodyList).W(110),
                DefButton(1, "OK"), Button(2, "Cancel"), Button(3, "Delete"));
 
-char g_lastChosen[256] = "";
+char g_lastChosen[PART_TEXT_SIZE] = "";
 
 struct SelectionRecord {
-  char name[256];
+  char name[PART_TEXT_SIZE];
   int size;
   bool existing;
   int result;

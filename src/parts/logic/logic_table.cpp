@@ -265,10 +265,16 @@ bool WriteLogicTable(LogicTable* t, bool ask) {
       return false;
     }
     if (answer != 2) return false;
-    char name[LOGIC_FILE_NAME];
+    // Room for the whole name and its extension: a name the table cannot
+    // hold is refused rather than saved under a cut one.
+    char name[sizeof spec.name + 8];
     std::snprintf(name, sizeof name, "%s", spec.name);
     EnsureExtension(name, sizeof name, "tbl");
-    std::snprintf(out.fileName, sizeof out.fileName, "%s", name);
+    if (std::strlen(name) >= sizeof out.fileName) {
+      xvt_dm_post_error("File name - too long.");
+      return false;
+    }
+    std::memcpy(out.fileName, name, std::strlen(name) + 1);
   }
   std::string why;
   if (!WriteLogicTableFile(out, &why)) {

@@ -175,7 +175,7 @@ TEST_F(ArrayBuildCircuit, DialogsStoreTheirFieldsAndWriteTheirKeys) {
       EXPECT_NE(folder_.ReadFile("userset.dat").find(std::string(c.key) + " = "), std::string::npos);
     }
     // The next part of the type starts from what was written.
-    if (c.key) EXPECT_EQ(c.field(P(Make(c.type))), c.want);
+    if (c.key) { EXPECT_EQ(c.field(P(Make(c.type))), c.want); }
   }
   EXPECT_EQ(SettingsGetInt("ARRAYJOINER_MODE", -1), 1);
   EXPECT_EQ(SettingsGetInt("ARRAYJOINER_INPUTS", -1), 5);

@@ -184,7 +184,7 @@ TEST_F(ReshapeParts, EmptyArraysPassEveryShell) {
       SCOPED_TRACE(type);
       const int i = RunOne(type, 0, in, type == ARRAYCONVERTER_TYPE ? 'D' : 0);
       // Pin 1 is the result of the reshaping shells, the first output of the others.
-      if (IsArray(Out(i, 1))) EXPECT_EQ(ArrayElementCount(Out(i, 1)), 0);
+      if (IsArray(Out(i, 1))) { EXPECT_EQ(ArrayElementCount(Out(i, 1)), 0); }
     }
   }
   const int pd = RunOne(ARRAYPARAMDIM_TYPE, 0, emptyText);

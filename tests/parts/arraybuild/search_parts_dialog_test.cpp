@@ -76,7 +76,7 @@ TEST_F(SearchDialogs, OkCancelAndDeleteOfEachType) {
     EXPECT_EQ(xvt_test_pending_dialog_scripts(), 0);
     EXPECT_EQ(P(i).choice, c.choice);
     EXPECT_EQ(P(i).choice2, c.choice2);
-    if (c.type != ARRAYSEGMENTER_TYPE) EXPECT_EQ(P(i).terminalCount, terminals);
+    if (c.type != ARRAYSEGMENTER_TYPE) { EXPECT_EQ(P(i).terminalCount, terminals); }
     for (auto [key, want] : c.keys) EXPECT_EQ(SettingsGetInt(key, -1), want) << key;
     if (!c.keys.empty()) {
       EXPECT_NE(folder_.ReadFile("userset.dat").find(std::string(c.keys[0].first) + " = "), std::string::npos);

@@ -66,7 +66,7 @@ TEST_F(SubsetAssemble, SubsetDimensionAndRangeModes) {
     }
     ASSERT_TRUE(IsArray(Out(s, 0)));
     EXPECT_EQ(Shape(Out(s, 0)), c.shape);
-    if (!c.cells.empty()) EXPECT_EQ(Cells(Out(s, 0)), c.cells);
+    if (!c.cells.empty()) { EXPECT_EQ(Cells(Out(s, 0)), c.cells); }
   }
 }
 

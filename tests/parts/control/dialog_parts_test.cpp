@@ -200,7 +200,7 @@ TEST_F(DialogParts, CreateSettingsAndLayout) {
     xvt_test_script_dialog(c.rid, script.Text(31, "Ready?").Key(K_ENTER));
     EXPECT_EQ(PartClassOf(c.type).Dialog(win, k), 1);
     EXPECT_STREQ(P(k).text2, "Ready?");
-    if (c.type == DIALOGOK_TYPE) EXPECT_EQ(P(k).choice, 1);
+    if (c.type == DIALOGOK_TYPE) { EXPECT_EQ(P(k).choice, 1); }
     xvt_test_script_dialog(c.rid, XvtDlgScript().Text(31, "Lost").Key(K_ESC));
     EXPECT_EQ(PartClassOf(c.type).Dialog(win, k), 0);
     EXPECT_STREQ(P(k).text2, "Ready?");

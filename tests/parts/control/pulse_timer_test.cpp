@@ -172,7 +172,7 @@ TEST_F(PulseTimerTest, TimerDigits) {
     int dec = -1;
     TimerDisplayDigits(c.count, d, &dec);
     for (int k = 0; k < 4; ++k) EXPECT_EQ(d[k], c.digits[k]) << c.count << " " << k;
-    if (c.digits[0] != 10) EXPECT_EQ(dec, c.decimals) << c.count;
+    if (c.digits[0] != 10) { EXPECT_EQ(dec, c.decimals) << c.count; }
   }
 }
 

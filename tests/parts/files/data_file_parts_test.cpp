@@ -48,7 +48,7 @@ TEST(DataToArrayReader, ParsesColumnsRowsAndHeaders) {
     DataTable t;
     ASSERT_TRUE(DataToArrayParse(c.text, &t)) << c.text;
     EXPECT_EQ(t.columns, c.columns) << c.text;
-    if (c.columns) EXPECT_EQ(t.labels, c.labels) << c.text;
+    if (c.columns) { EXPECT_EQ(t.labels, c.labels) << c.text; }
     EXPECT_EQ(t.rows, c.rows) << c.text;
   }
   std::string wide = "1";

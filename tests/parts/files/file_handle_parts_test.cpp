@@ -323,7 +323,7 @@ TEST(FileOperationParts, DialogsCancelOkAndDelete) {
     EXPECT_EQ(d[i].choice, c.choice) << c.type;
     EXPECT_EQ(d[i].choice2, c.choice2) << c.type;
     EXPECT_EQ(d[i].shorts[0], c.short0) << c.type;
-    if (c.type == FILEREADSTRING_TYPE) EXPECT_EQ(d[i].shorts[1], c.short1);
+    if (c.type == FILEREADSTRING_TYPE) { EXPECT_EQ(d[i].shorts[1], c.short1); }
     const XvtCtlSnapshot* del = xvt_test_dialogs().back().Find(14);
     ASSERT_NE(del, nullptr);
     EXPECT_TRUE(del->visible);
