@@ -325,6 +325,12 @@ TEST(TwoDVector, DialogEditsItsShapeInTheEditor) {
   EXPECT_NE(PartClassOf(TWODVECTOR_TYPE).Dialog(d.win(), v), 0);
   EXPECT_STREQ(d[v].name, "kite2.shp");
   EXPECT_EQ(d.folder.ReadFile("kite2.shp"), kite);
+  // A shape name longer than the dialog once held goes through OK whole.
+  const std::string longName = std::string(300, 'k') + ".shp";
+  std::snprintf(d[v].name, sizeof d[v].name, "%s", longName.c_str());
+  xvt_test_script_dialog(8664, XvtDlgScript().Press(1));
+  EXPECT_NE(PartClassOf(TWODVECTOR_TYPE).Dialog(d.win(), v), 0);
+  EXPECT_EQ(std::string(d[v].name), longName);
 }
 
 TEST(TwoDPoly, ModesAndTwoDimensionalArraysGolden) {

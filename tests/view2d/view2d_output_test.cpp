@@ -77,6 +77,13 @@ TEST(Exporter, DialogKeepsOkOffForABadRegionAndRefusesEscapingNames) {
   d.Propagate(e);
   EXPECT_FALSE(std::filesystem::exists(d.folder.path().parent_path() / "outside.jpg"));
   EXPECT_NE(xvt_test_last_message(XVT_MSG_ERROR).find("start-up folder"), std::string::npos);
+  // A name longer than the dialog once held goes through OK whole.
+  const std::string longName = std::string(300, 'x') + ".jpg";
+  std::snprintf(d[e].text2, sizeof d[e].text2, "%s", longName.c_str());
+  xvt_test_script_dialog(5065, XvtDlgScript().Text(31, "90").Press(1));
+  EXPECT_EQ(PartClassOf(TWODEXPORTER_TYPE).Dialog(d.win(), e), 1);
+  EXPECT_EQ(d[e].choice, 90);
+  EXPECT_EQ(std::string(d[e].text2), longName);
 }
 
 TEST(Printing, FitsTheDrawnExtentOnOnePdfPageAndKeepsPrintSet) {

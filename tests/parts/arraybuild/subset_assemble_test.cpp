@@ -152,7 +152,9 @@ TEST_F(SubsetAssemble, AssembleDialogSetsTheLimitAndStartsAgain) {
   const double held = Out(a, 0);
   ASSERT_TRUE(IsArray(held));
   const int32_t res = 91000 + ARRAYASSEMBLE_TYPE;
-  for (auto [text, limit] : {std::pair{"12", 12}, std::pair{"None", 0}, std::pair{"x7", 0}, std::pair{"5 cells", 5}}) {
+  // Long numbers are read whole: leading zeros, and a too large one held at the top.
+  for (auto [text, limit] : {std::pair{"12", 12}, std::pair{"000000000000012", 12}, std::pair{"99999999999", 2147483647},
+                             std::pair{"None", 0}, std::pair{"x7", 0}, std::pair{"5 cells", 5}}) {
     SCOPED_TRACE(text);
     xvt_test_script_dialog(res, XvtDlgScript().Text(24, text).Press(11));
     EXPECT_EQ(PartClassOf(ARRAYASSEMBLE_TYPE).Dialog(win, a), 1);

@@ -218,6 +218,19 @@ TEST(ArrayTableEditor, TypedTableIsSavedAndReopened) {
   EXPECT_FALSE(two.Find(61)->enabled);
 }
 
+// A name whose file name would not fit the caller's buffer is refused with a
+// message, never saved and handed back cut; a shorter one is then taken.
+TEST(ArrayTableEditor, NameTheCallerCannotHoldIsRefused) {
+  TableDesk d;
+  char name[16] = {};
+  xvt_test_script_dialog(4948, XvtDlgScript().Text(5, "a_longer_name").Press(1).Text(5, "short").Press(1));
+  ASSERT_TRUE(EditArrayTable(name, sizeof name, 0));
+  EXPECT_EQ(xvt_test_last_message(XVT_MSG_ERROR), "File name - too long.");
+  EXPECT_STREQ(name, "short.arr");
+  EXPECT_FALSE(std::filesystem::exists(d.folder.path() / "a_longer_name.arr"));
+  EXPECT_TRUE(std::filesystem::exists(d.folder.path() / "short.arr"));
+}
+
 }  // namespace
 
 // The bar moves the value text, and the row numbers follow it.

@@ -261,6 +261,13 @@ TEST_F(AdvancedLogicTest, SelectionDialogPaths) {
   xvt_test_script_dialog(ADVANCED_LOGIC_DIALOG, XvtDlgScript().Key(K_TAB).Press(1));
   EXPECT_EQ(AdvancedLogicDialog(win, 0), 1);
   EXPECT_STREQ(P(0).name, "Counter 4-bit.tbl");  // Tab wrapped to the first
+  // A table name longer than the dialog once held goes through OK whole.
+  const std::string longName = std::string(300, 't') + ".tbl";
+  std::snprintf(P(0).name, sizeof P(0).name, "%s", longName.c_str());
+  xvt_test_script_dialog(ADVANCED_LOGIC_DIALOG, XvtDlgScript().Choose(11, 2).Press(1));
+  EXPECT_EQ(AdvancedLogicDialog(win, 0), 1);
+  EXPECT_EQ(std::string(P(0).name), longName);
+  EXPECT_EQ(P(0).choice2, 2);
   // Deleting a table file asks first.
   xvt_test_push_ask_answer(1);
   xvt_test_script_dialog(ADVANCED_LOGIC_DIALOG, XvtDlgScript().Choose(5, 1).Press(9).Press(2));
