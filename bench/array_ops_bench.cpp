@@ -27,7 +27,7 @@ void BM_Resample1000x1000(benchmark::State& state) {
   ArrayFind(in, &t);
   for (int e = 0; e < 1000000; ++e) ArraySetValue(t, e, 0, Scramble(e) % 1000);
   s.parts[0].choice = 2;
-  s.parts[0].value[1] = in;
+  s.parts[0].term[1].value = in;
   const double starts[2] = {0.25, 0.5};
   const int counts[2] = {1000, 1000};
   const double steps[2] = {0.998, 0.997};
@@ -54,7 +54,7 @@ void BM_SortNumbers(benchmark::State& state) {
   int t = 0;
   ArrayFind(in, &t);
   for (int e = 0; e < n; ++e) ArraySetValue(t, e, 0, Scramble(e) * 1e-3);
-  s.parts[0].value[0] = in;
+  s.parts[0].term[0].value = in;
   for (auto _ : state) benchmark::DoNotOptimize(ArraySorterOp(s.parts.data(), 0, 0));
 }
 BENCHMARK(BM_SortNumbers)->Arg(1000000)->Unit(benchmark::kMillisecond);
@@ -66,7 +66,7 @@ void BM_SortTexts(benchmark::State& state) {
   int t = 0;
   ArrayFind(in, &t);
   for (int e = 0; e < n; ++e) std::snprintf(ArrayTextCell(t, e, 0), 32, "name %08x", Scramble(e));
-  s.parts[0].value[0] = in;
+  s.parts[0].term[0].value = in;
   for (auto _ : state) benchmark::DoNotOptimize(ArraySorterOp(s.parts.data(), 0, 0));
 }
 BENCHMARK(BM_SortTexts)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -50,7 +50,7 @@ struct PlotScene {
     p.selected = 0;
     ws.mouseMode = MOUSE_IDLE;
     ws.heldPart = -1;
-    p.value[0] = id;
+    p.term[0].value = id;
     p.hasValue = 1;
     const int32_t* row = ArrayPlotterAllowedModes(params, static_cast<int>(sizes.size()));
     int k = 0;

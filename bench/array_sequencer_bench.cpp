@@ -43,9 +43,9 @@ struct Sequenced {
       Part& p = inner.parts[k];
       p.y[0] = 100 * k;
       p.setting = 1.0;
-      p.driven[0] = 1;
-      p.driverPart[0] = k - 1;
-      p.driverPin[0] = k == 1 ? 0 : 1;
+      p.term[0].driven = 1;
+      p.term[0].driverPart = k - 1;
+      p.term[0].driverPin = k == 1 ? 0 : 1;
     }
     NotePartLinksChanged();
     outer.resize(1);

@@ -38,9 +38,9 @@ struct Chain {
     src.type = 22;
     src.pointCount = 1;
     src.terminalCount = 1;
-    src.isOutput[0] = 1;
+    src.term[0].isOutput = 1;
     src.hasValue = 1;
-    src.value[0] = ArrayRecordAt(table).id;
+    src.term[0].value = ArrayRecordAt(table).id;
     ws.partCount = 1;
     for (int k = 0; k < shells; ++k) {
       const int i = ws.partCount;
@@ -49,9 +49,9 @@ struct Chain {
       p.x[0] = 100 + k * 90;
       p.y[0] = 100;
       p.selected = 0;
-      p.driven[0] = 1;
-      p.driverPart[0] = i - 1;
-      p.driverPin[0] = i == 1 ? 0 : 1;
+      p.term[0].driven = 1;
+      p.term[0].driverPart = i - 1;
+      p.term[0].driverPin = i == 1 ? 0 : 1;
     }
     ws.mouseMode = MOUSE_IDLE;
     ws.heldPart = -1;

@@ -40,9 +40,9 @@ void GiveCircuit(Part& car) {
   c.type = kConstant;
   c.pointCount = 1;
   c.setting = 5.0;
-  c.value[0] = 5.0;
+  c.term[0].value = 5.0;
   c.terminalCount = 1;
-  c.isOutput[0] = 1;
+  c.term[0].isOutput = 1;
   c.hasValue = 1;
   Part& t = car.interior[1];
   t.type = SIM_DIGITAL_CAR_TEMPLATE;
@@ -50,12 +50,12 @@ void GiveCircuit(Part& car) {
   t.terminalCount = 12;
   t.inputCount = 5;
   for (int k = 0; k < 12; ++k) {
-    t.isInput[k] = k < 5;
-    t.isOutput[k] = k >= 5;
+    t.term[k].isInput = k < 5;
+    t.term[k].isOutput = k >= 5;
   }
-  t.driven[3] = 1;
-  t.driverPart[3] = 0;
-  t.driverPin[3] = 0;
+  t.term[3].driven = 1;
+  t.term[3].driverPart = 0;
+  t.term[3].driverPin = 0;
 }
 
 struct Start {
@@ -89,7 +89,7 @@ struct Network {
     // Lights and barriers inside the blocks, where no car starts on them.
     for (int k = 0; k < 20; ++k) {
       Part& l = Add(ws, SIM_TRAFFIC_ICON, 1350 + 700 * (k % 5), 1350 + 700 * (k / 5 % 5));
-      l.value[2 * (k % 4)] = 5.0;
+      l.term[2 * (k % 4)].value = 5.0;
       Part& b = Add(ws, SIM_BARRIER, 1250 + 700 * (k % 5), 1450 + 700 * (k / 5 % 5));
       b.setting = 30;
     }

@@ -54,15 +54,15 @@ struct BenchCircuit {
       p.setting = i * 0.25;
       p.terminalCount = isWire ? 2 : 3;
       for (int t = 0; t < p.terminalCount; ++t) {
-        p.isOutput[t] = t == p.terminalCount - 1;
-        p.isInput[t] = !p.isOutput[t];
-        p.driverPart[t] = -1;
-        p.driverPin[t] = -1;
+        p.term[t].isOutput = t == p.terminalCount - 1;
+        p.term[t].isInput = !p.term[t].isOutput;
+        p.term[t].driverPart = -1;
+        p.term[t].driverPin = -1;
       }
       if (isWire) {
-        p.driven[0] = 1;
-        p.driverPart[0] = i - 1;
-        p.driverPin[0] = 2;
+        p.term[0].driven = 1;
+        p.term[0].driverPart = i - 1;
+        p.term[0].driverPin = 2;
       }
       p.colors[0] = 0x01FF0000;
     }

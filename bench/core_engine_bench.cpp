@@ -22,10 +22,10 @@ using vxtest::kGate;
 using vxtest::kSource;
 
 void Link(Part& p, int pin, int driver) {
-  p.driven[pin] = 1;
-  p.driverPart[pin] = driver;
-  p.driverPin[pin] = 0;
-  p.isInput[pin] = 1;
+  p.term[pin].driven = 1;
+  p.term[pin].driverPart = driver;
+  p.term[pin].driverPin = 0;
+  p.term[pin].isInput = 1;
 }
 
 // Two sources, then layers of 32 gates; each gate reads two gates of the
@@ -36,14 +36,14 @@ std::vector<Part> GateNetwork(int gates) {
   parts.push_back(vxtest::BlankPart(kSource));
   for (Part& s : parts) {
     s.terminalCount = 1;
-    s.isOutput[0] = 1;
+    s.term[0].isOutput = 1;
     s.setting = 1.0;
   }
   constexpr int kWidth = 32;
   for (int g = 0; g < gates; ++g) {
     Part p = vxtest::BlankPart(kGate);
     p.terminalCount = 3;
-    p.isOutput[0] = 1;
+    p.term[0].isOutput = 1;
     if (g < kWidth) {
       Link(p, 1, 0);
       Link(p, 2, 1);
@@ -61,14 +61,14 @@ std::vector<Part> GateChain(int gates) {
   std::vector<Part> parts;
   Part s = vxtest::BlankPart(kSource);
   s.terminalCount = 1;
-  s.isOutput[0] = 1;
+  s.term[0].isOutput = 1;
   s.setting = 1.0;
   parts.push_back(s);
   for (int g = 0; g < gates; ++g) {
     Part p = vxtest::BlankPart(kGate);
     p.terminalCount = 3;
-    p.isOutput[0] = 1;
-    p.isInput[2] = 1;
+    p.term[0].isOutput = 1;
+    p.term[2].isInput = 1;
     Link(p, 1, g);
     parts.push_back(p);
   }

@@ -55,7 +55,7 @@ struct Scene {
         p.y[0] = y;
         std::memcpy(p.text2, "AAA", 4);
         p.direction = 2;
-        p.isInput[0] = 1;
+        p.term[0].isInput = 1;
       }
     }
     ws.partCount = n;

@@ -45,7 +45,7 @@ struct Scene {
       p.x[0] = -1000;
       p.y[0] = -1000;
       p.terminalCount = 1;
-      p.isOutput[0] = 1;
+      p.term[0].isOutput = 1;
       p.hasValue = 1;
     }
     ws.partCount = kSources;
@@ -62,9 +62,9 @@ struct Scene {
       p.selected = 0;
       const int pins = k % 3 == 2 ? 4 : 1;
       for (int pin = 0; pin < pins; ++pin) {
-        p.driven[pin] = 1;
-        p.driverPart[pin] = k % 3 == 0 ? 0 : k % 3 == 1 ? 1 : 2 + pin;
-        p.driverPin[pin] = 0;
+        p.term[pin].driven = 1;
+        p.term[pin].driverPart = k % 3 == 0 ? 0 : k % 3 == 1 ? 1 : 2 + pin;
+        p.term[pin].driverPin = 0;
       }
     }
     ws.mouseMode = MOUSE_IDLE;
@@ -79,9 +79,9 @@ struct Scene {
   // New source values, and every display part reads them.
   void Step() {
     ++tick;
-    ws.parts[0].value[0] = 10.0 * std::sin(tick * 0.1);
-    ws.parts[1].value[0] = 5.0 + 5.0 * std::sin(tick * 0.07);
-    for (int c = 0; c < 4; ++c) ws.parts[2 + c].value[0] = tick % 4 == c ? 5.0 : 0.0;
+    ws.parts[0].term[0].value = 10.0 * std::sin(tick * 0.1);
+    ws.parts[1].term[0].value = 5.0 + 5.0 * std::sin(tick * 0.07);
+    for (int c = 0; c < 4; ++c) ws.parts[2 + c].term[0].value = tick % 4 == c ? 5.0 : 0.0;
     for (int i = kSources; i < ws.partCount; ++i) PropagatePart(nullptr, ws.parts, ws.partCount, i);
   }
 };

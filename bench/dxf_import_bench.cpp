@@ -79,7 +79,7 @@ void BM_DxfImportFrame(benchmark::State& state) {
   std::snprintf(p.name, sizeof p.name, "big.dxf");
   p.terminalCount = p.inputCount = 7;
   const double values[7] = {-0.5, -0.5, 0.0, 200.0, 200.0, 200.0, -999000001.0};
-  for (int k = 0; k < 7; ++k) p.value[k] = values[k], p.isInput[k] = 1;
+  for (int k = 0; k < 7; ++k) p.term[k].value = values[k], p.term[k].isInput = 1;
   p.hasValue = 1;
   if (!GLOffscreenBegin(300, 300)) {
     state.SkipWithError("no offscreen OpenGL");

@@ -213,7 +213,7 @@ struct Network {
     std::snprintf(p.text2, sizeof p.text2, "N%d", net);
     p.terminalCount = 1;
     p.direction = 2;  // terminal below the box, 15 pixels down
-    p.isInput[0] = type == BUSSIN_TYPE;
+    p.term[0].isInput = type == BUSSIN_TYPE;
     Layout(b);
   }
   // Joins driver (part, pin) to reader (part, pin).
@@ -233,7 +233,7 @@ void BuildNetwork(Network& n, int gates, bool viaBuss) {
     Part& s = n.ws.parts[n.switchPart];
     s.inputCount2 = 1;
     s.terminalCount = 1;
-    s.isOutput[0] = 1;
+    s.term[0].isOutput = 1;
     n.Layout(n.switchPart);
     if (viaBuss) n.AddBuss(BUSSIN_TYPE, n.Centre(n.switchPart, 0), n.switchPart);
   }
@@ -249,7 +249,7 @@ void BuildNetwork(Network& n, int gates, bool viaBuss) {
       Part& c = n.ws.parts[rowConstant];
       c.setting = 5.0;
       c.terminalCount = 1;
-      c.isOutput[0] = 1;
+      c.term[0].isOutput = 1;
       n.Layout(rowConstant);
       if (viaBuss) n.AddBuss(BUSSIN_TYPE, n.Centre(rowConstant, 0), rowConstant);
     }

@@ -51,7 +51,7 @@ struct Funcgen {
     InitPart(parts.data(), 0);
     InitPart(parts.data(), 1);
     parts[0].terminalCount = 1;
-    parts[0].isOutput[0] = 1;
+    parts[0].term[0].isOutput = 1;
     parts[0].hasValue = 1;
     Part& g = parts[1];
     g.type = FUNCGEN_TYPE;
@@ -59,11 +59,11 @@ struct Funcgen {
     g.choice = POINT_SHAPE_SPLINE;
     g.choice2 = POINT_REPEAT_NONE;
     g.terminalCount = 2;
-    g.isInput[0] = 1;
-    g.isOutput[1] = 1;
-    g.driven[0] = 1;
-    g.driverPart[0] = 0;
-    g.driverPin[0] = 0;
+    g.term[0].isInput = 1;
+    g.term[1].isOutput = 1;
+    g.term[0].driven = 1;
+    g.term[0].driverPart = 0;
+    g.term[0].driverPin = 0;
   }
   ~Funcgen() {
     ArrayFreePartArrays(parts.data(), 1);
@@ -74,7 +74,7 @@ struct Funcgen {
   }
   bool Ready() const { return FindPointTable("bench.fun") != nullptr; }
   void Tick(double input) {
-    parts[0].value[0] = input;
+    parts[0].term[0].value = input;
     FunctionGeneratorPropagate(nullptr, parts.data(), 2, 1);
   }
 };
@@ -89,7 +89,7 @@ void BM_FuncgenSplineScalarPerTick(benchmark::State& state) {
   for (auto _ : state) {
     x = x < 9.8 ? x + 0.0123 : 0.0;
     f.Tick(x);
-    benchmark::DoNotOptimize(f.parts[1].value[1]);
+    benchmark::DoNotOptimize(f.parts[1].term[1].value);
   }
 }
 BENCHMARK(BM_FuncgenSplineScalarPerTick);
@@ -106,7 +106,7 @@ void BM_FuncgenSplineArrayPerTick(benchmark::State& state) {
   ArrayChanged(t);
   const double id = ArrayRecordAt(t).id;
   f.Tick(id);
-  if (!IsArray(f.parts[1].value[1])) {
+  if (!IsArray(f.parts[1].term[1].value)) {
     state.SkipWithError("no array came out");
     return;
   }
@@ -117,7 +117,7 @@ void BM_FuncgenSplineArrayPerTick(benchmark::State& state) {
     ArrayChanged(t);
     ++round;
     f.Tick(id);
-    benchmark::DoNotOptimize(f.parts[1].value[1]);
+    benchmark::DoNotOptimize(f.parts[1].term[1].value);
   }
   state.SetItemsProcessed(state.iterations() * 1000);
 }

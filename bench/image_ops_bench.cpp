@@ -66,8 +66,8 @@ struct OpDesk {
 
 void GaussianBlur(benchmark::State& state) {
   OpDesk d;
-  d.parts[0].value[2] = d.Image(3);
-  d.parts[0].value[1] = static_cast<double>(state.range(0));
+  d.parts[0].term[2].value = d.Image(3);
+  d.parts[0].term[1].value = static_cast<double>(state.range(0));
   for (auto _ : state) benchmark::DoNotOptimize(ImageFilterOp(d.parts, 0, 2, 1, IMAGE_GAUSSIAN));
   state.SetItemsProcessed(state.iterations() * kW * kH);
 }
@@ -75,9 +75,9 @@ BENCHMARK(GaussianBlur)->Arg(3)->Unit(benchmark::kMillisecond);
 
 void RadarTransition(benchmark::State& state) {
   OpDesk d;
-  d.parts[0].value[2] = d.Image(3);
-  d.parts[0].value[3] = d.Image(1);
-  d.parts[0].value[1] = 0.4;
+  d.parts[0].term[2].value = d.Image(3);
+  d.parts[0].term[3].value = d.Image(1);
+  d.parts[0].term[1].value = 0.4;
   for (auto _ : state) benchmark::DoNotOptimize(ImageTransitionOp(d.parts, 0, 2, 3, 1, 9));
   state.SetItemsProcessed(state.iterations() * kW * kH);
 }

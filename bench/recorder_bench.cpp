@@ -40,7 +40,7 @@ struct Recorder {
       p.pointCount = 1;
       p.x[0] = p.y[0] = -1000;
       p.terminalCount = 1;
-      p.isOutput[0] = 1;
+      p.term[0].isOutput = 1;
       p.hasValue = 1;
     }
     ws.partCount = kPens;
@@ -56,9 +56,9 @@ struct Recorder {
     p.pixmap = nullptr;
     StripChartRecorderRebuildPixmap(window, chart);
     for (int k = 0; k < kPens; ++k) {
-      p.driven[k] = 1;
-      p.driverPart[k] = k;
-      p.driverPin[k] = 0;
+      p.term[k].driven = 1;
+      p.term[k].driverPart = k;
+      p.term[k].driverPin = 0;
     }
     ws.mouseMode = MOUSE_IDLE;
     ws.heldPart = -1;
@@ -71,7 +71,7 @@ struct Recorder {
   }
   void Tick() {
     ++tick;
-    for (int k = 0; k < kPens; ++k) ws.parts[k].value[0] = 9.0 * std::sin(tick * 0.01 * (k + 1));
+    for (int k = 0; k < kPens; ++k) ws.parts[k].term[0].value = 9.0 * std::sin(tick * 0.01 * (k + 1));
     StripChartRecorderTick(nullptr, &ws, ws.parts, ws.partCount, chart, 0.001);
   }
 };
@@ -90,7 +90,7 @@ void RecorderTickSeveralColumns(benchmark::State& state) {
   Recorder r(static_cast<int>(state.range(0)), 300.0);
   for (auto _ : state) {
     ++r.tick;
-    for (int k = 0; k < kPens; ++k) r.ws.parts[k].value[0] = 9.0 * std::sin(r.tick * 0.1 * (k + 1));
+    for (int k = 0; k < kPens; ++k) r.ws.parts[k].term[0].value = 9.0 * std::sin(r.tick * 0.1 * (k + 1));
     StripChartRecorderTick(nullptr, &r.ws, r.ws.parts, r.ws.partCount, r.chart, 0.06);
   }
   state.SetItemsProcessed(state.iterations());

@@ -50,7 +50,7 @@ struct Traffic {
       road.colors[0] = 0x05FF00FF;
     }
     for (int k = 0; k < 20; ++k) {
-      Add(SIM_TRAFFIC_ICON, 500 + 100 * k, 1500).value[2 * (k % 4)] = 5.0;
+      Add(SIM_TRAFFIC_ICON, 500 + 100 * k, 1500).term[2 * (k % 4)].value = 5.0;
       Part& b = Add(SIM_BARRIER, 400 + 100 * k, 1200);
       b.setting = 20.0;
       b.colors[0] = 0x06FFFF00;
@@ -59,7 +59,7 @@ struct Traffic {
     for (int k = 0; k < cars; ++k) {
       Part& c = Add(k % 2 ? SIM_ANALOG_CAR_ICON : SIM_DIGITAL_CAR_ICON, 120 + 2 * (k % 1000), 100 + 70 * (k % 40));
       c.setting = 1.5707963267948966;
-      c.value[3] = 5.0;
+      c.term[3].value = 5.0;
       c.state[CAR_STEER_ANGLE] = 0.1;
     }
     ws.mouseMode = MOUSE_IDLE;

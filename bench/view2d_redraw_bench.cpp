@@ -38,21 +38,21 @@ struct Scene {
       Part& p = ws.parts[s];
       p.type = 200;
       p.terminalCount = 1;
-      p.isOutput[0] = 1;
+      p.term[0].isOutput = 1;
       p.hasValue = 1;
     }
-    ws.parts[0].value[0] = 0.0;  // the identity transform
+    ws.parts[0].term[0].value = 0.0;  // the identity transform
     ws.partCount = 2;
     for (int k = 0; k < n; ++k) {
       PartClassOf(TWODRECTANGLE_TYPE).Create(desk, 0);
       Part& p = ws.parts[ws.partCount - 1];
-      p.driven[8] = 1;
-      p.driverPart[8] = 0;
-      p.driven[3] = 1;
-      p.driverPart[3] = 1;
-      p.driven[4] = 1;
-      p.driverPart[4] = 1;
-      p.value[5] = p.value[6] = 10;
+      p.term[8].driven = 1;
+      p.term[8].driverPart = 0;
+      p.term[3].driven = 1;
+      p.term[3].driverPart = 1;
+      p.term[4].driven = 1;
+      p.term[4].driverPart = 1;
+      p.term[5].value = p.term[6].value = 10;
     }
     ws.mouseMode = MOUSE_IDLE;
     Open2DViewWindow(desk, nullptr, 0);
@@ -63,7 +63,7 @@ struct Scene {
     xvt_pmap_destroy(desk);
   }
   void Step(bool perPropagation) {
-    ws.parts[1].value[0] = 100.0 * std::sin(0.05 * ++tick);
+    ws.parts[1].term[0].value = 100.0 * std::sin(0.05 * ++tick);
     const PartPropagateFn propagate = PartClassOf(TWODRECTANGLE_TYPE).Propagate;
     for (int i = 2; i < ws.partCount; ++i) {
       propagate(desk, ws.parts, ws.partCount, i);

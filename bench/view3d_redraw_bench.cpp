@@ -44,7 +44,7 @@ struct Scene {
       p.shorts[2] = 0;
       const double v[8] = {-1.0, 40.0 * (k % 10) - 180, 40.0 * (k / 10 % 10) - 180, 40.0 * (k / 100) - 180,
                            30.0, 30.0, 30.0, 0.0};
-      for (int pin = 0; pin < 8; ++pin) p.value[pin] = v[pin];
+      for (int pin = 0; pin < 8; ++pin) p.term[pin].value = v[pin];
       p.hasValue = 1;
     }
     ws.mouseMode = MOUSE_IDLE;
@@ -92,7 +92,7 @@ void BM_View3DFullRenderAllMoving(benchmark::State& state) {
   double shift = 0.0;
   for (auto _ : state) {
     shift = shift > 10.0 ? 0.0 : shift + 0.5;
-    for (int i = 0; i < scene.ws.partCount; ++i) scene.ws.parts[i].value[3] = shift;
+    for (int i = 0; i < scene.ws.partCount; ++i) scene.ws.parts[i].term[3].value = shift;
     Render3DScene(scene.ws.parts, scene.ws.partCount, 300, 300);
     glFinish();
   }

@@ -76,12 +76,12 @@ bool CellsFit(int parameters, int64_t elements, int64_t fileLength) {
 bool DriverValue(Part* parts, int partIndex, int pin, double* v) {
   if (pin < 0 || pin >= MAX_TERMINALS) return false;
   const Part& p = parts[partIndex];
-  if (!p.driven[pin]) return false;
-  int dp = p.driverPart[pin];
-  int dpin = p.driverPin[pin];
+  if (!p.term[pin].driven) return false;
+  int dp = p.term[pin].driverPart;
+  int dpin = p.term[pin].driverPin;
   if (dp < 0 || dpin < 0 || dpin >= MAX_TERMINALS) return false;
   if (!parts[dp].hasValue) return false;
-  *v = parts[dp].value[dpin];
+  *v = parts[dp].term[dpin].value;
   return true;
 }
 

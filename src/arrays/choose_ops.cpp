@@ -137,13 +137,13 @@ bool SelectorArrayOp(Part* parts, int partIndex) {
   ArrayOperationScope scope;
   if (!parts) return false;
   const Part& part = parts[partIndex];
-  const double index = part.value[0];
+  const double index = part.term[0].value;
   const int nData = std::min(part.inputCount - 1, MAX_TERMINALS - 2);
   if (nData < 1 || !IsArray(index)) return false;
   std::vector<Source> src(static_cast<size_t>(nData));
   for (int k = 0; k < nData; ++k) {
-    src[static_cast<size_t>(k)].value = part.value[k + 2];
-    if (!FitsOrNumber(part.value[k + 2], index)) return false;
+    src[static_cast<size_t>(k)].value = part.term[k + 2].value;
+    if (!FitsOrNumber(part.term[k + 2].value, index)) return false;
   }
   std::vector<char> codes(static_cast<size_t>(ArrayParameterCount(index)), 'D');
   for (int k = 0; k < nData; ++k) {

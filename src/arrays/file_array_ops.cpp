@@ -218,7 +218,7 @@ void PutU16(FILE* f, uint32_t v) {
 
 bool FileArrayWriterOp(Part* parts, int partIndex, int inputPin) {
   int t = 0;
-  if (!ArrayFind(parts[partIndex].value[2], &t)) return false;
+  if (!ArrayFind(parts[partIndex].term[2].value, &t)) return false;
   std::string name = ArrayFileNameString(parts, partIndex, inputPin);
   std::filesystem::path path;
   std::string why;

@@ -16,5 +16,5 @@ void ArrayCopyLabels(int dstIndex, int srcIndex);
 bool ArrayFindAll(const double ids[], int tables[], int n);
 // The array id on input pin `pin` of the part (its current value).
 inline double ArrayPinValue(const Part* parts, int partIndex, int pin) {
-  return pin >= 0 && pin < MAX_TERMINALS ? parts[partIndex].value[pin] : NOVALUE;
+  return pin >= 0 && pin < MAX_TERMINALS ? parts[partIndex].term[pin].value : NOVALUE;
 }

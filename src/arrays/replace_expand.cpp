@@ -63,7 +63,7 @@ bool ArrayReplaceOp(Part* parts, int partIndex, int* found, int* replaced) {
   if (!parts || !found || !replaced) return false;
   *found = *replaced = 0;
   const Part& part = parts[partIndex];
-  const double input = part.value[3];
+  const double input = part.term[3].value;
   int st = 0;
   if (!ArrayFind(input, &st) || ArrayDimensionCountAt(st) > ARRAY_MAX_OP_DIMS) return false;
   const std::vector<int32_t> sizes = ArrayRecordAt(st).sizes;
@@ -73,9 +73,9 @@ bool ArrayReplaceOp(Part* parts, int partIndex, int* found, int* replaced) {
                                       true, true, nullptr);
   if (rt < 0 || !ArrayFind(input, &st)) return false;
   const int n = ArrayElementCountAt(st);
-  const int64_t limit = Limit(part.value[2], n);
-  const double find = part.value[0];
-  const double with = part.value[1];
+  const int64_t limit = Limit(part.term[2].value, n);
+  const double find = part.term[0].value;
+  const double with = part.term[1].value;
   for (int p = 0; p < static_cast<int>(codes.size()); ++p) {
     if (ArrayIsTextParameter(st, p)) {
       const std::string from = PinText(find, p);
@@ -119,8 +119,8 @@ bool ArrayReplaceOp2(Part* parts, int partIndex, int* found, int* replaced) {
   int ft = 0;
   int wt = 0;
   int st = 0;
-  if (!ArrayFind(part.value[0], &ft) || !ArrayFind(part.value[1], &wt) ||
-      !ArrayFind(part.value[3], &st) || ArrayParameterCountAt(ft) < 1 ||
+  if (!ArrayFind(part.term[0].value, &ft) || !ArrayFind(part.term[1].value, &wt) ||
+      !ArrayFind(part.term[3].value, &st) || ArrayParameterCountAt(ft) < 1 ||
       ArrayParameterCountAt(wt) < 1 || ArrayDimensionCountAt(st) > ARRAY_MAX_OP_DIMS) {
     return false;
   }
@@ -136,7 +136,7 @@ bool ArrayReplaceOp2(Part* parts, int partIndex, int* found, int* replaced) {
     from.push_back(CellText(ft, k, 0));
     to.push_back(CellText(wt, nw == 1 ? 0 : k, 0));
   }
-  const int64_t limit = Limit(part.value[2], ArrayElementCountAt(st));
+  const int64_t limit = Limit(part.term[2].value, ArrayElementCountAt(st));
   const int n = ArrayElementCountAt(st);
   std::vector<std::string> produced(static_cast<size_t>(np));
   for (int p = 0; p < np; ++p) {
@@ -170,7 +170,7 @@ bool ArrayReplaceOp2(Part* parts, int partIndex, int* found, int* replaced) {
   const std::vector<char> codes(static_cast<size_t>(np), 'C');
   const int rt = ArrayPrepareResultIn(parts, partIndex, 0, np, 1, sizes, codes.data(), true, true,
                                       nullptr);
-  if (rt < 0 || !ArrayFind(part.value[3], &st)) return false;
+  if (rt < 0 || !ArrayFind(part.term[3].value, &st)) return false;
   for (int p = 0; p < np; ++p) {
     unsigned char* d = ArrayParameterData(rt, p);
     const std::string& s = produced[static_cast<size_t>(p)];

@@ -106,9 +106,9 @@ int AstroPartCreate(WINDOW win, const AstroPartRow& row, bool interactive) {
   p.terminalCount = row.pinCount;
   p.inputCount = row.inputCount;
   for (int k = 0; k < row.pinCount; ++k) {
-    p.isInput[k] = row.pins[k].input ? 1 : 0;
-    p.isOutput[k] = row.pins[k].input ? 0 : 1;
-    p.value[k] = 0.0;
+    p.term[k].isInput = row.pins[k].input ? 1 : 0;
+    p.term[k].isOutput = row.pins[k].input ? 0 : 1;
+    p.term[k].value = 0.0;
     p.held[k] = 0.0;
   }
   if (interactive) {
@@ -141,7 +141,7 @@ void AstroPartDraw(WINDOW win, const AstroPartRow& row, int i, const RCT* clip) 
   LayoutAt(row, p, x, y);
   const int pen = PartPenWidth(p);
   COLOR fill = UnusedPartColor;
-  if (p.hasValue) fill = row.colorPin >= 0 ? ValueToColor(p.value[row.colorPin]) : row.fixedColor;
+  if (p.hasValue) fill = row.colorPin >= 0 ? ValueToColor(p.term[row.colorPin].value) : row.fixedColor;
   PartSetTools(win, pen, fill);
   xvt_dwin_draw_roundrect(win, &p.bodyRect, 21, 21);
   PartDrawTerminals(win, p, row.pinCount, pen);

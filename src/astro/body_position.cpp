@@ -88,11 +88,11 @@ void Publish(WINDOW win, Part* parts, int count, int i, bool ok, double beta, do
   Part& p = parts[i];
   if (ok) {
     const double f = AngleUnitFactor(p.choice2);
-    p.value[1] = beta * f;
-    p.value[2] = lambda * f;
-    p.value[3] = km / LengthDivisor(p.choice);
+    p.term[1].value = beta * f;
+    p.term[2].value = lambda * f;
+    p.term[3].value = km / LengthDivisor(p.choice);
   } else {
-    p.value[1] = p.value[2] = p.value[3] = NOVALUE;
+    p.term[1].value = p.term[2].value = p.term[3].value = NOVALUE;
   }
   if (OutputsChanged(parts, i)) SettleAfterChange(win, parts, count, i);
 }
@@ -110,7 +110,7 @@ void GeocentricSun(double t, PlanetCoordinates* out) {
 
 void MoonPositionPropagate(WINDOW win, Part* parts, int count, int i) {
   if (!GetInputValue(parts, i, 0)) return Publish(win, parts, count, i, false, 0, 0, 0);
-  const double t = JulianCenturiesFromJ2000(JulianDayFromPin(parts[i].value[0], parts[i].direction));
+  const double t = JulianCenturiesFromJ2000(JulianDayFromPin(parts[i].term[0].value, parts[i].direction));
   const MoonEcliptic m = MoonPosition(t);
   Publish(win, parts, count, i, true, m.beta, m.lambda, m.distance);
 }
@@ -119,7 +119,7 @@ void SunPositionPropagate(WINDOW win, Part* parts, int count, int i) {
   // Without the Earth's series (files missing or damaged) the outputs read
   // NOVALUE, so readers learn that there is no position.
   if (!GetInputValue(parts, i, 0) || !PlanetTermsLoad(PLANET_EARTH)) return Publish(win, parts, count, i, false, 0, 0, 0);
-  const double t = JulianCenturiesFromJ2000(JulianDayFromPin(parts[i].value[0], parts[i].direction));
+  const double t = JulianCenturiesFromJ2000(JulianDayFromPin(parts[i].term[0].value, parts[i].direction));
   PlanetCoordinates sun{};
   GeocentricSun(t, &sun);
   Publish(win, parts, count, i, true, sun.latitude, sun.longitude, sun.radius * kKmPerAu);

@@ -84,15 +84,15 @@ const AstroPartRow kToEcliptical =
 bool ReadInputs(Part* parts, int i, int n, double* t) {
   bool all = true;
   for (int k = 0; k < n; ++k) all = GetInputValue(parts, i, k) && all;
-  if (all) *t = JulianCenturiesFromJ2000(JulianDayFromPin(parts[i].value[0], 1));
+  if (all) *t = JulianCenturiesFromJ2000(JulianDayFromPin(parts[i].term[0].value, 1));
   return all;
 }
 
 void Publish(WINDOW win, Part* parts, int count, int i, int firstOut, bool ok, double a, double b) {
   Part& p = parts[i];
   const double f = AngleUnitFactor(p.choice2);
-  p.value[firstOut] = ok ? a * f : NOVALUE;
-  p.value[firstOut + 1] = ok ? b * f : NOVALUE;
+  p.term[firstOut].value = ok ? a * f : NOVALUE;
+  p.term[firstOut + 1].value = ok ? b * f : NOVALUE;
   if (OutputsChanged(parts, i)) SettleAfterChange(win, parts, count, i);
 }
 
@@ -107,8 +107,8 @@ void EquatorialToHorizontalCoordinatesPropagate(WINDOW win, Part* parts, int cou
   if (!ReadInputs(parts, i, 6, &t)) return Publish(win, parts, count, i, 6, false, 0, 0);
   const Part& p = parts[i];
   const double f = AngleUnitFactor(p.choice2);
-  const double alpha = p.value[1] / f, delta = p.value[2] / f, phi = p.value[3] / f, l = p.value[4] / f;
-  const double zone = p.value[5] * 15.0 * DEGREES_TO_RADIANS;
+  const double alpha = p.term[1].value / f, delta = p.term[2].value / f, phi = p.term[3].value / f, l = p.term[4].value / f;
+  const double zone = p.term[5].value * 15.0 * DEGREES_TO_RADIANS;
   double dpsi = 0.0, deps = 0.0;
   Nutation(t, &dpsi, &deps);
   const double theta = GreenwichMeanSiderealTime(t) + dpsi * std::cos(MeanObliquity(t));
@@ -130,8 +130,8 @@ void ConvertAboutEquinox(WINDOW win, Part* parts, int count, int i, int sign) {
   const double f = AngleUnitFactor(p.choice2);
   // Inputs: (latitude, longitude) for the ecliptical member, (ascension,
   // declination) for the equatorial one.
-  const double lon = sign > 0 ? p.value[2] / f : p.value[1] / f;
-  const double lat = sign > 0 ? p.value[1] / f : p.value[2] / f;
+  const double lon = sign > 0 ? p.term[2].value / f : p.term[1].value / f;
+  const double lat = sign > 0 ? p.term[1].value / f : p.term[2].value / f;
   const double e = sign * MeanObliquity(t);
   const double outLon = std::atan2(std::sin(lon) * std::cos(e) - std::tan(lat) * std::sin(e), std::cos(lon));
   const double outLat = std::asin(std::sin(lat) * std::cos(e) + std::cos(lat) * std::sin(e) * std::sin(lon));

@@ -43,7 +43,7 @@ VX_ASTRO_FRAME_SLOTS(MoonPhase, kRow)
 
 void MoonPhasePropagate(WINDOW win, Part* parts, int count, int i) {
   Part& p = parts[i];
-  if (GetInputValue(parts, i, 0)) p.value[1] = PinFromJulianDay(MoonPhaseJulianDay(p.value[0]), p.choice);
-  else p.value[1] = NOVALUE;
+  if (GetInputValue(parts, i, 0)) p.term[1].value = PinFromJulianDay(MoonPhaseJulianDay(p.term[0].value), p.choice);
+  else p.term[1].value = NOVALUE;
   if (OutputChanged(parts, i, 1)) SettleAfterChange(win, parts, count, i);
 }

@@ -30,11 +30,11 @@ XVT_RES_WINDOW(3734, "Planet Statistics", Text(17, "Mode:"), ListButton(18).W(14
 // The planet an input names, for the drawn caption.
 void DrawPlanetCaption(WINDOW win, const Part& p, int x, int baseline, int offset) {
   if (!p.hasValue) return;
-  if (IsArray(p.value[0])) {
+  if (IsArray(p.term[0].value)) {
     AstroDrawText(win, x, baseline, "(array)");
     return;
   }
-  AstroDrawText(win, x, baseline, PlanetName(std::clamp(SaturateToInt32(p.value[0]) - offset, 0, 9)));
+  AstroDrawText(win, x, baseline, PlanetName(std::clamp(SaturateToInt32(p.term[0].value) - offset, 0, 9)));
 }
 
 void PositionExtra(WINDOW win, const Part& p, int x, int) {
@@ -162,9 +162,9 @@ int PositionCell(void* context, double* v) {
 // driver that holds no value gives none (its stale value is never read).
 double DriverValue(const Part* parts, int i, int pin) {
   const Part& p = parts[i];
-  if (!p.driven[pin]) return 0.0;
-  const Part& d = parts[p.driverPart[pin]];
-  return d.hasValue ? d.value[p.driverPin[pin]] : NOVALUE;
+  if (!p.term[pin].driven) return 0.0;
+  const Part& d = parts[p.term[pin].driverPart];
+  return d.hasValue ? d.term[p.term[pin].driverPin].value : NOVALUE;
 }
 
 }  // namespace
@@ -186,13 +186,13 @@ int PlanetStatisticsCreateNamed(WINDOW win, const char* name, bool interactive) 
 
 void PlanetPositionPropagate(WINDOW win, Part* parts, int count, int i) {
   Part& p = parts[i];
-  const double before[3] = {p.value[2], p.value[3], p.value[4]};
-  p.value[0] = DriverValue(parts, i, 0);
-  p.value[1] = DriverValue(parts, i, 1);
-  double v[5] = {p.value[0], p.value[1], 0.0, 0.0, 0.0};
+  const double before[3] = {p.term[2].value, p.term[3].value, p.term[4].value};
+  p.term[0].value = DriverValue(parts, i, 0);
+  p.term[1].value = DriverValue(parts, i, 1);
+  double v[5] = {p.term[0].value, p.term[1].value, 0.0, 0.0, 0.0};
   PositionModes modes{p.choice, p.choice2};
   ArrayApplyFunction(v, 2, 3, parts, i, &modes, PositionCell, 'D');
-  const bool arrays = IsArray(p.value[0]) || IsArray(p.value[1]);
+  const bool arrays = IsArray(p.term[0].value) || IsArray(p.term[1].value);
   if (arrays) {
     for (int k = 0; k < 3; ++k) {
       uint16_t changes = 0;
@@ -205,9 +205,9 @@ void PlanetPositionPropagate(WINDOW win, Part* parts, int count, int i) {
   const double now[3] = {arrays ? p.arraySlots[0] : v[2], arrays ? p.arraySlots[1] : v[3],
                          arrays ? p.arraySlots[2] : v[4]};
   if (p.hasValue && now[0] == before[0] && now[1] == before[1] && now[2] == before[2]) return;
-  p.value[2] = now[0];
-  p.value[3] = now[1];
-  p.value[4] = now[2];
+  p.term[2].value = now[0];
+  p.term[3].value = now[1];
+  p.term[4].value = now[2];
   OutputsChanged(parts, i);
   p.hasValue = 1;
   SettleAfterChange(win, parts, count, i);
@@ -215,10 +215,10 @@ void PlanetPositionPropagate(WINDOW win, Part* parts, int count, int i) {
 
 void PlanetStatisticsPropagate(WINDOW win, Part* parts, int count, int i) {
   Part& p = parts[i];
-  if (!p.driven[0] || !parts[p.driverPart[0]].hasValue) return;  // keep the last answer
-  p.value[0] = parts[p.driverPart[0]].value[p.driverPin[0]];
+  if (!p.term[0].driven || !parts[p.term[0].driverPart].hasValue) return;  // keep the last answer
+  p.term[0].value = parts[p.term[0].driverPart].term[p.term[0].driverPin].value;
   const int mode = StatisticMode(p);
-  p.value[1] = PlanetStatisticsOp(parts, i, p.value[0], mode == 0, kPlanetNames, kStatistics[mode].values);
+  p.term[1].value = PlanetStatisticsOp(parts, i, p.term[0].value, mode == 0, kPlanetNames, kStatistics[mode].values);
   const bool changed = OutputChanged(parts, i, 1);
   p.hasValue = 1;
   if (changed) SettleAfterChange(win, parts, count, i);

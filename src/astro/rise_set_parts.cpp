@@ -63,14 +63,14 @@ bool ReadPlace(Part* parts, int i, Place* out) {
   if (!all) return false;
   const Part& p = parts[i];
   const double f = AngleUnitFactor(p.choice2);
-  *out = Place{SaturateToInt32(p.value[0]), SaturateToInt32(p.value[1]), SaturateToInt32(p.value[2]),
-               p.value[3] / f, p.value[4] / f, p.value[5]};
+  *out = Place{SaturateToInt32(p.term[0].value), SaturateToInt32(p.term[1].value), SaturateToInt32(p.term[2].value),
+               p.term[3].value / f, p.term[4].value / f, p.term[5].value};
   return true;
 }
 
 void SetEvent(Part& p, int hourPin, bool valid, double hour) {
-  p.value[hourPin] = valid ? hour : NOVALUE;
-  p.value[hourPin + 1] = valid ? 5.0 : 0.0;
+  p.term[hourPin].value = valid ? hour : NOVALUE;
+  p.term[hourPin + 1].value = valid ? 5.0 : 0.0;
 }
 
 }  // namespace

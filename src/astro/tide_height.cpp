@@ -165,19 +165,19 @@ void TideHeightPropagate(WINDOW win, Part* parts, int count, int i) {
   Part& p = parts[i];
   bool valid = true;
   for (int k = 0; k < 3; ++k) valid = GetInputValue(parts, i, k) && valid;
-  const int year = SaturateToInt32(p.value[0]), month = SaturateToInt32(p.value[1]), day = SaturateToInt32(p.value[2]);
+  const int year = SaturateToInt32(p.term[0].value), month = SaturateToInt32(p.term[1].value), day = SaturateToInt32(p.term[2].value);
   valid = valid && year >= 2001 && year <= 2030 && month >= 1 && month <= 12 && day >= 1 && day <= 31;
   TidePrediction t;
   t.date = TideDate{month, day, year};
   valid = valid && TidePredictDay(p.choice, p.choice2, &t) && MakeTables(parts, i, t);
   if (valid) {
     p.direction = t.station.id;
-    p.value[3] = t.station.latitudeDegrees + t.station.latitudeTenths / 600.0;
-    p.value[4] = t.station.longitudeDegrees + t.station.longitudeTenths / 600.0;
-    p.value[5] = p.arraySlots[0];
-    p.value[6] = p.arraySlots[1];
+    p.term[3].value = t.station.latitudeDegrees + t.station.latitudeTenths / 600.0;
+    p.term[4].value = t.station.longitudeDegrees + t.station.longitudeTenths / 600.0;
+    p.term[5].value = p.arraySlots[0];
+    p.term[6].value = p.arraySlots[1];
   } else {
-    p.value[3] = p.value[4] = p.value[5] = p.value[6] = NOVALUE;
+    p.term[3].value = p.term[4].value = p.term[5].value = p.term[6].value = NOVALUE;
   }
   if (OutputsChanged(parts, i)) SettleAfterChange(win, parts, count, i);
 }

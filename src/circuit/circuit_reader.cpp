@@ -165,8 +165,8 @@ Part& PrepareRecord(Part* parts, int64_t index) {
     std::memset(static_cast<void*>(&p), 0, sizeof(Part));
   // Links that the file leaves out are "not linked".
   for (int t = 0; t < MAX_TERMINALS; ++t) {
-    p.driverPart[t] = -1;
-    p.driverPin[t] = -1;
+    p.term[t].driverPart = -1;
+    p.term[t].driverPin = -1;
   }
   return p;
 }
@@ -240,8 +240,8 @@ void FinishPart(Part& p, int32_t points, int32_t terminals) {
   int32_t inputs = 0;
   int32_t outputs = 0;
   for (int32_t t = 0; t < p.terminalCount; ++t) {
-    if (p.isInput[t]) ++inputs;
-    if (p.isOutput[t]) ++outputs;
+    if (p.term[t].isInput) ++inputs;
+    if (p.term[t].isOutput) ++outputs;
   }
   p.inputCount = inputs;
   p.inputCount2 = outputs;
@@ -370,6 +370,35 @@ struct TerminalRecord {
   uint16_t driven;
   int32_t driverPart;
   int32_t driverPin;
+};
+
+// The element reader fills each terminal field as a list; the record keeps
+// them terminal by terminal, so they are read into lists and laid in after.
+struct TerminalLists {
+  uint16_t isInput[MAX_TERMINALS];
+  uint16_t isOutput[MAX_TERMINALS];
+  uint16_t driven[MAX_TERMINALS];
+  int32_t driverPart[MAX_TERMINALS];
+  int32_t driverPin[MAX_TERMINALS];
+
+  explicit TerminalLists(const Part& p) {
+    for (int k = 0; k < MAX_TERMINALS; ++k) {
+      isInput[k] = p.term[k].isInput;
+      isOutput[k] = p.term[k].isOutput;
+      driven[k] = p.term[k].driven;
+      driverPart[k] = p.term[k].driverPart;
+      driverPin[k] = p.term[k].driverPin;
+    }
+  }
+  void LayInto(Part& p) const {
+    for (int k = 0; k < MAX_TERMINALS; ++k) {
+      p.term[k].isInput = isInput[k];
+      p.term[k].isOutput = isOutput[k];
+      p.term[k].driven = driven[k];
+      p.term[k].driverPart = driverPart[k];
+      p.term[k].driverPin = driverPin[k];
+    }
+  }
 };
 
 #define PART_FIELD(f) static_cast<uint32_t>(offsetof(Part, f))
@@ -637,11 +666,11 @@ bool ReadRow(XmlSource* src, const CircuitTableRow& row, const char* name, char 
         return true;
       }
       const int32_t k = counters->terminals++;
-      part->isInput[k] = t.isInput;
-      part->isOutput[k] = t.isOutput;
-      part->driven[k] = t.driven;
-      part->driverPart[k] = t.driverPart;
-      part->driverPin[k] = t.driverPin;
+      part->term[k].isInput = t.isInput;
+      part->term[k].isOutput = t.isOutput;
+      part->term[k].driven = t.driven;
+      part->term[k].driverPart = t.driverPart;
+      part->term[k].driverPin = t.driverPin;
       return true;
     }
     default:
@@ -923,15 +952,15 @@ void ValidatePartLinks(Part* parts, int32_t count, int32_t first) {
     Part& p = parts[i];
     const int32_t terminals = std::clamp(p.terminalCount, 0, MAX_TERMINALS);
     for (int32_t t = 0; t < terminals; ++t) {
-      if (!p.driven[t] && p.driverPart[t] == -1 && p.driverPin[t] == -1) continue;
-      const int32_t dp = p.driverPart[t];
-      const int32_t pin = p.driverPin[t];
+      if (!p.term[t].driven && p.term[t].driverPart == -1 && p.term[t].driverPin == -1) continue;
+      const int32_t dp = p.term[t].driverPart;
+      const int32_t pin = p.term[t].driverPin;
       const bool sound = dp >= 0 && dp < count && pin >= 0 && pin < MAX_TERMINALS &&
-                         pin < parts[dp].terminalCount && parts[dp].isOutput[pin];
+                         pin < parts[dp].terminalCount && parts[dp].term[pin].isOutput;
       if (!sound) {
-        p.driven[t] = 0;
-        p.driverPart[t] = -1;
-        p.driverPin[t] = -1;
+        p.term[t].driven = 0;
+        p.term[t].driverPart = -1;
+        p.term[t].driverPin = -1;
       }
     }
   }
@@ -970,11 +999,12 @@ bool ReadCircuitElements(XmlSource* src, Part** parts, int32_t* count, int32_t* 
   ElementDescriptor dX = Describe("x", XML_INT_AT, p.x, MAX_POINTS);
   ElementDescriptor dY = Describe("y", XML_INT_AT, p.y, MAX_POINTS);
   ChainDescriptors({&dX, &dY});
-  ElementDescriptor dIsInput = Describe("isInput", XML_BOOL_AT, p.isInput, MAX_TERMINALS);
-  ElementDescriptor dIsOutput = Describe("isOutput", XML_BOOL_AT, p.isOutput, MAX_TERMINALS);
-  ElementDescriptor dDriven = Describe("driven", XML_BOOL_AT, p.driven, MAX_TERMINALS);
-  ElementDescriptor dDriverPart = Describe("driverPart", XML_INT_AT, p.driverPart, MAX_TERMINALS);
-  ElementDescriptor dDriverPin = Describe("driverPin", XML_INT_AT, p.driverPin, MAX_TERMINALS);
+  TerminalLists terminals(p);
+  ElementDescriptor dIsInput = Describe("isInput", XML_BOOL_AT, terminals.isInput, MAX_TERMINALS);
+  ElementDescriptor dIsOutput = Describe("isOutput", XML_BOOL_AT, terminals.isOutput, MAX_TERMINALS);
+  ElementDescriptor dDriven = Describe("driven", XML_BOOL_AT, terminals.driven, MAX_TERMINALS);
+  ElementDescriptor dDriverPart = Describe("driverPart", XML_INT_AT, terminals.driverPart, MAX_TERMINALS);
+  ElementDescriptor dDriverPin = Describe("driverPin", XML_INT_AT, terminals.driverPin, MAX_TERMINALS);
   ChainDescriptors({&dIsInput, &dIsOutput, &dDriven, &dDriverPart, &dDriverPin});
   int32_t version = 0;
   ElementDescriptor dType = Describe("type", XML_TEXT, typeText, XML_TEXT_SIZE);
@@ -1022,7 +1052,9 @@ bool ReadCircuitElements(XmlSource* src, Part** parts, int32_t* count, int32_t* 
 
   const char lookahead[2] = {' ', ' '};
   const int32_t before = src->position;
-  if (XmlParseElement(src, &dPart, lookahead) == 0) return true;
+  const int32_t parsed = XmlParseElement(src, &dPart, lookahead);
+  terminals.LayInto(p);
+  if (parsed == 0) return true;
   // Where the element began, for the blocks kept byte for byte.
   int32_t elementStart = -1;
   if (!src->file && src->buffer)

@@ -45,8 +45,10 @@ bool LoadInner(Part& p) {
 // handles, values or marks.
 void ClearRunState(Part& p) {
   std::memset(p.held, 0, sizeof p.held);
-  std::memset(p.value, 0, sizeof p.value);
-  std::memset(p.hash, 0, sizeof p.hash);
+  for (Terminal& t : p.term) {
+    t.value = 0.0;
+    t.hash = 0;
+  }
   std::fill(std::begin(p.pinRect), std::end(p.pinRect), RCT{});
   std::memset(p.typeArea, 0, sizeof p.typeArea);
   p.pixmap = nullptr;

@@ -238,11 +238,11 @@ int32_t WritePartXml(FILE* f, char* buf, int32_t size, Part* parts, int32_t inde
   const int32_t terminals = Clamp(p.terminalCount, 0, MAX_TERMINALS);
   for (int32_t t = 0; t < terminals; ++t) {
     total += XmlWriteOpenTag(f, buf, size, 1, "terminal");
-    total += XmlWriteBool(f, buf, size, 2, "isInput", Flag(p.isInput[t]), 0);
-    total += XmlWriteBool(f, buf, size, 2, "isOutput", Flag(p.isOutput[t]), 0);
-    total += XmlWriteBool(f, buf, size, 2, "driven", Flag(p.driven[t]), 0);
-    total += XmlWriteInt(f, buf, size, 2, "driverPart", p.driverPart[t], -1);
-    total += XmlWriteInt(f, buf, size, 2, "driverPin", p.driverPin[t], -1);
+    total += XmlWriteBool(f, buf, size, 2, "isInput", Flag(p.term[t].isInput), 0);
+    total += XmlWriteBool(f, buf, size, 2, "isOutput", Flag(p.term[t].isOutput), 0);
+    total += XmlWriteBool(f, buf, size, 2, "driven", Flag(p.term[t].driven), 0);
+    total += XmlWriteInt(f, buf, size, 2, "driverPart", p.term[t].driverPart, -1);
+    total += XmlWriteInt(f, buf, size, 2, "driverPin", p.term[t].driverPin, -1);
     total += XmlWriteCloseTag(f, buf, size, 1, "terminal");
   }
 

@@ -166,14 +166,14 @@ bool CheckOutputs(Part& p, bool copy) {
     const int j = p.innerPin[pin];
     if (j < 0 || j >= p.interiorCount) continue;
     Part& inner = p.interior[j];
-    const double v = inner.value[0];
-    const uint32_t old = inner.hasValue ? p.hash[pin] : NoValueHash();
+    const double v = inner.term[0].value;
+    const uint32_t old = inner.hasValue ? p.term[pin].hash : NoValueHash();
     const uint32_t now = ValueHash(v);
     inner.hasValue = IsArray(v) ? 1 : (v != NOVALUE ? 1 : 0);
-    p.hash[pin] = now;
+    p.term[pin].hash = now;
     if (now != old) changed = true;
-    if (copy && !(p.value[pin] == v)) {
-      p.value[pin] = v;
+    if (copy && !(p.term[pin].value == v)) {
+      p.term[pin].value = v;
       changed = true;
     }
   }
@@ -273,8 +273,8 @@ bool LoadIntegratedCircuitRecord(Part* p, const char* fileName, int mode, bool* 
   p->inputCount2 = 0;
   p->terminalCount = 0;
   for (int k = 0; k < MAX_TERMINALS; ++k) {
-    p->isInput[k] = p->isOutput[k] = p->driven[k] = 0;
-    p->driverPart[k] = p->driverPin[k] = -1;
+    p->term[k].isInput = p->term[k].isOutput = p->term[k].driven = 0;
+    p->term[k].driverPart = p->term[k].driverPin = -1;
     p->innerPin[k] = -1;
   }
   char name[PART_TEXT_SIZE];
@@ -305,8 +305,8 @@ bool LoadIntegratedCircuitRecord(Part* p, const char* fileName, int mode, bool* 
   p->inputCount2 = outputs;
   p->terminalCount = p->inputCount + outputs;
   for (int k = 0; k < p->terminalCount; ++k) {
-    p->isInput[k] = k < p->inputCount ? 1 : 0;
-    p->isOutput[k] = k < p->inputCount ? 0 : 1;
+    p->term[k].isInput = k < p->inputCount ? 1 : 0;
+    p->term[k].isOutput = k < p->inputCount ? 0 : 1;
   }
   ResetAllParts(NULL_WIN, p->interior, p->interiorCount, 0);
   return true;
@@ -523,7 +523,7 @@ void MapIntegratedCircuitPins(Part* parts, int index) {
   const int limit = std::clamp(p.terminalCount, 0, MAX_TERMINALS);
   int inputs = 0;
   for (int k = 0; k < limit; ++k)
-    if (p.isInput[k]) ++inputs;
+    if (p.term[k].isInput) ++inputs;
   p.inputCount = inputs;
   p.inputCount2 = limit - inputs;
   for (int type : {IC_INPUT_TYPE, IC_OUTPUT_TYPE}) {
@@ -539,7 +539,7 @@ void MapIntegratedCircuitPins(Part* parts, int index) {
     SortWithIndex(ys, idx, n);
     int k = 0;
     for (int pin = 0; pin < limit && k < n; ++pin) {
-      const bool wanted = type == IC_INPUT_TYPE ? p.isInput[pin] != 0 : p.isOutput[pin] != 0;
+      const bool wanted = type == IC_INPUT_TYPE ? p.term[pin].isInput != 0 : p.term[pin].isOutput != 0;
       if (!wanted) continue;
       if (type == IC_INPUT_TYPE && p.choice2 == IC_WITH_RESET_PAUSE && pin >= inputs - 2) break;
       p.innerPin[pin] = idx[k++];
@@ -620,7 +620,7 @@ void IntegratedCircuitDraw(WINDOW win, int i, const RCT* clip) {
                b.top >= clip->bottom))
     return;
   bool anyDriven = false;
-  for (int k = 0; k < p->inputCount && k < MAX_TERMINALS; ++k) anyDriven |= p->driven[k] != 0;
+  for (int k = 0; k < p->inputCount && k < MAX_TERMINALS; ++k) anyDriven |= p->term[k].driven != 0;
   COLOR fill = !anyDriven ? UnusedPartColor : (p->shorted ? ShortCircuitColor : 0x00EEEEEE);
   DRAW_CTOOLS saved;
   xvt_dwin_get_draw_ctools(win, &saved);
@@ -666,7 +666,7 @@ void IntegratedCircuitDraw(WINDOW win, int i, const RCT* clip) {
       if (j < 0 || j >= p->interiorCount) continue;
       const char* label = p->interior[j].name;
       const RCT& r = p->pinRect[k];
-      if (p->isOutput[k]) {
+      if (p->term[k].isOutput) {
         const int w = xvt_dwin_get_text_width(win, label, -1);
         xvt_dwin_draw_text(win, r.left - 4 - w, r.bottom, label, -1);
       } else {
@@ -725,25 +725,25 @@ void IntegratedCircuitPropagate(WINDOW win, Part* parts, int count, int index) {
   if (!PinsMatchInterior(*p)) return;
   const int n = IntegratedCircuitInputPins(*p);
   for (int k = 0; k < n; ++k) {
-    if (p->driverPart[k] < 0) continue;
+    if (p->term[k].driverPart < 0) continue;
     GetInputValue(parts, index, k);
     const int j = p->innerPin[k];
     if (j < 0 || j >= p->interiorCount) continue;
-    p->interior[j].value[0] = p->value[k];
+    p->interior[j].term[0].value = p->term[k].value;
     IcInputTerminalTickPropagate(p->window, p->interior, p->interiorCount, j);
   }
   if (p->choice2 == IC_WITH_RESET_PAUSE && p->inputCount >= 2) {
     const int reset = p->inputCount - 2;
     const int pause = p->inputCount - 1;
-    const double before = p->value[reset];
-    if (GetInputValue(parts, index, reset) && before < 2.0 && Above2(p->value[reset])) {
+    const double before = p->term[reset].value;
+    if (GetInputValue(parts, index, reset) && before < 2.0 && Above2(p->term[reset].value)) {
       ResetAllParts(p->window, p->interior, p->interiorCount, 0);
       if (p->window) {
         InnerWindowRestart(p->window);
         InnerWindowAdvance(p->window, 0.0, true);
       }
     }
-    if (GetInputValue(parts, index, pause) && Above2(p->value[pause])) return;
+    if (GetInputValue(parts, index, pause) && Above2(p->term[pause].value)) return;
   }
   const bool changed = CheckOutputs(*p, true);
   p->hasValue = 1;
@@ -763,7 +763,7 @@ void IntegratedCircuitTick(WINDOW win, Workspace* ws, Part* parts, int count, in
     if (j < 0 || j >= p->interiorCount) continue;
     double v = NOVALUE;
     ReadInputValue(parts, index, k, &v);
-    p->interior[j].value[0] = v;
+    p->interior[j].term[0].value = v;
   }
   AdvanceParts(p->window, ws, p->interior, p->interiorCount, dt);
   if (CheckOutputs(*p, false)) {

@@ -70,7 +70,7 @@ void Draw(WINDOW win, int i, const RCT* clip) {
   if (Misses(p->boundsRect, clip)) return;
   DRAW_CTOOLS saved;
   xvt_dwin_get_draw_ctools(win, &saved);
-  COLOR fill = p->hasValue ? ValueToColor(p->value[0]) : UnusedPartColor;
+  COLOR fill = p->hasValue ? ValueToColor(p->term[0].value) : UnusedPartColor;
   if (p->type == IC_OUTPUT_TYPE && p->shorted) fill = ShortCircuitColor;
   CPEN pen;
   pen.width = p->selected != p->bandMark ? 3 : 1;
@@ -234,13 +234,13 @@ void IcPinInitRecord(Part* parts, int count, int index, int type, int x, int y) 
   p.terminalCount = 1;
   const bool input = type == IC_INPUT_TYPE;
   p.direction = input ? 3 : 1;
-  p.isInput[0] = input ? 0 : 1;
-  p.isOutput[0] = input ? 1 : 0;
-  p.driverPart[0] = -1;
-  p.driverPin[0] = -1;
+  p.term[0].isInput = input ? 0 : 1;
+  p.term[0].isOutput = input ? 1 : 0;
+  p.term[0].driverPart = -1;
+  p.term[0].driverPin = -1;
   p.choice2 = 2;
   std::snprintf(p.name, sizeof p.name, "%d", sameType + 1);
-  p.value[0] = 0.0;
+  p.term[0].value = 0.0;
   p.held[0] = 0.0;
 }
 

@@ -66,8 +66,8 @@ void Add(WINDOW win, int type, const char* name, const char* busName) {
   p.terminalCount = 1;
   p.direction = SettingsGetInt(type == BUSSIN_TYPE ? "BUSSIN_DIRECTION" : "BUSSOUT_DIRECTION", 2);
   if (type == BUSSIN_TYPE) {
-    p.isInput[0] = 1;
-    p.isOutput[0] = 0;
+    p.term[0].isInput = 1;
+    p.term[0].isOutput = 0;
   }
   PartFinishCreate(win);
 }
@@ -98,10 +98,10 @@ void Draw(WINDOW win, int i, const RCT* clip, bool in) {
     else if (p.shorted)
       fill = ShortCircuitColor;
     else
-      fill = ValueToColor(p.value[0]);
+      fill = ValueToColor(p.term[0].value);
   } else {
     if (GetInputValue(ws->parts, i, 0))
-      fill = p.shorted ? ShortCircuitColor : ValueToColor(p.value[0]);
+      fill = p.shorted ? ShortCircuitColor : ValueToColor(p.term[0].value);
     else
       fill = UnusedPartColor;
   }

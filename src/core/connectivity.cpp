@@ -34,12 +34,14 @@ inline int64_t FloorDiv(int64_t a, int shift) { return a >> shift; }  // arithme
 
 // Terminal keys order as (part, pin).
 void ClearLinksOf(Part& p) {
-  std::memset(p.driven, 0, sizeof p.driven);
-  std::memset(p.driverPart, 0xFF, sizeof p.driverPart);  // -1
-  std::memset(p.driverPin, 0xFF, sizeof p.driverPin);
+  for (Terminal& t : p.term) {
+    t.driven = 0;
+    t.driverPart = -1;
+    t.driverPin = -1;
+    t.hash = 0;
+  }
   p.shorted = 0;
   p.hasValue = 0;
-  std::memset(p.hash, 0, sizeof p.hash);
   p.needsPropagate = 0;
 }
 
@@ -188,7 +190,7 @@ struct Flooder {
       for (int q = 0, m = TerminalLimit(part); q < m; ++q) {
         const RCT& r = part.pinRect[q];
         if (r.right > r.left && r.bottom > r.top) grid.terminals.push_back(GridTerminal{Key(k, q), r});
-        if (part.isOutput[q]) outputs.push_back(Key(k, q));
+        if (part.term[q].isOutput) outputs.push_back(Key(k, q));
       }
     }
     grid.Build();
@@ -231,9 +233,9 @@ struct Flooder {
   }
 
   void Drive(Part& p, int q, int rootPart, int rootPin) {
-    p.driven[q] = 1;
-    p.driverPart[q] = rootPart;
-    p.driverPin[q] = rootPin;
+    p.term[q].driven = 1;
+    p.term[q].driverPart = rootPart;
+    p.term[q].driverPin = rootPin;
   }
 
   void Short(int part) {
@@ -264,10 +266,10 @@ struct Flooder {
       }
       Part& K = parts[k];
       if (PartTypeNeverLinkedReader(K.type)) {
-        if (K.driven[q]) Short(K.driverPart[q]);
+        if (K.term[q].driven) Short(K.term[q].driverPart);
       } else if (K.type == kTypeWire2) {
-        if (K.driven[q]) {
-          Short(K.driverPart[q]);
+        if (K.term[q].driven) {
+          Short(K.term[q].driverPart);
           K.shorted = 1;
         } else {
           Drive(K, 0, rootPart, rootPin);
@@ -287,10 +289,10 @@ struct Flooder {
             f.bussEnd = f.bussPos + static_cast<int32_t>(named.size());
           }
         }
-      } else if (!K.driven[q]) {
+      } else if (!K.term[q].driven) {
         Drive(K, q, rootPart, rootPin);
       } else {
-        const int first = K.driverPart[q];
+        const int first = K.term[q].driverPart;
         const bool viaBus = parts[rootPart].type == BUSSOUT_TYPE ||
                             (first >= 0 && first < count && parts[first].type == BUSSOUT_TYPE);
         if (!viaBus) Short(first);
@@ -331,10 +333,10 @@ void CheckConsistency(const Part* parts, int count) {
     const Part& p = parts[i];
     const bool wire = p.type == kTypeWire2;
     for (int q = 0, n = TerminalLimit(p); q < n; ++q) {
-      if (!wire && !p.isInput[q]) continue;
-      if (p.driverPart[q] >= count) {
+      if (!wire && !p.term[q].isInput) continue;
+      if (p.term[q].driverPart >= count) {
         std::snprintf(buf, sizeof buf, "Part %d pin %d refrerences part %d; but there are only %d parts", i, q,
-                      p.driverPart[q], count);
+                      p.term[q].driverPart, count);
         AddNoteLine(note, lines, more, buf);
       }
     }

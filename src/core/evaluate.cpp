@@ -47,7 +47,7 @@ void ResetChangeDetectionAll(Part* parts, int count) {
   for (int i = 0; i < count; ++i) {
     Part& p = parts[i];
     p.hasValue = 0;
-    std::memset(p.hash, 0, sizeof p.hash);
+    for (Terminal& t : p.term) t.hash = 0;
     p.needsPropagate = 0;
   }
   IndexFor(parts, count).ClearAllPending();

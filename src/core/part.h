@@ -20,12 +20,28 @@ inline constexpr int PART_TYPE_COUNT = 347;
 
 inline constexpr double NOVALUE = -1.7976e308;
 
+// One terminal's settle state. A propagation reads and writes these fields
+// of a pin together, so they sit together: 32 bytes, half a cache line.
+struct Terminal {
+  double value;
+  int32_t driverPart;
+  int32_t driverPin;
+  uint32_t hash;
+  uint16_t driven;
+  uint16_t isInput;
+  uint16_t isOutput;
+  uint16_t spare[3];  // always zero; fills the record without padding
+};
+
+static_assert(sizeof(Terminal) == 32, "terminals carry no padding");
+
 // Field order follows access, not the order of the file elements (the
 // reader and writer go by name): the fields a propagation reads and writes
-// come first, so a small part's settle work touches few cache lines of its
-// record and of its drivers' records; names, texts, geometry, pixmaps and
-// state arrays follow. The record has no padding, so bytewise compares and
-// hashes of records (undo) see only fields.
+// come first and together (the header, the array slots every scalar output
+// report checks, then the terminals pin by pin), so a small part's settle
+// work touches few cache lines of its record and of its drivers' records;
+// names, texts, geometry, pixmaps and state arrays follow. The record has no
+// padding, so bytewise compares and hashes of records (undo) see only fields.
 struct Part {
   // Settle loop and dispatch.
   int32_t type;
@@ -36,19 +52,14 @@ struct Part {
   uint16_t invertOutput;
   int32_t inputCount;
   int32_t inputCount2;  // for the type's use (an IC keeps its output count here)
-  // Per terminal, indexed by pin.
-  double value[MAX_TERMINALS];
-  int32_t driverPart[MAX_TERMINALS];
-  int32_t driverPin[MAX_TERMINALS];
-  uint32_t hash[MAX_TERMINALS];
-  uint16_t driven[MAX_TERMINALS];
-  uint16_t isInput[MAX_TERMINALS];
-  uint16_t isOutput[MAX_TERMINALS];
-  int16_t slotFlags[PART_ARRAY_SLOTS];
-  uint16_t stabilizer;
-  int32_t choice;
+  RCT boundsRect;       // invalidated at every output change shown in a window
   // Read at every scalar output report (arrays are freed when none is left).
   double arraySlots[PART_ARRAY_SLOTS];
+  Terminal term[MAX_TERMINALS];  // indexed by pin
+  int32_t choice;
+  uint16_t stabilizer;
+  uint16_t reserved;  // always zero; keeps the record free of padding
+  int16_t slotFlags[PART_ARRAY_SLOTS];
 
   // Cold: identity, geometry, texts, parameters, owned handles, state.
   uint32_t magic;
@@ -72,7 +83,6 @@ struct Part {
   unsigned char typeArea[64];
   PIXMAP pixmap;
   XVT_IMAGE image;
-  RCT boundsRect;
   RCT bodyRect;
   double state[32];
   Part* interior;
@@ -90,7 +100,13 @@ struct Part {
 };
 
 static_assert(std::is_trivially_copyable_v<Part>, "Part records are copied bitwise");
-static_assert(sizeof(Part) == 3848, "Part records carry no padding");
+static_assert(sizeof(Part) == 4048, "Part records carry no padding");
+
+// Copies the values of terminals 0..n-1 to out (a part's pins as they were
+// before it changes them).
+inline void CopyTerminalValues(const Part& part, double* out, int n = MAX_TERMINALS) {
+  for (int k = 0; k < n; ++k) out[k] = part.term[k].value;
+}
 
 // The connection point of terminal p: the centre of its rectangle.
 inline PNT TerminalCentre(const Part& part, int p) {

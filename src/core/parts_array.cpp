@@ -229,11 +229,11 @@ void InitPart(Part* parts, int i) {
   p.bodyRect = RCT{};
   p.boundsRect = RCT{};
   for (int k = 0; k < MAX_TERMINALS; ++k) {
-    p.isInput[k] = 0;
-    p.isOutput[k] = 0;
-    p.driven[k] = 0;
-    p.driverPart[k] = 0;
-    p.driverPin[k] = 0;
+    p.term[k].isInput = 0;
+    p.term[k].isOutput = 0;
+    p.term[k].driven = 0;
+    p.term[k].driverPart = 0;
+    p.term[k].driverPin = 0;
     p.pinRect[k] = RCT{};
   }
   std::fill(std::begin(p.arraySlots), std::end(p.arraySlots), 0.0);

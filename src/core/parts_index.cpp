@@ -57,8 +57,8 @@ void Rebuild(PartsIndex& idx, Part* parts, int count) {
       // Not a reader the settle marks, but its driver counts as read.
       const int limit = TerminalLimit(p);
       for (int pin = 0; pin < limit; ++pin) {
-        const int32_t d = p.driverPart[pin];
-        if (p.driven[pin] && p.isInput[pin] && d >= 0 && d < count) idx.readBy[static_cast<size_t>(d)] = 1;
+        const int32_t d = p.term[pin].driverPart;
+        if (p.term[pin].driven && p.term[pin].isInput && d >= 0 && d < count) idx.readBy[static_cast<size_t>(d)] = 1;
       }
       continue;
     }
@@ -66,9 +66,9 @@ void Rebuild(PartsIndex& idx, Part* parts, int count) {
     int nseen = 0;
     const int limit = TerminalLimit(p);
     for (int pin = 0; pin < limit; ++pin) {
-      if (!p.driven[pin]) continue;
-      if (!wire && !p.isInput[pin]) continue;
-      const int32_t d = p.driverPart[pin];
+      if (!p.term[pin].driven) continue;
+      if (!wire && !p.term[pin].isInput) continue;
+      const int32_t d = p.term[pin].driverPart;
       if (d < 0 || d >= count) continue;
       idx.readBy[static_cast<size_t>(d)] = 1;
       bool dup = false;

@@ -37,9 +37,9 @@ void LayoutBody(WINDOW win, Part& p) {
   const int limit = std::clamp(p.terminalCount, 0, MAX_TERMINALS);
   int inputs = 0, outputs = 0, others = 0;
   for (int k = 0; k < limit; ++k) {
-    if (p.isInput[k])
+    if (p.term[k].isInput)
       ++inputs;
-    else if (p.isOutput[k])
+    else if (p.term[k].isOutput)
       ++outputs;
     else
       ++others;
@@ -53,10 +53,10 @@ void LayoutBody(WINDOW win, Part& p) {
   int in = 0, out = 0, other = 0;
   for (int k = 0; k < limit; ++k) {
     RCT& r = p.pinRect[k];
-    if (p.isInput[k]) {
+    if (p.term[k].isInput) {
       const int top = body.top + 4 + in++ * kPinPitch;
       r = RCT{top, body.left - kPinSize, top + kPinSize, body.left};
-    } else if (p.isOutput[k]) {
+    } else if (p.term[k].isOutput) {
       const int top = body.top + 4 + out++ * kPinPitch;
       r = RCT{top, body.right, top + kPinSize, body.right + kPinSize};
     } else {
@@ -97,7 +97,7 @@ void PlaceholderDraw(WINDOW win, int i, const RCT* clip) {
   xvt_dwin_set_cpen(win, &pen);
   const int limit = std::clamp(p->terminalCount, 0, MAX_TERMINALS);
   for (int k = 0; k < limit; ++k) {
-    brush.color = p->isOutput[k] && p->hasValue ? COLOR_GREEN : COLOR_WHITE;
+    brush.color = p->term[k].isOutput && p->hasValue ? COLOR_GREEN : COLOR_WHITE;
     xvt_dwin_set_cbrush(win, &brush);
     xvt_dwin_draw_rect(win, &p->pinRect[k]);
   }

@@ -21,23 +21,23 @@ inline constexpr int SETTLE_TABLE_SIZE = 15;
 // value, reads NOVALUE (and the call returns 0).
 inline short GetInputValue(Part* parts, int i, int pin) {
   Part& p = parts[i];
-  if (p.driven[pin]) {
-    const Part& d = parts[p.driverPart[pin]];
+  if (p.term[pin].driven) {
+    const Part& d = parts[p.term[pin].driverPart];
     if (d.hasValue) {
-      p.value[pin] = d.value[p.driverPin[pin]];
+      p.term[pin].value = d.term[p.term[pin].driverPin].value;
       return 1;
     }
   }
-  p.value[pin] = NOVALUE;
+  p.term[pin].value = NOVALUE;
   return 0;
 }
 
 inline short ReadInputValue(const Part* parts, int i, int pin, double* out) {
   const Part& p = parts[i];
-  if (p.driven[pin]) {
-    const Part& d = parts[p.driverPart[pin]];
+  if (p.term[pin].driven) {
+    const Part& d = parts[p.term[pin].driverPart];
     if (d.hasValue) {
-      *out = d.value[p.driverPin[pin]];
+      *out = d.term[p.term[pin].driverPin].value;
       return 1;
     }
   }

@@ -94,15 +94,11 @@ void TakeMarks(SettleEntry& e, PartsIndex& idx, Part* parts, int count) {
 // a pass over a large circuit waits for several records at once instead of
 // one after the other. Only a hint: nothing is read that a part could see.
 inline void PrefetchRecord(const Part& p) {
-  __builtin_prefetch(&p.type);
-  __builtin_prefetch(&p.driverPart[0]);
-  __builtin_prefetch(&p.driverPin[0]);
-  __builtin_prefetch(&p.hash[0]);
-  __builtin_prefetch(&p.driven[0]);
-  __builtin_prefetch(&p.isOutput[0]);
-  __builtin_prefetch(&p.arraySlots[0]);
-  __builtin_prefetch(&p.arraySlots[PART_ARRAY_SLOTS - 1]);
-  __builtin_prefetch(&p.boundsRect);
+  // The settle fields lie together, from the header to the third terminal.
+  const char* first = reinterpret_cast<const char*>(&p);
+  const char* last = reinterpret_cast<const char*>(&p.term[3]) - 1;
+  for (const char* at = first; at < last; at += 64) __builtin_prefetch(at);
+  __builtin_prefetch(last);
 }
 
 // The drivers' values the part will read; its own driver links are expected
@@ -110,12 +106,12 @@ inline void PrefetchRecord(const Part& p) {
 inline void PrefetchDrivers(const Part* parts, int count, const Part& p) {
   const int n = std::min(p.terminalCount, 3);
   for (int pin = 0; pin < n; ++pin) {
-    if (!p.driven[pin]) continue;
-    const int d = p.driverPart[pin];
+    if (!p.term[pin].driven) continue;
+    const int d = p.term[pin].driverPart;
     if (d < 0 || d >= count) continue;
-    const int dp = p.driverPin[pin];
+    const int dp = p.term[pin].driverPin;
     __builtin_prefetch(&parts[d].hasValue);
-    if (dp >= 0 && dp < MAX_TERMINALS) __builtin_prefetch(&parts[d].value[dp]);
+    if (dp >= 0 && dp < MAX_TERMINALS) __builtin_prefetch(&parts[d].term[dp].value);
   }
 }
 
@@ -185,8 +181,8 @@ uint32_t ValueHash(double v) {
 
 bool OutputChanged(Part* parts, int i, int pin) {
   Part& p = parts[i];
-  const uint32_t previous = p.hasValue ? p.hash[pin] : kNoValueCrc;
-  const double v = p.value[pin];
+  const uint32_t previous = p.hasValue ? p.term[pin].hash : kNoValueCrc;
+  const double v = p.term[pin].value;
   uint32_t now;
   if (IsArray(v)) {
     now = ArrayChecksumOf(v);
@@ -196,7 +192,7 @@ bool OutputChanged(Part* parts, int i, int pin) {
     FreeArraysIfAny(parts, i);
     p.hasValue = v != NOVALUE;
   }
-  p.hash[pin] = now;
+  p.term[pin].hash = now;
   return now != previous;
 }
 
@@ -206,9 +202,9 @@ bool OutputsChanged(Part* parts, int i) {
   bool changed = false, anyArray = false, anyValue = false;
   const int limit = std::clamp(p.terminalCount, 0, MAX_TERMINALS);
   for (int pin = 0; pin < limit; ++pin) {
-    if (!p.isOutput[pin]) continue;
-    const uint32_t previous = hadValue ? p.hash[pin] : kNoValueCrc;
-    const double v = p.value[pin];
+    if (!p.term[pin].isOutput) continue;
+    const uint32_t previous = hadValue ? p.term[pin].hash : kNoValueCrc;
+    const double v = p.term[pin].value;
     uint32_t now;
     if (IsArray(v)) {
       now = ArrayChecksumOf(v);
@@ -217,7 +213,7 @@ bool OutputsChanged(Part* parts, int i) {
       now = DoubleCrc(v);
       if (v != NOVALUE) anyValue = true;
     }
-    p.hash[pin] = now;
+    p.term[pin].hash = now;
     changed |= now != previous;
   }
   if (!anyArray) FreeArraysIfAny(parts, i);
@@ -236,7 +232,7 @@ bool InputsChanged(Part* parts, int i, int n, const double old[], Same same) {
   bool changed = false, anyValid = false;
   n = std::clamp(n, 0, MAX_TERMINALS);
   for (int k = 0; k < n; ++k) {
-    const double cur = p.value[k];
+    const double cur = p.term[k].value;
     const bool valid = cur != NOVALUE;
     anyValid |= valid;
     if (valid != hadValue)

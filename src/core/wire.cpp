@@ -181,16 +181,16 @@ void WireDraw(WINDOW win, int part, const RCT* clip) {
   if (p.choice2 != 0) {
     COLOR color;
     if (!p.hasValue) {
-      p.value[0] = p.value[1] = 0.0;
+      p.term[0].value = p.term[1].value = 0.0;
       color = p.choice == 0 ? COLOR_BLACK : UnusedPartColor;
     } else if (p.shorted) {
       color = ShortCircuitColor;
     } else {
-      const int d = p.driverPart[0] >= 0 ? p.driverPart[0] : p.driverPart[1];
-      const int pin = p.driverPart[0] >= 0 ? p.driverPin[0] : p.driverPin[1];
-      double v = p.value[0];
-      if (d >= 0 && d < ws->partCount && pin >= 0 && pin < MAX_TERMINALS) v = ws->parts[d].value[pin];
-      p.value[0] = p.value[1] = v;
+      const int d = p.term[0].driverPart >= 0 ? p.term[0].driverPart : p.term[1].driverPart;
+      const int pin = p.term[0].driverPart >= 0 ? p.term[0].driverPin : p.term[1].driverPin;
+      double v = p.term[0].value;
+      if (d >= 0 && d < ws->partCount && pin >= 0 && pin < MAX_TERMINALS) v = ws->parts[d].term[pin].value;
+      p.term[0].value = p.term[1].value = v;
       color = ValueToColor(v);
     }
     ct.pen.color = color;
@@ -254,11 +254,11 @@ int WireHitTest(WINDOW win, int part, PNT pt) {
 void WireDescribe(WINDOW win, int part, char* out, int size) {
   Part* p = PartOf(win, part);
   if (!p || !out || size <= 0) return;
-  if (p->driverPart[0] == -1 && p->driverPart[1] == -1) {
+  if (p->term[0].driverPart == -1 && p->term[1].driverPart == -1) {
     std::snprintf(out, static_cast<size_t>(size), "%d) %s  not connected.", part, p->name);
     return;
   }
-  DescribePinValue(win, part, p->driverPart[0] != -1 ? 0 : 1, true, "Wire ", out, size, true);
+  DescribePinValue(win, part, p->term[0].driverPart != -1 ? 0 : 1, true, "Wire ", out, size, true);
 }
 
 void WirePropagate(WINDOW win, Part* parts, int, int part) {
@@ -372,9 +372,9 @@ bool WireSplit(WINDOW win, int part) {
   neo.selected = old.selected;
   neo.hasValue = old.hasValue;
   for (int t = 0; t < 2; ++t) {
-    neo.driven[t] = old.driven[t];
-    neo.driverPart[t] = old.driverPart[t];
-    neo.driverPin[t] = old.driverPin[t];
+    neo.term[t].driven = old.term[t].driven;
+    neo.term[t].driverPart = old.term[t].driverPart;
+    neo.term[t].driverPin = old.term[t].driverPin;
   }
   return true;
 }

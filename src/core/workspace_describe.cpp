@@ -86,7 +86,7 @@ bool ArrayItem(const Part& p, int parameter, int k, double* v) {
 bool DescribeByTable(WINDOW win, Workspace& ws, PNT point, int i, const char* N, Line& l) {
   Part& p = ws.parts[i];
   const int last = std::clamp(p.terminalCount - 1, 0, MAX_TERMINALS - 1);
-  auto v = [&](int k) { return p.value[std::clamp(k, 0, MAX_TERMINALS - 1)]; };
+  auto v = [&](int k) { return p.term[std::clamp(k, 0, MAX_TERMINALS - 1)].value; };
   auto h = [&](int k) { return p.held[std::clamp(k, 0, MAX_TERMINALS - 1)]; };
   const double S1 = p.state[0], S2 = p.state[1], S3 = p.state[2];
   const bool noPoint = point.v == 0 && point.h == 0;
@@ -153,7 +153,7 @@ bool DescribeByTable(WINDOW win, Workspace& ws, PNT point, int i, const char* N,
     case 48:
       l.Add("%d) %s values: ", i, N);
       for (int k = 0; k < terms; ++k)
-        if (p.isOutput[k]) l.Add("%s", h(k) > 2.0 ? "TRUE " : "FALSE ");
+        if (p.term[k].isOutput) l.Add("%s", h(k) > 2.0 ? "TRUE " : "FALSE ");
       return true;
     case 49:
       l.Add("%d) %s output: ", i, N);
@@ -307,12 +307,12 @@ void DebugDescribePart(WINDOW win, PNT, int i) {
   Line l{line, sizeof line};
   l.Add("obj=%d, typ=%d, terms=%d; ", i, p.type, p.terminalCount);
   for (int k = 0; k < std::clamp(p.terminalCount, 0, MAX_TERMINALS); ++k) {
-    const char* kind = p.isInput[k] ? (p.isOutput[k] ? "Both" : "Input") : (p.isOutput[k] ? "Output" : "Conductor");
+    const char* kind = p.term[k].isInput ? (p.term[k].isOutput ? "Both" : "Input") : (p.term[k].isOutput ? "Output" : "Conductor");
     char piece[150];
-    if (!p.isOutput[k]) {
-      if (p.driven[k])
-        std::snprintf(piece, sizeof piece, "%d) %s Driven by part=%d pin=%d; ", k, kind, p.driverPart[k],
-                      p.driverPin[k]);
+    if (!p.term[k].isOutput) {
+      if (p.term[k].driven)
+        std::snprintf(piece, sizeof piece, "%d) %s Driven by part=%d pin=%d; ", k, kind, p.term[k].driverPart,
+                      p.term[k].driverPin);
       else
         std::snprintf(piece, sizeof piece, "%d) %s NotDriven; ", k, kind);
     } else {

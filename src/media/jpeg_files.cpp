@@ -102,7 +102,7 @@ bool JpegPartFileName(const char* text, bool withSuffix, double suffixValue, std
 
 bool ImageReaderJpegOp(Part* parts, int part, const double* values) {
   Part& p = parts[part];
-  const bool suffix = p.driven[1] && parts[p.driverPart[1]].hasValue;
+  const bool suffix = p.term[1].driven && parts[p.term[1].driverPart].hasValue;
   std::string path;
   if (!JpegPartFileName(p.text2, suffix, values ? values[1] : NOVALUE, &path)) {
     std::fprintf(stderr, "can't open %s (the name leaves the start-up folder)\n", p.text2);

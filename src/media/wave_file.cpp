@@ -127,7 +127,7 @@ bool WavParse(const uint8_t* data, size_t size, WavInfo* info, bool* haveFormat)
 void SoundReaderFileName(const Part* parts, int part, const double* values, char* out, int size) {
   const Part& p = parts[part];
   std::snprintf(out, static_cast<size_t>(size), "%s", p.text2);
-  if (p.driven[1] && parts[p.driverPart[1]].hasValue) {
+  if (p.term[1].driven && parts[p.term[1].driverPart].hasValue) {
     const double v = values[1];
     int t = -1;
     const size_t used = std::strlen(out);

@@ -74,7 +74,7 @@ bool DataToArrayReadOp(Part* parts, int partIndex, int, int outputPin) {
   Part& p = parts[partIndex];
   FILE* f = OpenPartFile(p.name, "rb");
   if (!f) {
-    p.value[outputPin] = NOVALUE;
+    p.term[outputPin].value = NOVALUE;
     if (IsArray(p.arraySlots[0])) ArrayClear(p.arraySlots[0]);
     return false;
   }
@@ -85,7 +85,7 @@ bool DataToArrayReadOp(Part* parts, int partIndex, int, int outputPin) {
   DataTable table;
   if (!DataToArrayParse(text, &table)) return false;
   if (table.columns == 0) {
-    parts[partIndex].value[outputPin] = parts[partIndex].arraySlots[0];
+    parts[partIndex].term[outputPin].value = parts[partIndex].arraySlots[0];
     return true;
   }
   if (table.rows.empty()) return false;  // a header alone makes no array
@@ -103,6 +103,6 @@ bool DataToArrayReadOp(Part* parts, int partIndex, int, int outputPin) {
     for (const std::string& l : table.labels) labels += "\t" + l;
     ArraySetParameterLabels(id, labels.c_str());
   }
-  parts[partIndex].value[outputPin] = id;
+  parts[partIndex].term[outputPin].value = id;
   return true;
 }

@@ -69,7 +69,7 @@ double VectorEntry(int t, bool byParameter, int k) {
 bool MatrixInverterOp(Part* parts, int partIndex, int inputPin) {
   ArrayOperationScope cells;
   NrOperationScope numeric;
-  const double input = parts[partIndex].value[inputPin];
+  const double input = parts[partIndex].term[inputPin].value;
   uint32_t t = 0;
   if (!ArrayFind(input, &t)) return false;
   const int n = SquareSide(static_cast<int>(t), 32);
@@ -106,7 +106,7 @@ bool MatrixDeterminantOp(Part* parts, int partIndex, int inputPin, double* resul
   ArrayOperationScope cells;
   NrOperationScope numeric;
   uint32_t t = 0;
-  if (!ArrayFind(parts[partIndex].value[inputPin], &t)) return false;
+  if (!ArrayFind(parts[partIndex].term[inputPin].value, &t)) return false;
   const int n = SquareSide(static_cast<int>(t), 1);
   if (n == 0) return false;
   LuWork work(n);
@@ -124,7 +124,7 @@ bool MatrixDeterminantOp(Part* parts, int partIndex, int inputPin, double* resul
 bool VectorDotProductOp(Part* parts, int partIndex, int pinA, int pinB, double* result) {
   ArrayOperationScope cells;
   uint32_t ta = 0, tb = 0;
-  if (!ArrayFind(parts[partIndex].value[pinA], &ta) || !ArrayFind(parts[partIndex].value[pinB], &tb))
+  if (!ArrayFind(parts[partIndex].term[pinA].value, &ta) || !ArrayFind(parts[partIndex].term[pinB].value, &tb))
     return false;
   bool byA = false, byB = false;
   const int length = VectorLength(static_cast<int>(ta), &byA);

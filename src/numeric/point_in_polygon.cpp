@@ -21,7 +21,7 @@ bool PointInPolygon(double x, double y, const double xy[][2], int n) {
 
 bool PointInPolyArrayOp(Part* parts, int partIndex, int xPin, int yPin, const double xy[][2], int n) {
   int tx = -1, ty = -1;
-  const double xId = parts[partIndex].value[xPin], yId = parts[partIndex].value[yPin];
+  const double xId = parts[partIndex].term[xPin].value, yId = parts[partIndex].term[yPin].value;
   if (!ArrayFind(xId, &tx) || !ArrayFind(yId, &ty)) return false;
   const int params = ArrayParameterCountAt(tx), elements = ArrayElementCountAt(tx);
   if (params != ArrayParameterCountAt(ty) || elements != ArrayElementCountAt(ty)) return false;

@@ -24,7 +24,7 @@ constexpr int kEntries = SEQUENCER_MAX_PARAMETERS + 1;
 // Puts v on pin 0 of interior part k and lets the interior settle, through
 // the part type's own publication when it has one.
 void Drive(Part* inner, int count, int k, double v) {
-  inner[k].value[0] = v;
+  inner[k].term[0].value = v;
   const PartPropagateFn publish = PartClassOf(inner[k].type).TickPropagate;
   (publish ? publish : IcInputTerminalTickPropagate)(nullptr, inner, count, k);
 }
@@ -139,7 +139,7 @@ bool ArraySequencerOp(Part* parts, int partIndex, double input, int reps) {
       if (!ArrayFind(resultId, &rt)) return false;
       for (int k = 0; k < params; ++k) {
         const Part& o = inner[out[k]];
-        ArraySetValue(rt, c + n, k, o.hasValue ? o.value[0] : NOVALUE);
+        ArraySetValue(rt, c + n, k, o.hasValue ? o.term[0].value : NOVALUE);
       }
     }
   }

@@ -24,7 +24,7 @@ int PointPin(const Part& p, int j) {
   return pin >= 0 && pin < MAX_TERMINALS ? pin : -1;
 }
 void SetPin(Part& p, int pin, double v) {
-  if (pin >= 0 && pin < MAX_TERMINALS) p.value[pin] = v;
+  if (pin >= 0 && pin < MAX_TERMINALS) p.term[pin].value = v;
 }
 
 int SimplexTable(Part* part) {
@@ -253,7 +253,7 @@ bool SimplexConverged(Part* parts, int partIndex) {
   const int best = p.shorts[kBest], worst = p.shorts[kWorst];
   const double rtol = RelativeSpread(p.doubles[worst], p.doubles[best]);
   SetPin(p, p.terminalCount - 2, rtol);
-  if (!(p.value[1] > rtol)) return false;
+  if (!(p.term[1].value > rtol)) return false;
   std::swap(p.doubles[0], p.doubles[best]);
   const int s = SimplexTable(&p);
   if (s < 0) return false;
@@ -289,7 +289,7 @@ void SimplexAcceptTrial(Part* parts, int partIndex, double yTry) {
   if (s < 0) return;
   for (int j = 0; j < n; ++j) {
     const int pin = PointPin(p, j);
-    const double trial = pin >= 0 ? p.value[pin] : 0.0;
+    const double trial = pin >= 0 ? p.term[pin].value : 0.0;
     ArraySet2D(s, j, n + 1, 0, ArrayGet2D(s, j, n + 1, 0) + trial - ArrayGet2D(s, j, worst, 0));
     ArraySet2D(s, j, worst, 0, trial);
   }
@@ -347,11 +347,11 @@ bool ArraySimplexInitStep(Part* parts, int partIndex, double y, int startPin, in
   Part& p = parts[partIndex];
   if (startPin < 0 || startPin >= MAX_TERMINALS || stepPin < 0 || stepPin >= MAX_TERMINALS) return false;
   uint32_t found = 0;
-  if (!ArrayFind(p.value[startPin], &found)) return false;
+  if (!ArrayFind(p.term[startPin].value, &found)) return false;
   const int n = ArrayElementCountAt(static_cast<int>(found));
   // The simplex array holds (n + 2)^2 cells: sized from the wire, so bounded.
   if (n < 1 || n > SIMPLEX_MAX_ARRAY) return false;
-  const double stepValue = p.value[stepPin];
+  const double stepValue = p.term[stepPin].value;
   int stepCount = 0;
   if (ArrayFind(stepValue, &found)) {
     stepCount = ArrayElementCountAt(static_cast<int>(found));
@@ -374,7 +374,7 @@ bool ArraySimplexInitStep(Part* parts, int partIndex, double y, int startPin, in
   uint32_t ts = 0, tstep = 0;
   s = SimplexTable(&p);
   const int trial = TrialTable(&p);
-  if (s < 0 || trial < 0 || !ArrayFind(p.value[startPin], &ts)) return false;
+  if (s < 0 || trial < 0 || !ArrayFind(p.term[startPin].value, &ts)) return false;
   auto startOf = [&](int j) { return ArrayGetValue(static_cast<int>(ts), j, 0); };
   const bool stepArray = ArrayFind(stepValue, &tstep);
   auto stepOf = [&](int j) {
@@ -427,7 +427,7 @@ bool ArraySimplexConverged(Part* parts, int partIndex) {
   if (n == 0 || !ArrayShapeOk(s, n) || !ValidRank(p, n)) return false;
   const int best = p.shorts[kBest], worst = p.shorts[kWorst];
   const double rtol = RelativeSpread(ArrayGet2D(s, n, worst, 0), ArrayGet2D(s, n, best, 0));
-  if (!(p.value[1] > rtol)) return false;
+  if (!(p.term[1].value > rtol)) return false;
   for (int j = 0; j <= n; ++j) {  // coordinates and the value
     const double a = ArrayGet2D(s, j, 0, 0), b = ArrayGet2D(s, j, best, 0);
     ArraySet2D(s, j, 0, 0, b);
@@ -500,5 +500,5 @@ void ArraySimplexStep(Part* parts, int partIndex, double y, int startPin, int st
 void ArraySimplexReset(Part* part) {
   SimplexState(*part) = 0;
   SimplexVertex(*part) = -1;
-  part->value[7] = 0.0;
+  part->term[7].value = 0.0;
 }

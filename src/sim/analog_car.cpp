@@ -90,7 +90,7 @@ void DrawWheel(WINDOW win, int x, int y, double heading, int dx, int dy, double 
 }  // namespace
 
 COLOR AnalogCarTemplateStateColor(const Part& part, double* power, double* brakes) {
-  const double b = Clamped(part.value[1], 0.0, 5.0), p = Clamped(part.value[2], -5.0, 5.0);
+  const double b = Clamped(part.term[1].value, 0.0, 5.0), p = Clamped(part.term[2].value, -5.0, 5.0);
   if (power) *power = p;
   if (brakes) *brakes = b;
   if (b > 0.0) return sim::kRed;
@@ -129,7 +129,7 @@ double AnalogCarSteering(double turn) {
 car::Move AnalogCarMove(Part& p, double dt, bool onRoad, double speedLimit, bool move, double canvasWidth,
                         double canvasHeight) {
   const double accel = onRoad ? 0.3 : 0.15, decel = onRoad ? 0.1 : 0.07, top = onRoad ? speedLimit : 25.0;
-  const double B = Clamped(p.value[1], 0.0, 5.0), P = Clamped(p.value[2], -5.0, 5.0);
+  const double B = Clamped(p.term[1].value, 0.0, 5.0), P = Clamped(p.term[2].value, -5.0, 5.0);
   double& speed = p.state[CAR_SPEED];
   const double k = (B * 90.0 * dt + 10.0 * dt) * dt;
   if (speed > 0.0) speed = std::max(0.0, speed - k);
@@ -159,14 +159,14 @@ car::Move AnalogCarMove(Part& p, double dt, bool onRoad, double speedLimit, bool
 
 void ReadSignalLamp(Part& t, const Part& light, double bearing, double value) {
   const int stop = car::SignalStopPin(car::Normalise(bearing));
-  if (light.value[stop] > 2.0) t.held[3] = value;
-  if (light.value[stop + 1] > 2.0) t.held[4] = value;
+  if (light.term[stop].value > 2.0) t.held[3] = value;
+  if (light.term[stop + 1].value > 2.0) t.held[4] = value;
 }
 
 void ReadGateState(Part& t, const Part& gate, double bearing, double value) {
   if (!car::GateFacesCar(car::Normalise(bearing))) return;
-  if (gate.value[3] > 2.0) t.held[3] = value;
-  if (!(gate.value[2] > 2.0)) t.held[4] = value;
+  if (gate.term[3].value > 2.0) t.held[3] = value;
+  if (!(gate.term[2].value > 2.0)) t.held[4] = value;
 }
 
 int CanvasEdgeDistance(double width, double height, int x, int y, double angle) {
@@ -353,14 +353,14 @@ void AnalogCarTemplateMouseUp(WINDOW win, int i) {
 void AnalogCarTemplateTick(WINDOW win, Workspace* ws, Part* parts, int, int i, double dt) {
   Part& p = parts[i];
   if (!sim::AnyInputConnected(p)) return;
-  const double oldSpeed = p.held[8], oldTurn = p.value[0];
-  for (int k = 0; k < 3; ++k) p.value[k] = sim::DriverValue(parts, p, k);
+  const double oldSpeed = p.held[8], oldTurn = p.term[0].value;
+  for (int k = 0; k < 3; ++k) p.term[k].value = sim::DriverValue(parts, p, k);
   const double w = ws ? ws->canvasWidth : 0.0, h = ws ? ws->canvasHeight : 0.0;
   AnalogCarMove(p, dt, true, 65.0, false, w, h);
   p.setting = 0.0;
   p.held[8] = p.state[CAR_SPEED];
-  p.state[CAR_STEER_ANGLE] = Clamped(p.value[0], -5.0, 5.0) * 0.10471975511664;
-  if (win && (p.held[8] != oldSpeed || !(p.value[0] == oldTurn))) sim::Invalidate(win, p.boundsRect);
+  p.state[CAR_STEER_ANGLE] = Clamped(p.term[0].value, -5.0, 5.0) * 0.10471975511664;
+  if (win && (p.held[8] != oldSpeed || !(p.term[0].value == oldTurn))) sim::Invalidate(win, p.boundsRect);
 }
 
 void AnalogCarTemplatePropagate(WINDOW win, Part* parts, int count, int i) {

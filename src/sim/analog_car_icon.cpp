@@ -58,8 +58,8 @@ void AnalogCarIconTick(WINDOW win, Workspace* ws, Part* parts, int count, int i,
   Part& c = parts[i];
   Part* t = car::BeginIconTick(kFamily, ws, parts, c, dt);
   if (!t) return;
-  for (int k = 0; k < 3; ++k) c.value[k] = t->value[k];
-  c.state[CAR_STEER_ANGLE] = AnalogCarSteering(c.value[0]);
+  for (int k = 0; k < 3; ++k) c.term[k].value = t->term[k].value;
+  c.state[CAR_STEER_ANGLE] = AnalogCarSteering(c.term[0].value);
   double limit = 0.0;
   const bool onRoad = car::PickRoad(parts, count, c, 65.0, &limit);
   const car::Move m =
@@ -88,7 +88,7 @@ void AnalogCarIconDescribe(WINDOW win, int i, char* line, int size) {
   std::snprintf(line, static_cast<size_t>(size),
                 "%d) %s turn: %.1f, brakes: %.1f, drive: %.1f, stop: %.1f, caution: %.1f, barrier: %.1f, car: %.1f, "
                 "road: %.1f, speed: %.1f",
-                i, p.name, p.value[0], p.value[1], p.value[2], p.held[3], p.held[4], p.held[5], p.held[6], p.held[7],
+                i, p.name, p.term[0].value, p.term[1].value, p.term[2].value, p.held[3], p.held[4], p.held[5], p.held[6], p.held[7],
                 p.state[CAR_SPEED]);
 }
 

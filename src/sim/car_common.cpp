@@ -391,8 +391,8 @@ void TemplatePropagate(WINDOW win, Part* parts, int count, int i, int inputs, in
   bool inputChanged = false;
   for (int k = 0; k < inputs; ++k) {
     const double v = sim::DriverValueOrZero(parts, p, k);
-    if (LogicLevelsDiffer(v, p.value[k])) {
-      p.value[k] = v;
+    if (LogicLevelsDiffer(v, p.term[k].value)) {
+      p.term[k].value = v;
       inputChanged = true;
     }
   }

@@ -60,7 +60,7 @@ void DrawWheel(WINDOW win, int x, int y, double heading, int dx, int dy, double 
 }  // namespace
 
 COLOR DigitalCarTemplateStateColor(const Part& part, bool* forward, bool* back, bool* brakes) {
-  const bool b = True(part.value[2]), f = True(part.value[3]), r = True(part.value[4]);
+  const bool b = True(part.term[2].value), f = True(part.term[3].value), r = True(part.term[4].value);
   if (forward) *forward = f;
   if (back) *back = r;
   if (brakes) *brakes = b;
@@ -90,7 +90,7 @@ car::Move DigitalCarMove(Part& p, double dt, bool onRoad, double maxSpeed, bool 
                          double canvasHeight) {
   const double accel = onRoad ? 9.0 : 8.0, braking = onRoad ? 40.0 : 35.0, coasting = onRoad ? 10.0 : 15.0;
   const double top = onRoad ? maxSpeed : 25.0;
-  const bool forward = True(p.value[3]), back = True(p.value[4]), brakes = True(p.value[2]);
+  const bool forward = True(p.term[3].value), back = True(p.term[4].value), brakes = True(p.term[2].value);
   bool changed = false;
   const double levels[3] = {forward ? 1.0 : 0.0, back ? 1.0 : 0.0, brakes ? 1.0 : 0.0};
   const int slots[3] = {CAR_LAST_FORWARD, CAR_LAST_BACK, CAR_LAST_BRAKES};
@@ -181,15 +181,15 @@ void SenseSignalLight(Part& t, const Part& light, double d) {
   if (d < 0.0) d += car::kTwoPi;
   if (d >= car::kTwoPi) d -= car::kTwoPi;
   const int stop = car::SignalStopPin(d);
-  if (light.value[stop] > 2.0) t.held[7] = 5.0;
-  if (light.value[stop + 1] > 2.0) t.held[8] = 5.0;
+  if (light.term[stop].value > 2.0) t.held[7] = 5.0;
+  if (light.term[stop + 1].value > 2.0) t.held[8] = 5.0;
 }
 
 void SenseGate(Part& t, const Part& gate, double d) {
   d = car::Normalise(d);
   if (!car::GateFacesCar(d)) return;
-  if (gate.value[3] > 2.0) t.held[7] = 5.0;
-  if (gate.value[2] <= 2.0) t.held[8] = 5.0;
+  if (gate.term[3].value > 2.0) t.held[7] = 5.0;
+  if (gate.term[2].value <= 2.0) t.held[8] = 5.0;
 }
 
 void DigitalCarSense(Part* parts, int count, int ci, Part* t, DigitalSensorGeometry* out, double w, double hgt) {
@@ -342,17 +342,17 @@ void DigitalCarTemplateMouseUp(WINDOW win, int i) {
 void DigitalCarTemplateTick(WINDOW win, Workspace* ws, Part* parts, int, int i, double dt) {
   Part& p = parts[i];
   if (!sim::AnyInputConnected(p)) return;
-  const double oldPins[3] = {p.value[2], p.value[3], p.value[4]};
+  const double oldPins[3] = {p.term[2].value, p.term[3].value, p.term[4].value};
   const double oldSpeed = p.state[CAR_SPEED], oldAngle = p.state[CAR_STEER_ANGLE];
-  for (int k = 0; k < 5; ++k) p.value[k] = sim::DriverValueOrZero(parts, p, k);
+  for (int k = 0; k < 5; ++k) p.term[k].value = sim::DriverValueOrZero(parts, p, k);
   const double w = ws ? ws->canvasWidth : 0.0, h = ws ? ws->canvasHeight : 0.0;
   DigitalCarMove(p, dt, true, 55.0, false, w, h);
   p.setting = 0.0;
   p.held[11] = p.state[CAR_SPEED] > 0.0 ? 5.0 : 0.0;
-  DigitalCarSteer(True(p.value[0]), True(p.value[1]), &p.state[CAR_STEER_ANGLE]);
+  DigitalCarSteer(True(p.term[0].value), True(p.term[1].value), &p.state[CAR_STEER_ANGLE]);
   if (!win) return;
   bool same = std::fabs(oldSpeed - p.state[CAR_SPEED]) <= 0.1 && std::fabs(oldAngle - p.state[CAR_STEER_ANGLE]) <= 0.1;
-  for (int k = 0; k < 3; ++k) same = same && True(oldPins[k]) == True(p.value[2 + k]);
+  for (int k = 0; k < 3; ++k) same = same && True(oldPins[k]) == True(p.term[2 + k].value);
   if (!same) sim::Invalidate(win, p.boundsRect);
 }
 

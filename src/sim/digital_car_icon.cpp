@@ -69,8 +69,8 @@ void DigitalCarIconTick(WINDOW win, Workspace* ws, Part* parts, int count, int i
   Part& c = parts[i];
   Part* t = car::BeginIconTick(kFamily, ws, parts, c, dt);
   if (!t) return;
-  for (int k = 0; k < 5; ++k) c.value[k] = t->value[k];
-  DigitalCarSteer(True(c.value[0]), True(c.value[1]), &c.state[CAR_STEER_ANGLE]);
+  for (int k = 0; k < 5; ++k) c.term[k].value = t->term[k].value;
+  DigitalCarSteer(True(c.term[0].value), True(c.term[1].value), &c.state[CAR_STEER_ANGLE]);
   double limit = 0.0;
   const bool onRoad = car::PickRoad(parts, count, c, 55.0, &limit);
   const car::Move m = DigitalCarMove(c, dt, onRoad, limit, true, CanvasW(c), CanvasH(c));
@@ -92,17 +92,17 @@ void DigitalCarIconDescribe(WINDOW win, int i, char* line, int size) {
   if (!pp) return;
   const Part& p = *pp;
   char in[120] = "", out[120] = "";
-  const bool left = True(p.value[0]), right = True(p.value[1]);
+  const bool left = True(p.term[0].value), right = True(p.term[1].value);
   if (left || right) {
     Append(in, " turn");
     if (left) Append(in, " left");
     if (right) Append(in, " right");
   }
-  if (True(p.value[2])) Append(in, " apply brakes,");
-  if (True(p.value[3]) || True(p.value[4])) {
+  if (True(p.term[2].value)) Append(in, " apply brakes,");
+  if (True(p.term[3].value) || True(p.term[4].value)) {
     Append(in, " move");
-    if (True(p.value[3])) Append(in, " forward,");
-    if (True(p.value[4])) Append(in, " backward,");
+    if (True(p.term[3].value)) Append(in, " forward,");
+    if (True(p.term[4].value)) Append(in, " backward,");
   }
   if (True(p.held[5]) || True(p.held[6])) {
     Append(out, " road:");

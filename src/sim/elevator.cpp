@@ -140,10 +140,10 @@ void ElevatorTemplateTick(WINDOW win, Workspace*, Part* parts, int, int i, doubl
   double& lower = p.state[ELEVATOR_LOWER_DOOR];
   double& upper = p.state[ELEVATOR_UPPER_DOOR];
   const int oldCar = static_cast<int>(car), oldLower = static_cast<int>(lower), oldUpper = static_cast<int>(upper);
-  for (int k = 0; k < 5; ++k) p.value[k] = sim::DriverValue(parts, p, k);
+  for (int k = 0; k < 5; ++k) p.term[k].value = sim::DriverValue(parts, p, k);
   // A NaN on Brakes holds the car like true.
-  if (!(p.value[2] > 2.0) && !std::isnan(p.value[2])) {
-    const bool lift = p.value[3] > 2.0, drop = p.value[4] > 2.0;
+  if (!(p.term[2].value > 2.0) && !std::isnan(p.term[2].value)) {
+    const bool lift = p.term[3].value > 2.0, drop = p.term[4].value > 2.0;
     if (lift == drop) {
       car -= dt;
     } else if (lift) {
@@ -163,8 +163,8 @@ void ElevatorTemplateTick(WINDOW win, Workspace*, Part* parts, int, int i, doubl
       if (opening < 0.0) opening = 0.0;
     }
   };
-  door(lower, p.value[1]);
-  door(upper, p.value[0]);
+  door(lower, p.term[1].value);
+  door(upper, p.term[0].value);
   for (int k = 5; k <= 9; ++k) p.held[k] = 0.0;
   const int at = car > 61.0 ? 5 : car > 60.0 ? 6 : car > 1.0 ? 7 : car > 0.0 ? 8 : 9;
   p.held[at] = 5.0;

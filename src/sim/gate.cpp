@@ -81,7 +81,7 @@ void DrawGateSideView(WINDOW win, int cx, int cy, const Part& part) {
   arm[4] = arm[0];
   SetFill(win, 1, sim::kWhite);
   xvt_dwin_draw_polygon(win, arm, 5);
-  SetFill(win, 1, GateStateColor(part.value[2], part.value[3]));
+  SetFill(win, 1, GateStateColor(part.term[2].value, part.term[3].value));
   const RCT lamp{cy - 22, cx - 5, cy - 10, cx + 5};
   xvt_dwin_draw_roundrect(win, &lamp, 5, 5);
   SetFill(win, 1, sim::kOrange);
@@ -99,7 +99,7 @@ void DrawGateTopView(WINDOW win, int x, int y, const Part& part) {
   SetFill(win, 1, sim::kOrange);
   const RCT inner{y + 23, x - 17, y + 37, x - 3};
   xvt_dwin_draw_roundrect(win, &inner, 10, 10);
-  SetFill(win, 1, GateStateColor(part.value[2], part.value[3]));
+  SetFill(win, 1, GateStateColor(part.term[2].value, part.term[3].value));
   const RCT lamp{y + 25, x - 15, y + 35, x - 5};
   xvt_dwin_draw_oval(win, &lamp);
   SetFill(win, pen, sim::kWhite);
@@ -219,11 +219,11 @@ void GateTemplateTick(WINDOW win, Workspace*, Part* parts, int, int i, double) {
   if (!sim::AnyInputConnected(p)) return;
   double& angle = p.state[GATE_ARM_ANGLE];
   const int old = Trunc50(angle);
-  const COLOR oldColor = GateStateColor(p.value[2], p.value[3]);
-  p.value[0] = sim::DriverValue(parts, p, 0);
-  if (p.value[0] > 2.0) angle += kStep;
-  p.value[1] = sim::DriverValue(parts, p, 1);
-  if (p.value[1] > 2.0) angle -= kStep;
+  const COLOR oldColor = GateStateColor(p.term[2].value, p.term[3].value);
+  p.term[0].value = sim::DriverValue(parts, p, 0);
+  if (p.term[0].value > 2.0) angle += kStep;
+  p.term[1].value = sim::DriverValue(parts, p, 1);
+  if (p.term[1].value > 2.0) angle -= kStep;
   if (angle < -0.6) angle = -0.6;
   if (angle > 2.4) angle = 2.4;
   p.held[3] = angle <= 0.0 ? 5.0 : 0.0;
@@ -298,14 +298,14 @@ void GateIconTick(WINDOW win, Workspace* ws, Part* parts, int, int i, double dt)
   Part& icon = parts[i];
   if (!icon.interior) return;
   const int old = Trunc50(icon.state[GATE_ARM_ANGLE]);
-  const COLOR oldColor = GateStateColor(icon.value[2], icon.value[3]);
+  const COLOR oldColor = GateStateColor(icon.term[2].value, icon.term[3].value);
   Part* t = IconStepInner(kFamily, icon, ws, dt);
   if (!t) return;
-  for (int k = 0; k < 6; ++k) icon.value[k] = t->value[k];
+  for (int k = 0; k < 6; ++k) icon.term[k].value = t->term[k].value;
   icon.state[GATE_ARM_ANGLE] = t->state[GATE_ARM_ANGLE];
   InnerWindowAdvance(icon.window, dt, false);
   IconWritePosition(*t, icon, 0.0);
-  if (win && (Trunc50(icon.state[GATE_ARM_ANGLE]) != old || GateStateColor(icon.value[2], icon.value[3]) != oldColor)) {
+  if (win && (Trunc50(icon.state[GATE_ARM_ANGLE]) != old || GateStateColor(icon.term[2].value, icon.term[3].value) != oldColor)) {
     int x = 0, y = 0;
     IconRects(win, icon, &x, &y);
     sim::Invalidate(win, icon.bodyRect);

@@ -69,12 +69,12 @@ void GlobalPositionTick(WINDOW, Workspace* ws, Part* parts, int count, int i, do
 
 void GlobalPositionTickPropagate(WINDOW win, Part* parts, int count, int i) {
   Part& p = parts[i];
-  if (p.hasValue && p.value[0] == p.held[0] && p.value[1] == p.held[1] && p.value[2] == p.held[2]) return;
+  if (p.hasValue && p.term[0].value == p.held[0] && p.term[1].value == p.held[1] && p.term[2].value == p.held[2]) return;
   const bool had = p.hasValue != 0;
-  const double oldHeading = p.value[2];
-  for (int k = 0; k < 3; ++k) p.value[k] = p.held[k];
+  const double oldHeading = p.term[2].value;
+  for (int k = 0; k < 3; ++k) p.term[k].value = p.held[k];
   p.hasValue = 1;
-  if (!had || ColorsDiffer(oldHeading, p.value[2])) sim::Invalidate(win, p.boundsRect);
+  if (!had || ColorsDiffer(oldHeading, p.term[2].value)) sim::Invalidate(win, p.boundsRect);
   sim::Report(win, parts, count, i);
 }
 

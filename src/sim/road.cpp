@@ -196,16 +196,16 @@ double CarOnRoad(const Part* parts, int count, int i) {
 }  // namespace
 
 int RoadHalfWidth(const Part& road) { return static_cast<int>(road.setting2) / 2; }
-bool RoadShowsInput(const Part& road) { return road.terminalCount >= 1 && road.isInput[0]; }
+bool RoadShowsInput(const Part& road) { return road.terminalCount >= 1 && road.term[0].isInput; }
 bool RoadShowsOutput(const Part& road) { return RoadOutputPin(road) >= 0; }
 
 int RoadOutputPin(const Part& road) {
-  if (road.terminalCount >= 1 && road.isOutput[0]) return 0;
-  if (road.terminalCount >= 2 && road.isOutput[1]) return 1;
+  if (road.terminalCount >= 1 && road.term[0].isOutput) return 0;
+  if (road.terminalCount >= 2 && road.term[1].isOutput) return 1;
   return -1;
 }
 
-bool RoadIsClosed(const Part& road) { return RoadShowsInput(road) && road.value[0] > 2.0; }
+bool RoadIsClosed(const Part& road) { return RoadShowsInput(road) && road.term[0].value > 2.0; }
 
 RoadSamples RoadPathSamples(const Part& road, int stepLength) {
   auto& cache = Cache();
@@ -322,23 +322,23 @@ bool RoadInRect(WINDOW win, int road, const RCT* band) {
 
 void RoadSetTerminals(Part& road, bool showInput, bool showOutput) {
   road.terminalCount = 0;
-  road.isInput[0] = road.isOutput[0] = 0;
-  road.isInput[1] = road.isOutput[1] = 0;
+  road.term[0].isInput = road.term[0].isOutput = 0;
+  road.term[1].isInput = road.term[1].isOutput = 0;
   road.inputCount2 = 0;
   if (showInput) {
     road.inputCount = 1;
-    road.isInput[0] = 1;
+    road.term[0].isInput = 1;
     road.terminalCount = 1;
     if (showOutput) {
       road.inputCount2 = 1;
-      road.isOutput[1] = 1;
+      road.term[1].isOutput = 1;
       road.terminalCount = 2;
     }
   } else {
     road.inputCount = 0;
     if (showOutput) {
       road.inputCount2 = 1;
-      road.isOutput[0] = 1;
+      road.term[0].isOutput = 1;
       road.terminalCount = 1;
     }
   }
@@ -395,7 +395,7 @@ void RoadDraw(WINDOW win, int i, const RCT* clip) {
     COLOR color = static_cast<COLOR>(p.colors[0]);
     if (RoadShowsInput(p)) {
       if (p.shorted) color = ShortCircuitColor;
-      else if (p.value[0] > 2.0) color = sim::kGrey;
+      else if (p.term[0].value > 2.0) color = sim::kGrey;
     }
     display::SetTools(win, width, color, COLOR_WHITE);
     xvt_dwin_draw_polyline(win, line.data(), s.count);
@@ -482,8 +482,8 @@ void RoadTick(WINDOW win, Workspace*, Part* parts, int count, int i, double) {
   const int out = RoadOutputPin(p);
   if (out < 0) return;
   const double v = CarOnRoad(parts, count, i);
-  if (p.value[out] != v) {
-    p.value[out] = v;
+  if (p.term[out].value != v) {
+    p.term[out].value = v;
     sim::Report(win, parts, count, i);
   }
 }
@@ -494,15 +494,15 @@ void RoadPropagate(WINDOW win, Part* parts, int count, int i) {
   p.hasValue = 1;
   if (RoadShowsInput(p)) {
     const double v = sim::DriverValueOrZero(parts, p, 0);
-    const bool changed = !(v == p.value[0]);
-    p.value[0] = v;
+    const bool changed = !(v == p.term[0].value);
+    p.term[0].value = v;
     if (changed || !had) sim::Invalidate(win, p.boundsRect);
   }
   const int out = RoadOutputPin(p);
   if (out >= 0) {
     const double v = CarOnRoad(parts, count, i);
-    const bool changed = p.value[out] != v;
-    p.value[out] = v;
+    const bool changed = p.term[out].value != v;
+    p.term[out].value = v;
     if (changed || !had) sim::Report(win, parts, count, i);
   }
 }
@@ -581,7 +581,7 @@ int RoadDialog(WINDOW win, int i) {
   p->setting = info.speed;
   p->setting2 = info.width;
   RoadSetTerminals(*p, info.showInput, info.showOutput);
-  p->value[0] = p->value[1] = 0.0;
+  p->term[0].value = p->term[1].value = 0.0;
   display::InvalidatePart(win, *p);
   return 1;
 }

@@ -63,8 +63,8 @@ RCT SensorBox(const Part& p, int pin) {
 }  // namespace
 
 COLOR SignalLampColor(const Part& part, int lamp) {
-  if (part.value[2 * lamp] > 2.0) return sim::kRed;
-  if (part.value[2 * lamp + 1] > 2.0) return sim::kYellow;
+  if (part.term[2 * lamp].value > 2.0) return sim::kRed;
+  if (part.term[2 * lamp + 1].value > 2.0) return sim::kYellow;
   return sim::kGreen;
 }
 
@@ -233,11 +233,11 @@ void SignalLightIconTick(WINDOW win, Workspace* ws, Part* parts, int, int i, dou
   Part& icon = parts[i];
   Part* t = IconStepInner(kFamily, icon, ws, dt);
   if (!t) return;
-  for (int k = 0; k < 8; ++k) icon.value[k] = t->value[k];
+  for (int k = 0; k < 8; ++k) icon.term[k].value = t->term[k].value;
   InnerWindowAdvance(icon.window, dt, false);
   bool changed = false;
   for (int k = 0; k < 4; ++k) {
-    const double s = icon.value[2 * k] > 2.0 ? 1.0 : (icon.value[2 * k + 1] > 2.0 ? 2.0 : 3.0);
+    const double s = icon.term[2 * k].value > 2.0 ? 1.0 : (icon.term[2 * k + 1].value > 2.0 ? 2.0 : 3.0);
     if (s != icon.state[SIGNAL_LAMP_STATE + k]) {
       icon.state[SIGNAL_LAMP_STATE + k] = s;
       changed = true;

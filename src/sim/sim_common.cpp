@@ -20,19 +20,19 @@ namespace sim {
 bool AnyInputConnected(const Part& p) {
   const int n = p.terminalCount < 0 ? 0 : (p.terminalCount > MAX_TERMINALS ? MAX_TERMINALS : p.terminalCount);
   for (int k = 0; k < n; ++k)
-    if (p.isInput[k] && p.driven[k]) return true;
+    if (p.term[k].isInput && p.term[k].driven) return true;
   return false;
 }
 
 double DriverValue(const Part* parts, const Part& p, int pin) {
-  if (!p.driven[pin]) return 0.0;
-  return parts[p.driverPart[pin]].value[p.driverPin[pin]];
+  if (!p.term[pin].driven) return 0.0;
+  return parts[p.term[pin].driverPart].term[p.term[pin].driverPin].value;
 }
 
 double DriverValueOrZero(const Part* parts, const Part& p, int pin) {
-  if (!p.driven[pin]) return 0.0;
-  const Part& d = parts[p.driverPart[pin]];
-  return d.hasValue ? d.value[p.driverPin[pin]] : 0.0;
+  if (!p.term[pin].driven) return 0.0;
+  const Part& d = parts[p.term[pin].driverPart];
+  return d.hasValue ? d.term[p.term[pin].driverPin].value : 0.0;
 }
 
 COLOR BodyColor(const Part& p) {
@@ -63,9 +63,9 @@ bool CopyHeldOutputs(Part& p, int first, int last, bool levelsOnly) {
   bool changed = false;
   for (int k = first; k <= last; ++k) {
     const double h = p.held[k];
-    const bool differs = levelsOnly ? LogicLevelsDiffer(h, p.value[k]) : !(h == p.value[k]);
+    const bool differs = levelsOnly ? LogicLevelsDiffer(h, p.term[k].value) : !(h == p.term[k].value);
     if (differs) {
-      p.value[k] = h;
+      p.term[k].value = h;
       changed = true;
     }
   }
@@ -78,8 +78,8 @@ void TemplatePropagate(WINDOW win, Part* parts, int count, int i, int inputs, in
   bool inputChanged = false;
   for (int k = 0; k < inputs; ++k) {
     const double v = withValue ? DriverValueOrZero(parts, p, k) : DriverValue(parts, p, k);
-    if (LogicLevelsDiffer(v, p.value[k])) {
-      p.value[k] = v;
+    if (LogicLevelsDiffer(v, p.term[k].value)) {
+      p.term[k].value = v;
       inputChanged = true;
     }
   }
@@ -121,8 +121,8 @@ Part* NewTemplatePart(WINDOW win, int type, const char* name, int dx, int dy, in
   p->terminalCount = count;
   p->inputCount = inputs;
   for (int k = 0; k < count; ++k) {
-    p->isInput[k] = k < inputs ? 1 : 0;
-    p->isOutput[k] = k < inputs ? 0 : 1;
+    p->term[k].isInput = k < inputs ? 1 : 0;
+    p->term[k].isOutput = k < inputs ? 0 : 1;
   }
   return p;
 }

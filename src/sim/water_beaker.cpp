@@ -33,7 +33,7 @@ void StartState(Part& p) {
   p.state[BEAKER_COIL] = kRoom;
   p.state[BEAKER_PLATE] = kRoom;
   p.held[2] = kRoom;
-  p.value[2] = kRoom;
+  p.term[2].value = kRoom;
 }
 
 void Fill(WINDOW win, COLOR c) { display::SetTools(win, 1, COLOR_BLACK, c); }
@@ -79,8 +79,8 @@ bool PictureStale(const Part* parts, int i) {
 
 int WaterBeakerHeaterLevel(const Part* parts, int i) {
   const Part& p = parts[i];
-  if (!p.driven[1]) return 0;
-  double v = parts[p.driverPart[1]].value[p.driverPin[1]];
+  if (!p.term[1].driven) return 0;
+  double v = parts[p.term[1].driverPart].term[p.term[1].driverPin].value;
   if (v < 0.0) v = 0.0;
   if (v > 10.0) v = 10.0;
   return static_cast<int>(v / 10.0 * 4.0 + 0.5);
@@ -153,16 +153,16 @@ void WaterBeakerTemplateTick(WINDOW win, Workspace*, Part* parts, int, int i, do
     ice += 5e-05 * Cube(0.0 - water) * dt;
     if (ice < 0.0) ice = 0.0;
   }
-  if (p.driven[0]) {
-    p.value[0] = sim::DriverValue(parts, p, 0);
-    if (p.value[0] > 2.0 && ice == 0.0) ice = 100.0;
+  if (p.term[0].driven) {
+    p.term[0].value = sim::DriverValue(parts, p, 0);
+    if (p.term[0].value > 2.0 && ice == 0.0) ice = 100.0;
   }
   double h = 0.0;
-  if (p.driven[1]) {
+  if (p.term[1].driven) {
     h = sim::DriverValue(parts, p, 1);
     if (h > 10.0) h = 10.0;
     if (h < 0.0) h = 0.0;
-    p.value[1] = h;
+    p.term[1].value = h;
   }
   coil += dt * 20.0 * h;
   coil += 1e-06 * Cube(kRoom - coil) * dt;
@@ -175,8 +175,8 @@ void WaterBeakerTemplatePropagate(WINDOW win, Part* parts, int count, int i) {
   Part& p = parts[i];
   if (!sim::AnyInputConnected(p)) return;
   const bool stale = win && PictureStale(parts, i);
-  if (p.held[2] == p.value[2] && p.hasValue && !stale) return;
-  p.value[2] = p.held[2];
+  if (p.held[2] == p.term[2].value && p.hasValue && !stale) return;
+  p.term[2].value = p.held[2];
   p.hasValue = 1;
   sim::Invalidate(win, p.boundsRect);
   sim::Report(win, parts, count, i);

@@ -72,10 +72,10 @@ void CheckPartRecord(const Part* part) {
                                                                              : part->terminalCount);
   int inputs = 0, outputs = 0;
   for (int k = 0; k < n; ++k) {
-    if (part->isInput[k] == part->isOutput[k])
+    if (part->term[k].isInput == part->term[k].isOutput)
       xvt_dm_post_note("Terminal %d input/output confused.", k);
-    inputs += part->isInput[k] ? 1 : 0;
-    outputs += part->isOutput[k] ? 1 : 0;
+    inputs += part->term[k].isInput ? 1 : 0;
+    outputs += part->term[k].isOutput ? 1 : 0;
   }
   if (part->inputCount != inputs) xvt_dm_post_note("Terminal input count wrong.");
   if (part->inputCount2 != outputs) xvt_dm_post_note("Terminal output count wrong.");

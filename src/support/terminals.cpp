@@ -83,9 +83,9 @@ bool IsOutputConnected(const Part* parts, int part, int count) {
     if (pins > MAX_TERMINALS) pins = MAX_TERMINALS;
     const bool wire = p.type == WIRE2_TYPE;
     for (int k = 0; k < pins; ++k) {
-      if (!p.driven[k]) continue;
-      if (!wire && !p.isInput[k]) continue;
-      if (p.driverPart[k] == part) return true;
+      if (!p.term[k].driven) continue;
+      if (!wire && !p.term[k].isInput) continue;
+      if (p.term[k].driverPart == part) return true;
     }
   }
   return false;
@@ -94,7 +94,7 @@ bool IsOutputConnected(const Part* parts, int part, int count) {
 void ResetChangeDetection(Part* parts, int part) {
   Part& p = parts[part];
   p.hasValue = 0;
-  for (uint32_t& h : p.hash) h = 0;
+  for (Terminal& t : p.term) t.hash = 0;
 }
 
 namespace {
@@ -153,14 +153,14 @@ void DescribePinValueOf(const Part* parts, int part, int pin, bool viaDriver, co
   int srcPart = part;
   int srcPin = pin;
   if (viaDriver) {
-    srcPart = parts[part].driverPart[pin];
-    srcPin = parts[part].driverPin[pin];
+    srcPart = parts[part].term[pin].driverPart;
+    srcPin = parts[part].term[pin].driverPin;
     if (srcPart == -1 || srcPin < 0 || srcPin >= MAX_TERMINALS) {
       std::snprintf(out, static_cast<size_t>(size), "%s%s not driven", prefix, label);
       return;
     }
   }
-  const double value = parts[srcPart].value[srcPin];
+  const double value = parts[srcPart].term[srcPin].value;
   if (HookIsArray(value)) {
     uint16_t params = 0, dims = 0;
     uint32_t sizes[32] = {};
@@ -179,7 +179,7 @@ void DescribePinValue(WINDOW win, int part, int pin, bool viaDriver, const char*
   const Workspace* ws = HookWorkspaceOfWindow(win);
   if (ws == nullptr || part < 0 || part >= ws->partCount) return;
   if (viaDriver) {
-    const int driver = ws->parts[part].driverPart[pin >= 0 && pin < MAX_TERMINALS ? pin : 0];
+    const int driver = ws->parts[part].term[pin >= 0 && pin < MAX_TERMINALS ? pin : 0].driverPart;
     if (driver < -1 || driver >= ws->partCount) return;
   }
   DescribePinValueOf(ws->parts, part, pin, viaDriver, label, out, size, withIndex);

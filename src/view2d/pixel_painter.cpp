@@ -139,24 +139,24 @@ void Propagate(WINDOW win, Part* parts, int, int i) {
       any = true;
     else
       v = 0.0;
-    p.value[k] = v;
+    p.term[k].value = v;
   }
   if (!any) return;
   p.hasValue = 1;
-  if (p.value[6] > 2.0) {
+  if (p.term[6].value > 2.0) {
     if (p.pixmap) xvt_dwin_clear(p.pixmap, kLightGrey);
     xvt_dwin_invalidate_rect(win, &p.boundsRect);
   } else {
-    if (!(p.value[5] >= 2.0) || !p.pixmap) return;
-    const int x = static_cast<int16_t>(SaturateToInt32(p.value[0]));
-    const int y = static_cast<int16_t>(SaturateToInt32(p.value[1]));
+    if (!(p.term[5].value >= 2.0) || !p.pixmap) return;
+    const int x = static_cast<int16_t>(SaturateToInt32(p.term[0].value));
+    const int y = static_cast<int16_t>(SaturateToInt32(p.term[1].value));
     const int s = Half(p);
     if (x < 0 || y < 0 || x >= 2 * s || y >= 2 * s) return;
     DRAW_CTOOLS ct;
     xvt_app_get_default_ctools(&ct);
     ct.pen.pat = PAT_HOLLOW;
-    ct.brush.color = static_cast<COLOR>((Channel(p.value[2]) << 16) | (Channel(p.value[3]) << 8) |
-                                        Channel(p.value[4]));
+    ct.brush.color = static_cast<COLOR>((Channel(p.term[2].value) << 16) | (Channel(p.term[3].value) << 8) |
+                                        Channel(p.term[4].value));
     xvt_dwin_set_draw_ctools(p.pixmap, &ct);
     const RCT px{static_cast<short>(y), static_cast<short>(x), static_cast<short>(y + 1), static_cast<short>(x + 1)};
     xvt_dwin_draw_rect(p.pixmap, &px);
@@ -170,7 +170,7 @@ int Px(double v) { return static_cast<int16_t>(std::clamp(SaturateToInt32(v), -3
 void DrawInView(WINDOW t, int originX, int originY, Part* parts, int i, RCT* extent, double xs, double ys) {
   Part& p = parts[i];
   double m[16];
-  if (!p.hasValue || !ArrayGetMatrix(p.value[7], 3, m)) return;
+  if (!p.hasValue || !ArrayGetMatrix(p.term[7].value, 3, m)) return;
   const int s = Half(p);
   const double corners[2][2] = {{-static_cast<double>(s), -static_cast<double>(s)},
                                 {static_cast<double>(s), static_cast<double>(s)}};
@@ -243,8 +243,8 @@ void Init(WINDOW win, const char* name) {
   p.setting2 = SettingsGetFloat("PIXELPAINTER_SIZE", 61.0);
   p.terminalCount = p.inputCount = 8;
   for (int k = 0; k < 8; ++k) {
-    p.isInput[k] = 1;
-    p.value[k] = 0.0;
+    p.term[k].isInput = 1;
+    p.term[k].value = 0.0;
   }
   // The record is not counted yet, so the picture is made here.
   p.pixmap = xvt_pmap_create(win, XVT_PIXMAP_DEFAULT, 2 * Half(p) + 1, 2 * Half(p) + 1, nullptr);

@@ -181,7 +181,7 @@ void ImageDecorate(WINDOW target, const Part& part, const PNT* placed, int n) {
 // array changed in place and reported to the store.
 void ImagePropagate(Part& part, const double* before) {
   constexpr int kImagePin = 7;
-  const double now = part.value[kImagePin];
+  const double now = part.term[kImagePin].value;
   uint16_t counter = 0;
   ArrayGetChangeCount(now, &counter);
   const auto seen = static_cast<int16_t>(counter);
@@ -540,9 +540,9 @@ void ShapeInit(WINDOW win, const ShapeRow& row, const char* name, short place) {
   if (row.pointsLabel) p.shorts[1] = SHAPE_CURVE_POINTS_DEFAULT;
   p.terminalCount = p.inputCount = row.pinCount;
   for (int k = 0; k < row.pinCount; ++k) {
-    p.value[k] = 0.0;
-    p.isInput[k] = 1;
-    p.isOutput[k] = 0;
+    p.term[k].value = 0.0;
+    p.term[k].isInput = 1;
+    p.term[k].isOutput = 0;
   }
   if (place)
     PartFinishCreate(win);
@@ -579,7 +579,7 @@ void ShapeDraw(WINDOW win, int i, const RCT* clip) {
   ShapeLayout(win, i);
   const int last = row->pinCount - 1;
   display::SetTools(win, display::SelectionPenWidth(p), COLOR_BLACK,
-                    p.hasValue ? static_cast<COLOR>(ArrayColor(p.value[last])) : UnusedPartColor);
+                    p.hasValue ? static_cast<COLOR>(ArrayColor(p.term[last].value)) : UnusedPartColor);
   xvt_dwin_draw_roundrect(win, &p.bodyRect, 21, 21);
   display::DrawPinOvals(win, p, 0, LeftPins(*row));
   for (int k = 0; k < LeftPins(*row); ++k)
@@ -617,14 +617,14 @@ void ShapePropagate(WINDOW win, Part* parts, int, int i) {
   const int last = row->pinCount - 1;
   const uint32_t required = row->kind ? row->kind->requiredPins : 0;
   double before[SHAPE_MAX_PINS];
-  std::copy(p.value, p.value + row->pinCount, before);
+  CopyTerminalValues(p, before, row->pinCount);
   bool ready = true;
   for (int k = 0; k < row->pinCount; ++k) {
     const bool read = GetInputValue(parts, i, k) != 0;
-    if (!read && row->unconnected[k] != NOVALUE) p.value[k] = row->unconnected[k];
+    if (!read && row->unconnected[k] != NOVALUE) p.term[k].value = row->unconnected[k];
     if (!read && (required >> k & 1u)) ready = false;
   }
-  const uint16_t has = p.value[last] != NOVALUE && ready ? 1 : 0;
+  const uint16_t has = p.term[last].value != NOVALUE && ready ? 1 : 0;
   if (p.hasValue != has) p.hasValue = has;
   if (row->propagate) row->propagate(p, before);
   if (!win) return;
@@ -644,11 +644,11 @@ void ShapeDrawInView(WINDOW target, int originX, int originY, Part* parts, int i
   if (!row || !p.hasValue) return;
   const int last = row->pinCount - 1;
   double values[ARRAY_SHAPE2D_MAX_VALUES];
-  for (int k = 0; k < last; ++k) values[k] = p.value[k];
+  for (int k = 0; k < last; ++k) values[k] = p.term[k].value;
   if (row->valueNotSpread >= 0) values[row->valueNotSpread] = 0.0;
-  if (p.value[last] == 0.0) p.value[last] = VIEW2D_IDENTITY_ID;
+  if (p.term[last].value == 0.0) p.term[last].value = VIEW2D_IDENTITY_ID;
   ShapeViewContext ctx{target, originX, originY, parts, i, extent, xScale, yScale, row};
-  ArrayApply2DShape(values, last, p.value[last], 3, last - 1, 0, parts, i, &ctx, ShapeRender);
+  ArrayApply2DShape(values, last, p.term[last].value, 3, last - 1, 0, parts, i, &ctx, ShapeRender);
 }
 
 int ShapeDialog(WINDOW win, int i) {

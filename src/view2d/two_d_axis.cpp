@@ -58,7 +58,7 @@ void DrawInView(WINDOW target, int originX, int originY, Part* parts, int i, RCT
   if (!p.hasValue) return;
   ShapeViewContext ctx{target, originX, originY, parts, i, extent, xs, ys, nullptr};
   double none[1] = {0.0};
-  ArrayApply3DShape(none, 0, p.value[0], 3, 0, parts, i, &ctx, Render);
+  ArrayApply3DShape(none, 0, p.term[0].value, 3, 0, parts, i, &ctx, Render);
 }
 
 void Init(Part& p) {

@@ -71,7 +71,7 @@ void Draw(WINDOW win, int i, const RCT* clip) {
   Layout(win, i);
   const bool used = IsOutputConnected(ws->parts, i, ws->partCount);
   display::SetTools(win, display::SelectionPenWidth(p), COLOR_BLACK,
-                    used ? ValueToColor(p.value[0]) : UnusedPartColor);
+                    used ? ValueToColor(p.term[0].value) : UnusedPartColor);
   xvt_dwin_draw_roundrect(win, &p.bodyRect, 21, 21);
   display::DrawPinOvals(win, p, 0, 1);
   int x = 0, y = 0;
@@ -243,8 +243,8 @@ void TwoDButtonCreate(WINDOW win, int) {
   p.choice2 = SettingsGetInt("BUTTON_HEIGHT", 10);
   p.shorts[0] = static_cast<int16_t>(SettingsGetInt("BUTTON_LABEL_ABOVEBELOW", 1));
   p.terminalCount = 1;
-  p.isOutput[0] = 1;
-  p.value[0] = 0.0;
+  p.term[0].isOutput = 1;
+  p.term[0].value = 0.0;
   PartFinishCreate(win);
 }
 
@@ -256,9 +256,9 @@ int TwoDButtonViewHitTest(const Part* p, int originX, int originY, PNT where) {
 
 void TwoDButtonResetInit(WINDOW win, Workspace* ws, Part* parts, int count, int i) {
   Part& p = parts[i];
-  if (!(p.value[0] == p.setting) || !p.hasValue) {
+  if (!(p.term[0].value == p.setting) || !p.hasValue) {
     p.hasValue = 1;
-    p.value[0] = p.setting;
+    p.term[0].value = p.setting;
   }
   OutputsChanged(parts, i);
   if (win) xvt_dwin_invalidate_rect(win, &p.boundsRect);

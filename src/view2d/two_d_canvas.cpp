@@ -80,7 +80,7 @@ void Draw(WINDOW win, int i, const RCT* clip) {
   if (!display::BeginDraw(win, p, clip)) return;
   Layout(win, i);
   display::SetTools(win, display::SelectionPenWidth(p), COLOR_BLACK,
-                    p.hasValue ? ValueToColor(p.value[0]) : UnusedPartColor);
+                    p.hasValue ? ValueToColor(p.term[0].value) : UnusedPartColor);
   xvt_dwin_draw_roundrect(win, &p.bodyRect, 21, 21);
   display::DrawPinOvals(win, p, 0, 4);
   for (int k = 0; k < 4; ++k) xvt_dwin_draw_text(win, p.pinRect[k].right + 5, p.pinRect[k].bottom, kLabels[k], -1);
@@ -109,7 +109,7 @@ int HitTest(WINDOW win, int i, PNT pt) { return display::BodyHitTest(win, i, pt)
 void Propagate(WINDOW win, Part* parts, int, int i) {
   Part& p = parts[i];
   for (int k = 0; k < 4; ++k)
-    if (!GetInputValue(parts, i, k)) p.value[k] = k < 2 ? 0.0 : 1.0;
+    if (!GetInputValue(parts, i, k)) p.term[k].value = k < 2 ? 0.0 : 1.0;
   p.hasValue = 1;
   if (!win) return;
   xvt_dwin_invalidate_rect(win, &p.boundsRect);
@@ -263,8 +263,8 @@ void Create(WINDOW win, int) {
   p.shorts[14] = 0;
   p.terminalCount = p.inputCount = 4;
   for (int k = 0; k < 4; ++k) {
-    p.isInput[k] = 1;
-    p.value[k] = 0.0;
+    p.term[k].isInput = 1;
+    p.term[k].value = 0.0;
   }
   PartFinishCreate(win);
 }

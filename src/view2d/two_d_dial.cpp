@@ -205,8 +205,8 @@ void Create(WINDOW win, int) {
   p.shorts[3] = Short(SettingsGetInt("DIAL_RADIUS", 20));
   p.shorts[0] = Short(SettingsGetInt("DIAL_LABEL_ABOVEBELOW", 1));
   p.terminalCount = 1;
-  p.isOutput[0] = 1;
-  p.value[0] = 0.0;
+  p.term[0].isOutput = 1;
+  p.term[0].value = 0.0;
   PartFinishCreate(win);
 }
 
@@ -228,10 +228,10 @@ void TwoDDialDrag(int x, int y, Part* p) {
 
 void TwoDDialResetInit(WINDOW win, Workspace* ws, Part* parts, int count, int i) {
   Part& p = parts[i];
-  if (!(p.value[0] == p.setting && p.hasValue)) {
+  if (!(p.term[0].value == p.setting && p.hasValue)) {
     const bool had = p.hasValue != 0;
     p.hasValue = 1;
-    p.value[0] = p.setting;
+    p.term[0].value = p.setting;
     OutputsChanged(parts, i);
     if (win && !had) xvt_dwin_invalidate_rect(win, &p.boundsRect);
     MarkDependents(parts, i, count);

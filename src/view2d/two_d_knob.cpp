@@ -66,7 +66,7 @@ void ControlBodyDraw(WINDOW win, int i, const RCT* clip) {
   ControlBodyLayout(win, i);
   const bool used = IsOutputConnected(ws->parts, i, ws->partCount);
   display::SetTools(win, display::SelectionPenWidth(p), COLOR_BLACK,
-                    used ? ValueToColor(p.value[0]) : UnusedPartColor);
+                    used ? ValueToColor(p.term[0].value) : UnusedPartColor);
   xvt_dwin_draw_roundrect(win, &p.bodyRect, 21, 21);
   display::DrawPinOvals(win, p, 0, body.pins);
   for (int k = 0; k < body.pins; ++k) {
@@ -374,8 +374,8 @@ void Create(WINDOW win, int) {
   p.setting2 = (p.shorts[3] + p.shorts[4]) / 2;
   p.terminalCount = 2;
   for (int k = 0; k < 2; ++k) {
-    p.isOutput[k] = 1;
-    p.value[k] = 0.0;
+    p.term[k].isOutput = 1;
+    p.term[k].value = 0.0;
   }
   PartFinishCreate(win);
 }
@@ -400,10 +400,10 @@ void TwoDKnobDrag(int x, int y, Part* p) {
 
 void TwoDKnobResetInit(WINDOW win, Workspace* ws, Part* parts, int count, int i) {
   Part& p = parts[i];
-  if (!(p.value[0] == p.setting && p.value[1] == p.setting2 && p.hasValue)) {
+  if (!(p.term[0].value == p.setting && p.term[1].value == p.setting2 && p.hasValue)) {
     p.hasValue = 1;
-    p.value[0] = p.setting;
-    p.value[1] = p.setting2;
+    p.term[0].value = p.setting;
+    p.term[1].value = p.setting2;
     OutputsChanged(parts, i);
     if (win) xvt_dwin_invalidate_rect(win, &p.boundsRect);
     MarkDependents(parts, i, count);

@@ -56,7 +56,7 @@ void Draw(WINDOW win, int i, const RCT* clip) {
   if (!display::BeginDraw(win, p, clip)) return;
   Layout(win, i);
   display::SetTools(win, display::SelectionPenWidth(p), COLOR_BLACK,
-                    p.hasValue ? ValueToColor(p.value[2]) : UnusedPartColor);
+                    p.hasValue ? ValueToColor(p.term[2].value) : UnusedPartColor);
   xvt_dwin_draw_roundrect(win, &p.bodyRect, 21, 21);
   display::DrawPinOvals(win, p, 0, 3);
   for (int k = 0; k < 3; ++k) {
@@ -127,8 +127,8 @@ void Create(WINDOW win, int) {
   p.y[0] = ws->vScroll + 150;
   p.terminalCount = 3;
   for (int k = 0; k < 3; ++k) {
-    p.isOutput[k] = 1;
-    p.value[k] = 0.0;
+    p.term[k].isOutput = 1;
+    p.term[k].value = 0.0;
   }
   PartFinishCreate(win);
 }
@@ -155,9 +155,9 @@ void TwoDMouseMove(WINDOW win, int i, int x, int y) {
 
 void TwoDMouseResetInit(WINDOW win, Workspace*, Part* parts, int count, int i) {
   Part& p = parts[i];
-  if (p.hasValue && p.value[0] == p.held[0] && p.value[1] == p.held[1] && p.value[2] == p.held[2]) return;
+  if (p.hasValue && p.term[0].value == p.held[0] && p.term[1].value == p.held[1] && p.term[2].value == p.held[2]) return;
   p.hasValue = 1;
-  for (int k = 0; k < 3; ++k) p.value[k] = p.held[k];
+  for (int k = 0; k < 3; ++k) p.term[k].value = p.held[k];
   OutputsChanged(parts, i);
   if (win) xvt_dwin_invalidate_rect(win, &p.boundsRect);
   MarkDependents(parts, i, count);

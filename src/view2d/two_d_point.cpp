@@ -94,10 +94,10 @@ int Render(void* context, double* v, const double* m, const char* label, int) {
 void DrawInView(WINDOW target, int originX, int originY, Part* parts, int i, RCT* extent, double xs, double ys) {
   Part& p = parts[i];
   if (!p.hasValue) return;
-  double values[4] = {p.value[0], p.value[1], p.value[2], p.value[3]};
-  if (p.value[4] == 0.0) p.value[4] = VIEW2D_IDENTITY_ID;
+  double values[4] = {p.term[0].value, p.term[1].value, p.term[2].value, p.term[3].value};
+  if (p.term[4].value == 0.0) p.term[4].value = VIEW2D_IDENTITY_ID;
   ShapeViewContext ctx{target, originX, originY, parts, i, extent, xs, ys, nullptr};
-  ArrayApply2DShape(values, 4, p.value[4], 3, 3, 0, parts, i, &ctx, Render);
+  ArrayApply2DShape(values, 4, p.term[4].value, 3, 3, 0, parts, i, &ctx, Render);
 }
 
 void Init(Part& p) {

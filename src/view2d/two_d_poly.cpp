@@ -131,11 +131,11 @@ void PolyDrawInView(WINDOW target, int originX, int originY, Part* parts, int i,
                     double ys) {
   Part& p = parts[i];
   if (!p.hasValue) return;
-  double values[5] = {p.value[0], p.value[1], p.value[2], 0.0, p.value[4]};
-  const double points = p.value[3];
-  if (p.value[5] == 0.0) p.value[5] = VIEW2D_IDENTITY_ID;
+  double values[5] = {p.term[0].value, p.term[1].value, p.term[2].value, 0.0, p.term[4].value};
+  const double points = p.term[3].value;
+  if (p.term[5].value == 0.0) p.term[5].value = VIEW2D_IDENTITY_ID;
   ShapeViewContext ctx{target, originX, originY, parts, i, extent, xs, ys, &points};
-  ArrayApply2DShape(values, 5, p.value[5], 3, 4, 0, parts, i, &ctx, PolyRender);
+  ArrayApply2DShape(values, 5, p.term[5].value, 3, 4, 0, parts, i, &ctx, PolyRender);
 }
 
 // The eight control coordinates (P0x..P3x, P0y..P3y) and the steps.
@@ -189,15 +189,15 @@ void BezierDrawInView(WINDOW target, int originX, int originY, Part* parts, int 
   Part& p = parts[i];
   if (!p.hasValue) return;
   double values[13];
-  for (int k = 0; k < 13; ++k) values[k] = k >= 3 && k <= 10 ? 0.0 : p.value[k];
+  for (int k = 0; k < 13; ++k) values[k] = k >= 3 && k <= 10 ? 0.0 : p.term[k].value;
   BezierInputs in{};
-  for (int k = 0; k < 8; ++k) in.coords[k] = p.value[3 + k];
+  for (int k = 0; k < 8; ++k) in.coords[k] = p.term[3 + k].value;
   // Steps from a wire: an array id or a huge number draws nothing or a
   // bounded curve.
-  in.steps = IsArray(p.value[11]) ? 0 : std::clamp(SaturateToInt32(p.value[11]), 0, kMaxSteps);
-  if (p.value[13] == 0.0) p.value[13] = VIEW2D_IDENTITY_ID;
+  in.steps = IsArray(p.term[11].value) ? 0 : std::clamp(SaturateToInt32(p.term[11].value), 0, kMaxSteps);
+  if (p.term[13].value == 0.0) p.term[13].value = VIEW2D_IDENTITY_ID;
   ShapeViewContext ctx{target, originX, originY, parts, i, extent, xs, ys, &in};
-  ArrayApply2DShape(values, 13, p.value[13], 3, 12, 0, parts, i, &ctx, BezierRender);
+  ArrayApply2DShape(values, 13, p.term[13].value, 3, 12, 0, parts, i, &ctx, BezierRender);
 }
 
 // ---------------------------------------------------------------------------

@@ -104,7 +104,7 @@ void Draw(WINDOW win, int i, const RCT* clip) {
   if (clip && !display::RectsMeet(p.boundsRect, *clip)) return;
   Layout(win, i);
   display::SetTools(win, display::SelectionPenWidth(p), COLOR_BLACK,
-                    p.hasValue ? static_cast<COLOR>(ArrayColor(p.value[kTransformPin])) : UnusedPartColor);
+                    p.hasValue ? static_cast<COLOR>(ArrayColor(p.term[kTransformPin].value)) : UnusedPartColor);
   xvt_dwin_draw_roundrect(win, &p.bodyRect, 21, 21);
   display::DrawPinOvals(win, p, 0, kTransformPin);
   for (int k = 0; k < kTransformPin; ++k)
@@ -136,9 +136,9 @@ int HitTest(WINDOW win, int i, PNT pt) { return display::BodyHitTest(win, i, pt)
 void Propagate(WINDOW win, Part* parts, int, int i) {
   Part& p = parts[i];
   for (int k = 0; k < kTransformPin; ++k)
-    if (!GetInputValue(parts, i, k) && kUnconnected[k] != NOVALUE) p.value[k] = kUnconnected[k];
+    if (!GetInputValue(parts, i, k) && kUnconnected[k] != NOVALUE) p.term[k].value = kUnconnected[k];
   GetInputValue(parts, i, kTransformPin);
-  const uint16_t has = p.value[kTransformPin] != NOVALUE ? 1 : 0;
+  const uint16_t has = p.term[kTransformPin].value != NOVALUE ? 1 : 0;
   if (p.hasValue != has) p.hasValue = has;
   if (!win) return;
   xvt_dwin_invalidate_rect(win, &p.boundsRect);
@@ -184,10 +184,10 @@ void DrawInView(WINDOW target, int originX, int originY, Part* parts, int i, RCT
   Part& p = parts[i];
   if (!p.hasValue) return;
   double values[ARRAY_SHAPE2D_MAX_VALUES];
-  for (int k = 0; k < kTransformPin; ++k) values[k] = p.value[k];
-  if (p.value[kTransformPin] == 0.0) p.value[kTransformPin] = VIEW2D_IDENTITY_ID;
+  for (int k = 0; k < kTransformPin; ++k) values[k] = p.term[k].value;
+  if (p.term[kTransformPin].value == 0.0) p.term[kTransformPin].value = VIEW2D_IDENTITY_ID;
   ShapeViewContext ctx{target, originX, originY, parts, i, extent, xScale, yScale, nullptr};
-  ArrayApply2DShape(values, kTransformPin, p.value[kTransformPin], 3, kLabelPin, 0, parts, i, &ctx, Render);
+  ArrayApply2DShape(values, kTransformPin, p.term[kTransformPin].value, 3, kLabelPin, 0, parts, i, &ctx, Render);
 }
 
 struct ShapeDialogInfo {
@@ -385,9 +385,9 @@ int TwoDShapeInit(WINDOW win, const char* shapeName, int offsetX, int offsetY, i
   p.shorts[14] = static_cast<int16_t>(std::clamp(number, 0, MAX_2D_VIEWS - 1));
   p.terminalCount = p.inputCount = kPins;
   for (int k = 0; k < kPins; ++k) {
-    p.value[k] = 0.0;
-    p.isInput[k] = 1;
-    p.isOutput[k] = 0;
+    p.term[k].value = 0.0;
+    p.term[k].isInput = 1;
+    p.term[k].isOutput = 0;
   }
   PartFinishCreate(win);
   xvt_win_set_cursor(win, CURSOR_PLACE);

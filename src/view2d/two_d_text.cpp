@@ -54,10 +54,10 @@ void LabelDrawInView(WINDOW target, int originX, int originY, Part* parts, int i
                      double ys) {
   Part& p = parts[i];
   if (!p.hasValue) return;
-  double values[3] = {p.value[0], p.value[1], p.value[2]};
-  if (p.value[3] == 0.0) p.value[3] = VIEW2D_IDENTITY_ID;
+  double values[3] = {p.term[0].value, p.term[1].value, p.term[2].value};
+  if (p.term[3].value == 0.0) p.term[3].value = VIEW2D_IDENTITY_ID;
   ShapeViewContext ctx{target, originX, originY, parts, i, extent, xs, ys, nullptr};
-  ArrayApply3DShape(values, 3, p.value[3], 3, 0, parts, i, &ctx, LabelRender);
+  ArrayApply3DShape(values, 3, p.term[3].value, 3, 0, parts, i, &ctx, LabelRender);
 }
 
 void LabelInit(Part& p) {
@@ -224,11 +224,11 @@ int ParagraphRender(void* context, double* v, const double* m, const char* label
   xvt_dwin_set_font_size(c.target, size);
   const PNT at = ShapeMapPoint(c, m, v[3], v[4]);
   // A character array is the whole text (the engine's label keeps only its start).
-  const int t = ArrayIndexOf(p.value[6]);
+  const int t = ArrayIndexOf(p.term[6].value);
   std::string whole;
-  if (t >= 0 && ArrayTypeCodeAt(t, 0) == 'C' && ArrayElementCount(p.value[6]) > 1) {
+  if (t >= 0 && ArrayTypeCodeAt(t, 0) == 'C' && ArrayElementCount(p.term[6].value) > 1) {
     const auto* data = reinterpret_cast<const char*>(ArrayParameterData(t, 0));
-    whole.assign(data, strnlen(data, static_cast<size_t>(ArrayElementCount(p.value[6]))));
+    whole.assign(data, strnlen(data, static_cast<size_t>(ArrayElementCount(p.term[6].value))));
     label = whole.c_str();
   }
   if (!label) return 1;
@@ -243,10 +243,10 @@ void TextDrawInView(WINDOW target, int originX, int originY, Part* parts, int i,
   Part& p = parts[i];
   if (!p.hasValue) return;
   double values[8];
-  for (int k = 0; k < 8; ++k) values[k] = p.value[k];
-  if (p.value[8] == 0.0) p.value[8] = VIEW2D_IDENTITY_ID;
+  for (int k = 0; k < 8; ++k) values[k] = p.term[k].value;
+  if (p.term[8].value == 0.0) p.term[8].value = VIEW2D_IDENTITY_ID;
   ShapeViewContext ctx{target, originX, originY, parts, i, extent, xs, ys, nullptr};
-  ArrayApply2DShape(values, 8, p.value[8], 3, kParagraph ? 6 : -1, 0, parts, i, &ctx,
+  ArrayApply2DShape(values, 8, p.term[8].value, 3, kParagraph ? 6 : -1, 0, parts, i, &ctx,
                     kParagraph ? ParagraphRender : TextRender);
 }
 

@@ -113,10 +113,10 @@ void DrawInView(WINDOW target, int originX, int originY, Part* parts, int i, RCT
   Part& p = parts[i];
   if (!p.hasValue) return;
   double values[8];
-  for (int k = 0; k < 8; ++k) values[k] = p.value[k];
-  if (p.value[8] == 0.0) p.value[8] = VIEW2D_IDENTITY_ID;
+  for (int k = 0; k < 8; ++k) values[k] = p.term[k].value;
+  if (p.term[8].value == 0.0) p.term[8].value = VIEW2D_IDENTITY_ID;
   ShapeViewContext ctx{target, originX, originY, parts, i, extent, xs, ys, nullptr};
-  ArrayApply2DShape(values, 8, p.value[8], 3, 7, 0, parts, i, &ctx, Render);
+  ArrayApply2DShape(values, 8, p.term[8].value, 3, 7, 0, parts, i, &ctx, Render);
 }
 
 void Init(Part& p) {

@@ -175,10 +175,10 @@ const Part* View2DCanvasOf(const Part* parts, int count, int number) {
 
 void View2DApplyCanvas(View2DWindow* view, const Part& c) {
   View2DSettings& s = view->settings;
-  view->hCenter = c.value[0];
-  view->vCenter = -c.value[1];
-  s.XScale = Floor001(c.value[2]);
-  s.YScale = Floor001(c.value[3]);
+  view->hCenter = c.term[0].value;
+  view->vCenter = -c.term[1].value;
+  s.XScale = Floor001(c.term[2].value);
+  s.YScale = Floor001(c.term[3].value);
   s.mapBackground = c.choice2;
   s.mapLandColor = static_cast<uint32_t>(c.colors[12]);
   s.backgroundColor = static_cast<uint32_t>(c.colors[13]);

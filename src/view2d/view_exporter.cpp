@@ -65,7 +65,7 @@ void Draw(WINDOW win, int i, const RCT* clip) {
   if (!display::BeginDraw(win, p, clip)) return;
   Layout(win, i);
   display::SetTools(win, display::SelectionPenWidth(p), COLOR_BLACK,
-                    p.hasValue ? LogicColor(false, p.value[0]) : UnusedPartColor);
+                    p.hasValue ? LogicColor(false, p.term[0].value) : UnusedPartColor);
   xvt_dwin_draw_roundrect(win, &p.bodyRect, 10, 10);
   display::DrawPinOvals(win, p, 0, 1);
   int x = 0, y = 0;
@@ -92,8 +92,8 @@ void Propagate(WINDOW win, Part* parts, int, int i) {
   Part& p = parts[i];
   double next = 0.0;
   if (!ReadInputValue(parts, i, 0, &next)) return;
-  const double old = p.value[0];
-  p.value[0] = next;
+  const double old = p.term[0].value;
+  p.term[0].value = next;
   p.hasValue = 1;
   if (!win) return;
   if (!(next == old)) xvt_dwin_invalidate_rect(win, &p.boundsRect);
@@ -172,8 +172,8 @@ void Init(WINDOW win, const ExporterDialog& d) {
   p.shorts[0] = static_cast<int16_t>(d.left);
   p.shorts[1] = static_cast<int16_t>(d.right);
   p.terminalCount = p.inputCount = 1;
-  p.isInput[0] = 1;
-  p.value[0] = 0.0;
+  p.term[0].isInput = 1;
+  p.term[0].value = 0.0;
   PartFinishCreate(win);
   xvt_win_set_cursor(win, CURSOR_PLACE);
 }

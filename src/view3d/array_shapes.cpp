@@ -161,7 +161,7 @@ std::vector<double>& Buffer(int k) {
 int ExtrusionDrawElement(void* context, double* v, const double* m) {
   const auto& c = *static_cast<const Arr3DContext*>(context);
   const Part& p = *c.part;
-  const double id = p.value[4];
+  const double id = p.term[4].value;
   const int n = ArrayElementCount(id);
   std::vector<double>& xy = Buffer(0);
   if (!ReadParameters(id, 2, n, &xy)) return 1;
@@ -176,7 +176,7 @@ constexpr int kMaxSteps = 40;
 int RevolutionDrawElement(void* context, double* v, const double* m) {
   const auto& c = *static_cast<const Arr3DContext*>(context);
   const Part& p = *c.part;
-  const double id = p.value[3];
+  const double id = p.term[3].value;
   const int n = ArrayElementCount(id);
   std::vector<double>& rw = Buffer(0);
   if (!ReadParameters(id, 2, n, &rw)) return 1;
@@ -223,7 +223,7 @@ int BenderDrawElement(void* context, double* v, const double* m) {
 int SurfaceDrawElement(void* context, double* v, const double* m) {
   const auto& c = *static_cast<const Arr3DContext*>(context);
   const Part& p = *c.part;
-  const double id = p.value[5];
+  const double id = p.term[5].value;
   uint32_t n0 = 0, n1 = 0;
   std::vector<double>& h = Buffer(0);
   if (Dimensions(id, &n0, &n1) != 2 || n0 < 2 || n1 < 2 || !ReadZeroed(id, 1, &h)) return 1;
@@ -237,7 +237,7 @@ int SurfaceDrawElement(void* context, double* v, const double* m) {
 int BlobDrawElement(void* context, double* v, const double* m) {
   const auto& c = *static_cast<const Arr3DContext*>(context);
   const Part& p = *c.part;
-  const double id = p.value[6];
+  const double id = p.term[6].value;
   uint32_t n0 = 0, n1 = 0;
   const int dims = Dimensions(id, &n0, &n1);
   std::vector<double>& xyz = Buffer(0);
@@ -341,9 +341,9 @@ void Arr3DInit(WINDOW win, const Arr3DRow& row, const char* name) {
   if (row.axisShort >= 0) p.shorts[row.axisShort] = static_cast<int16_t>(SettingsGetInt(Key(row, "AXIS").c_str(), 0));
   p.terminalCount = p.inputCount = static_cast<int16_t>(row.valuePins + 1);
   for (int k = 0; k <= row.valuePins; ++k) {
-    p.value[k] = 0.0;
-    p.isInput[k] = 1;
-    p.isOutput[k] = 0;
+    p.term[k].value = 0.0;
+    p.term[k].isInput = 1;
+    p.term[k].isOutput = 0;
   }
   PartFinishCreate(win);
 }
@@ -382,7 +382,7 @@ void Arr3DRender(Part* parts, int i, float scale) {
   const Arr3DRow* row = RowOf(p.type);
   if (!row || !p.hasValue) return;
   double values[ARRAY_SHAPE3D_MAX_VALUES];
-  for (int k = 0; k < row->copied; ++k) values[k] = p.value[k];
+  for (int k = 0; k < row->copied; ++k) values[k] = p.term[k].value;
   // The profile is drawn whole from its own pin, once: not one solid per
   // profile point.
   if (row->ownPin >= 0) values[row->ownPin] = 0.0;

@@ -44,8 +44,8 @@ void AxisInit(WINDOW win, int) {
   p.colors[0] = SettingsGetInt("AXIS_3D_COLOR", 0x01FF0000);
   p.choice2 = SettingsGetInt("AXIS_3D_LINE_WIDTH", 1);
   p.terminalCount = p.inputCount = 1;
-  p.value[0] = 0.0;
-  p.isInput[0] = 1;
+  p.term[0].value = 0.0;
+  p.term[0].isInput = 1;
   PartFinishCreate(win);
 }
 
@@ -75,7 +75,7 @@ void AxisDraw(WINDOW win, int i, const RCT* clip) {
   if (!display::BeginDraw(win, p, clip)) return;
   AxisLayout(win, i);
   display::SetTools(win, display::SelectionPenWidth(p), COLOR_BLACK,
-                    p.hasValue ? static_cast<COLOR>(ArrayColor(p.value[0])) : UnusedPartColor);
+                    p.hasValue ? static_cast<COLOR>(ArrayColor(p.term[0].value)) : UnusedPartColor);
   xvt_dwin_draw_roundrect(win, &p.bodyRect, 21, 21);
   DrawOutputTerminal(win, &p.pinRect[0], p.hasValue != 0);
   int x = 0, y = 0;
@@ -152,7 +152,7 @@ void AxisRender(Part* parts, int i, float scale) {
   // No identity in place of 0.0 here: a transform of 0 draws nothing.
   AxisContext ctx{&p, scale};
   double none[1] = {0.0};
-  ArrayApply3DShape(none, 0, p.value[0], 4, 0, parts, i, &ctx, AxisDrawElement);
+  ArrayApply3DShape(none, 0, p.term[0].value, 4, 0, parts, i, &ctx, AxisDrawElement);
 }
 
 enum : int { kLengthText = 11, kLength = 12, kColorText = 31, kColorSwatch = 32, kWidthText = 41, kWidth = 42 };

@@ -46,8 +46,8 @@ void View3DPopMatrix() {
 }
 
 double View3DTransformOf(Part& p, int pin) {
-  if (p.value[pin] == 0.0) p.value[pin] = VIEW3D_IDENTITY_ID;
-  return p.value[pin];
+  if (p.term[pin].value == 0.0) p.term[pin].value = VIEW3D_IDENTITY_ID;
+  return p.term[pin].value;
 }
 
 void View3DPartChanged(WINDOW win, const Part& p) {
@@ -88,7 +88,7 @@ void View3DBodyDraw(WINDOW win, Part& p, const View3DBody& b, const RCT* clip) {
   View3DBodyLayout(win, p, b);
   const int last = b.valuePins;
   display::SetTools(win, display::SelectionPenWidth(p), COLOR_BLACK,
-                    p.hasValue ? static_cast<COLOR>(ArrayColor(p.value[last])) : UnusedPartColor);
+                    p.hasValue ? static_cast<COLOR>(ArrayColor(p.term[last].value)) : UnusedPartColor);
   xvt_dwin_draw_roundrect(win, &p.bodyRect, 21, 21);
   display::DrawPinOvals(win, p, 0, b.valuePins);
   for (int k = 0; k < b.valuePins; ++k)
@@ -121,7 +121,7 @@ void View3DShapePropagate(WINDOW win, Part* parts, int i, int valuePins, const d
       if (required & (1u << k))
         drawable = false;
       else
-        p.value[k] = unconnected[k];
+        p.term[k].value = unconnected[k];
     }
   if (!GetInputValue(parts, i, valuePins)) drawable = false;
   p.hasValue = drawable ? 1 : 0;

@@ -41,8 +41,8 @@ void LightInit(WINDOW win, int) {
   p.doubles[0] = SettingsGetFloat("LIGHT_CUTOFF", 90.0);
   p.terminalCount = p.inputCount = 4;
   for (int k = 0; k < 4; ++k) {
-    p.value[k] = 0.0;
-    p.isInput[k] = 1;
+    p.term[k].value = 0.0;
+    p.term[k].isInput = 1;
   }
   PartFinishCreate(win);
 }
@@ -76,7 +76,7 @@ void LightDraw(WINDOW win, int i, const RCT* clip) {
   if (!display::BeginDraw(win, p, clip)) return;
   LightLayout(win, i);
   display::SetTools(win, display::SelectionPenWidth(p), COLOR_BLACK,
-                    p.hasValue ? static_cast<COLOR>(ArrayColor(p.value[3])) : UnusedPartColor);
+                    p.hasValue ? static_cast<COLOR>(ArrayColor(p.term[3].value)) : UnusedPartColor);
   xvt_dwin_draw_roundrect(win, &p.bodyRect, 21, 21);
   display::DrawPinOvals(win, p, 0, 3);
   static const char* const kLabels[] = {"Red", "Green", "Blue"};
@@ -110,7 +110,7 @@ int LightHitTest(WINDOW win, int i, PNT pt) { return display::BodyHitTest(win, i
 void LightPropagate(WINDOW win, Part* parts, int, int i) {
   Part& p = parts[i];
   for (int k = 0; k < 3; ++k)
-    if (!GetInputValue(parts, i, k)) p.value[k] = 0.0;
+    if (!GetInputValue(parts, i, k)) p.term[k].value = 0.0;
   p.hasValue = GetInputValue(parts, i, 3) ? 1 : 0;
   View3DPartChanged(win, p);
 }
@@ -244,9 +244,9 @@ void ThreeDLightRender(Part* parts, int i) {
   const GLenum light = static_cast<GLenum>(GL_LIGHT0 + g_lightCounter);
   g_lightCounter += 1;
   // NaN colours count as 0.
-  const float color[4] = {Clamp01(p.value[0] == p.value[0] ? p.value[0] : 0.0),
-                          Clamp01(p.value[1] == p.value[1] ? p.value[1] : 0.0),
-                          Clamp01(p.value[2] == p.value[2] ? p.value[2] : 0.0), 0.0f};
+  const float color[4] = {Clamp01(p.term[0].value == p.term[0].value ? p.term[0].value : 0.0),
+                          Clamp01(p.term[1].value == p.term[1].value ? p.term[1].value : 0.0),
+                          Clamp01(p.term[2].value == p.term[2].value ? p.term[2].value : 0.0), 0.0f};
   const float position[4] = {static_cast<float>(m[3]), static_cast<float>(m[7]), static_cast<float>(m[11]),
                              p.choice == 0 ? 0.0f : 1.0f};
   glMatrixMode(GL_MODELVIEW);

@@ -43,9 +43,9 @@ void PointInit(WINDOW win, int) {
   p.terminalCount = 8;
   p.inputCount = 5;
   for (int k = 0; k < 8; ++k) {
-    p.value[k] = 0.0;
-    p.isInput[k] = k < 5;
-    p.isOutput[k] = k >= 5;
+    p.term[k].value = 0.0;
+    p.term[k].isInput = k < 5;
+    p.term[k].isOutput = k >= 5;
   }
   PartFinishCreate(win);
 }
@@ -82,7 +82,7 @@ void PointDraw(WINDOW win, int i, const RCT* clip) {
   if (!display::BeginDraw(win, p, clip)) return;
   PointLayout(win, i);
   display::SetTools(win, display::SelectionPenWidth(p), COLOR_BLACK,
-                    p.hasValue ? static_cast<COLOR>(ArrayColor(p.value[4])) : UnusedPartColor);
+                    p.hasValue ? static_cast<COLOR>(ArrayColor(p.term[4].value)) : UnusedPartColor);
   xvt_dwin_draw_roundrect(win, &p.bodyRect, 21, 21);
   display::DrawPinOvals(win, p, 0, 4);
   display::DrawPinOvals(win, p, 5, 3);
@@ -117,13 +117,13 @@ int PointHitTest(WINDOW win, int i, PNT pt) { return display::BodyHitTest(win, i
 void PointPropagate(WINDOW win, Part* parts, int count, int i) {
   Part& p = parts[i];
   for (int k = 0; k < 4; ++k)
-    if (!GetInputValue(parts, i, k)) p.value[k] = kPinDefaults[k];
+    if (!GetInputValue(parts, i, k)) p.term[k].value = kPinDefaults[k];
   double m[16];
   bool transform = GetInputValue(parts, i, 4) != 0;
-  if (transform && p.value[4] == 0.0) p.value[4] = VIEW3D_IDENTITY_ID;
-  transform = transform && ArrayGetMatrix(p.value[4], 4, m);
+  if (transform && p.term[4].value == 0.0) p.term[4].value = VIEW3D_IDENTITY_ID;
+  transform = transform && ArrayGetMatrix(p.term[4].value, 4, m);
   for (int r = 0; r < 3; ++r)
-    p.value[5 + r] = transform ? m[4 * r] * p.value[1] + m[4 * r + 1] * p.value[2] + m[4 * r + 2] * p.value[3] + m[4 * r + 3]
+    p.term[5 + r].value = transform ? m[4 * r] * p.term[1].value + m[4 * r + 1] * p.term[2].value + m[4 * r + 2] * p.term[3].value + m[4 * r + 3]
                                : NOVALUE;
   if (OutputsChanged(parts, i)) {
     MarkDependents(parts, i, count);
@@ -154,10 +154,10 @@ int PointDrawElement(void* context, double* v) {
   if (p.choice2 == 1 || p.choice2 == 2) {
     char label[60];
     if (p.choice2 == 1)
-      std::snprintf(label, sizeof label, "(%.2f,%.2f,%.2f)", p.value[1], p.value[2], p.value[3]);
+      std::snprintf(label, sizeof label, "(%.2f,%.2f,%.2f)", p.term[1].value, p.term[2].value, p.term[3].value);
     else
-      std::snprintf(label, sizeof label, "(%d,%d,%d)", SaturateToInt32(p.value[5]), SaturateToInt32(p.value[6]),
-                    SaturateToInt32(p.value[7]));
+      std::snprintf(label, sizeof label, "(%d,%d,%d)", SaturateToInt32(p.term[5].value), SaturateToInt32(p.term[6].value),
+                    SaturateToInt32(p.term[7].value));
     glRasterPos3fv(P);
     GLPrintString(label);
   }
@@ -171,8 +171,8 @@ void PointRender(Part* parts, int i, float scale) {
   Part& p = parts[i];
   if (!p.hasValue) return;
   PointContext ctx{&p, scale, {}};
-  if (!ArrayGetMatrix(p.value[4], 4, ctx.m)) return;
-  double values[4] = {p.value[0], p.value[1], p.value[2], p.value[3]};
+  if (!ArrayGetMatrix(p.term[4].value, 4, ctx.m)) return;
+  double values[4] = {p.term[0].value, p.term[1].value, p.term[2].value, p.term[3].value};
   ArrayApplyFunction(values, 4, 0, parts, i, &ctx, PointDrawElement, 'D');
 }
 

@@ -43,8 +43,8 @@ uint32_t DrawingKey(const Part& p, float scale) {
   crc = Mix(crc, scale);
   const int pins = p.terminalCount < 0 ? 0 : (p.terminalCount > MAX_TERMINALS ? MAX_TERMINALS : p.terminalCount);
   for (int k = 0; k < pins; ++k) {
-    crc = Mix(crc, p.value[k]);
-    if (IsArray(p.value[k])) crc = Mix(crc, ArrayChecksumOf(p.value[k]));
+    crc = Mix(crc, p.term[k].value);
+    if (IsArray(p.term[k].value)) crc = Mix(crc, ArrayChecksumOf(p.term[k].value));
   }
   crc = Mix(crc, p.choice);
   crc = Mix(crc, p.choice2);

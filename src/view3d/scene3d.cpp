@@ -191,13 +191,13 @@ void HashParts(uint64_t& h, const Part* parts, int count) {
     HashDouble(h, p.setting2);
     HashMix(h, static_cast<uint32_t>(p.colors[0]));
     if (SimIsCarIcon(p.type)) {
-      for (int k = 0; k < 5; ++k) HashDouble(h, p.value[k]);
+      for (int k = 0; k < 5; ++k) HashDouble(h, p.term[k].value);
       HashDouble(h, p.state[CAR_STEER_ANGLE]);
     } else if (p.type == SIM_TRAFFIC_ICON) {
-      for (int k = 0; k < 8; ++k) HashDouble(h, p.value[k]);
+      for (int k = 0; k < 8; ++k) HashDouble(h, p.term[k].value);
     } else if (p.type == SIM_GATE_ICON) {
-      HashDouble(h, p.value[2]);
-      HashDouble(h, p.value[3]);
+      HashDouble(h, p.term[2].value);
+      HashDouble(h, p.term[3].value);
       HashDouble(h, p.state[GATE_ARM_ANGLE]);
     }
   }
@@ -233,8 +233,8 @@ Scene3DFrame Scene3DFrameOf(const Workspace* ws, float scale) {
 unsigned CarLampFlags(const Part& car) {
   unsigned flags = 0;
   if (car.type == SIM_ANALOG_CAR_ICON) {
-    const double brakes = std::clamp(car.value[1], 0.0, 5.0);
-    const double power = std::clamp(car.value[2], -5.0, 5.0);
+    const double brakes = std::clamp(car.term[1].value, 0.0, 5.0);
+    const double power = std::clamp(car.term[2].value, -5.0, 5.0);
     if (brakes > 0.0)
       flags = CAR_LAMP_REVERSE;
     else if (power > 0.0)
@@ -243,9 +243,9 @@ unsigned CarLampFlags(const Part& car) {
       flags = CAR_LAMP_BRAKE;
     return flags;
   }
-  if (IsLogicTrue(false, car.value[2])) flags |= CAR_LAMP_BRAKE;
-  if (IsLogicTrue(false, car.value[3])) flags |= CAR_LAMP_FRONT;
-  if (IsLogicTrue(false, car.value[4])) flags |= CAR_LAMP_REVERSE;
+  if (IsLogicTrue(false, car.term[2].value)) flags |= CAR_LAMP_BRAKE;
+  if (IsLogicTrue(false, car.term[3].value)) flags |= CAR_LAMP_FRONT;
+  if (IsLogicTrue(false, car.term[4].value)) flags |= CAR_LAMP_REVERSE;
   return flags;
 }
 

@@ -134,8 +134,8 @@ void BuildBand(RoadBand& b, const Part& road, const Scene3DFrame& f) {
 }  // namespace
 
 int SignalLampIndex(const Part& light, int lamp) {
-  if (IsLogicTrue(false, light.value[2 * lamp])) return 0;
-  if (IsLogicTrue(false, light.value[2 * lamp + 1])) return 1;
+  if (IsLogicTrue(false, light.term[2 * lamp].value)) return 0;
+  if (IsLogicTrue(false, light.term[2 * lamp + 1].value)) return 1;
   return 2;
 }
 
@@ -241,7 +241,7 @@ void DrawGate3D(const Scene3DFrame& f, const Part& gate) {
   glTranslatef(MapX(f, gate.x[0]) - 12.5f * s, MapY(f, gate.y[0]) - 20.0f * s, 9.0f * s);
   Box(4.5f * s, 4.5f * s, 9.0f * s, false);
   SetMaterial(kBlack);
-  SetEmission(GateStateColor(gate.value[2], gate.value[3]));
+  SetEmission(GateStateColor(gate.term[2].value, gate.term[3].value));
   glPushMatrix();
   glTranslatef(0.0f, 0.0f, 10.0f * s);
   Box(2.5f * s, 2.5f * s, 2.5f * s, false);

@@ -177,7 +177,7 @@ void Draw(WINDOW win, int i, const RCT* clip) {
   if (!display::BeginDraw(win, p, clip)) return;
   Layout(win, i);
   display::SetTools(win, display::SelectionPenWidth(p), COLOR_BLACK,
-                    p.hasValue ? static_cast<COLOR>(ArrayColor(p.value[kPin])) : UnusedPartColor);
+                    p.hasValue ? static_cast<COLOR>(ArrayColor(p.term[kPin].value)) : UnusedPartColor);
   xvt_dwin_draw_roundrect(win, &p.bodyRect, 21, 21);
   display::DrawPinOvals(win, p, 0, kPin);
   for (int k = 0; k < kPin; ++k)
@@ -208,7 +208,7 @@ void Propagate(WINDOW win, Part* parts, int, int i) {
   const ShapeFileRow* row = RowOf(p.type);
   if (!row) return;
   for (int k = 0; k < kPin; ++k)
-    if (!GetInputValue(parts, i, k)) p.value[k] = row->unconnected[k];
+    if (!GetInputValue(parts, i, k)) p.term[k].value = row->unconnected[k];
   p.hasValue = GetInputValue(parts, i, kPin) ? 1 : 0;
   View3DPartChanged(win, p);
 }
@@ -218,7 +218,7 @@ void Render(Part* parts, int i, float scale) {
   const ShapeFileRow* row = RowOf(p.type);
   if (!row || !p.hasValue) return;
   double values[ARRAY_SHAPE3D_MAX_VALUES];
-  for (int k = 0; k < kPin; ++k) values[k] = p.value[k];
+  for (int k = 0; k < kPin; ++k) values[k] = p.term[k].value;
   ShapeFileContext ctx{&p, scale};
   ArrayApply3DShape(values, kPin, View3DTransformOf(p, kPin), 4, 0, parts, i, &ctx, row->draw);
 }
@@ -265,9 +265,9 @@ int ShapeFileCreate(WINDOW win, const ShapeFileRow& row, const char* name, const
   }
   p.terminalCount = p.inputCount = kPin + 1;
   for (int k = 0; k <= kPin; ++k) {
-    p.value[k] = 0.0;
-    p.isInput[k] = 1;
-    p.isOutput[k] = 0;
+    p.term[k].value = 0.0;
+    p.term[k].isInput = 1;
+    p.term[k].isOutput = 0;
   }
   PartFinishCreate(win);
   xvt_win_set_cursor(win, CURSOR_PLACE);

@@ -452,9 +452,9 @@ void SolidInit(WINDOW win, const SolidRow& row, const char* name, short place) {
   if (row.axisShort >= 0) p.shorts[row.axisShort] = static_cast<int16_t>(SettingsGetInt(Key(row, "AXIS").c_str(), 0));
   p.terminalCount = p.inputCount = row.valuePins + 1;
   for (int k = 0; k <= row.valuePins; ++k) {
-    p.value[k] = 0.0;
-    p.isInput[k] = 1;
-    p.isOutput[k] = 0;
+    p.term[k].value = 0.0;
+    p.term[k].isInput = 1;
+    p.term[k].isOutput = 0;
   }
   if (place)
     PartFinishCreate(win);
@@ -494,7 +494,7 @@ void SolidRender(Part* parts, int i, float scale) {
   const SolidRow* row = SolidRowOf(p.type);
   if (!row || !p.hasValue) return;
   double values[ARRAY_SHAPE3D_MAX_VALUES];
-  for (int k = 0; k < row->valuePins; ++k) values[k] = p.value[k];
+  for (int k = 0; k < row->valuePins; ++k) values[k] = p.term[k].value;
   SolidContext ctx{&p, row, scale};
   ArrayApply3DShape(values, row->valuePins, View3DTransformOf(p, row->valuePins), 4, 0, parts, i, &ctx, row->draw);
 }

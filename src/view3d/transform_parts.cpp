@@ -214,13 +214,13 @@ void TranslatePropagate(WINDOW win, Part* parts, int count, int i) {
   if (transform && any) {
     const bool scale = p.type == THREEDSCALE_TYPE || p.type == TWODSCALE_TYPE;
     for (int k = 0; k < nv; ++k)
-      if (p.value[k] == NOVALUE) p.value[k] = scale ? 1.0 : 0.0;
+      if (p.term[k].value == NOVALUE) p.term[k].value = scale ? 1.0 : 0.0;
     double values[4];
-    for (int k = 0; k <= nv; ++k) values[k] = p.value[k];
+    for (int k = 0; k <= nv; ++k) values[k] = p.term[k].value;
     if (ArrayTransformOp(parts, i, order, order, 0, values, nv, nv, scale ? ScaleMatrix : TranslateMatrix))
       out = parts[i].arraySlots[0];
   }
-  parts[i].value[nv + 1] = out;
+  parts[i].term[nv + 1].value = out;
   Publish(win, parts, count, i, nv + 1);
 }
 
@@ -230,11 +230,11 @@ void RotatePropagate(WINDOW win, Part* parts, int count, int i) {
   const bool angle = GetInputValue(parts, i, 0) != 0, transform = GetInputValue(parts, i, 1) != 0;
   double out = NOVALUE;
   if (angle && transform) {
-    const double values[2] = {p.value[0], p.value[1]};
+    const double values[2] = {p.term[0].value, p.term[1].value};
     if (ArrayTransformOp(parts, i, order, p.choice2, order == 3 ? 3 : p.choice, values, 1, 1, RotateMatrix))
       out = parts[i].arraySlots[0];
   }
-  parts[i].value[2] = out;
+  parts[i].term[2].value = out;
   Publish(win, parts, count, i, 2);
 }
 
@@ -262,12 +262,12 @@ void ReferencePropagate(WINDOW win, Part* parts, int count, int i) {
     double identity[16];
     SetIdentity4x4(identity);
     ArraySetMatrix(id, order, identity);
-    parts[i].value[0] = id;
+    parts[i].term[0].value = id;
     parts[i].hasValue = 0;
   }
   if (parts[i].hasValue) return;
   parts[i].hasValue = 1;
-  parts[i].hash[0] = ValueHash(parts[i].value[0]);
+  parts[i].term[0].hash = ValueHash(parts[i].term[0].value);
   SettleAfterChange(win, parts, count, i);
 }
 
@@ -277,22 +277,22 @@ void CompressPropagate(WINDOW win, Part* parts, int count, int i) {
   double m[16] = {};
   for (int k = 0; k < cells; ++k) {
     any = GetInputValue(parts, i, k) != 0 || any;
-    m[4 * (k / order) + k % order] = parts[i].value[k] == NOVALUE ? 0.0 : parts[i].value[k];
+    m[4 * (k / order) + k % order] = parts[i].term[k].value == NOVALUE ? 0.0 : parts[i].term[k].value;
   }
   double out = NOVALUE;
   if (any) {
     out = OwnMatrix(parts, i, order);
     if (out != NOVALUE) ArraySetMatrix(out, order, m);
   }
-  parts[i].value[cells] = out;
+  parts[i].term[cells].value = out;
   Publish(win, parts, count, i, cells);
 }
 
 void ExpandPropagate(WINDOW win, Part* parts, int count, int i) {
   const int order = OrderOf(parts[i]), cells = order * order;
   double m[16];
-  const bool ok = GetInputValue(parts, i, 0) && ArrayGetMatrix(parts[i].value[0], order, m);
-  for (int k = 0; k < cells; ++k) parts[i].value[1 + k] = ok ? m[4 * (k / order) + k % order] : NOVALUE;
+  const bool ok = GetInputValue(parts, i, 0) && ArrayGetMatrix(parts[i].term[0].value, order, m);
+  for (int k = 0; k < cells; ++k) parts[i].term[1 + k].value = ok ? m[4 * (k / order) + k % order] : NOVALUE;
   if (OutputsChanged(parts, i)) SettleAfterChange(win, parts, count, i);
 }
 
@@ -301,22 +301,22 @@ void TransformPropagate(WINDOW win, Part* parts, int count, int i) {
   Part& p = parts[i];
   const int nv = OrderOf(p) - 1, pin = nv;
   for (int k = 0; k < nv; ++k)
-    if (!GetInputValue(parts, i, k)) p.value[k] = 0.0;
+    if (!GetInputValue(parts, i, k)) p.term[k].value = 0.0;
   double out[3] = {NOVALUE, NOVALUE, NOVALUE};
   if (GetInputValue(parts, i, pin)) {
     bool arrays = false;
-    for (int k = 0; k < nv; ++k) arrays = arrays || IsArray(p.value[k]);
+    for (int k = 0; k < nv; ++k) arrays = arrays || IsArray(p.term[k].value);
     uint16_t params = 0, dims = 0;
     uint32_t s0 = 0, s1 = 0, s2 = 0;
-    const bool stack = ArrayGetShape3(p.value[pin], &params, &dims, &s0, &s1, &s2) && dims > 2;
+    const bool stack = ArrayGetShape3(p.term[pin].value, &params, &dims, &s0, &s1, &s2) && dims > 2;
     double values[6] = {};
-    for (int k = 0; k < nv; ++k) values[k] = p.value[k];
+    for (int k = 0; k < nv; ++k) values[k] = p.term[k].value;
     // A stack of matrices on plain numbers gives no single point.
-    if ((arrays || !stack) && ArrayApply3DShape(values, nv, p.value[pin], nv + 1, nv, parts, i, nullptr,
+    if ((arrays || !stack) && ArrayApply3DShape(values, nv, p.term[pin].value, nv + 1, nv, parts, i, nullptr,
                                                 nv == 2 ? TransformPoint2D : TransformPoint))
       for (int k = 0; k < nv; ++k) out[k] = arrays ? parts[i].arraySlots[k] : values[nv + k];
   }
-  for (int k = 0; k < nv; ++k) parts[i].value[pin + 1 + k] = out[k];
+  for (int k = 0; k < nv; ++k) parts[i].term[pin + 1 + k].value = out[k];
   if (OutputsChanged(parts, i)) SettleAfterChange(win, parts, count, i);
 }
 
@@ -340,10 +340,10 @@ void TransformInit(WINDOW win, const TransformRow& row) {
   int inputs = 0;
   for (int k = 0; k < row.pinCount; ++k) {
     const PinKind kind = Spot(row, k).kind;
-    p.isInput[k] = kind == PinKind::Value || kind == PinKind::TransformIn;
-    p.isOutput[k] = !p.isInput[k];
-    p.value[k] = 0.0;
-    inputs += p.isInput[k];
+    p.term[k].isInput = kind == PinKind::Value || kind == PinKind::TransformIn;
+    p.term[k].isOutput = !p.term[k].isInput;
+    p.term[k].value = 0.0;
+    inputs += p.term[k].isInput;
   }
   p.inputCount = inputs;
   if (row.type == THREEDROTATE_TYPE) p.choice2 = SettingsGetInt("THREEDROTATE_ANGLEMODE", 0);
@@ -400,7 +400,7 @@ void TransformDraw(WINDOW win, int i, const RCT* clip) {
   if (row->type == THREEDREFERENCE_TYPE || row->type == TWODREFERENCE_TYPE) lit = lit && ws && IsOutputConnected(ws->parts, i, ws->partCount);
   DrawGridBacking(win, p, *row, x, y);
   display::SetTools(win, display::SelectionPenWidth(p), COLOR_BLACK,
-                    lit ? static_cast<COLOR>(ArrayColor(p.value[row->colorPin])) : UnusedPartColor);
+                    lit ? static_cast<COLOR>(ArrayColor(p.term[row->colorPin].value)) : UnusedPartColor);
   xvt_dwin_draw_roundrect(win, &p.bodyRect, 21, 21);
   display::SetTools(win, display::SelectionPenWidth(p), COLOR_BLACK, TerminalColor);
   static const char* const kAxisNames[] = {"X Axis", "Y Axis", "Z Axis"};

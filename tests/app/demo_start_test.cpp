@@ -46,7 +46,7 @@ TEST(DemoStart, FirstRunMergesTheDemoAndRunsIt) {
   for (int i = 0; i < ws->partCount; ++i)
     if (ws->parts[i].type == 26) mul = i;
   ASSERT_GE(mul, 0);
-  EXPECT_EQ(ws->parts[mul].value[0], 1.0);
+  EXPECT_EQ(ws->parts[mul].term[0].value, 1.0);
   EXPECT_TRUE(xvt_test_messages().empty()) << xvt_test_messages()[0].text;
 
   int chart = -1, meter = -1;
@@ -65,7 +65,7 @@ TEST(DemoStart, FirstRunMergesTheDemoAndRunsIt) {
   EXPECT_TRUE(ws->parts[chart].hasValue);
   EXPECT_NE(ws->parts[chart].pixmap, nullptr);
   EXPECT_TRUE(ws->parts[meter].hasValue);
-  EXPECT_LT(ws->parts[meter].value[0], 1.0);  // the cosine has moved off its start
+  EXPECT_LT(ws->parts[meter].term[0].value, 1.0);  // the cosine has moved off its start
 }
 
 }  // namespace

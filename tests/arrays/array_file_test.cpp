@@ -37,11 +37,11 @@ class ArrayFileTest : public ::testing::Test {
   void SetName(int k, const char* name) { std::snprintf(parts_[k].name, PART_TEXT_SIZE, "%s", name); }
   // Drives input pin of part 0 from part 2, pin 0, with value v.
   void Drive(int pin, double v) {
-    parts_[0].driven[pin] = 1;
-    parts_[0].driverPart[pin] = 2;
-    parts_[0].driverPin[pin] = 0;
+    parts_[0].term[pin].driven = 1;
+    parts_[0].term[pin].driverPart = 2;
+    parts_[0].term[pin].driverPin = 0;
     parts_[2].hasValue = 1;
-    parts_[2].value[0] = v;
+    parts_[2].term[0].value = v;
   }
   int MessageCount() {
     int n = 0;

@@ -28,7 +28,7 @@ TEST_F(FftOpsTest, FftOfOnesAndBack) {
   SetPin(0, Make(1, {8}, "D", std::vector<double>(8, 1.0)));
   ASSERT_TRUE(ArrayFftOp(parts(), 0, 0, 1));
   EXPECT_EQ((std::vector<double>{8, 0, 0, 0, 0, 0, 0, 0}), Cells(Result()));
-  parts_[2].value[0] = parts_[0].arraySlots[0];
+  parts_[2].term[0].value = parts_[0].arraySlots[0];
   ASSERT_TRUE(ArrayFftOp(parts(), 2, 0, -1));
   EXPECT_EQ(std::vector<double>(8, 1.0), Cells(Index(parts_[2].arraySlots[0])));
 }

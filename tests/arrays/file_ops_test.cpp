@@ -87,7 +87,7 @@ TEST_F(FileOpsTest, BytesAndRawNumbers) {
 TEST_F(FileOpsTest, RawWithHeaderRoundTripsAndShortFilesFail) {
   double id = MakeIn(1, {2, 3}, "S");
   for (int e = 0; e < 6; ++e) ArraySetValue(Slot(1), e, 0, e * 100 - 7);
-  parts_[2].value[2] = id;
+  parts_[2].term[2].value = id;
   parts_[2].choice = 1;
   std::strcpy(parts_[2].name, "raw.bin");
   ASSERT_TRUE(FileArrayWriterOp(parts_.data(), 2, 1));
@@ -131,13 +131,13 @@ TEST_F(FileOpsTest, TextArraysAreWrittenAsLines) {
   double id = MakeIn(1, {3}, "s");
   const char* words[] = {"one", "two", "three"};
   for (int e = 0; e < 3; ++e) std::strcpy(ArrayTextCell(Slot(1), e, 0), words[e]);
-  parts_[2].value[2] = id;
+  parts_[2].term[2].value = id;
   std::strcpy(parts_[2].name, "words.txt");
   ASSERT_TRUE(FileArrayWriterOp(parts_.data(), 2, 1));
   EXPECT_EQ("one\r\ntwo\r\nthree", folder_.ReadFile("words.txt"));
-  parts_[2].value[2] = 5.0;
+  parts_[2].term[2].value = 5.0;
   EXPECT_FALSE(FileArrayWriterOp(parts_.data(), 2, 1));
-  parts_[2].value[2] = id;
+  parts_[2].term[2].value = id;
   std::strcpy(parts_[2].name, "../out.txt");
   EXPECT_FALSE(FileArrayWriterOp(parts_.data(), 2, 1));
 }

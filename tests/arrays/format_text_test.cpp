@@ -49,7 +49,7 @@ TEST_F(FormatTextTest, FormatWritesEveryCellAndNeverOverrunsOne) {
   ArrayFormatPattern(6, 2, false, f, sizeof f);
   EXPECT_STREQ("%6.2f", f);
   SetPin(1, Make(1, {2}, "D", {3.14159, NOVALUE}));
-  ASSERT_TRUE(ArrayFormatOp(parts(), 0, f, parts_[0].value[1], 2));
+  ASSERT_TRUE(ArrayFormatOp(parts(), 0, f, parts_[0].term[1].value, 2));
   EXPECT_EQ("t", Codes(Result()));
   const std::vector<std::string> got = Texts(Result());
   EXPECT_EQ("  3.14", got[0]);
@@ -59,12 +59,12 @@ TEST_F(FormatTextTest, FormatWritesEveryCellAndNeverOverrunsOne) {
   ArrayFormatPattern(4, 0, true, f, sizeof f);
   EXPECT_STREQ("%04d", f);
   SetPin(1, Make(1, {3}, "L", {42, -7, NOVALUE}));
-  ASSERT_TRUE(ArrayFormatOp(parts(), 0, f, parts_[0].value[1], 0));
+  ASSERT_TRUE(ArrayFormatOp(parts(), 0, f, parts_[0].term[1].value, 0));
   EXPECT_EQ((std::vector<std::string>{"0042", "-007", "-006"}), Texts(Result()));
 
   ArrayFormatPattern(100, 99, false, f, sizeof f);
   EXPECT_STREQ("%100.99f", f);
-  ASSERT_TRUE(ArrayFormatOp(parts(), 0, f, parts_[0].value[1], 99));
+  ASSERT_TRUE(ArrayFormatOp(parts(), 0, f, parts_[0].term[1].value, 99));
   EXPECT_EQ("42." + std::string(28, '0'), Texts(Result())[0]);
 
   char text[100];

@@ -30,7 +30,7 @@ class ArrayOpTest : public ::testing::Test {
   static std::vector<std::string> Texts(int t, int p = 0);
   static std::vector<int32_t> Sizes(int t) { return ArrayRecordAt(t).sizes; }
   static std::string Codes(int t);
-  void SetPin(int pin, double v) { parts_[0].value[pin] = v; }
+  void SetPin(int pin, double v) { parts_[0].term[pin].value = v; }
 
   std::vector<Part> parts_;
 };

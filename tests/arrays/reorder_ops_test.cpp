@@ -62,7 +62,7 @@ TEST_F(ReorderTest, MirrorAndRotateMatchNumpyFlipAndRot90) {
     const Case& c = cases[k];
     SCOPED_TRACE("case " + std::to_string(k));
     SetPin(0, Make(1, c.sizes, "L", inputs[k]));
-    std::strcpy(ArrayRecordAt(Index(parts_[0].value[0])).dimensionLabels[0].text, "rows");
+    std::strcpy(ArrayRecordAt(Index(parts_[0].term[0].value)).dimensionLabels[0].text, "rows");
     const bool ok = c.op == 0 ? ArrayMirrorOp(parts(), 0, 0, c.arg)
                               : ArrayRotateOp(parts(), 0, 0, c.arg % 10, c.arg - 10);
     ASSERT_TRUE(ok);
@@ -90,7 +90,7 @@ TEST_F(ReorderTest, RotationsUndoEachOtherAndTheResultIsReusedInPlace) {
   const double first = parts_[0].arraySlots[0];
   parts_[2] = parts_[0];  // part 2 rotates part 0's result back
   parts_[2].arraySlots[0] = 0.0;
-  parts_[2].value[0] = first;
+  parts_[2].term[0].value = first;
   ASSERT_TRUE(ArrayRotateOp(parts(), 2, 0, 1, 0));
   EXPECT_EQ(start, Cells(Index(parts_[2].arraySlots[0])));
   EXPECT_EQ((std::vector<int32_t>{3, 2}), Sizes(Index(parts_[2].arraySlots[0])));
@@ -129,7 +129,7 @@ TEST_F(ReorderTest, RefusalsLeaveTheSlotAsItWas) {
 
 TEST_F(ReorderTest, ConverterTranslatesValuesAndMarkers) {
   SetPin(0, Make(1, {3}, "D", {2.7, NOVALUE, 2.5}));
-  std::strcpy(ArrayRecordAt(Index(parts_[0].value[0])).parameterLabels[0].text, "volts");
+  std::strcpy(ArrayRecordAt(Index(parts_[0].term[0].value)).parameterLabels[0].text, "volts");
   ASSERT_TRUE(ArrayConverterOp(parts(), 0, 0, 'L'));
   int r = Result();
   EXPECT_EQ("L", Codes(r));

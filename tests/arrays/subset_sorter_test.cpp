@@ -83,7 +83,7 @@ TEST_F(SubsetTest, ResampleMatchesScipyMapCoordinatesOrderOne) {
 
   // A midpoint beside NOVALUE is NOVALUE; a whole position reads its cell.
   parts_[2].choice = 1;
-  parts_[2].value[1] = Make(3, {5}, "D", {0, 2, NOVALUE, 6, 8});
+  parts_[2].term[1].value = Make(3, {5}, "D", {0, 2, NOVALUE, 6, 8});
   const double s1 = 0;
   const int c1 = 9;
   const double h = 0.5;
@@ -152,7 +152,7 @@ TEST_F(SorterTest, OrdersByTheKeyWithNoValueFirstAndTiesInInputOrder) {
 
 TEST_F(SorterTest, TextsSortByTheirBytes) {
   SetPin(0, MakeTexts(1, {5}, 't', {"beta", "Zulu", "alpha", "Beta", "alpha"}));
-  std::strcpy(ArrayRecordAt(Index(parts_[0].value[0])).parameterLabels[0].text, "names");
+  std::strcpy(ArrayRecordAt(Index(parts_[0].term[0].value)).parameterLabels[0].text, "names");
   parts_[0].shorts[0] = 1;
   ASSERT_TRUE(ArraySorterOp(parts(), 0, 0));
   EXPECT_EQ((std::vector<std::string>{"Beta", "Zulu", "alpha", "beta"}), Texts(Result()));

@@ -13,8 +13,8 @@ TEST_F(TransposeOpsTest, TransposeMatchesNumpyAndSwapsLabels) {
   std::vector<double> v;
   for (int i = 0; i < 12; ++i) v.push_back(i * 1.5);
   SetPin(0, Make(1, {3, 4}, "DL", v));
-  ArraySetDimensionLabels(parts_[0].value[0], "rows\tcols");
-  ArraySetParameterLabels(parts_[0].value[0], "x\ty");
+  ArraySetDimensionLabels(parts_[0].term[0].value, "rows\tcols");
+  ArraySetParameterLabels(parts_[0].term[0].value, "x\ty");
   ASSERT_TRUE(ArrayTransposeOp(parts(), 0, 0));
   const int r = Result();
   EXPECT_EQ((std::vector<int32_t>{4, 3}), Sizes(r));

@@ -36,7 +36,7 @@ struct AstroDesk : DisplayDesk {
     return i;
   }
   void Run(int i) { PartClassOf(ws.parts[i].type).Propagate(win(), ws.parts, ws.partCount, i); }
-  void Set(int i, int pin, double v) { ws.parts[ws.parts[i].driverPart[pin]].value[0] = v; }
+  void Set(int i, int pin, double v) { ws.parts[ws.parts[i].term[pin].driverPart].term[0].value = v; }
   void ShipPlanets() {
     for (const char* name : {"PLANETS.NDX", "PLANETS.DAT"})
       std::filesystem::copy_file(vxtest::SourceDir() / "data" / name, folder.path() / name);
@@ -51,21 +51,21 @@ TEST(MoonPhasePart, JulianDayOfThePhaseInEitherBaseYear) {
   const int i = d.Place(MOONPHASE_TYPE, {0.0});
   EXPECT_STREQ(d[i].name, "Moon Phase");
   d.Run(i);
-  EXPECT_NEAR(d[i].value[1], 2451550.26025, 1e-5);
+  EXPECT_NEAR(d[i].term[1].value, 2451550.26025, 1e-5);
   d[i].choice = 1;
   d.Run(i);
-  EXPECT_NEAR(d[i].value[1], 5.26025, 1e-5);
+  EXPECT_NEAR(d[i].term[1].value, 5.26025, 1e-5);
   d.Set(i, 0, 12.9);
   d[i].choice = 0;
   d.Run(i);
-  const double next = d[i].value[1];
+  const double next = d[i].term[1].value;
   d.Set(i, 0, 13.0);
   d.Run(i);
-  EXPECT_EQ(d[i].value[1], next);
-  d.ws.parts[d[i].driverPart[0]].hasValue = 0;
+  EXPECT_EQ(d[i].term[1].value, next);
+  d.ws.parts[d[i].term[0].driverPart].hasValue = 0;
   d.Run(i);
-  EXPECT_EQ(d[i].value[0], NOVALUE);
-  EXPECT_EQ(d[i].value[1], NOVALUE);
+  EXPECT_EQ(d[i].term[0].value, NOVALUE);
+  EXPECT_EQ(d[i].term[1].value, NOVALUE);
   EXPECT_FALSE(d[i].hasValue);
 }
 
@@ -85,9 +85,9 @@ TEST(BodyPositionParts, MoonInEveryUnitAndBaseYear) {
     d[i].direction = c.year;
     d.Set(i, 0, c.input);
     d.Run(i);
-    EXPECT_NEAR(d[i].value[1], c.lat, 2e-6 * std::fabs(c.lat));
-    EXPECT_NEAR(d[i].value[2], c.lon, 2e-8 * std::fabs(c.lon));
-    EXPECT_NEAR(d[i].value[3], c.radius, 1e-7 * c.radius);
+    EXPECT_NEAR(d[i].term[1].value, c.lat, 2e-6 * std::fabs(c.lat));
+    EXPECT_NEAR(d[i].term[2].value, c.lon, 2e-8 * std::fabs(c.lon));
+    EXPECT_NEAR(d[i].term[3].value, c.radius, 1e-7 * c.radius);
   }
 }
 
@@ -97,15 +97,15 @@ TEST(BodyPositionParts, SunNeedsTheSeriesFiles) {
   const int i = d.Place(SUNPOSITION_TYPE, {2451545.0});
   d[i].choice = 2;  // AU
   d.Run(i);
-  EXPECT_EQ(d[i].value[3], NOVALUE);
+  EXPECT_EQ(d[i].term[3].value, NOVALUE);
   d.ShipPlanets();
   d.Run(i);
-  EXPECT_GT(d[i].value[3], 0.983);
-  EXPECT_LT(d[i].value[3], 1.017);
+  EXPECT_GT(d[i].term[3].value, 0.983);
+  EXPECT_LT(d[i].term[3].value, 1.017);
   // The Sun's geocentric longitude at J2000.0 is close to 280.0 degrees.
   d[i].choice2 = 1;
   d.Run(i);
-  EXPECT_NEAR(d[i].value[2], 280.0, 0.5);
+  EXPECT_NEAR(d[i].term[2].value, 280.0, 0.5);
 }
 
 TEST(RiseSetParts, SunriseSunsetForADateAndPlace) {
@@ -113,21 +113,21 @@ TEST(RiseSetParts, SunriseSunsetForADateAndPlace) {
   const int i = d.Place(SUNRISESET_TYPE, {2000, 6, 21.9, 40, 105, 7});
   d[i].choice2 = 1;
   d.Run(i);
-  EXPECT_NEAR(d[i].value[6], 4.5231, 1e-4);
-  EXPECT_EQ(d[i].value[7], 5.0);
-  EXPECT_NEAR(d[i].value[8], 19.5397, 1e-4);
-  EXPECT_EQ(d[i].value[9], 5.0);
+  EXPECT_NEAR(d[i].term[6].value, 4.5231, 1e-4);
+  EXPECT_EQ(d[i].term[7].value, 5.0);
+  EXPECT_NEAR(d[i].term[8].value, 19.5397, 1e-4);
+  EXPECT_EQ(d[i].term[9].value, 5.0);
   d.Set(i, 3, 70);  // midnight sun
   d.Run(i);
-  EXPECT_EQ(d[i].value[6], NOVALUE);
-  EXPECT_EQ(d[i].value[7], 0.0);
-  EXPECT_EQ(d[i].value[8], NOVALUE);
-  EXPECT_EQ(d[i].value[9], 0.0);
-  d.ws.parts[d[i].driverPart[5]].hasValue = 0;
+  EXPECT_EQ(d[i].term[6].value, NOVALUE);
+  EXPECT_EQ(d[i].term[7].value, 0.0);
+  EXPECT_EQ(d[i].term[8].value, NOVALUE);
+  EXPECT_EQ(d[i].term[9].value, 0.0);
+  d.ws.parts[d[i].term[5].driverPart].hasValue = 0;
   d.Set(i, 3, 40);
   d.Run(i);
-  EXPECT_EQ(d[i].value[6], NOVALUE);
-  EXPECT_EQ(d[i].value[9], 0.0);
+  EXPECT_EQ(d[i].term[6].value, NOVALUE);
+  EXPECT_EQ(d[i].term[9].value, 0.0);
   EXPECT_TRUE(d[i].hasValue);  // the Valid outputs are values
 }
 
@@ -136,10 +136,10 @@ TEST(RiseSetParts, MoonriseMoonsetAndItsFlags) {
   const int i = d.Place(MOONRISESET_TYPE, {2000, 1, 6, 51.4769, 0, 0});
   d[i].choice2 = 1;
   d.Run(i);
-  EXPECT_NEAR(d[i].value[6], 7.6736, 1e-3);
-  EXPECT_EQ(d[i].value[7], 5.0);
-  EXPECT_NEAR(d[i].value[8], 16.0961, 1e-3);
-  EXPECT_EQ(d[i].value[9], 5.0);
+  EXPECT_NEAR(d[i].term[6].value, 7.6736, 1e-3);
+  EXPECT_EQ(d[i].term[7].value, 5.0);
+  EXPECT_NEAR(d[i].term[8].value, 16.0961, 1e-3);
+  EXPECT_EQ(d[i].term[9].value, 5.0);
   // At 80 degrees north the Moon stays up or down all day on some days: both
   // events are still reported then (at the transit or twelve hours from it).
   d.Set(i, 3, 80);
@@ -151,12 +151,12 @@ TEST(RiseSetParts, MoonriseMoonsetAndItsFlags) {
     double rise = 0, set = 0;
     int32_t flags = 0;
     MoonRiseSet(2005, 1, day, 80 / kDeg, 0, 0, &rise, &set, &flags);
-    EXPECT_EQ(d[i].value[7], (flags & RISE_NONE) ? 0.0 : 5.0) << day;
-    EXPECT_EQ(d[i].value[9], (flags & SET_NONE) ? 0.0 : 5.0) << day;
+    EXPECT_EQ(d[i].term[7].value, (flags & RISE_NONE) ? 0.0 : 5.0) << day;
+    EXPECT_EQ(d[i].term[9].value, (flags & SET_NONE) ? 0.0 : 5.0) << day;
     if (flags == ALWAYS_ABOVE || flags == ALWAYS_BELOW) {
       ++allDay;
-      EXPECT_EQ(d[i].value[6], rise);
-      EXPECT_EQ(d[i].value[8], set);
+      EXPECT_EQ(d[i].term[6].value, rise);
+      EXPECT_EQ(d[i].term[8].value, set);
     }
   }
   EXPECT_GT(allDay, 0);
@@ -168,23 +168,23 @@ TEST(PlanetPositionPart, PlanetsDaysAndArrays) {
   const int i = d.Place(PLANETPOSITION_TYPE, {10.7, 2448908.5});
   d[i].choice2 = 1;
   d.Run(i);
-  EXPECT_NEAR(d[i].value[3], 232.74009, 1e-5);  // Pluto
-  EXPECT_NEAR(d[i].value[2], 14.58769, 1e-5);
-  EXPECT_NEAR(d[i].value[4], 29.711383, 1e-6);
-  const double before = d[i].value[3];
-  d[i].hash[3] ^= 1;  // an unchanged result is not reported again
+  EXPECT_NEAR(d[i].term[3].value, 232.74009, 1e-5);  // Pluto
+  EXPECT_NEAR(d[i].term[2].value, 14.58769, 1e-5);
+  EXPECT_NEAR(d[i].term[4].value, 29.711383, 1e-6);
+  const double before = d[i].term[3].value;
+  d[i].term[3].hash ^= 1;  // an unchanged result is not reported again
   d.Run(i);
-  EXPECT_EQ(d[i].value[3], before);
-  d.ws.parts[d[i].driverPart[1]].hasValue = 0;  // a driver without a value gives none
+  EXPECT_EQ(d[i].term[3].value, before);
+  d.ws.parts[d[i].term[1].driverPart].hasValue = 0;  // a driver without a value gives none
   d.Run(i);
-  EXPECT_EQ(d[i].value[2], NOVALUE);
-  EXPECT_EQ(d[i].value[3], NOVALUE);
-  d.ws.parts[d[i].driverPart[1]].hasValue = 1;
+  EXPECT_EQ(d[i].term[2].value, NOVALUE);
+  EXPECT_EQ(d[i].term[3].value, NOVALUE);
+  d.ws.parts[d[i].term[1].driverPart].hasValue = 1;
   d.Set(i, 0, -3);  // Earth J2000
   d[i].choice = 1;
   d.Set(i, 1, 0.0);
   d.Run(i);
-  EXPECT_NEAR(d[i].value[4], 0.983, 0.01);
+  EXPECT_NEAR(d[i].term[4].value, 0.983, 0.01);
   // A Julian Day array gives three arrays of its shape.
   const int n = 24;
   const int t = ArrayNew(1, 1, &n, "D");
@@ -193,11 +193,11 @@ TEST(PlanetPositionPart, PlanetsDaysAndArrays) {
   d.Set(i, 1, ArrayRecordAt(t).id);
   d.Run(i);
   for (int k = 2; k <= 4; ++k) {
-    ASSERT_TRUE(IsArray(d[i].value[k]));
-    EXPECT_EQ(ArrayElementCount(d[i].value[k]), n);
+    ASSERT_TRUE(IsArray(d[i].term[k].value));
+    EXPECT_EQ(ArrayElementCount(d[i].term[k].value), n);
   }
   int lat = -1;
-  ASSERT_TRUE(ArrayFind(d[i].value[3], &lat));
+  ASSERT_TRUE(ArrayFind(d[i].term[3].value, &lat));
   PlanetCoordinates pc{};
   PlanetHeliocentric(0, JulianCenturiesFromJ2000(2451545.0 + 15.0 * 7), &pc);
   EXPECT_NEAR(ArrayGetValue(lat, 7, 0), pc.longitude * kDeg, 1e-9);
@@ -212,13 +212,13 @@ TEST(PlanetStatisticsPart, ValuesNamesAndArrays) {
     d[i].choice = c.mode;
     d.Set(i, 0, c.planet);
     d.Run(i);
-    EXPECT_EQ(d[i].value[1], c.value) << c.mode << " " << c.planet;
+    EXPECT_EQ(d[i].term[1].value, c.value) << c.mode << " " << c.planet;
   }
   d[i].choice = 0;
   d.Set(i, 0, 4);
   d.Run(i);
   int names = -1;
-  ASSERT_TRUE(ArrayFind(d[i].value[1], &names));
+  ASSERT_TRUE(ArrayFind(d[i].term[1].value, &names));
   EXPECT_STREQ(ArrayTextCell(names, 0, 0), "Mars");
   const int n = 3;
   const int t = ArrayNew(1, 1, &n, "D");
@@ -229,14 +229,14 @@ TEST(PlanetStatisticsPart, ValuesNamesAndArrays) {
   d.Set(i, 0, ArrayRecordAt(t).id);
   d.Run(i);
   int ecc = -1;
-  ASSERT_TRUE(ArrayFind(d[i].value[1], &ecc));
+  ASSERT_TRUE(ArrayFind(d[i].term[1].value, &ecc));
   EXPECT_EQ(ArrayGetValue(ecc, 0, 0), 0.206);
   EXPECT_EQ(ArrayGetValue(ecc, 2, 0), 0.017);
   // An open input leaves the answer as it was.
-  const double kept = d[i].value[1];
-  d[i].driven[0] = 0;
+  const double kept = d[i].term[1].value;
+  d[i].term[0].driven = 0;
   d.Run(i);
-  EXPECT_EQ(d[i].value[1], kept);
+  EXPECT_EQ(d[i].term[1].value, kept);
 }
 
 TEST(CoordinateParts, ConversionsAtJ2000) {
@@ -245,17 +245,17 @@ TEST(CoordinateParts, ConversionsAtJ2000) {
   const int toEq = d.Place(EQUATORIALCOORDS_TYPE, {0.0, 0.0, 90.0});
   d[toEq].choice2 = 1;
   d.Run(toEq);
-  EXPECT_NEAR(d[toEq].value[3], 90.0, 1e-9);
-  EXPECT_NEAR(d[toEq].value[4], 23.4392911, 1e-7);
-  EXPECT_NEAR(d[toEq].value[4], eps, 1e-9);
+  EXPECT_NEAR(d[toEq].term[3].value, 90.0, 1e-9);
+  EXPECT_NEAR(d[toEq].term[4].value, 23.4392911, 1e-7);
+  EXPECT_NEAR(d[toEq].term[4].value, eps, 1e-9);
   const int toEcl = d.Place(ECLIPTICALCOORDS_TYPE, {0.0, 200.0, 0.0});
   d[toEcl].choice2 = 1;
   d.Run(toEcl);
-  EXPECT_NEAR(d[toEcl].value[4], -161.534, 1e-3);
+  EXPECT_NEAR(d[toEcl].term[4].value, -161.534, 1e-3);
   d.Set(toEcl, 1, 0.0);
   d.Run(toEcl);
-  EXPECT_EQ(d[toEcl].value[3], 0.0);
-  EXPECT_EQ(d[toEcl].value[4], 0.0);
+  EXPECT_EQ(d[toEcl].term[3].value, 0.0);
+  EXPECT_EQ(d[toEcl].term[4].value, 0.0);
   // A star on the meridian at its culmination: altitude 90 - |phi - delta|.
   const int hor = d.Place(HORIZONTALCOORDS_TYPE, {0.0, 0.0, 20.0, 50.0, 0.0, 0.0});
   d[hor].choice2 = 1;
@@ -264,12 +264,12 @@ TEST(CoordinateParts, ConversionsAtJ2000) {
   const double lst = (GreenwichMeanSiderealTime(0.0) + dpsi * std::cos(MeanObliquity(0.0))) * kDeg;
   d.Set(hor, 1, lst);
   d.Run(hor);
-  EXPECT_NEAR(d[hor].value[7], 60.0, 1e-9);
-  EXPECT_NEAR(std::fabs(d[hor].value[6]), 0.0, 1e-9);
-  d.ws.parts[d[hor].driverPart[4]].hasValue = 0;
+  EXPECT_NEAR(d[hor].term[7].value, 60.0, 1e-9);
+  EXPECT_NEAR(std::fabs(d[hor].term[6].value), 0.0, 1e-9);
+  d.ws.parts[d[hor].term[4].driverPart].hasValue = 0;
   d.Run(hor);
-  EXPECT_EQ(d[hor].value[6], NOVALUE);
-  EXPECT_EQ(d[hor].value[7], NOVALUE);
+  EXPECT_EQ(d[hor].term[6].value, NOVALUE);
+  EXPECT_EQ(d[hor].term[7].value, NOVALUE);
 }
 
 TEST(AstroPartFrame, DrawsItsBodyInTheValueColour) {
@@ -280,7 +280,7 @@ TEST(AstroPartFrame, DrawsItsBodyInTheValueColour) {
   xvt_image_destroy(before);
   d.Run(i);
   XVT_IMAGE after = d.Render(i);
-  EXPECT_EQ(vxtest::Rgb(xvt_image_get_pixel(after, 300, 265)), vxtest::Rgb(ValueToColor(d[i].value[1])));
+  EXPECT_EQ(vxtest::Rgb(xvt_image_get_pixel(after, 300, 265)), vxtest::Rgb(ValueToColor(d[i].term[1].value)));
   EXPECT_EQ(d[i].pinRect[0].left, 220);
   EXPECT_EQ(d[i].pinRect[1].left, 370);
   EXPECT_EQ(d[i].boundsRect.left, 219);

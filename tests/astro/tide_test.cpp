@@ -272,29 +272,29 @@ TEST(TideHeightPart, OutputsForValidAndInvalidDates) {
   const int i = d.Place(2001.9, 2, 31);
   EXPECT_STREQ(d[i].name, "Tide Height");
   d.Run(i);
-  ASSERT_NE(d[i].value[5], NOVALUE);
-  EXPECT_EQ(ArrayElementCount(d[i].value[5]), 288);
+  ASSERT_NE(d[i].term[5].value, NOVALUE);
+  EXPECT_EQ(ArrayElementCount(d[i].term[5].value), 288);
   EXPECT_EQ(d[i].direction, 7);
-  EXPECT_NEAR(d[i].value[3], 44.05, 1e-9);
-  EXPECT_NEAR(d[i].value[4], -70.2, 1e-9);
+  EXPECT_NEAR(d[i].term[3].value, 44.05, 1e-9);
+  EXPECT_NEAR(d[i].term[4].value, -70.2, 1e-9);
   TidePrediction march;
   march.date = TideDate{3, 3, 2001};  // 31 February is the 62nd day
   ASSERT_TRUE(TidePredictDay(0, 0, &march));
   int heights = -1, table = -1;
-  ASSERT_TRUE(ArrayFind(d[i].value[5], &heights));
-  ASSERT_TRUE(ArrayFind(d[i].value[6], &table));
+  ASSERT_TRUE(ArrayFind(d[i].term[5].value, &heights));
+  ASSERT_TRUE(ArrayFind(d[i].term[6].value, &table));
   EXPECT_EQ(ArrayGetValue(heights, 100, 0), march.curve[100]);
   EXPECT_EQ(ArrayRecordAt(table).elementCount, march.extremaCount);
   EXPECT_NEAR(ArrayGetValue(table, 0, 1), march.extrema[0].time * 24.0 / 288.0, 1e-12);
   for (double year : {2000.0, 2031.0}) {
-    d.ws.parts[d[i].driverPart[0]].value[0] = year;
+    d.ws.parts[d[i].term[0].driverPart].term[0].value = year;
     d.Run(i);
-    for (int k = 3; k <= 6; ++k) EXPECT_EQ(d[i].value[k], NOVALUE) << year;
+    for (int k = 3; k <= 6; ++k) EXPECT_EQ(d[i].term[k].value, NOVALUE) << year;
   }
-  d.ws.parts[d[i].driverPart[0]].value[0] = 2010;
+  d.ws.parts[d[i].term[0].driverPart].term[0].value = 2010;
   d[i].choice2 = 5;  // beyond the file's stations
   d.Run(i);
-  EXPECT_EQ(d[i].value[5], NOVALUE);
+  EXPECT_EQ(d[i].term[5].value, NOVALUE);
 }
 
 TEST(TideHeightPart, DialogNeedsTheFolderAndResetsTheStation) {

@@ -74,9 +74,9 @@ void FillFixture(TestWorkspace& t, bool withGroups) {
     wire.x[i] = 130 + 10 * i;
     wire.y[i] = 210 - 5 * i;
   }
-  wire.driven[0] = 1;
-  wire.driverPart[0] = 0;
-  wire.driverPin[0] = 2;
+  wire.term[0].driven = 1;
+  wire.term[0].driverPart = 0;
+  wire.term[0].driverPin = 2;
 
   Part& note = t.Add("NOTE", 40, 500);
   std::string text(300, 'x');
@@ -371,10 +371,10 @@ TEST_F(CircuitFile, APartAfterOneLeftOutKeepsNothingOfIt) {
     EXPECT_EQ(p.pointCount, 0);
     EXPECT_EQ(p.setting, 0.0);
     EXPECT_EQ(p.terminalCount, 0);
-    EXPECT_EQ(p.isInput[0], 0);
-    EXPECT_EQ(p.driven[0], 0);
-    EXPECT_EQ(p.driverPart[0], -1);
-    EXPECT_EQ(p.driverPin[0], -1);
+    EXPECT_EQ(p.term[0].isInput, 0);
+    EXPECT_EQ(p.term[0].driven, 0);
+    EXPECT_EQ(p.term[0].driverPart, -1);
+    EXPECT_EQ(p.term[0].driverPin, -1);
     EXPECT_EQ(t.ws.parts[19].type, PartTypeFromSymbol("ANDGATE"));
   }
 }
@@ -456,21 +456,21 @@ TEST_F(CircuitFile, LinksFromTheFileAreChecked) {
   Part& w = t.Add("WIRE2", 0, 0, "iiii");
   const int32_t links[4][2] = {{0, 2}, {99, 0}, {0, 40}, {0, 0}};  // good, part, pin, input
   for (int k = 0; k < 4; ++k) {
-    w.driven[k] = 1;
-    w.driverPart[k] = links[k][0];
-    w.driverPin[k] = links[k][1];
+    w.term[k].driven = 1;
+    w.term[k].driverPart = links[k][0];
+    w.term[k].driverPin = links[k][1];
   }
   ASSERT_TRUE(WriteCircuitFile("links.cct", &t.ws));
   TestWorkspace back;
   ASSERT_TRUE(Load("links.cct", back, nullptr, true));
   const Part& r = back.ws.parts[1];
-  EXPECT_EQ(r.driven[0], 1);
-  EXPECT_EQ(r.driverPart[0], 0);
-  EXPECT_EQ(r.driverPin[0], 2);
+  EXPECT_EQ(r.term[0].driven, 1);
+  EXPECT_EQ(r.term[0].driverPart, 0);
+  EXPECT_EQ(r.term[0].driverPin, 2);
   for (int k = 1; k < 4; ++k) {
-    EXPECT_EQ(r.driven[k], 0) << k;
-    EXPECT_EQ(r.driverPart[k], -1) << k;
-    EXPECT_EQ(r.driverPin[k], -1) << k;
+    EXPECT_EQ(r.term[k].driven, 0) << k;
+    EXPECT_EQ(r.term[k].driverPart, -1) << k;
+    EXPECT_EQ(r.term[k].driverPin, -1) << k;
   }
 }
 

@@ -52,10 +52,10 @@ struct TestWorkspace {
     p.y[0] = y;
     p.terminalCount = static_cast<int32_t>(std::strlen(pins));
     for (int t = 0; t < p.terminalCount; ++t) {
-      p.isInput[t] = pins[t] == 'i';
-      p.isOutput[t] = pins[t] == 'o';
-      p.driverPart[t] = -1;
-      p.driverPin[t] = -1;
+      p.term[t].isInput = pins[t] == 'i';
+      p.term[t].isOutput = pins[t] == 'o';
+      p.term[t].driverPart = -1;
+      p.term[t].driverPin = -1;
     }
     return p;
   }

@@ -26,7 +26,7 @@ inline void WeightedPropagate(WINDOW win, Part* parts, int count, int i) {
   GetInputValue(parts, i, 0);
   GetInputValue(parts, i, 1);
   Part& p = parts[i];
-  p.value[2] = p.value[0] == NOVALUE || p.value[1] == NOVALUE ? NOVALUE : p.value[0] + 2 * p.value[1];
+  p.term[2].value = p.term[0].value == NOVALUE || p.term[1].value == NOVALUE ? NOVALUE : p.term[0].value + 2 * p.term[1].value;
   if (OutputChanged(parts, i, 2)) SettleAfterChange(win, parts, count, i);
 }
 
@@ -41,9 +41,9 @@ inline void RegisterWeightedType() {
 }
 
 inline void Link(Part* parts, int reader, int pin, int driver, int driverPin) {
-  parts[reader].driven[pin] = 1;
-  parts[reader].driverPart[pin] = driver;
-  parts[reader].driverPin[pin] = driverPin;
+  parts[reader].term[pin].driven = 1;
+  parts[reader].term[pin].driverPart = driver;
+  parts[reader].term[pin].driverPin = driverPin;
 }
 
 inline Part& AddPin(circuit_test::TestWorkspace& t, int type, int x, int y, const char* name) {

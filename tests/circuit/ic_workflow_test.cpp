@@ -96,7 +96,7 @@ class IcWorkflow : public vxtest::AppWindowTest {
     xvt_test_fire_window_timers(cur, 3);
     const int meter = FirstOfType(kDigitalMeter);
     EXPECT_GE(meter, 0);
-    const double v = meter >= 0 && cws->parts[meter].hasValue ? cws->parts[meter].value[0] : NOVALUE;
+    const double v = meter >= 0 && cws->parts[meter].hasValue ? cws->parts[meter].term[0].value : NOVALUE;
     DoCommand(cur, CMD_STOP, 0);
     return v;
   }
@@ -115,7 +115,7 @@ TEST_F(IcWorkflow, SavedAdderWithPinsAddsAsAnIntegratedCircuit) {
   ASSERT_EQ(cws->partCount, 4);
   int sumPin = -1, firstIn = -1, secondIn = -1;
   for (int t = 0; t < cws->parts[add].terminalCount; ++t) {
-    if (cws->parts[add].isOutput[t]) sumPin = t;
+    if (cws->parts[add].term[t].isOutput) sumPin = t;
     else if (firstIn < 0) firstIn = t;
     else secondIn = t;
   }

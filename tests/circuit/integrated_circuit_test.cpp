@@ -55,10 +55,10 @@ class IntegratedCircuit : public ::testing::Test {
     return 2;
   }
   void Feed(int input, double v) {
-    t_.ws.parts[input].value[0] = v;
+    t_.ws.parts[input].term[0].value = v;
     IcInputTerminalTickPropagate(NULL_WIN, t_.ws.parts, t_.ws.partCount, input);
   }
-  double Result() { return t_.ws.parts[3].value[0]; }
+  double Result() { return t_.ws.parts[3].term[0].value; }
 
   vxtest::FreshFolder folder_;
   TestWorkspace t_;
@@ -77,18 +77,18 @@ TEST_F(IntegratedCircuit, ComputesLikeTheCircuitItself) {
   const Part& ic = t_.ws.parts[2];
   ASSERT_EQ(ic.terminalCount, 3);
   EXPECT_EQ(ic.inputCount, 2);
-  EXPECT_TRUE(ic.isOutput[2]);
+  EXPECT_TRUE(ic.term[2].isOutput);
 
   const struct { double a, b; } cases[] = {{1, 2}, {3, -4}, {0.5, 0.25}, {-7, 0}};
   for (const auto& c : cases) {
-    plain[1].value[0] = c.a;
+    plain[1].term[0].value = c.a;
     IcInputTerminalTickPropagate(NULL_WIN, plain, count, 1);
-    plain[0].value[0] = c.b;
+    plain[0].term[0].value = c.b;
     IcInputTerminalTickPropagate(NULL_WIN, plain, count, 0);
     Feed(0, c.a);
     Feed(1, c.b);
-    EXPECT_DOUBLE_EQ(plain[3].value[0], c.a + 2 * c.b);
-    EXPECT_DOUBLE_EQ(Result(), plain[3].value[0]) << c.a << " " << c.b;
+    EXPECT_DOUBLE_EQ(plain[3].term[0].value, c.a + 2 * c.b);
+    EXPECT_DOUBLE_EQ(Result(), plain[3].term[0].value) << c.a << " " << c.b;
   }
   for (int i = 0; i < count; ++i) FreePartResources(plain, i);
   SetPartsCapacity(&plain, &capacity, 0);
@@ -126,9 +126,9 @@ TEST_F(IntegratedCircuit, NestedIntegratedCircuitsCompute) {
   NotePartLinksChanged();
   ResetAllParts(NULL_WIN, t_.ws.parts, t_.ws.partCount, 1);
   for (double v : {2.0, 5.0, -1.5}) {
-    t_.ws.parts[0].value[0] = v;
+    t_.ws.parts[0].term[0].value = v;
     IcInputTerminalTickPropagate(NULL_WIN, t_.ws.parts, t_.ws.partCount, 0);
-    EXPECT_DOUBLE_EQ(t_.ws.parts[2].value[0], v);
+    EXPECT_DOUBLE_EQ(t_.ws.parts[2].term[0].value, v);
   }
 }
 
@@ -154,13 +154,13 @@ TEST_F(IntegratedCircuit, NestingReachesTheSettleTableLimit) {
     NotePartLinksChanged();
     xvt_test_clear_messages();
     // Outer array + IC levels top .. 0: top + 2 arrays settle at once.
-    t.ws.parts[0].value[0] = 7.0;
+    t.ws.parts[0].term[0].value = 7.0;
     IcInputTerminalTickPropagate(NULL_WIN, t.ws.parts, t.ws.partCount, 0);
     if (c.arrives) {
-      EXPECT_DOUBLE_EQ(t.ws.parts[2].value[0], 7.0);
+      EXPECT_DOUBLE_EQ(t.ws.parts[2].term[0].value, 7.0);
       EXPECT_EQ(xvt_test_last_message(XVT_MSG_ERROR), "");
     } else {
-      EXPECT_NE(t.ws.parts[2].value[0], 7.0);
+      EXPECT_NE(t.ws.parts[2].term[0].value, 7.0);
       EXPECT_EQ(xvt_test_last_message(XVT_MSG_ERROR), "Need more entries for CheckPropagates");
     }
     xvt_vobj_destroy(w);

@@ -130,11 +130,11 @@ class LessonPlay : public vxtest::AppWindowTest {
         continue;
       }
       for (int t = 0; t < p.terminalCount; ++t) {
-        if (!p.isInput[t] || !p.driven[t]) continue;
+        if (!p.term[t].isInput || !p.term[t].driven) continue;
         ++linked;
-        const Part& d = ws->parts[p.driverPart[t]];
+        const Part& d = ws->parts[p.term[t].driverPart];
         EXPECT_TRUE(d.hasValue);
-        EXPECT_EQ(p.value[t], d.value[p.driverPin[t]]) << i << " pin " << t;
+        EXPECT_EQ(p.term[t].value, d.term[p.term[t].driverPin].value) << i << " pin " << t;
       }
     }
     EXPECT_EQ(linked, wires);
@@ -480,7 +480,7 @@ TEST_F(LessonPlay, ThePinsLessonMakesAnIntegratedCircuit) {
   EXPECT_EQ(IntegratedCircuitOutputPins(ic), 1);
   // The interior passes its input through.
   MapIntegratedCircuitPins(&ic, 0);
-  EXPECT_EQ(ic.interior[ic.innerPin[1]].driverPart[0], ic.innerPin[0]);
+  EXPECT_EQ(ic.interior[ic.innerPin[1]].term[0].driverPart, ic.innerPin[0]);
   FreePartResources(&ic, 0);
 }
 

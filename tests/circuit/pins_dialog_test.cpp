@@ -141,7 +141,7 @@ TEST_F(PinDialog, TestValueIsNotReadByTheCircuit) {
   RunDialog(in, IC_INPUT_RESOURCE, XvtDlgScript().Text(kTestValue, "4.75").Press(kOk));
   EXPECT_EQ(P(in).held[0], 4.75);
   // The rebuild after the dialog reports the Input part's value, still 0.
-  EXPECT_EQ(P(in).value[0], 0.0);
+  EXPECT_EQ(P(in).term[0].value, 0.0);
   // The number is read the same on every desktop.
   RunDialog(in, IC_INPUT_RESOURCE, XvtDlgScript().Press(kOk));
   EXPECT_EQ(Last().Find(kTestValue)->text, "4.750");

@@ -23,13 +23,13 @@ class AlignRebuild : public vxtest::AppWindowTest {
     ASSERT_GE(*constant, 0);
     int out = -1;
     for (int k = 0; k < P(*constant).terminalCount && out < 0; ++k)
-      if (P(*constant).isOutput[k]) out = k;
+      if (P(*constant).term[k].isOutput) out = k;
     ASSERT_GE(out, 0);
     const RCT r = P(*constant).pinRect[out];
     *wire = AddWire((r.left + r.right) / 2, (r.top + r.bottom) / 2, 600, 200);
     P(*constant).bodyRect = RCT{155, 105, 245, 195};
     RebuildCircuit(win);
-    ASSERT_TRUE(P(*wire).driven[0]);
+    ASSERT_TRUE(P(*wire).term[0].driven);
   }
 };
 
@@ -41,7 +41,7 @@ TEST_F(AlignRebuild, AligningTopsRelinksAtOnce) {
   AlignParts(win, CMD_ALIGN_TOPS);
   ASSERT_NE(P(c).y[0], 200);
   EXPECT_EQ(ws->rebuildPending, 0);
-  EXPECT_FALSE(P(w).driven[0]);
+  EXPECT_FALSE(P(w).term[0].driven);
 }
 
 TEST_F(AlignRebuild, DistributingRelinksAtOnce) {
@@ -54,7 +54,7 @@ TEST_F(AlignRebuild, DistributingRelinksAtOnce) {
   DistributeParts(win, CMD_DISTRIBUTE_VERTICALLY);
   ASSERT_EQ(P(c).y[0], 300);
   EXPECT_EQ(ws->rebuildPending, 0);
-  EXPECT_FALSE(P(w).driven[0]);
+  EXPECT_FALSE(P(w).term[0].driven);
 }
 
 }  // namespace

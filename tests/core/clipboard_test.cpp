@@ -90,7 +90,7 @@ TEST_F(Clipboard, TextWrittenElsewherePastes) {
   ASSERT_EQ(b.ws.partCount, 1);
   EXPECT_EQ(b.ws.parts[0].type, kInverter);
   EXPECT_STREQ(b.ws.parts[0].name, "typed by hand");
-  EXPECT_EQ(b.ws.parts[0].driverPart[0], -1);  // a link to no part of this circuit is dropped
+  EXPECT_EQ(b.ws.parts[0].term[0].driverPart, -1);  // a link to no part of this circuit is dropped
 }
 
 TEST_F(Clipboard, TextThatIsNotPartsPastesNothing) {

@@ -26,7 +26,7 @@ class Connect : public ::testing::Test {
 
 bool DrivenBy(Circuit& c, int part, int pin, int driver, int driverPin = 0) {
   const Part& p = c[part];
-  return p.driven[pin] && p.driverPart[pin] == driver && p.driverPin[pin] == driverPin;
+  return p.term[pin].driven && p.term[pin].driverPart == driver && p.term[pin].driverPin == driverPin;
 }
 
 TEST_F(Connect, FirstDriverWinsAndMarksItselfShorted) {
@@ -79,13 +79,13 @@ TEST_F(Connect, BussJoinsSameNameOnlyAndStopsOnFeedback) {
   EXPECT_TRUE(DrivenBy(c, in, 0, s));
   EXPECT_TRUE(DrivenBy(c, out1, 0, s));
   EXPECT_TRUE(DrivenBy(c, g1, 1, s));
-  EXPECT_FALSE(c[out2].driven[0]);
-  EXPECT_FALSE(c[g2].driven[1]);
+  EXPECT_FALSE(c[out2].term[0].driven);
+  EXPECT_FALSE(c[g2].term[1].driven);
   EXPECT_TRUE(DrivenBy(c, loop, 0, s));  // and the flood came back
 
   // Readers beyond the bus read the source directly and settle with it.
   EvaluateSources(NULL_WIN, c.data(), c.count());
-  EXPECT_EQ(c[g1].value[0], 5.0);
+  EXPECT_EQ(c[g1].term[0].value, 5.0);
 }
 
 TEST_F(Connect, NeverLinkedReadersAndTouchingOutputs) {
@@ -93,8 +93,8 @@ TEST_F(Connect, NeverLinkedReadersAndTouchingOutputs) {
   const int s = c.Source(0, 0, 1.0);
   const int k = c.Source(0, 0, 2.0);  // a constant's terminal is never linked as a reader
   LinkAllTerminals(c.data(), c.count());
-  EXPECT_FALSE(c[k].driven[0]);
-  EXPECT_FALSE(c[s].driven[0]);
+  EXPECT_FALSE(c[k].term[0].driven);
+  EXPECT_FALSE(c[s].term[0].driven);
   // Two touching outputs of gates link one to the other.
   Circuit d;
   const int a = d.Gate(0, 0);
@@ -115,15 +115,15 @@ void LiteralLink(Part* parts, int count, int cur, int curPin, int root, int root
     for (int q = 0; q < K.terminalCount; ++q) {
       if (!xvt_rect_has_point(&K.pinRect[q], p)) continue;
       auto drive = [&](int part, int pin) {
-        parts[part].driven[pin] = 1;
-        parts[part].driverPart[pin] = root;
-        parts[part].driverPin[pin] = rootPin;
+        parts[part].term[pin].driven = 1;
+        parts[part].term[pin].driverPart = root;
+        parts[part].term[pin].driverPin = rootPin;
       };
       if (PartTypeNeverLinkedReader(K.type)) {
-        if (K.driven[q]) parts[K.driverPart[q]].shorted = 1;
+        if (K.term[q].driven) parts[K.term[q].driverPart].shorted = 1;
       } else if (K.type == kWire) {
-        if (K.driven[q]) {
-          parts[K.driverPart[q]].shorted = 1;
+        if (K.term[q].driven) {
+          parts[K.term[q].driverPart].shorted = 1;
           K.shorted = 1;
         } else {
           drive(k, 0);
@@ -139,10 +139,10 @@ void LiteralLink(Part* parts, int count, int cur, int curPin, int root, int root
             drive(j, 0);
             LiteralLink(parts, count, j, 0, root, rootPin, bussDone);
           }
-      } else if (!K.driven[q]) {
+      } else if (!K.term[q].driven) {
         drive(k, q);
-      } else if (parts[root].type != kBussOut && parts[K.driverPart[q]].type != kBussOut) {
-        parts[K.driverPart[q]].shorted = 1;
+      } else if (parts[root].type != kBussOut && parts[K.term[q].driverPart].type != kBussOut) {
+        parts[K.term[q].driverPart].shorted = 1;
       }
     }
   }
@@ -151,15 +151,15 @@ void LiteralLink(Part* parts, int count, int cur, int curPin, int root, int root
 void LiteralLinkAll(Part* parts, int count) {
   for (int i = 0; i < count; ++i) {
     for (int q = 0; q < MAX_TERMINALS; ++q) {
-      parts[i].driven[q] = 0;
-      parts[i].driverPart[q] = parts[i].driverPin[q] = -1;
+      parts[i].term[q].driven = 0;
+      parts[i].term[q].driverPart = parts[i].term[q].driverPin = -1;
     }
     parts[i].shorted = 0;
   }
   std::vector<int> bussDone(static_cast<size_t>(count), 0);
   for (int i = 0; i < count; ++i)
     for (int q = 0; q < parts[i].terminalCount; ++q)
-      if (parts[i].isOutput[q]) LiteralLink(parts, count, i, q, i, q, bussDone);
+      if (parts[i].term[q].isOutput) LiteralLink(parts, count, i, q, i, q, bussDone);
 }
 
 TEST_F(Connect, GridLinksEqualTheLiteralScanOnRandomLayouts) {
@@ -191,9 +191,9 @@ TEST_F(Connect, GridLinksEqualTheLiteralScanOnRandomLayouts) {
     for (int i = 0; i < c.count(); ++i) {
       ASSERT_EQ(c[i].shorted, literal[i].shorted) << "round " << round << " part " << i;
       for (int q = 0; q < MAX_TERMINALS; ++q) {
-        ASSERT_EQ(c[i].driven[q], literal[i].driven[q]) << "round " << round << " part " << i << " pin " << q;
-        ASSERT_EQ(c[i].driverPart[q], literal[i].driverPart[q]) << "round " << round << " part " << i;
-        ASSERT_EQ(c[i].driverPin[q], literal[i].driverPin[q]) << "round " << round << " part " << i;
+        ASSERT_EQ(c[i].term[q].driven, literal[i].term[q].driven) << "round " << round << " part " << i << " pin " << q;
+        ASSERT_EQ(c[i].term[q].driverPart, literal[i].term[q].driverPart) << "round " << round << " part " << i;
+        ASSERT_EQ(c[i].term[q].driverPin, literal[i].term[q].driverPin) << "round " << round << " part " << i;
       }
     }
   }
@@ -221,9 +221,9 @@ TEST_F(Connect, RebuildDeletesShortWiresInOneSweepAndResets) {
   EXPECT_EQ(fw.ws.statusPart, 2);
   EXPECT_EQ(fw.ws.simTime, 0.0);
   const Part& gate = fw.ws.parts[g - 2];
-  EXPECT_TRUE(gate.driven[1]);
-  EXPECT_EQ(gate.driverPart[1], 0);
-  EXPECT_EQ(gate.value[0], 4.0);  // sources evaluated after the rebuild
+  EXPECT_TRUE(gate.term[1].driven);
+  EXPECT_EQ(gate.term[1].driverPart, 0);
+  EXPECT_EQ(gate.term[0].value, 4.0);  // sources evaluated after the rebuild
   EXPECT_EQ(fw.ws.shorted, 0);
 }
 
@@ -235,13 +235,13 @@ TEST_F(Connect, AutoCalculateOffLinksNothingButEvaluatesSources) {
   fw.Adopt(c);
   fw.ws.autoCalculate = 0;
   RebuildCircuit(fw.win);
-  EXPECT_FALSE(fw.ws.parts[g].driven[1]);
+  EXPECT_FALSE(fw.ws.parts[g].term[1].driven);
   EXPECT_EQ(fw.ws.parts[0].hasValue, 1);
-  EXPECT_EQ(fw.ws.parts[0].value[0], 4.0);
+  EXPECT_EQ(fw.ws.parts[0].term[0].value, 4.0);
   fw.ws.suppressUpdates = 1;
   fw.ws.autoCalculate = 1;
   RebuildCircuit(fw.win);
-  EXPECT_FALSE(fw.ws.parts[g].driven[1]);  // no rebuild at all
+  EXPECT_FALSE(fw.ws.parts[g].term[1].driven);  // no rebuild at all
 }
 
 TEST_F(Connect, EmptySymbolTypesGiveOneNotePerRebuild) {

@@ -133,14 +133,14 @@ TEST_F(Dispatch, EvaluateSourcesOnAnArrayWithoutSourcesOnlyClearsFlags) {
   Circuit c;
   const int g = c.Gate(0, 0);
   c[g].hasValue = 1;
-  c[g].hash[0] = 77;
+  c[g].term[0].hash = 77;
   c[g].needsPropagate = 1;
-  c[g].value[0] = 9.0;
+  c[g].term[0].value = 9.0;
   EvaluateSources(NULL_WIN, c.data(), c.count());
   EXPECT_EQ(c[g].hasValue, 0);
-  EXPECT_EQ(c[g].hash[0], 0u);
+  EXPECT_EQ(c[g].term[0].hash, 0u);
   EXPECT_EQ(c[g].needsPropagate, 0);
-  EXPECT_EQ(c[g].value[0], 9.0);
+  EXPECT_EQ(c[g].term[0].value, 9.0);
 }
 
 TEST_F(Dispatch, AdvanceTicksThenPropagatesTimeDrivenAndSourceParts) {
@@ -148,16 +148,16 @@ TEST_F(Dispatch, AdvanceTicksThenPropagatesTimeDrivenAndSourceParts) {
   Circuit c;
   const int n = c.Counter(0, 0);
   const int g = c.Gate(40, 10);  // reads the counter at (20, 0)
-  c[g].driven[1] = 1;
-  c[g].driverPart[1] = n;
-  c[g].driverPin[1] = 0;
+  c[g].term[1].driven = 1;
+  c[g].term[1].driverPart = n;
+  c[g].term[1].driverPin = 0;
   NotePartLinksChanged();
   AdvanceParts(NULL_WIN, nullptr, c.data(), c.count(), 0.02);
   AdvanceParts(NULL_WIN, nullptr, c.data(), c.count(), 0.02);
   EXPECT_EQ(c[n].held[0], 2.0);
   EXPECT_DOUBLE_EQ(c[n].held[1], 0.04);
-  EXPECT_EQ(c[n].value[0], 2.0);
-  EXPECT_EQ(c[g].value[0], 2.0);  // settled through the counter's readers
+  EXPECT_EQ(c[n].term[0].value, 2.0);
+  EXPECT_EQ(c[g].term[0].value, 2.0);  // settled through the counter's readers
 }
 
 }  // namespace

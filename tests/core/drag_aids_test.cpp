@@ -39,7 +39,7 @@ class DragAids : public AppWindowTest {
     return PNT{(r.top + r.bottom) / 2, (r.left + r.right) / 2};
   }
   // The index of the part that now drives input pin of part reader.
-  int DriverOf(int reader, int pin) { return P(reader).driven[pin] ? P(reader).driverPart[pin] : -1; }
+  int DriverOf(int reader, int pin) { return P(reader).term[pin].driven ? P(reader).term[pin].driverPart : -1; }
   int a = -1, b = -1, wire = -1;
 };
 

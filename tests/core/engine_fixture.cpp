@@ -11,7 +11,7 @@ namespace {
 
 void InverterPropagate(WINDOW win, Part* parts, int count, int i) {
   GetInputValue(parts, i, 1);
-  parts[i].value[0] = parts[i].value[1] > 2.0 ? 0.0 : 5.0;
+  parts[i].term[0].value = parts[i].term[1].value > 2.0 ? 0.0 : 5.0;
   ReportOutput(win, parts, count, i);
 }
 
@@ -21,7 +21,7 @@ void CounterTick(WINDOW, Workspace*, Part* parts, int, int i, double dt) {
 }
 
 void CounterPropagate(WINDOW win, Part* parts, int count, int i) {
-  parts[i].value[0] = parts[i].held[0];
+  parts[i].term[0].value = parts[i].held[0];
   ReportOutput(win, parts, count, i);
 }
 

@@ -45,7 +45,7 @@ TEST_F(MenuCommands, CalculateOnceNowRebuildsWithoutTurningAutomaticOn) {
   xvt_test_send_command(win, 303);
   EXPECT_EQ(ws->autoCalculate, 0);
   EXPECT_FALSE(xvt_menu_is_item_checked(win, 302));
-  EXPECT_EQ(P(c).value[0], 3.0);  // the source was evaluated by the one rebuild
+  EXPECT_EQ(P(c).term[0].value, 3.0);  // the source was evaluated by the one rebuild
 }
 
 TEST_F(MenuCommands, OptionTogglesStoreTheirKeysCanvasSizeWritesTheFile) {

@@ -41,8 +41,10 @@ class OpenLayout : public vxtest::AppWindowTest {
     std::vector<Part> out(ws->parts, ws->parts + ws->partCount);
     for (Part& p : out) {
       // Clock, random and date parts start from the moment they are rebuilt.
-      std::memset(p.value, 0, sizeof p.value);
-      std::memset(p.hash, 0, sizeof p.hash);
+      for (Terminal& t : p.term) {
+        t.value = 0.0;
+        t.hash = 0;
+      }
       std::memset(p.state, 0, sizeof p.state);
       std::memset(p.arraySlots, 0, sizeof p.arraySlots);  // array handles
       p.hasValue = 0;
@@ -101,7 +103,7 @@ TEST_F(OpenLayout, RecordsMatchAWholeRedrawInAndOutOfView) {
     EXPECT_EQ(std::memcmp(&a.boundsRect, &b.boundsRect, sizeof a.boundsRect), 0);
     EXPECT_EQ(std::memcmp(&a.bodyRect, &b.bodyRect, sizeof a.bodyRect), 0);
     EXPECT_EQ(std::memcmp(a.pinRect, b.pinRect, sizeof a.pinRect), 0);
-    EXPECT_EQ(std::memcmp(a.driverPart, b.driverPart, sizeof a.driverPart), 0);
+    for (int t = 0; t < MAX_TERMINALS; ++t) EXPECT_EQ(a.term[t].driverPart, b.term[t].driverPart) << "pin " << t;
     size_t at = 0;
     const auto* ab = reinterpret_cast<const unsigned char*>(&a);
     const auto* bb = reinterpret_cast<const unsigned char*>(&b);

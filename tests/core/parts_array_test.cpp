@@ -106,14 +106,14 @@ TEST_F(PartsArray, DeletingPartZeroRelinksTheMovedParts) {
   (void)s;
   tw.Adopt(c);
   RebuildCircuit(tw.win);
-  ASSERT_EQ(tw.ws.parts[1].driverPart[0], 2);
+  ASSERT_EQ(tw.ws.parts[1].term[0].driverPart, 2);
   tw.ws.heldPart = 2;
   tw.ws.statusPart = 1;
   DeletePart(tw.win, 0);
   ASSERT_EQ(tw.ws.partCount, 2);
   EXPECT_EQ(tw.ws.capacity, 2);
   EXPECT_EQ(tw.ws.parts[0].type, kWire);
-  EXPECT_EQ(tw.ws.parts[0].driverPart[0], 1);  // the source moved to index 1
+  EXPECT_EQ(tw.ws.parts[0].term[0].driverPart, 1);  // the source moved to index 1
   EXPECT_EQ(tw.ws.heldPart, -1);
   EXPECT_EQ(tw.ws.statusPart, 1);  // below the count: kept, though it names another part
 }

@@ -18,8 +18,8 @@ TEST(Placeholder, UnbuiltTypeLaysOutItsTerminalsAndDraws) {
   c[i].x[0] = 200;
   c[i].y[0] = 100;
   c[i].terminalCount = 3;
-  c[i].isInput[0] = 1;
-  c[i].isOutput[1] = 1;  // pin 2 is neither
+  c[i].term[0].isInput = 1;
+  c[i].term[1].isOutput = 1;  // pin 2 is neither
   tw.Adopt(c);
   const PartClass& cls = PartClassOf(56);
   cls.Layout(tw.win, i);
@@ -33,7 +33,7 @@ TEST(Placeholder, UnbuiltTypeLaysOutItsTerminalsAndDraws) {
   EXPECT_STREQ(text, "0) INDIGITAL");
   cls.Draw(tw.win, i, nullptr);  // drawing outside an update goes to the overlay
   EXPECT_EQ(p.terminalCount, 3);  // nothing of the record changes but its rectangles
-  EXPECT_EQ(p.isOutput[1], 1);
+  EXPECT_EQ(p.term[1].isOutput, 1);
 }
 
 TEST(Placeholder, BussInTakesItsValueFromItsInput) {
@@ -42,12 +42,12 @@ TEST(Placeholder, BussInTakesItsValueFromItsInput) {
   Circuit c;
   const int s = c.Source(0, 0, 5.0);
   const int in = c.Buss(kBussIn, 0, 0, "AAA");
-  c[in].driven[0] = 1;
-  c[in].driverPart[0] = s;
-  c[in].driverPin[0] = 0;
+  c[in].term[0].driven = 1;
+  c[in].term[0].driverPart = s;
+  c[in].term[0].driverPin = 0;
   PropagatePart(NULL_WIN, c.data(), c.count(), s);  // settles the Buss In through its input
   EXPECT_EQ(c[in].hasValue, 1);
-  EXPECT_EQ(c[in].value[0], 5.0);
+  EXPECT_EQ(c[in].term[0].value, 5.0);
 }
 
 }  // namespace

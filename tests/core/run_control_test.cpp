@@ -124,8 +124,8 @@ TEST_F(RunControl, RunTurnsAutomaticCalculationOnAndRebuilds) {
   EXPECT_EQ(tw.ws.autoCalculate, 1);
   EXPECT_TRUE(xvt_menu_is_item_checked(tw.win, CMD_AUTO_CALCULATE));
   EXPECT_EQ(SettingsGetInt("AUTO_CALCULATE", 0), 1);
-  EXPECT_TRUE(tw.ws.parts[g].driven[1]);
-  EXPECT_EQ(tw.ws.parts[g].value[0], 4.0);
+  EXPECT_TRUE(tw.ws.parts[g].term[1].driven);
+  EXPECT_EQ(tw.ws.parts[g].term[0].value, 4.0);
   EXPECT_EQ(tw.ws.running, 1);
   StopCircuit(tw.win);
   EXPECT_EQ(tw.ws.running, 0);

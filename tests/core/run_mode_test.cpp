@@ -125,18 +125,18 @@ TEST_F(RunMode, WhileRunningOnlyTheControlAnswers) {
 
 TEST_F(RunMode, SwitchKnobTurnsTheSwitchAndItsFrameSelectsIt) {
   const int sw = ReadSwitch(100, 100);
-  ASSERT_EQ(P(sw).value[0], 0.0);
+  ASSERT_EQ(P(sw).term[0].value, 0.0);
   // Press on the off knob (left half), slide to the right half, release.
   Mouse(E_MOUSE_DOWN, 92, 100);
   Mouse(E_MOUSE_MOVE, 108, 100);
   Mouse(E_MOUSE_UP, 108, 100);
-  EXPECT_EQ(P(sw).value[0], 5.0);
+  EXPECT_EQ(P(sw).term[0].value, 5.0);
   EXPECT_EQ(P(sw).selected, 0);
   EXPECT_EQ(P(sw).x[0], 100);
   EXPECT_EQ(ws->controlActive, 0);
   Click(100, 85);  // the frame above the knob
   EXPECT_EQ(P(sw).selected, 1);
-  EXPECT_EQ(P(sw).value[0], 5.0);
+  EXPECT_EQ(P(sw).term[0].value, 5.0);
 }
 
 TEST_F(RunMode, BoundKeyFlipsSwitchesAndThoseOneLevelInside) {
@@ -212,7 +212,7 @@ TEST_F(RunMode, MovingAPressedKeypadMarksARebuildAMovedSwitchDoesNot) {
   EXPECT_EQ(ws->rebuildPending, 0);
   EXPECT_EQ(ws->modified, 1);
   Mouse(E_MOUSE_UP, 108, 300);
-  EXPECT_EQ(P(sw).value[0], 5.0);
+  EXPECT_EQ(P(sw).term[0].value, 5.0);
 }
 
 TEST_F(RunMode, StepButtonsOfAConstantTurnItsDial) {

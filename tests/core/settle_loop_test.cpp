@@ -55,14 +55,14 @@ TEST(DoubleCrc, KnownValues) {
 TEST_F(Settle, OutputChangedAgainstNoValue) {
   Circuit c;
   const int s = c.Source(0, 0, 0.0);
-  c[s].value[0] = NOVALUE;
+  c[s].term[0].value = NOVALUE;
   EXPECT_FALSE(OutputChanged(c.data(), s, 0));  // NOVALUE again: no change
   EXPECT_EQ(c[s].hasValue, 0);
-  c[s].value[0] = 0.0;
+  c[s].term[0].value = 0.0;
   EXPECT_TRUE(OutputChanged(c.data(), s, 0));  // 0.0 differs from NOVALUE's hash
   EXPECT_EQ(c[s].hasValue, 1);
   EXPECT_FALSE(OutputChanged(c.data(), s, 0));
-  c[s].value[0] = std::nan("");
+  c[s].term[0].value = std::nan("");
   EXPECT_TRUE(OutputChanged(c.data(), s, 0));
   EXPECT_EQ(c[s].hasValue, 1);  // a NaN counts as a value
 }
@@ -72,17 +72,17 @@ TEST_F(Settle, ArrayOutputsKeepOrFreeTheirArrays) {
   Circuit c;
   const int s = c.Source(0, 0, 0.0);
   c[s].terminalCount = 2;
-  c[s].isOutput[1] = 1;
+  c[s].term[1].isOutput = 1;
   const int32_t sizes[1] = {4};
   ASSERT_TRUE(ArrayNewPartArray(c.data(), s, 0, 1, 1, sizes, "D"));
   const double id = c[s].arraySlots[0];
   ASSERT_TRUE(IsArray(id));
-  c[s].value[0] = id;
-  c[s].value[1] = 3.0;
+  c[s].term[0].value = id;
+  c[s].term[1].value = 3.0;
   EXPECT_TRUE(OutputsChanged(c.data(), s));
   EXPECT_TRUE(IsArray(id));  // one output still carries the array
-  EXPECT_EQ(c[s].hash[0], ArrayChecksumOf(id));
-  c[s].value[0] = 2.0;
+  EXPECT_EQ(c[s].term[0].hash, ArrayChecksumOf(id));
+  c[s].term[0].value = 2.0;
   EXPECT_TRUE(OutputChanged(c.data(), s, 0));  // a plain number frees the arrays
   EXPECT_FALSE(IsArray(id));
   EXPECT_EQ(c[s].arraySlots[0], 0.0);
@@ -94,18 +94,18 @@ TEST_F(Settle, ThreePartChainSettlesOnePassPerPart) {
   int prev = src;
   for (int n = 0; n < 3; ++n) {
     const int g = k.Gate(100 * (n + 1), 0);
-    k[g].driven[1] = 1;
-    k[g].driverPart[1] = prev;
-    k[g].driverPin[1] = 0;
+    k[g].term[1].driven = 1;
+    k[g].term[1].driverPart = prev;
+    k[g].term[1].driverPin = 0;
     prev = g;
   }
   NotePartLinksChanged();
   EXPECT_EQ(Kick(k, src), 4u);  // the source, then one gate per pass
-  EXPECT_EQ(k[prev].value[0], 1.0);
+  EXPECT_EQ(k[prev].term[0].value, 1.0);
   EXPECT_EQ(k[prev].hasValue, 1);
   k[src].setting = 2.0;
   EXPECT_EQ(Kick(k, src), 4u);
-  EXPECT_EQ(k[prev].value[0], 2.0);
+  EXPECT_EQ(k[prev].term[0].value, 2.0);
   EXPECT_EQ(Kick(k, src), 1u);  // nothing changed: nobody else runs
 }
 
@@ -114,9 +114,9 @@ TEST_F(Settle, OscillatingLoopStopsAfterCountPlusOnePassesOncePerEpoch) {
   const int a = c.Inverter(0, 0);
   c.Source(500, 500, 0.0);
   c.Source(600, 600, 0.0);
-  c[a].driven[1] = 1;
-  c[a].driverPart[1] = a;  // its output feeds its own input
-  c[a].driverPin[1] = 0;
+  c[a].term[1].driven = 1;
+  c[a].term[1].driverPart = a;  // its output feeds its own input
+  c[a].term[1].driverPin = 0;
   NotePartLinksChanged();
   xvt_test_clear_messages();
   c[a].needsPropagate = 1;
@@ -138,17 +138,17 @@ TEST_F(Settle, MarkDependentsUsesReaderFlagsAndSkipsBussOut) {
   const int bo = c.Buss(kBussOut, 0, 0, "AAA");
   const int out = c.Gate(200, 0);  // driven on an output pin only: not a reader
   for (int pin : {0, 1}) {
-    c[w].driven[pin] = 1;
-    c[w].driverPart[pin] = s;
-    c[w].driverPin[pin] = 0;
+    c[w].term[pin].driven = 1;
+    c[w].term[pin].driverPart = s;
+    c[w].term[pin].driverPin = 0;
   }
-  c[g].driven[1] = 1;
-  c[g].driverPart[1] = s;
-  c[g].driverPin[1] = 0;
-  c[bo].driven[0] = 1;
-  c[bo].driverPart[0] = s;
-  c[out].driven[0] = 1;
-  c[out].driverPart[0] = s;
+  c[g].term[1].driven = 1;
+  c[g].term[1].driverPart = s;
+  c[g].term[1].driverPin = 0;
+  c[bo].term[0].driven = 1;
+  c[bo].term[0].driverPart = s;
+  c[out].term[0].driven = 1;
+  c[out].term[0].driverPart = s;
   NotePartLinksChanged();
   MarkDependents(c.data(), s, c.count());
   EXPECT_EQ(c[w].needsPropagate, 1);
@@ -185,10 +185,10 @@ TEST_F(Settle, SixteenArraysSettlingAtOnceOverflowTheTable) {
     const int b = g_nest[d].Add(100);
     g_nest[d][b].setting = d;
     // b reads a so that marking a marks b.
-    g_nest[d][b].driven[1] = 1;
-    g_nest[d][b].isInput[1] = 1;
+    g_nest[d][b].term[1].driven = 1;
+    g_nest[d][b].term[1].isInput = 1;
     g_nest[d][b].terminalCount = 2;
-    g_nest[d][b].driverPart[1] = a;
+    g_nest[d][b].term[1].driverPart = a;
   }
   NotePartLinksChanged();
   xvt_test_clear_messages();
@@ -204,9 +204,9 @@ TEST_F(Settle, StoppedWorkspaceWithoutAutoCalculationKeepsMarks) {
   Circuit c;
   const int s = c.Source(0, 0, 3.0);
   const int g = c.Gate(20, 10);
-  c[g].driven[1] = 1;
-  c[g].driverPart[1] = s;
-  c[g].driverPin[1] = 0;
+  c[g].term[1].driven = 1;
+  c[g].term[1].driverPart = s;
+  c[g].term[1].driverPin = 0;
   NotePartLinksChanged();
   PropagatePart(fw.win, c.data(), c.count(), s);
   EXPECT_EQ(c[g].needsPropagate, 1);  // marked, not propagated
@@ -214,7 +214,7 @@ TEST_F(Settle, StoppedWorkspaceWithoutAutoCalculationKeepsMarks) {
   fw.ws.autoCalculate = 1;
   PropagateChanges(fw.win, c.data(), c.count());
   EXPECT_EQ(c[g].needsPropagate, 0);
-  EXPECT_EQ(c[g].value[0], 3.0);
+  EXPECT_EQ(c[g].term[0].value, 3.0);
 }
 
 struct ChangeCase {
@@ -238,7 +238,7 @@ TEST_F(Settle, InputChangeTests) {
     Circuit c;
     const int i = c.Gate(0, 0);
     const double old[1] = {k.old0};
-    c[i].value[0] = k.cur0;
+    c[i].term[0].value = k.cur0;
     c[i].hasValue = k.hadValue;
     EXPECT_EQ(InputLevelsChanged(c.data(), i, 1, old), k.levels) << k.name;
     EXPECT_EQ(c[i].hasValue, k.hasValueAfter) << k.name;

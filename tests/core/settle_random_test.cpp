@@ -47,8 +47,8 @@ void RefMark(Part* parts, int driver, int count) {
     if (p.type == kBussOut) continue;
     const bool wire = p.type == kWire;
     for (int q = 0; q < MAX_TERMINALS; ++q) {
-      if (!p.driven[q] || p.driverPart[q] != driver) continue;
-      if (wire || p.isInput[q]) {
+      if (!p.term[q].driven || p.term[q].driverPart != driver) continue;
+      if (wire || p.term[q].isInput) {
         p.needsPropagate = 1;
         break;
       }
@@ -101,7 +101,7 @@ void Report(WINDOW win, Part* parts, int count, int i) {
 
 void SourceFn(WINDOW win, Part* parts, int count, int i) {
   g_eval->computed.push_back(i);
-  parts[i].value[0] = parts[i].setting;
+  parts[i].term[0].value = parts[i].setting;
   Report(win, parts, count, i);
 }
 
@@ -109,14 +109,14 @@ void GateFn(WINDOW win, Part* parts, int count, int i) {
   g_eval->computed.push_back(i);
   const bool a = GetInputValue(parts, i, 1), b = GetInputValue(parts, i, 2);
   Part& p = parts[i];
-  p.value[0] = a || b ? (a ? p.value[1] : 0.0) + (b ? p.value[2] : 0.0) : NOVALUE;
+  p.term[0].value = a || b ? (a ? p.term[1].value : 0.0) + (b ? p.term[2].value : 0.0) : NOVALUE;
   Report(win, parts, count, i);
 }
 
 void InverterFn(WINDOW win, Part* parts, int count, int i) {
   g_eval->computed.push_back(i);
   const bool a = GetInputValue(parts, i, 1);
-  parts[i].value[0] = !a ? NOVALUE : parts[i].value[1] > 2.0 ? 0.0 : 5.0;
+  parts[i].term[0].value = !a ? NOVALUE : parts[i].term[1].value > 2.0 ? 0.0 : 5.0;
   Report(win, parts, count, i);
 }
 
@@ -224,8 +224,8 @@ void ExpectSameRecords(const std::vector<Part>& a, const std::vector<Part>& b, i
     ASSERT_EQ(x.needsPropagate, y.needsPropagate);
     for (int q = 0; q < x.terminalCount; ++q) {
       // Bitwise: NOVALUE and values alike.
-      ASSERT_EQ(std::memcmp(&x.value[q], &y.value[q], sizeof(double)), 0) << "pin " << q;
-      ASSERT_EQ(x.hash[q], y.hash[q]) << "pin " << q;
+      ASSERT_EQ(std::memcmp(&x.term[q].value, &y.term[q].value, sizeof(double)), 0) << "pin " << q;
+      ASSERT_EQ(x.term[q].hash, y.term[q].hash) << "pin " << q;
     }
   }
 }

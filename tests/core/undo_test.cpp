@@ -142,7 +142,7 @@ TEST_F(Undo, RestoredRecordsOwnNoHandlesAndRelinkFromGeometry) {
     EXPECT_EQ(tw.ws.parts[i].arraySlots[3], 0.0);
     EXPECT_EQ(tw.ws.parts[i].interior, nullptr);
   }
-  EXPECT_EQ(tw.ws.parts[2].driverPart[1], 0);  // the inverter reads the source through the wire
+  EXPECT_EQ(tw.ws.parts[2].term[1].driverPart, 0);  // the inverter reads the source through the wire
 }
 
 TEST_F(Undo, SnapshotsShareTheRecordsAnEditLeftAlone) {

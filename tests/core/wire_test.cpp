@@ -104,7 +104,7 @@ TEST_F(Wires, UnconnectedWireDescription) {
   Wire({PNT{200, 100}, PNT{200, 200}});
   Wire({PNT{300, 100}, PNT{300, 200}});
   const int w = Wire({PNT{400, 100}, PNT{400, 200}});
-  ws->parts[w].driverPart[0] = ws->parts[w].driverPart[1] = -1;
+  ws->parts[w].term[0].driverPart = ws->parts[w].term[1].driverPart = -1;
   char line[200];
   WireDescribe(win, w, line, sizeof line);
   EXPECT_STREQ(line, "3) Wire   not connected.");

@@ -217,7 +217,7 @@ TEST_F(WorkspaceWindow, WireDrawnFromTerminalToTerminalLinks) {
   const PNT out = Centre(source, 0);
   int in = -1;
   for (int k = 0; k < ws->parts[meter].terminalCount; ++k)
-    if (ws->parts[meter].isInput[k]) in = k;
+    if (ws->parts[meter].term[k].isInput) in = k;
   ASSERT_GE(in, 0);
   const PNT target = Centre(meter, in);
   xvt_test_send_mouse(win, E_MOUSE_MOVE, out);
@@ -240,8 +240,8 @@ TEST_F(WorkspaceWindow, WireDrawnFromTerminalToTerminalLinks) {
     if (ws->parts[i].type == 22) c = i;
   }
   ASSERT_GE(m, 0);
-  EXPECT_TRUE(ws->parts[m].driven[in]);
-  EXPECT_EQ(ws->parts[m].driverPart[in], c);
+  EXPECT_TRUE(ws->parts[m].term[in].driven);
+  EXPECT_EQ(ws->parts[m].term[in].driverPart, c);
 }
 
 TEST_F(WorkspaceWindow, StatusLineTimeUnitsAndFlags) {
@@ -438,13 +438,13 @@ TEST_F(WorkspaceWindow, DescriptionsByTheTable) {
   char line[STATUS_DESCRIPTION_SIZE];
   p.type = 38;  // AND Gate with its output exactly at the threshold
   p.terminalCount = 3;
-  p.value[2] = 2.0;
+  p.term[2].value = 2.0;
   p.hasValue = 1;
   ws->magnetics = 0;
   ASSERT_TRUE(BuildPartDescription(win, PNT{}, 0, line, sizeof line));
   EXPECT_STREQ(line, "0) AND Gate output = 2.0 (UNKNOWN)");
   p.type = 80;  // Timer resetting
-  p.value[1] = 5.0;
+  p.term[1].value = 5.0;
   ASSERT_TRUE(BuildPartDescription(win, PNT{}, 0, line, sizeof line));
   EXPECT_STREQ(line, "0) Timer RESETTING");
   p.type = 70;  // Scatter Chart needs a point

@@ -115,7 +115,7 @@ class Examples : public vxtest::PartsTest, public ::testing::WithParamInterface<
     EXPECT_GE(k, 0);
     Part& p = P(k);
     p.terminalCount = inputs + 3;
-    for (int t = 0; t < p.terminalCount; ++t) p.isInput[t] = 1;
+    for (int t = 0; t < p.terminalCount; ++t) p.term[t].isInput = 1;
     p.multiplier = 4.0;  // 3 places
     p.x[0] = x;
     p.y[0] = y;
@@ -138,7 +138,7 @@ class Examples : public vxtest::PartsTest, public ::testing::WithParamInterface<
     ADD_FAILURE() << "no part of type " << type;
     return 0;
   }
-  double In(int type, int nth = 0, int pin = 0) { return P(Find(type, nth)).value[pin]; }
+  double In(int type, int nth = 0, int pin = 0) { return P(Find(type, nth)).term[pin].value; }
   double OutOf(int type, int nth, int pin) { return Out(Find(type, nth), pin); }
 
   void SetUp() override {

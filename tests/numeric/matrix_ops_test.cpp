@@ -13,7 +13,7 @@ using vxtest::PythonNumbers;
 
 TEST_F(MatrixOpsTest, InverseAndDeterminantOfTheExample) {
   // Rows (4, 7) and (2, 6): dimension 0 is the row, so columns run first.
-  parts_[0].value[0] = Make({2, 2}, "L", {{4, 2, 7, 6}});
+  parts_[0].term[0].value = Make({2, 2}, "L", {{4, 2, 7, 6}});
   ASSERT_TRUE(MatrixInverterOp(parts(), 0, 0));
   const int t = ArrayIndexOf(Slot0());
   EXPECT_EQ('D', ArrayTypeCodeAt(t, 0));
@@ -33,7 +33,7 @@ TEST_F(MatrixOpsTest, TwoParametersMatchNumpy) {
     b.push_back(std::sin(1.1 * k + 0.2) * 2 + (k % 5 == 0 ? 1 : 0));
   }
   const double id = Make({4, 4}, "DF", {a, b});
-  parts_[0].value[0] = id;
+  parts_[0].term[0].value = id;
   ASSERT_TRUE(MatrixInverterOp(parts(), 0, 0));
   for (int p = 0; p < 2; ++p) {
     const std::vector<double> cells = Values(id, p);  // F cells as stored
@@ -48,7 +48,7 @@ TEST_F(MatrixOpsTest, TwoParametersMatchNumpy) {
   double det;
   EXPECT_FALSE(MatrixDeterminantOp(parts(), 0, 0, &det));
   const double single = Make({4, 4}, "D", {a});
-  parts_[0].value[0] = single;
+  parts_[0].term[0].value = single;
   ASSERT_TRUE(MatrixDeterminantOp(parts(), 0, 0, &det));
   const std::vector<double> want =
       PythonNumbers("print(np.linalg.det(np.array(" + PyList(a) + ").reshape(4, 4, order='F')))");
@@ -66,7 +66,7 @@ TEST_F(MatrixOpsTest, RefusedMatrices) {
       -5.0,
   };
   for (double id : cases) {
-    parts_[0].value[0] = id;
+    parts_[0].term[0].value = id;
     double det = 42;
     EXPECT_FALSE(MatrixInverterOp(parts(), 0, 0)) << id;
     EXPECT_FALSE(MatrixDeterminantOp(parts(), 0, 0, &det)) << id;
@@ -87,8 +87,8 @@ TEST_F(MatrixOpsTest, DotProduct) {
   } cases[] = {{a, b, true, 32}, {byParams, b, true, 32}, {a, four, false, 0},
                {one, one, false, 0}, {a, gap, false, 0}, {a, 3.0, false, 0}};
   for (const Case& c : cases) {
-    parts_[0].value[0] = c.x;
-    parts_[0].value[1] = c.y;
+    parts_[0].term[0].value = c.x;
+    parts_[0].term[1].value = c.y;
     double r = -1;
     EXPECT_EQ(c.ok, VectorDotProductOp(parts(), 0, 0, 1, &r));
     if (c.ok) { EXPECT_EQ(c.want, r); }

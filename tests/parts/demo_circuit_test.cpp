@@ -85,7 +85,7 @@ class DemoCircuit : public vxtest::PartsTest {
     EXPECT_NEAR(Out(cosine, 4), 0.0, 0.01);
     EXPECT_NEAR(Out(sine, 4), -1.0, 0.01);
     const int meter = FindType(READOUT_TYPE);
-    EXPECT_NEAR(P(meter).value[0], Out(cosine, 4), 1e-12);
+    EXPECT_NEAR(P(meter).term[0].value, Out(cosine, 4), 1e-12);
   }
 };
 

@@ -32,8 +32,8 @@ TEST(AnalogCarModel, SteeringAndSpeedAgainstTheEquations) {
     Part p = Blank();
     std::string got;
     for (int k = 0; k < 360; ++k) {
-      p.value[2] = k < 200 ? 5.0 : (k < 260 ? 0.0 : -5.0);
-      p.value[1] = k >= 200 && k < 260 ? 2.0 : 0.0;
+      p.term[2].value = k < 200 ? 5.0 : (k < 260 ? 0.0 : -5.0);
+      p.term[1].value = k >= 200 && k < 260 ? 2.0 : 0.0;
       AnalogCarMove(p, 0.05, onRoad, 30.0, false, 10000, 10000);
       if (k % 20 == 19) got += std::to_string(p.state[CAR_SPEED]) + " ";
     }
@@ -218,7 +218,7 @@ TEST_F(AnalogDrive, CrashIntoAnEnforcingBarrierHeadlessAndTheStatusLine) {
   EXPECT_EQ(P(c).y[0], 50);
   Part* t = IconTemplate(AnalogCarIconFamily(), P(c));
   ASSERT_NE(t, nullptr);
-  EXPECT_EQ(t->value[8], P(c).state[CAR_SPEED]);
+  EXPECT_EQ(t->term[8].value, P(c).state[CAR_SPEED]);
   char line[400];
   AnalogCarIconDescribe(win, c, line, sizeof line);
   EXPECT_EQ(std::string(line).substr(0, 45), "1) power.cct turn: 0.0, brakes: 0.0, drive: 5");

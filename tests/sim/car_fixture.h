@@ -133,8 +133,8 @@ class CarTest : public simtest::SimTest {
   // red, a gate stands down, a barrier has radius 20 and crashes nobody.
   int Sensed(int type, int x, int y) {
     const int o = Bare(type, x, y);
-    if (type == SIM_TRAFFIC_ICON) P(o).value[2] = 5.0;
-    if (type == SIM_GATE_ICON) P(o).value[3] = 5.0;
+    if (type == SIM_TRAFFIC_ICON) P(o).term[2].value = 5.0;
+    if (type == SIM_GATE_ICON) P(o).term[3].value = 5.0;
     if (type == SIM_BARRIER) {
       P(o).setting = 20;
       P(o).choice = 0;

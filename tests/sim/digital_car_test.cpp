@@ -48,9 +48,9 @@ TEST(DigitalCarModel, SpeedLaw) {
   for (const Case& c : cases) {
     Part p = Blank();
     p.state[CAR_SPEED] = c.start;
-    p.value[3] = c.forward ? 5.0 : 0.0;
-    p.value[4] = c.back ? 5.0 : 0.0;
-    p.value[2] = c.brakes ? 5.0 : 0.0;
+    p.term[3].value = c.forward ? 5.0 : 0.0;
+    p.term[4].value = c.back ? 5.0 : 0.0;
+    p.term[2].value = c.brakes ? 5.0 : 0.0;
     DigitalCarMove(p, c.dt, c.onRoad, c.limit, false, 10000, 10000);
     EXPECT_NEAR(p.state[CAR_SPEED], c.speed, 1e-9) << c.start << " " << c.forward << c.back << c.brakes;
   }
@@ -74,7 +74,7 @@ TEST(DigitalCarModel, SteeringStepsAndTurning) {
   Part p = Blank();
   p.state[CAR_STEER_ANGLE] = -0.5;
   p.state[CAR_SPEED] = 1.5;
-  p.value[3] = 5.0;
+  p.term[3].value = 5.0;
   DigitalCarMove(p, 0.01, true, 55.0, false, 10000, 10000);
   EXPECT_EQ(p.setting, 0.0);
   p.state[CAR_SPEED] = 20.0;
@@ -88,14 +88,14 @@ TEST(DigitalCarModel, MoveClampsToTheCanvasAndReportsPixels) {
   p.state[CAR_Y] = p.state[CAR_LAST_PIXEL_Y] = 500.0;
   p.setting = 3 * kPi / 2;  // west
   p.state[CAR_SPEED] = 20.0;
-  p.value[3] = 5.0;
+  p.term[3].value = 5.0;
   car::Move m = DigitalCarMove(p, 1.0, true, 55.0, true, 10000, 10000);
   EXPECT_EQ(p.state[CAR_X], 30.0);
   EXPECT_EQ(p.state[CAR_SPEED], 0.0);
   EXPECT_EQ(m.dx, -10);
   EXPECT_EQ(p.x[0], 30);
   // No pixel move but new commands: reported as a move of one to the right.
-  p.value[3] = 0.0;
+  p.term[3].value = 0.0;
   m = DigitalCarMove(p, 0.01, true, 55.0, true, 10000, 10000);
   EXPECT_EQ(m.dx, 1);
   EXPECT_EQ(m.dy, 0);
@@ -352,8 +352,8 @@ TEST_F(DigitalDrive, PickerTurningAndStatusLine) {
   EXPECT_EQ(DigitalCarIconHitTest(win, c, PNT{200, 300 + 20}), 0);
   DigitalCarIconMouse(win, c, PNT{200, 100});
   EXPECT_NEAR(P(c).setting, 3 * kPi / 2, 1e-9);
-  P(c).value[0] = 5.0;
-  P(c).value[2] = 5.0;
+  P(c).term[0].value = 5.0;
+  P(c).term[2].value = 5.0;
   P(c).setting = 1.0;
   char line[400];
   DigitalCarIconDescribe(win, c, line, sizeof line);

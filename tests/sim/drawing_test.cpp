@@ -47,8 +47,8 @@ TEST(SimDrawing, PartsMatchTheirGoldenPictures) {
       {"signal_template", SIM_TRAFFIC_TEMPLATE,
        [](Part& p) {
          p.hasValue = 1;
-         p.value[0] = 5.0;  // North red
-         p.value[5] = 5.0;  // East yellow
+         p.term[0].value = 5.0;  // North red
+         p.term[5].value = 5.0;  // East yellow
          p.held[9] = 5.0;
        }},
       {"elevator", SIM_ELEVATOR,
@@ -90,7 +90,7 @@ TEST(SimDrawing, PartsMatchTheirGoldenPictures) {
       d[i].x[0] = 400;
       d[i].y[0] = 250;
       d[i].state[GATE_ARM_ANGLE] = 1.5;
-      d[i].value[2] = 5.0;
+      d[i].term[2].value = 5.0;
       d.ws.partCount = i + 1;
     } else {
       i = Placed(d, pic.type, pic.type == SIM_ROAD ? 200 : 400, 300);

@@ -123,7 +123,7 @@ TEST_F(IconTest, GateIconRunsItsCircuitEveryTick) {
   Run();
   Tick(0.05, 10);
   EXPECT_NEAR(P(icon).state[GATE_ARM_ANGLE], 0.2, 1e-9);
-  EXPECT_EQ(P(icon).value[0], 5.0);
+  EXPECT_EQ(P(icon).term[0].value, 5.0);
   Part* t = IconTemplate(GateIconFamily(), P(icon));
   ASSERT_NE(t, nullptr);
   EXPECT_EQ(t->state[SIM_ICON_X], 300.0);
@@ -131,7 +131,7 @@ TEST_F(IconTest, GateIconRunsItsCircuitEveryTick) {
   Car(250, 305);
   Tick(0.05);
   EXPECT_EQ(t->held[4], 5.0);
-  EXPECT_EQ(t->value[4], 5.0);
+  EXPECT_EQ(t->term[4].value, 5.0);
   EXPECT_EQ(t->held[5], 0.0);
   // The full reset leaves the inner template's arm where it was.
   Run();

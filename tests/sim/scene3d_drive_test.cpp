@@ -23,7 +23,7 @@ struct Seen {
   bool operator==(const Seen&) const = default;
 };
 Seen SeenOf(const Part& p) {
-  return Seen{p.x[0], p.y[0], p.setting, p.state[CAR_STEER_ANGLE], p.value[2], p.value[3], p.value[4]};
+  return Seen{p.x[0], p.y[0], p.setting, p.state[CAR_STEER_ANGLE], p.term[2].value, p.term[3].value, p.term[4].value};
 }
 
 TEST_F(SceneDrive, TheViewFollowsADrivingCarOnceATick) {

@@ -25,12 +25,12 @@ class SimTest : public vxtest::PartsTest {
   // Pin numbers of part i: its input n, its first output.
   int InPin(int i, int n) {
     for (int k = 0; k < P(i).terminalCount; ++k)
-      if (P(i).isInput[k] && n-- == 0) return k;
+      if (P(i).term[k].isInput && n-- == 0) return k;
     return -1;
   }
   int OutPin(int i) {
     for (int k = 0; k < P(i).terminalCount; ++k)
-      if (P(i).isOutput[k]) return k;
+      if (P(i).term[k].isOutput) return k;
     return -1;
   }
   // Output of a (or its pin aPin) to input n of b.

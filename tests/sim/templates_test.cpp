@@ -90,7 +90,7 @@ TEST_F(SimTest, SignalLampsFollowStopAndCaution) {
   SetConstant(stop, 0.0);
   SetConstant(stop, 3.0);
   SetConstant(stop, 4.0);  // same level: not taken over
-  EXPECT_EQ(P(s).value[0], 3.0);
+  EXPECT_EQ(P(s).term[0].value, 3.0);
 }
 
 TEST_F(SimTest, SignalSensorBoxesToggleInRunMode) {
@@ -124,7 +124,7 @@ class ElevatorTest : public SimTest {
   }
   int Position() const {
     for (int k = 5; k <= 9; ++k)
-      if (ws.parts[e].value[k] == 5.0) return k;
+      if (ws.parts[e].term[k].value == 5.0) return k;
     return -1;
   }
   int e = -1;

@@ -14,7 +14,7 @@ std::vector<Part> MakeParts(int n) {
   for (Part& p : parts) {
     p = Part{};
     p.magic = PART_MAGIC;
-    for (int k = 0; k < MAX_TERMINALS; ++k) p.driverPart[k] = -1;
+    for (int k = 0; k < MAX_TERMINALS; ++k) p.term[k].driverPart = -1;
   }
   return parts;
 }
@@ -80,17 +80,17 @@ TEST(TerminalRects, ByOrientation) {
 TEST(OutputConnection, ReadersAndWires) {
   auto parts = MakeParts(3);
   parts[1].terminalCount = 2;
-  parts[1].driven[1] = 1;
-  parts[1].driverPart[1] = 0;  // driven, but an output: ignored
+  parts[1].term[1].driven = 1;
+  parts[1].term[1].driverPart = 0;  // driven, but an output: ignored
   EXPECT_FALSE(IsOutputConnected(parts.data(), 0, 3));
   parts[2].type = WIRE2_TYPE;
   parts[2].terminalCount = 2;
-  parts[2].driven[0] = 1;
-  parts[2].driverPart[0] = 0;
+  parts[2].term[0].driven = 1;
+  parts[2].term[0].driverPart = 0;
   EXPECT_TRUE(IsOutputConnected(parts.data(), 0, 3));
   parts[2].type = 1;
   EXPECT_FALSE(IsOutputConnected(parts.data(), 0, 3));
-  parts[2].isInput[0] = 1;
+  parts[2].term[0].isInput = 1;
   EXPECT_TRUE(IsOutputConnected(parts.data(), 0, 3));
   parts[2].terminalCount = 0;  // pins beyond the count do not count
   EXPECT_FALSE(IsOutputConnected(parts.data(), 0, 3));
@@ -99,10 +99,10 @@ TEST(OutputConnection, ReadersAndWires) {
 TEST(ChangeDetection, ResetClearsFlagAndHashes) {
   auto parts = MakeParts(1);
   parts[0].hasValue = 1;
-  for (uint32_t& h : parts[0].hash) h = 77;
+  for (Terminal& t : parts[0].term) t.hash = 77;
   ResetChangeDetection(parts.data(), 0);
   EXPECT_EQ(parts[0].hasValue, 0);
-  for (uint32_t h : parts[0].hash) EXPECT_EQ(h, 0u);
+  for (const Terminal& t : parts[0].term) EXPECT_EQ(t.hash, 0u);
 }
 
 TEST(PinDescription, PlainValueUndrivenAndSmallBuffer) {
@@ -112,7 +112,7 @@ TEST(PinDescription, PlainValueUndrivenAndSmallBuffer) {
   DescribePinValueOf(parts.data(), 12, 1, true, "Wire ", out, sizeof out, true);
   EXPECT_STREQ(out, "12) Wire  not driven");
 
-  parts[3].value[0] = 2.5;
+  parts[3].term[0].value = 2.5;
   DescribePinValueOf(parts.data(), 3, 0, false, "Terminal ", out, sizeof out, false);
   EXPECT_EQ(std::string(out), "Terminal  value = 2.5" + std::string(27, ' '));
 
@@ -120,8 +120,8 @@ TEST(PinDescription, PlainValueUndrivenAndSmallBuffer) {
   DescribePinValueOf(parts.data(), 3, 0, false, "Terminal ", small, sizeof small, false);
   EXPECT_STREQ(small, "untouched");
 
-  parts[5].driverPart[2] = 3;
-  parts[5].driverPin[2] = 0;
+  parts[5].term[2].driverPart = 3;
+  parts[5].term[2].driverPin = 0;
   DescribePinValueOf(parts.data(), 5, 2, true, "Wire ", out, sizeof out, true);
   EXPECT_EQ(std::string(out).rfind("5) Wire  value = 2.5", 0), 0u);
 }
@@ -147,7 +147,7 @@ TEST(PinDescription, ArrayValue) {
   h.arrayIndexOf = [](double) { return 2; };
   auto parts = MakeParts(8);
   std::strcpy(parts[7].name, "Maker");
-  parts[7].value[0] = -999000002.0;
+  parts[7].term[0].value = -999000002.0;
   char out[150] = "";
   DescribePinValueOf(parts.data(), 7, 0, false, "Terminal ", out, sizeof out, false);
   EXPECT_STREQ(out,

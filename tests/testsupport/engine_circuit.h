@@ -31,7 +31,7 @@ inline void ReportOutput(WINDOW win, Part* parts, int count, int i) {
 }
 
 inline void SourcePropagate(WINDOW win, Part* parts, int count, int i) {
-  parts[i].value[0] = parts[i].setting;
+  parts[i].term[0].value = parts[i].setting;
   ReportOutput(win, parts, count, i);
 }
 
@@ -39,7 +39,7 @@ inline void SourcePropagate(WINDOW win, Part* parts, int count, int i) {
 inline void GatePropagate(WINDOW win, Part* parts, int count, int i) {
   const bool a = GetInputValue(parts, i, 1), b = GetInputValue(parts, i, 2);
   Part& p = parts[i];
-  p.value[0] = a || b ? (a ? p.value[1] : 0.0) + (b ? p.value[2] : 0.0) : NOVALUE;
+  p.term[0].value = a || b ? (a ? p.term[1].value : 0.0) + (b ? p.term[2].value : 0.0) : NOVALUE;
   ReportOutput(win, parts, count, i);
 }
 
@@ -78,14 +78,14 @@ inline Part BlankPart(int type) {
   p.magic = PART_MAGIC;
   p.type = type;
   p.pointCount = 1;
-  for (int k = 0; k < MAX_TERMINALS; ++k) p.driverPart[k] = p.driverPin[k] = -1;
+  for (int k = 0; k < MAX_TERMINALS; ++k) p.term[k].driverPart = p.term[k].driverPin = -1;
   return p;
 }
 
 inline void PlacePin(Part& p, int pin, int x, int y, bool input, bool output) {
   p.pinRect[pin] = RCT{y - 5, x - 5, y + 5, x + 5};
-  p.isInput[pin] = input;
-  p.isOutput[pin] = output;
+  p.term[pin].isInput = input;
+  p.term[pin].isOutput = output;
   if (p.terminalCount < pin + 1) p.terminalCount = pin + 1;
 }
 

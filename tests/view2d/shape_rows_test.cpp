@@ -207,13 +207,13 @@ TEST(ShapePictures, ImageIsDrawnUnmirroredAndDroppedWithItsArray) {
   for (int r = 0; r < 3; ++r)
     for (int c = 0; c < 3; ++c) ArraySetValue(m, c + 3 * r, 0, mirror[3 * r + c]);
   ArrayChanged(m);
-  d[d[s].driverPart[9]].value[0] = ArrayRecordAt(m).id;
+  d[d[s].term[9].driverPart].term[0].value = ArrayRecordAt(m).id;
   d.Propagate(s);
   RedrawWholeWindow(d.ws.views2d[0]);
   EXPECT_EQ(d.PixelAt(0, -30, 0), 0xFF0000u);
   // Line width setting 0: the picture without its frame.
   d[s].choice2 = 0;
-  d[d[s].driverPart[7]].value[0] = 0.0;
+  d[d[s].term[7].driverPart].term[0].value = 0.0;
   d.Propagate(s);
   EXPECT_EQ(d[s].image, nullptr);
 }

@@ -20,7 +20,7 @@ inline int Doubles(ViewDesk& d, const std::vector<double>& values) {
   EXPECT_TRUE(ArrayNewPartArray3(d.ws.parts, src, 0, 1, 1, static_cast<int>(values.size()), 0, 0, codes));
   for (size_t k = 0; k < values.size(); ++k)
     ArraySetValue(ArrayIndexOf(d[src].arraySlots[0]), static_cast<int>(k), 0, values[k]);
-  d[src].value[0] = d[src].arraySlots[0];
+  d[src].term[0].value = d[src].arraySlots[0];
   return src;
 }
 

@@ -38,7 +38,7 @@ int Texts(ViewDesk& d, const std::vector<std::string>& texts) {
     char* cell = ArrayTextCell(t, static_cast<int>(k), 0);
     std::snprintf(cell, static_cast<size_t>(ArrayElementSize(t, 0)), "%s", texts[k].c_str());
   }
-  d[src].value[0] = d[src].arraySlots[0];
+  d[src].term[0].value = d[src].arraySlots[0];
   return src;
 }
 
@@ -109,7 +109,7 @@ TEST(TwoDText, LabelTextAndParagraphGolden) {
   const char ccode[1] = {'C'};
   ASSERT_TRUE(ArrayNewPartArray3(d.ws.parts, chars, 0, 1, 1, 18, 0, 0, ccode));
   std::memcpy(ArrayParameterData(ArrayIndexOf(d[chars].arraySlots[0]), 0), lines, 18);
-  d[chars].value[0] = d[chars].arraySlots[0];
+  d[chars].term[0].value = d[chars].arraySlots[0];
   d.Wire(para, 6, chars);
   Drive(d, para, 5, 12.0);
   Drive(d, para, 4, -80.0);
@@ -117,7 +117,7 @@ TEST(TwoDText, LabelTextAndParagraphGolden) {
   d.Propagate(para);
   Golden(d, "text_parts");
   EXPECT_EQ(d[l].choice2, 6);  // raised and stored at the first drawing
-  EXPECT_EQ(d[t].value[8], VIEW2D_IDENTITY_ID);
+  EXPECT_EQ(d[t].term[8].value, VIEW2D_IDENTITY_ID);
 }
 
 TEST(TwoDText, WrappedTextKeepsAtMost25Lines) {
@@ -202,22 +202,22 @@ TEST(TwoDControls, KnobFollowsTheDragWithinItsTrackGolden) {
   const WINDOW v = d.Open(0);
   const int k = d.Create(TWODKNOB_TYPE);
   PartClassOf(TWODKNOB_TYPE).TickPropagate(d.win(), d.ws.parts, d.ws.partCount, k);
-  EXPECT_EQ(d[k].value[0], 0.0);
+  EXPECT_EQ(d[k].term[0].value, 0.0);
   EXPECT_EQ(d[k].hasValue, 1);
   xvt_test_send_mouse(v, E_MOUSE_DOWN, At(d, 4, 4));  // inside the thumb's square
   xvt_test_send_mouse(v, E_MOUSE_MOVE, At(d, 40, -30));
-  EXPECT_EQ(d[k].value[0], 40.0);
-  EXPECT_EQ(d[k].value[1], -30.0);
+  EXPECT_EQ(d[k].term[0].value, 40.0);
+  EXPECT_EQ(d[k].term[1].value, -30.0);
   xvt_test_send_mouse(v, E_MOUSE_MOVE, At(d, 300, 250));
-  EXPECT_EQ(d[k].value[0], 100.0);
-  EXPECT_EQ(d[k].value[1], 100.0);
+  EXPECT_EQ(d[k].term[0].value, 100.0);
+  EXPECT_EQ(d[k].term[1].value, 100.0);
   xvt_test_send_mouse(v, E_MOUSE_UP, At(d, 300, 250));
   xvt_test_send_mouse(v, E_MOUSE_MOVE, At(d, 0, 0));  // released: stays
-  EXPECT_EQ(d[k].value[0], 100.0);
+  EXPECT_EQ(d[k].term[0].value, 100.0);
   Golden(d, "knob_dragged");
   xvt_test_send_mouse(v, E_MOUSE_DOWN, At(d, 0, 0));  // the track away from the thumb does not take it
   xvt_test_send_mouse(v, E_MOUSE_MOVE, At(d, -20, 0));
-  EXPECT_EQ(d[k].value[0], 100.0);
+  EXPECT_EQ(d[k].term[0].value, 100.0);
 
   // The dialog swaps reversed limits and centres the thumb.
   xvt_test_script_dialog(8654, XvtDlgScript().Choose(42, 0).Text(52, "50").Text(62, "-50").Text(12, "5").Press(1));
@@ -237,15 +237,15 @@ TEST(TwoDControls, DialAccumulatesTurnsThroughTheMouseGolden) {
   xvt_test_send_mouse(v, E_MOUSE_DOWN, At(d, 0, 30));
   EXPECT_EQ(d[dial].setting, 0.0);  // a press alone does not turn it
   xvt_test_send_mouse(v, E_MOUSE_MOVE, At(d, 30, 0));
-  EXPECT_NEAR(d[dial].value[0], 0.25, 1e-12);
+  EXPECT_NEAR(d[dial].term[0].value, 0.25, 1e-12);
   Golden(d, "dial_quarter");
   // Round three times clockwise in quarter steps.
   const int steps[4][2] = {{0, -30}, {-30, 0}, {0, 30}, {30, 0}};
   for (int turn = 0; turn < 3; ++turn)
     for (const auto& s : steps) xvt_test_send_mouse(v, E_MOUSE_MOVE, At(d, s[0], s[1]));
-  EXPECT_NEAR(d[dial].value[0], 3.25, 1e-9);
+  EXPECT_NEAR(d[dial].term[0].value, 3.25, 1e-9);
   for (int k = 3; k >= 0; --k) xvt_test_send_mouse(v, E_MOUSE_MOVE, At(d, steps[k][0], steps[k][1]));
-  EXPECT_NEAR(d[dial].value[0], 2.5, 1e-9);
+  EXPECT_NEAR(d[dial].term[0].value, 2.5, 1e-9);
   xvt_test_send_mouse(v, E_MOUSE_UP, At(d, 0, 0));
   xvt_test_script_dialog(8933, XvtDlgScript().Text(97, "0").Text(12, "40").Text(72, "50").Press(1));
   EXPECT_EQ(PartClassOf(TWODDIAL_TYPE).Dialog(d.win(), dial), 1);
@@ -265,7 +265,7 @@ int PointArray(ViewDesk& d, const std::vector<double>& xy, int s1 = 0) {
     ArraySetValue(t, k, 0, xy[2 * k]);
     ArraySetValue(t, k, 1, xy[2 * k + 1]);
   }
-  d[src].value[0] = d[src].arraySlots[0];
+  d[src].term[0].value = d[src].arraySlots[0];
   return src;
 }
 

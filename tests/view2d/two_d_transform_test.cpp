@@ -44,7 +44,7 @@ TEST(TwoDTransforms, AChainActsNearestTheShapeFirstAsNumpyDoes) {
   const int ex = d.Create(TWODEXPAND_TYPE);
   d.Wire(ex, 0, ref);
   d.Propagate(ex);
-  for (int k = 0; k < 9; ++k) EXPECT_EQ(d[ex].value[1 + k], k % 4 == 0 ? 1.0 : 0.0) << k;
+  for (int k = 0; k < 9; ++k) EXPECT_EQ(d[ex].term[1 + k].value, k % 4 == 0 ? 1.0 : 0.0) << k;
 
   const int tr = d.Create(TWODTRANSLATE_TYPE);
   d.Wire(tr, 2, ref);
@@ -59,8 +59,8 @@ TEST(TwoDTransforms, AChainActsNearestTheShapeFirstAsNumpyDoes) {
   d.Wire(pt, 2, rot, 2);
   Drive(d, pt, 0, 1.0);
   d.Propagate(pt);
-  EXPECT_NEAR(d[pt].value[3], 5.0, 1e-12);
-  EXPECT_NEAR(d[pt].value[4], 1.0, 1e-12);
+  EXPECT_NEAR(d[pt].term[3].value, 5.0, 1e-12);
+  EXPECT_NEAR(d[pt].term[4].value, 1.0, 1e-12);
 
   // Scale with only X, then a rotation in grads (a full turn is 400).
   const int sc = d.Create(TWODSCALE_TYPE);
@@ -78,7 +78,7 @@ TEST(TwoDTransforms, AChainActsNearestTheShapeFirstAsNumpyDoes) {
       "T=np.eye(3); T[0,2]=5\n"
       "m=T@R(np.pi/2)@np.diag([2,1,1.0])@R(50*np.pi/200)\n"
       "print(' '.join(repr(v) for v in m.flatten()))\n");
-  ExpectMatrix(Matrix(d[grads].value[2]), want);
+  ExpectMatrix(Matrix(d[grads].term[2].value), want);
 }
 
 TEST(TwoDTransforms, MissingCoordinatesTakeTheNeutralValue) {
@@ -102,9 +102,9 @@ TEST(TwoDTransforms, MissingCoordinatesTakeTheNeutralValue) {
     if (c.pin >= 0) Drive(d, t, c.pin, c.value);
     d.Propagate(t);
     if (c.want.empty()) {
-      EXPECT_EQ(d[t].value[3], NOVALUE) << c.what;
+      EXPECT_EQ(d[t].term[3].value, NOVALUE) << c.what;
     } else {
-      ExpectMatrix(Matrix(d[t].value[3]), c.want);
+      ExpectMatrix(Matrix(d[t].term[3].value), c.want);
     }
   }
   // A plain 0 is no transform for these parts.
@@ -113,7 +113,7 @@ TEST(TwoDTransforms, MissingCoordinatesTakeTheNeutralValue) {
   Drive(d, t, 2, 0.0);
   Drive(d, t, 0, 1.0);
   d.Propagate(t);
-  EXPECT_EQ(d[t].value[3], NOVALUE);
+  EXPECT_EQ(d[t].term[3].value, NOVALUE);
 }
 
 TEST(TwoDTransforms, ArrayAnglesMakeAStackThatMustMatchAnIncomingOne) {
@@ -126,11 +126,11 @@ TEST(TwoDTransforms, ArrayAnglesMakeAStackThatMustMatchAnIncomingOne) {
   d.Propagate(rot);
   uint16_t params = 0, dims = 0;
   uint32_t s0 = 0, s1 = 0, s2 = 0;
-  ASSERT_TRUE(ArrayGetShape3(d[rot].value[2], &params, &dims, &s0, &s1, &s2));
+  ASSERT_TRUE(ArrayGetShape3(d[rot].term[2].value, &params, &dims, &s0, &s1, &s2));
   EXPECT_EQ(dims, 3);
   EXPECT_EQ(s2, 4u);
   double m[16];
-  ASSERT_TRUE(ArrayGetMatrixAt(d[rot].value[2], 3, 3, m));
+  ASSERT_TRUE(ArrayGetMatrixAt(d[rot].term[2].value, 3, 3, m));
   EXPECT_NEAR(m[0], std::cos(1.5), 1e-12);
   EXPECT_NEAR(m[4], std::sin(1.5), 1e-12);
   // Five angles against the stack of four: no value.
@@ -139,30 +139,30 @@ TEST(TwoDTransforms, ArrayAnglesMakeAStackThatMustMatchAnIncomingOne) {
   d.Wire(again, 0, five);
   d.Wire(again, 1, rot, 2);
   d.Propagate(again);
-  EXPECT_EQ(d[again].value[2], NOVALUE);
+  EXPECT_EQ(d[again].term[2].value, NOVALUE);
   // The 4 x 4 identity is read through its top-left block.
   const int on3D = d.Create(TWODROTATE_TYPE);
   Drive(d, on3D, 0, 0.0);
   Drive(d, on3D, 1, -999000001.0);
   d.Propagate(on3D);
-  ExpectMatrix(Matrix(d[on3D].value[2]), {1, 0, 0, 0, 1, 0, 0, 0, 1});
+  ExpectMatrix(Matrix(d[on3D].term[2].value), {1, 0, 0, 0, 1, 0, 0, 0, 1});
 }
 
 TEST(TwoDTransforms, CompressKeepsItsIdWhileItsContentFollowsTheInputs) {
   ViewDesk d;
   const int c = d.Create(TWODCOMPRESS_TYPE);
   d.Propagate(c);
-  EXPECT_EQ(d[c].value[9], NOVALUE);
+  EXPECT_EQ(d[c].term[9].value, NOVALUE);
   const int two = d.AddSource(2.0);
   d.Wire(c, 4, two);
   d.Propagate(c);
-  ExpectMatrix(Matrix(d[c].value[9]), {0, 0, 0, 0, 2, 0, 0, 0, 0});
-  const double id = d[c].value[9];
-  const uint32_t hash = d[c].hash[9];
-  d[two].value[0] = 3.0;
+  ExpectMatrix(Matrix(d[c].term[9].value), {0, 0, 0, 0, 2, 0, 0, 0, 0});
+  const double id = d[c].term[9].value;
+  const uint32_t hash = d[c].term[9].hash;
+  d[two].term[0].value = 3.0;
   d.Propagate(c);
-  EXPECT_EQ(d[c].value[9], id);
-  EXPECT_NE(d[c].hash[9], hash);
+  EXPECT_EQ(d[c].term[9].value, id);
+  EXPECT_NE(d[c].term[9].hash, hash);
   ExpectMatrix(Matrix(id), {0, 0, 0, 0, 3, 0, 0, 0, 0});
   // Transform with array X maps every element; an unconnected transform gives nothing.
   const int xs = Doubles(d, {1.0, 2.0, NOVALUE});
@@ -170,12 +170,12 @@ TEST(TwoDTransforms, CompressKeepsItsIdWhileItsContentFollowsTheInputs) {
   d.Wire(pt, 0, xs);
   Drive(d, pt, 1, 1.0);
   d.Propagate(pt);
-  EXPECT_EQ(d[pt].value[3], NOVALUE);
+  EXPECT_EQ(d[pt].term[3].value, NOVALUE);
   d.Wire(pt, 2, c, 9);
   d.Propagate(pt);
-  ASSERT_TRUE(IsArray(d[pt].value[4]));
-  EXPECT_EQ(ArrayGetValue(ArrayIndexOf(d[pt].value[4]), 1, 0), 3.0);
-  EXPECT_EQ(ArrayGetValue(ArrayIndexOf(d[pt].value[3]), 2, 0), NOVALUE);
+  ASSERT_TRUE(IsArray(d[pt].term[4].value));
+  EXPECT_EQ(ArrayGetValue(ArrayIndexOf(d[pt].term[4].value), 1, 0), 3.0);
+  EXPECT_EQ(ArrayGetValue(ArrayIndexOf(d[pt].term[3].value), 2, 0), NOVALUE);
 }
 
 TEST(TwoDTransforms, RotateDialogStoresTheAngleModeAsTheDefault) {

@@ -54,7 +54,7 @@ TEST(Exporter, WritesOnEachRiseAbove2) {
   const Step steps[] = {{5.0, true}, {5.0, false}, {0.0, false}, {2.0, false}, {1.9, false}, {2.1, true}};
   for (const Step& s : steps) {
     std::filesystem::remove(file);
-    d[src].value[0] = s.trigger;
+    d[src].term[0].value = s.trigger;
     d.Propagate(e);
     EXPECT_EQ(std::filesystem::exists(file), s.writes) << s.trigger;
   }
@@ -73,7 +73,7 @@ TEST(Exporter, DialogKeepsOkOffForABadRegionAndRefusesEscapingNames) {
   EXPECT_FALSE(xvt_test_dialogs().back().Find(1)->enabled);
   EXPECT_EQ(d[e].choice, 100);
   std::snprintf(d[e].text2, sizeof d[e].text2, "%s", "../outside.jpg");
-  d[src].value[0] = 5.0;
+  d[src].term[0].value = 5.0;
   d.Propagate(e);
   EXPECT_FALSE(std::filesystem::exists(d.folder.path().parent_path() / "outside.jpg"));
   EXPECT_NE(xvt_test_last_message(XVT_MSG_ERROR).find("start-up folder"), std::string::npos);
@@ -149,7 +149,7 @@ TEST(ViewFile, SeveralViewsSaveAndReloadByteExactWithTheSamePictures) {
   // array; drive them the same way.
   ASSERT_EQ(other.partCount, d.ws.partCount);
   for (int i = 0; i < other.partCount; ++i) {
-    std::copy(std::begin(d[i].value), std::end(d[i].value), std::begin(other.parts[i].value));
+    for (int k = 0; k < MAX_TERMINALS; ++k) other.parts[i].term[k].value = d[i].term[k].value;
     other.parts[i].hasValue = d[i].hasValue;
   }
   xvt_test_resize(other.views2d[0], 400, 300);
@@ -196,7 +196,7 @@ COLOR PainterPixel(ViewDesk& d, const Painter& p, int x, int y) {
 
 void Paint(ViewDesk& d, const Painter& p, std::initializer_list<double> values) {
   int k = 0;
-  for (double v : values) d[p.pins[k++]].value[0] = v;
+  for (double v : values) d[p.pins[k++]].term[0].value = v;
   d.Propagate(p.part);
 }
 
@@ -226,7 +226,7 @@ TEST(PixelPainter, PictureInTheViewGolden) {
   const Painter p = PlacedPainter(d);
   for (int x = 0; x < 40; ++x) Paint(d, p, {static_cast<double>(x), static_cast<double>(x), 0, 0, 255, 5, 0});
   Paint(d, p, {60, 60, 255, 0, 0, 5, 0, -999000000.0});
-  EXPECT_EQ(d[p.part].value[7], -999000000.0);
+  EXPECT_EQ(d[p.part].term[7].value, -999000000.0);
   RedrawWholeWindow(d.ws.views2d[0]);
   std::string why;
   EXPECT_TRUE(d.MatchesGolden(0, "pixel_painter_view", &why)) << why;

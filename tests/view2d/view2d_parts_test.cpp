@@ -27,7 +27,7 @@ TEST(ShapeParts, RectangleThroughTheIdentityGolden) {
   const int r = PlacedRectangle(d, 0.0);
   EXPECT_EQ(d[r].hasValue, 1);
   RedrawWholeWindow(d.ws.views2d[0]);
-  EXPECT_EQ(d[r].value[8], VIEW2D_IDENTITY_ID);
+  EXPECT_EQ(d[r].term[8].value, VIEW2D_IDENTITY_ID);
   std::string why;
   EXPECT_TRUE(d.MatchesGolden(0, "rectangle_identity", &why)) << why;
   EXPECT_EQ(d.PixelAt(0, 20, 20), kWhite);
@@ -169,15 +169,15 @@ TEST(Controls, ButtonOutputsFiveFromPressToReleaseAnywhere) {
   const int b = d.Create(TWODBUTTON_TYPE);
   EXPECT_EQ(d[b].choice, 15);
   xvt_test_send_mouse(v, E_MOUSE_DOWN, At(d, 0, 7, 0));  // the edge pixel x = w / 2 takes it
-  EXPECT_EQ(d[b].value[0], 5.0);
+  EXPECT_EQ(d[b].term[0].value, 5.0);
   EXPECT_EQ(d[b].hasValue, 1);
   std::string why;
   EXPECT_TRUE(d.MatchesGolden(0, "button_pressed", &why)) << why;
   xvt_test_send_mouse(v, E_MOUSE_MOVE, At(d, 0, 100, 100));
   xvt_test_send_mouse(v, E_MOUSE_UP, At(d, 0, 100, 100));
-  EXPECT_EQ(d[b].value[0], 0.0);
+  EXPECT_EQ(d[b].term[0].value, 0.0);
   xvt_test_send_mouse(v, E_MOUSE_DOWN, At(d, 0, 8, 0));  // one pixel further misses
-  EXPECT_EQ(d[b].value[0], 0.0);
+  EXPECT_EQ(d[b].term[0].value, 0.0);
   EXPECT_TRUE(d.MatchesGolden(0, "button_released", &why)) << why;
 }
 
@@ -189,10 +189,10 @@ TEST(Controls, TheLowerIndexTakesAPressAndOnlyEarlierMiceSeeIt) {
   const int b2 = d.Create(TWODBUTTON_TYPE);
   const int after = d.Create(TWODMOUSE_TYPE);
   xvt_test_send_mouse(v, E_MOUSE_DOWN, At(d, 0, 0, 0));
-  EXPECT_EQ(d[b1].value[0], 5.0);
-  EXPECT_NE(d[b2].value[0], 5.0);
-  EXPECT_EQ(d[before].value[2], 5.0);
-  EXPECT_NE(d[after].value[2], 5.0);
+  EXPECT_EQ(d[b1].term[0].value, 5.0);
+  EXPECT_NE(d[b2].term[0].value, 5.0);
+  EXPECT_EQ(d[before].term[2].value, 5.0);
+  EXPECT_NE(d[after].term[2].value, 5.0);
 }
 
 TEST(Controls, MouseReportsPixelsFromTheOriginAndReleasesFromAnyView) {
@@ -202,18 +202,18 @@ TEST(Controls, MouseReportsPixelsFromTheOriginAndReleasesFromAnyView) {
   const int m = d.Create(TWODMOUSE_TYPE);
   d[m].shorts[14] = 2;
   xvt_test_send_mouse(v2, E_MOUSE_MOVE, At(d, 2, 1, 0));
-  EXPECT_EQ(d[m].value[0], 1.0);
-  EXPECT_EQ(d[m].value[1], 0.0);
+  EXPECT_EQ(d[m].term[0].value, 1.0);
+  EXPECT_EQ(d[m].term[1].value, 0.0);
   xvt_test_send_mouse(v2, E_MOUSE_MOVE, At(d, 2, 0, 1));
-  EXPECT_EQ(d[m].value[1], 1.0);
+  EXPECT_EQ(d[m].term[1].value, 1.0);
   xvt_test_send_mouse(v0, E_MOUSE_MOVE, At(d, 0, 30, 30));  // another view's moves do not count
-  EXPECT_EQ(d[m].value[0], 0.0);
+  EXPECT_EQ(d[m].term[0].value, 0.0);
   xvt_test_send_mouse(v0, E_MOUSE_DOWN, At(d, 0, 0, 0));
-  EXPECT_EQ(d[m].value[2], 0.0);
+  EXPECT_EQ(d[m].term[2].value, 0.0);
   xvt_test_send_mouse(v2, E_MOUSE_DOWN, At(d, 2, 0, 0));
-  EXPECT_EQ(d[m].value[2], 5.0);
+  EXPECT_EQ(d[m].term[2].value, 5.0);
   xvt_test_send_mouse(v0, E_MOUSE_UP, At(d, 0, 0, 0));
-  EXPECT_EQ(d[m].value[2], 0.0);
+  EXPECT_EQ(d[m].term[2].value, 0.0);
 }
 
 TEST(Controls, AHeldButtonIsForgottenWhenItsIndexNowNamesAnotherPart) {
@@ -221,7 +221,7 @@ TEST(Controls, AHeldButtonIsForgottenWhenItsIndexNowNamesAnotherPart) {
   const WINDOW v = d.Open(0);
   const int b = d.Create(TWODBUTTON_TYPE);
   xvt_test_send_mouse(v, E_MOUSE_DOWN, At(d, 0, 0, 0));
-  ASSERT_EQ(d[b].value[0], 5.0);
+  ASSERT_EQ(d[b].term[0].value, 5.0);
   // Another part now sits at the held index: the release must leave it be.
   d[b].type = TWODMOUSE_TYPE;
   d[b].setting = 7.0;

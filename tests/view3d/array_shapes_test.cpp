@@ -35,7 +35,7 @@ int AddArray(Desk3D& d, const std::vector<std::vector<double>>& values, int dims
   for (size_t p = 0; p < values.size(); ++p)
     for (size_t e = 0; e < values[p].size(); ++e) ArraySetValue(t, static_cast<int>(e), static_cast<int>(p), values[p][e]);
   ArrayChanged(t);
-  d[n].value[0] = d[n].arraySlots[0];
+  d[n].term[0].value = d[n].arraySlots[0];
   return n;
 }
 
@@ -101,7 +101,7 @@ TEST(ArrayShapes, AProfileDrawsItsSolidOnceAndPositionArraysOneEach) {
   EXPECT_EQ(d[ex].hasValue, 0);  // no profile yet
   Connect(d, ex, 4, AddArray(d, Square(20), 1, 5));
   ASSERT_EQ(d[ex].hasValue, 1);
-  EXPECT_EQ(d[ex].value[5], 100.0);  // the Depth's default
+  EXPECT_EQ(d[ex].term[5].value, 100.0);  // the Depth's default
   EXPECT_EQ(Capture(d, ex).triangles, 4 * 2);  // four walls, not four per profile point
   d[ex].shorts[0] = 1;  // end caps
   EXPECT_EQ(Capture(d, ex).triangles, 4 * 2 + 2 * 2);
@@ -213,19 +213,19 @@ TEST(ArrayShapes, RequiredPinsAndTheDefaultsOfTheOthers) {
     Desk3D d;
     const int i = d.Create(c.type);
     EXPECT_EQ(d[i].terminalCount, c.transformPin + 1);
-    for (int k = 0; k < c.transformPin; ++k) d[i].value[k] = 77.0;
+    for (int k = 0; k < c.transformPin; ++k) d[i].term[k].value = 77.0;
     d.Propagate(i);
     EXPECT_EQ(d[i].hasValue, 0);  // no transform
     for (int k = 0; k < c.transformPin; ++k)
       if (!std::isnan(c.defaults[k])) {
-        EXPECT_EQ(d[i].value[k], c.defaults[k]) << k;
+        EXPECT_EQ(d[i].term[k].value, c.defaults[k]) << k;
       }
     Connect(d, i, c.transformPin, d.AddSource(0.0));
     EXPECT_EQ(d[i].hasValue, c.required.empty() ? 1 : 0);
     for (int pin : c.required) Connect(d, i, pin, AddArray(d, {{0, 1, 0}, {0, 0, 1}, {0, 0, 0}}, 1, 3));
     EXPECT_EQ(d[i].hasValue, 1);
     // An undriven transform again: nothing.
-    d[i].driven[c.transformPin] = 0;
+    d[i].term[c.transformPin].driven = 0;
     d.Propagate(i);
     EXPECT_EQ(d[i].hasValue, 0);
   }

@@ -203,7 +203,7 @@ TEST(Scene3D, CarLampsFollowTheCommandsOfEachFamily) {
     for (const Case& c : cases) {
       d[car].type = c.type;
       d[car].setting = heading;
-      for (int k = 0; k < 5; ++k) d[car].value[k] = c.pins[k];
+      for (int k = 0; k < 5; ++k) d[car].term[k].value = c.pins[k];
       const LampSeen seen = LampsOf(Capture([&] { DrawCar3D(f, d[car]); }), heading);
       const std::string what = std::to_string(c.type) + " heading " + std::to_string(heading) + " pins " +
                                std::to_string(c.pins[1]) + "," + std::to_string(c.pins[2]);
@@ -400,7 +400,7 @@ TEST(Scene3D, SignalLampsLightTheRowOfTheirColourOnTheirFace) {
   const int light = AddSim(d, SIM_TRAFFIC_ICON, {{500, 500}});
   // North Stop and Caution (red wins), South Caution, East nothing, West Stop.
   const double pins[8] = {5, 5, 0, 5, 0, 0, 5, 0};
-  for (int k = 0; k < 8; ++k) d[light].value[k] = pins[k];
+  for (int k = 0; k < 8; ++k) d[light].term[k].value = pins[k];
   SetMainLight(0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f);
   const auto polys = Capture([&] { DrawSignalLight3D(f, d[light]); });
   struct Lamp {
@@ -433,8 +433,8 @@ TEST(Scene3D, GateLampShowsTheStateAndTheArmTurnsUp) {
     Desk3D d;
     const Scene3DFrame f = SmallCanvas(d);
     const int gate = AddSim(d, SIM_GATE_ICON, {{500, 500}});
-    d[gate].value[2] = c.up;
-    d[gate].value[3] = c.down;
+    d[gate].term[2].value = c.up;
+    d[gate].term[3].value = c.down;
     d[gate].state[GATE_ARM_ANGLE] = c.angle;
     SetMainLight(0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f);
     const auto polys = Capture([&] { DrawGate3D(f, d[gate]); });
@@ -531,14 +531,14 @@ void BuildWorld(Desk3D& d) {
   d[road2].colors[0] = 0x030000FF;
   const int light = AddSim(d, SIM_TRAFFIC_ICON, {{200, 222}});
   const double pins[8] = {5, 0, 5, 0, 0, 0, 0, 5};
-  for (int k = 0; k < 8; ++k) d[light].value[k] = pins[k];
+  for (int k = 0; k < 8; ++k) d[light].term[k].value = pins[k];
   const int car = AddSim(d, SIM_DIGITAL_CAR_ICON, {{120, 265}});
   d[car].setting = 1.1;
   d[car].state[CAR_STEER_ANGLE] = -0.4;
-  d[car].value[3] = 5.0;
+  d[car].term[3].value = 5.0;
   const int car2 = AddSim(d, SIM_ANALOG_CAR_ICON, {{200, 130}});
   d[car2].setting = kPi;
-  d[car2].value[2] = -2.0;
+  d[car2].term[2].value = -2.0;
   const int barrier = AddSim(d, SIM_BARRIER, {{330, 300}});
   d[barrier].setting = 20.0;
   d[barrier].colors[0] = 0x06FFFF00;
@@ -568,10 +568,10 @@ TEST(Scene3D, GoldenCarsCloseUp) {
   const int a = AddSim(d, SIM_DIGITAL_CAR_ICON, {{480, 500}});
   d[a].setting = 0.4;
   d[a].state[CAR_STEER_ANGLE] = 0.5;
-  d[a].value[2] = 5.0;  // brakes: red rear lamps
+  d[a].term[2].value = 5.0;  // brakes: red rear lamps
   const int b = AddSim(d, SIM_ANALOG_CAR_ICON, {{520, 505}});
   d[b].setting = 2.8;
-  d[b].value[2] = 3.0;  // power: white front lamps
+  d[b].term[2].value = 3.0;  // power: white front lamps
   ExpectGolden(d, "scene_cars");
 }
 
@@ -597,8 +597,8 @@ TEST(Scene3D, TheViewRendersAfterATickOnlyWhenTheSceneChanged) {
       {"car moves", [&] { d[3].x[0] += 1; }},
       {"car turns", [&] { d[3].setting += 0.01; }},
       {"wheels steer", [&] { d[3].state[CAR_STEER_ANGLE] = 0.2; }},
-      {"brakes", [&] { d[4].value[1] = 5.0; }},
-      {"signal", [&] { d[2].value[4] = 5.0; }},
+      {"brakes", [&] { d[4].term[1].value = 5.0; }},
+      {"signal", [&] { d[2].term[4].value = 5.0; }},
       {"gate arm", [&] { d[6].state[GATE_ARM_ANGLE] += 0.02; }},
       {"road point", [&] { d[0].y[2] += 3; }},
       {"canvas", [&] { d.ws.canvasWidth += 10; }},

@@ -92,7 +92,7 @@ TEST(ImportPart, DrawsTheDrawingScaledByOneHundredAndMovedByInputsOrOffsets) {
   const Picture3D moved = d.Render(256, 256);
   EXPECT_NEAR(LitRun(moved, 128, &first), 50, 1);
   EXPECT_NEAR(first, 153, 1);
-  d[i].driven[0] = 0;
+  d[i].term[0].driven = 0;
   d.Propagate(i);
   d[i].setting = 1.0;  // so does an offset of 1.0
   EXPECT_EQ(d.Render(256, 256).rgb, moved.rgb);
@@ -214,7 +214,7 @@ TEST(ThreeDShapePart, FilledThroughTheTessellatorAndMovedByInputsOrOffsets) {
   const Picture3D moved = d.Render(256, 256);
   EXPECT_NEAR(LitRun(moved, 128 - 15, &first), 100, 2);
   EXPECT_NEAR(first, 128 - 50 + 10, 1);
-  d[i].driven[0] = 0;
+  d[i].term[0].driven = 0;
   d.Propagate(i);
   d[i].setting = 10.0;
   EXPECT_EQ(d.Render(256, 256).rgb, moved.rgb);
@@ -262,7 +262,7 @@ TEST(ExtrusionPart, AClosedSquareIsABoxWithCapsAndATubeWithout) {
   ASSERT_GE(i, 0);
   EXPECT_STREQ(d[i].name, "square.shp");
   EXPECT_EQ(d[i].shorts[0], 1);
-  EXPECT_EQ(d[i].value[5], 100.0);  // depth: z -100 .. 100
+  EXPECT_EQ(d[i].term[5].value, 100.0);  // depth: z -100 .. 100
   d[i].colors[1] = 0x0BFFFFFF;
   // From above: the front cap at z = 100 faces the eye, 540 away.
   const Picture3D box = d.Render(256, 256);

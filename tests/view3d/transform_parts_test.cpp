@@ -44,7 +44,7 @@ TEST(TransformParts, AChainMultipliesIncomingByLocalAsNumpyDoes) {
   const int ref = d.Create(THREEDREFERENCE_TYPE);
   d.Propagate(ref);
   ASSERT_EQ(d[ref].hasValue, 1);
-  ExpectMatrix(Matrix(d[ref].value[0]), {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
+  ExpectMatrix(Matrix(d[ref].term[0].value), {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
 
   const int tr = d.Create(THREEDTRANSLATE_TYPE);
   d.Wire(tr, 3, ref);
@@ -63,28 +63,28 @@ TEST(TransformParts, AChainMultipliesIncomingByLocalAsNumpyDoes) {
   d[rot2].choice2 = 2;  // grads
   d.Wire(rot2, 1, sc, 4);
   d.Drive(rot2, 0, 100.0);
-  ASSERT_TRUE(IsArray(d[rot2].value[2]));
+  ASSERT_TRUE(IsArray(d[rot2].term[2].value));
 
   const std::vector<double> want = vxtest::PythonNumbers(
       std::string(kNumpyHelpers) +
       "m=T(10,0,-7.5)@R(2,30/57.29577951308232)@S(1,3,1)@R(1,100/63.66198)\n"
       "print(' '.join(repr(v) for v in m.flatten()))\n");
-  ExpectMatrix(Matrix(d[rot2].value[2]), want);
+  ExpectMatrix(Matrix(d[rot2].term[2].value), want);
 
   // A Translate with only its transform driven, and an undriven transform,
   // give no value.
   const int lone = d.Create(THREEDTRANSLATE_TYPE);
   d.Wire(lone, 3, ref);
   d.Propagate(lone);
-  EXPECT_EQ(d[lone].value[4], NOVALUE);
+  EXPECT_EQ(d[lone].term[4].value, NOVALUE);
   const int open = d.Create(THREEDROTATE_TYPE);
   d.Drive(open, 0, 1.0);
-  EXPECT_EQ(d[open].value[2], NOVALUE);
+  EXPECT_EQ(d[open].term[2].value, NOVALUE);
   // 0.0 is no transform for the transform parts.
   const int zero = d.Create(THREEDSCALE_TYPE);
   d.Drive(zero, 3, 0.0);
   d.Drive(zero, 0, 2.0);
-  EXPECT_EQ(d[zero].value[4], NOVALUE);
+  EXPECT_EQ(d[zero].term[4].value, NOVALUE);
 }
 
 TEST(TransformParts, AnAngleArrayGivesAStackThatDrawsFourTimes) {
@@ -95,21 +95,21 @@ TEST(TransformParts, AnAngleArrayGivesAStackThatDrawsFourTimes) {
   const char codes[1] = {'D'};
   ASSERT_TRUE(ArrayNewPartArray3(d.ws.parts, angles, 0, 1, 1, 4, 0, 0, codes));
   for (int k = 0; k < 4; ++k) ArraySetValue(ArrayIndexOf(d[angles].arraySlots[0]), k, 0, 0.25 * k);
-  d[angles].value[0] = d[angles].arraySlots[0];
+  d[angles].term[0].value = d[angles].arraySlots[0];
   const int rot = d.Create(THREEDROTATE_TYPE);
   d.Wire(rot, 0, angles);
   d.Wire(rot, 1, ref);
   d.Propagate(rot);
   uint16_t params = 0, dims = 0;
   uint32_t s0 = 0, s1 = 0, s2 = 0;
-  ASSERT_TRUE(ArrayGetShape3(d[rot].value[2], &params, &dims, &s0, &s1, &s2));
+  ASSERT_TRUE(ArrayGetShape3(d[rot].term[2].value, &params, &dims, &s0, &s1, &s2));
   EXPECT_EQ(dims, 3);
   EXPECT_EQ(s2, 4u);
   for (int k = 0; k < 4; ++k) {
     const std::vector<double> want = vxtest::PythonNumbers(
         std::string(kNumpyHelpers) + "print(' '.join(repr(v) for v in R(0," + std::to_string(0.25 * k) +
         ").flatten()))\n");
-    ExpectMatrix(Matrix(d[rot].value[2], k), want);
+    ExpectMatrix(Matrix(d[rot].term[2].value, k), want);
   }
 }
 
@@ -117,39 +117,39 @@ TEST(TransformParts, CompressExpandAndTransformAPoint) {
   Desk3D d;
   const int comp = d.Create(THREEDCOMPRESS_TYPE);
   d.Drive(comp, 5, 2.0);  // only element (1, 1)
-  ASSERT_TRUE(IsArray(d[comp].value[16]));
-  ExpectMatrix(Matrix(d[comp].value[16]), {0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+  ASSERT_TRUE(IsArray(d[comp].term[16].value));
+  ExpectMatrix(Matrix(d[comp].term[16].value), {0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
   for (int k : {0, 10, 15}) d.Drive(comp, k, 1.0);
   d.Drive(comp, 3, 10.0);  // translation x
   const int ex = d.Create(THREEDEXPAND_TYPE);
   d.Wire(ex, 0, comp, 16);
   d.Propagate(ex);
-  EXPECT_DOUBLE_EQ(d[ex].value[1 + 3], 10.0);
-  EXPECT_DOUBLE_EQ(d[ex].value[1 + 5], 2.0);
-  EXPECT_DOUBLE_EQ(d[ex].value[1 + 15], 1.0);
+  EXPECT_DOUBLE_EQ(d[ex].term[1 + 3].value, 10.0);
+  EXPECT_DOUBLE_EQ(d[ex].term[1 + 5].value, 2.0);
+  EXPECT_DOUBLE_EQ(d[ex].term[1 + 15].value, 1.0);
 
   const int tf = d.Create(THREEDTRANSFORM_TYPE);
   d.Wire(tf, 3, comp, 16);
   d.Drive(tf, 0, 1.0);
   d.Drive(tf, 1, 2.0);
   d.Drive(tf, 2, 3.0);
-  EXPECT_DOUBLE_EQ(d[tf].value[4], 11.0);
-  EXPECT_DOUBLE_EQ(d[tf].value[5], 4.0);
-  EXPECT_DOUBLE_EQ(d[tf].value[6], 3.0);
+  EXPECT_DOUBLE_EQ(d[tf].term[4].value, 11.0);
+  EXPECT_DOUBLE_EQ(d[tf].term[5].value, 4.0);
+  EXPECT_DOUBLE_EQ(d[tf].term[6].value, 3.0);
   // A Mat that is no matrix gives no point.
   const int bad = d.Create(THREEDTRANSFORM_TYPE);
   d.Drive(bad, 3, 5.0);
-  EXPECT_EQ(d[bad].value[4], NOVALUE);
+  EXPECT_EQ(d[bad].term[4].value, NOVALUE);
 
   // The 3D Point: the identity in place of 0.0, then a translation.
   const int pt = d.Placed(THREEDPOINT_TYPE, 4, 0.0);
-  EXPECT_EQ(d[pt].value[4], VIEW3D_IDENTITY_ID);
-  EXPECT_DOUBLE_EQ(d[pt].value[5], 0.0);
+  EXPECT_EQ(d[pt].term[4].value, VIEW3D_IDENTITY_ID);
+  EXPECT_DOUBLE_EQ(d[pt].term[5].value, 0.0);
   EXPECT_EQ(d[pt].hasValue, 1);
   d.Wire(pt, 4, comp, 16);
   d.Drive(pt, 1, -3.7);
-  EXPECT_DOUBLE_EQ(d[pt].value[5], -3.7 + 10.0);
-  EXPECT_DOUBLE_EQ(d[pt].value[6], 0.0);
+  EXPECT_DOUBLE_EQ(d[pt].term[5].value, -3.7 + 10.0);
+  EXPECT_DOUBLE_EQ(d[pt].term[6].value, 0.0);
 }
 
 TEST(BitmapFont, TheGivenGlyphsBitForBit) {

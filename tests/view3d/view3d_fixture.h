@@ -81,8 +81,8 @@ struct Desk3D {
     Part& p = ws.parts[n];
     p.type = 200;
     p.terminalCount = 1;
-    p.isOutput[0] = 1;
-    p.value[0] = v;
+    p.term[0].isOutput = 1;
+    p.term[0].value = v;
     p.hasValue = hasValue ? 1 : 0;
     ws.partCount = n + 1;
     return n;
@@ -93,7 +93,7 @@ struct Desk3D {
     const int n = AddSource(0.0);
     const char codes[1] = {'D'};
     if (!ArrayNewPartArray3(ws.parts, n, 0, 1, dims, s0, s1, s2, codes)) return -1;
-    ws.parts[n].value[0] = ws.parts[n].arraySlots[0];
+    ws.parts[n].term[0].value = ws.parts[n].arraySlots[0];
     return n;
   }
   int Create(int type, int x = 300, int y = 300) {
@@ -106,9 +106,9 @@ struct Desk3D {
     return i;
   }
   void Wire(int reader, int pin, int driver, int driverPin = 0) {
-    ws.parts[reader].driven[pin] = 1;
-    ws.parts[reader].driverPart[pin] = driver;
-    ws.parts[reader].driverPin[pin] = driverPin;
+    ws.parts[reader].term[pin].driven = 1;
+    ws.parts[reader].term[pin].driverPart = driver;
+    ws.parts[reader].term[pin].driverPin = driverPin;
   }
   void Propagate(int i) { PartClassOf(ws.parts[i].type).Propagate(desk, ws.parts, ws.partCount, i); }
   // A part of type whose transform pin reads the source t (0.0: identity).

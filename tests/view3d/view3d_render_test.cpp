@@ -41,7 +41,7 @@ TEST(Render3D, UnitCubeFromAboveCoversTheProjectedBox) {
   const int cube = d.Placed(THREEDCUBE_TYPE, 7);
   EXPECT_EQ(d[cube].hasValue, 1);
   const Picture3D pic = d.Render(256, 256);
-  EXPECT_EQ(d[cube].value[7], VIEW3D_IDENTITY_ID);  // 0.0 became the identity
+  EXPECT_EQ(d[cube].term[7].value, VIEW3D_IDENTITY_ID);  // 0.0 became the identity
   // The face at z = 50 lies 590 from the eye; the near plane (320) is 256
   // pixels for 256 units: half a side is 50 x 320 / 590 = 27.1 pixels.
   int first = 0;
@@ -77,7 +77,7 @@ TEST(Render3D, TheMainLightAndPartLightsMoveTheShading) {
   const int holder = d.AddSource(0.0);
   ASSERT_TRUE(ArrayNewPartArray3(d.ws.parts, holder, 0, 1, 2, 4, 4, 0, codes));
   ASSERT_TRUE(ArraySetMatrix(d[holder].arraySlots[0], 4, m));
-  d[holder].value[0] = d[holder].arraySlots[0];
+  d[holder].term[0].value = d[holder].arraySlots[0];
   const int light = d.Create(THREEDLIGHT_TYPE);
   d.Wire(light, 3, holder);
   d.Drive(light, 0, 2.0);  // clamped to 1
@@ -121,7 +121,7 @@ TEST(Render3D, AnArrayInputDrawsOneSolidPerElementSkippingNoValue) {
   ArraySetValue(t, 0, 0, -60.0);
   ArraySetValue(t, 1, 0, NOVALUE);
   ArraySetValue(t, 2, 0, 60.0);
-  e[xs].value[0] = e[xs].arraySlots[0];
+  e[xs].term[0].value = e[xs].arraySlots[0];
   const int c2 = e.Placed(THREEDCUBE_TYPE, 7);
   e.Wire(c2, 1, xs);
   e.Drive(c2, 4, 20.0);
@@ -168,7 +168,7 @@ TEST(Render3D, EverySolidMatchesItsGolden) {
       SetIdentity4x4(m);
       ASSERT_TRUE(ArrayNewPartArray3(d.ws.parts, src, 0, 1, 2, 4, 4, 0, codes));
       ArraySetMatrix(d[src].arraySlots[0], 4, m);
-      d[src].value[0] = d[src].arraySlots[0];
+      d[src].term[0].value = d[src].arraySlots[0];
     }
     const int i = d.Create(c.type);
     d[i].choice2 = c.lineWidth;
@@ -206,7 +206,7 @@ TEST(Render3D, PartLightsGolden) {
   m[3] = 120.0, m[11] = 200.0;
   ASSERT_TRUE(ArrayNewPartArray3(e.ws.parts, holder, 0, 1, 2, 4, 4, 0, codes));
   ArraySetMatrix(e[holder].arraySlots[0], 4, m);
-  e[holder].value[0] = e[holder].arraySlots[0];
+  e[holder].term[0].value = e[holder].arraySlots[0];
   e.Wire(spot, 3, holder);
   e.Drive(spot, 2, 1.0);
   e.Propagate(spot);

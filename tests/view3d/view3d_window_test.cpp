@@ -98,7 +98,7 @@ TEST(View3DWindow, PropagationsRenderOncePerRefresh) {
   Refresh3DView(d.win());
   const uint64_t start = View3DRuntimeGet().renderCount;
   for (int k = 0; k < 40; ++k) {
-    d[src].value[0] = k;
+    d[src].term[0].value = k;
     d.Propagate(cube);
   }
   EXPECT_EQ(View3DRuntimeGet().renderCount, start);

@@ -47,7 +47,7 @@ void AesCypherPropagate(WINDOW win, Part* parts, int count, int i) {
   // A mode other than the two the dialog offers (a hand-edited file) gives
   // no output rather than an undefined one.
   const bool ok = GetInputValue(parts, i, 2) && GetInputValue(parts, i, 1) && (p.choice == 0 || p.choice == 1) &&
-                  AesCypherArrayOp(parts, i, p.value[2], p.value[1], p.choice);
+                  AesCypherArrayOp(parts, i, p.term[2].value, p.term[1].value, p.choice);
   ArrayShellFinish(win, parts, count, i, 0, ok);
 }
 

@@ -26,7 +26,7 @@ const ShellControl kControls[] = {
 
 // A new limit starts the assembly again.
 void Restart(WINDOW, Part* parts, int i) {
-  parts[i].value[0] = NOVALUE;
+  parts[i].term[0].value = NOVALUE;
   parts[i].hasValue = 0;
   ArrayFreePartArrays(parts, i);
 }
@@ -53,9 +53,9 @@ const ArrayShellRow kRow = {
 
 // A rise from not above 2.0 (NaN and NOVALUE included) to above it.
 bool Rises(Part* parts, int i, int pin) {
-  const bool was = parts[i].value[pin] > 2.0;
+  const bool was = parts[i].term[pin].value > 2.0;
   GetInputValue(parts, i, pin);
-  return !was && parts[i].value[pin] > 2.0;
+  return !was && parts[i].term[pin].value > 2.0;
 }
 
 }  // namespace
@@ -63,18 +63,18 @@ bool Rises(Part* parts, int i, int pin) {
 void ArrayAssemblePropagate(WINDOW win, Part* parts, int count, int i) {
   Part& p = parts[i];
   double before[MAX_TERMINALS];
-  std::copy(p.value, p.value + MAX_TERMINALS, before);
+  CopyTerminalValues(p, before, MAX_TERMINALS);
   const bool trigger = Rises(parts, i, 1);
   const bool clear = Rises(parts, i, 2);
   if (!trigger && !clear) return;
   // Clear first: both together leave only the new piece.
   if (clear) {
-    p.value[0] = NOVALUE;
+    p.term[0].value = NOVALUE;
     ArrayFreePartArrays(parts, i);
   }
   if (trigger && GetInputValue(parts, i, 3)) {
-    const bool ok = ArrayAssembleOp(parts, i, p.value[3]);
-    p.value[0] = ok && IsArray(p.arraySlots[0]) ? p.arraySlots[0] : NOVALUE;
+    const bool ok = ArrayAssembleOp(parts, i, p.term[3].value);
+    p.term[0].value = ok && IsArray(p.arraySlots[0]) ? p.arraySlots[0] : NOVALUE;
   }
   ArrayShellReport(win, parts, count, i, 0, before);
 }

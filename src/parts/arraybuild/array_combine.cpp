@@ -38,7 +38,7 @@ const ArrayShellRow kRow = {
     .controlCount = 2,
 };
 
-bool Op(Part* parts, int i) { return ArrayCombineOp(parts, i, &parts[i].value[1]); }
+bool Op(Part* parts, int i) { return ArrayCombineOp(parts, i, &parts[i].term[1].value); }
 
 }  // namespace
 

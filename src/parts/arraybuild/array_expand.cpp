@@ -50,7 +50,7 @@ const ArrayShellRow kRow = {
 void ArrayExpandPropagate(WINDOW win, Part* parts, int count, int i) {
   const int n = std::clamp(parts[i].terminalCount - 1, 0, MAX_TERMINALS - 1);
   double out[MAX_TERMINALS];
-  const bool ok = GetInputValue(parts, i, 0) && ArrayExpandOp(ShellWhole(parts[i].value[0]), n, 1, out);
+  const bool ok = GetInputValue(parts, i, 0) && ArrayExpandOp(ShellWhole(parts[i].term[0].value), n, 1, out);
   ArrayShellFinishValues(win, parts, count, i, ok, out, n);
 }
 

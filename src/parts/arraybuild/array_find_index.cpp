@@ -47,7 +47,7 @@ constexpr PNT kPins[] = {ShellCorner(-100, -21), ShellCorner(-100, 11), ShellCor
 void Texts(WINDOW win, Part* parts, int i, const ShellGeometry& g, int, int y) {
   const Part& p = parts[i];
   ShellText(win, g.body.left + 13, y - 27, "Array Find Index");
-  const double array = p.value[2];
+  const double array = p.term[2].value;
   uint16_t params = 0, dims = 0;
   uint32_t s0 = 0, s1 = 0, s2 = 0;
   if (!ArrayGetShape3(array, &params, &dims, &s0, &s1, &s2)) return;
@@ -96,7 +96,7 @@ void ArrayFindIndexPropagate(WINDOW win, Part* parts, int count, int i) {
     const bool single = p.choice2 >= 0 && p.choice2 < FIND_MODE_COUNT &&
                         std::strcmp(FindModes[p.choice2].secondSymbol, "n/a") == 0;
     ok = (haveB || single || p.choice2 < 0 || p.choice2 >= FIND_MODE_COUNT) &&
-         ArrayFindIndexOp(parts, i, p.value[2], p.choice, p.choice2, p.value[0], p.value[1]);
+         ArrayFindIndexOp(parts, i, p.term[2].value, p.choice, p.choice2, p.term[0].value, p.term[1].value);
   }
   ArrayShellFinish(win, parts, count, i, 3, ok);
 }

@@ -51,7 +51,7 @@ const ArrayShellRow kRow = {
 void ArrayFindMatchPropagate(WINDOW win, Part* parts, int count, int i) {
   Part& p = parts[i];
   const bool ok = GetInputValue(parts, i, 1) && GetInputValue(parts, i, 0) &&
-                  ArrayFindMatchOp(parts, i, p.value[1], p.choice, p.choice2 == 1 ? 1 : 0, p.value[0]);
+                  ArrayFindMatchOp(parts, i, p.term[1].value, p.choice, p.choice2 == 1 ? 1 : 0, p.term[0].value);
   ArrayShellFinish(win, parts, count, i, 2, ok);
 }
 

@@ -16,7 +16,7 @@ constexpr PNT kPins[] = {ShellCorner(-100, -13), ShellCorner(-100, 19), ShellCor
 void Texts(WINDOW win, Part* parts, int i, const ShellGeometry& g, int, int y) {
   const Part& p = parts[i];
   ShellText(win, g.body.left + 13, y - 47, "Array Find Value ");
-  const double array = p.value[2];
+  const double array = p.term[2].value;
   uint16_t params = 0, dims = 0;
   uint32_t s0 = 0, s1 = 0, s2 = 0;
   if (ArrayGetShape3(array, &params, &dims, &s0, &s1, &s2)) {
@@ -71,10 +71,10 @@ void ArrayFindValuePropagate(WINDOW win, Part* parts, int count, int i) {
   const double b = ArrayShellInputOr(parts, i, 1, 0.0);
   const bool haveB = GetInputValue(parts, i, 1) != 0;
   double out[4] = {NOVALUE, NOVALUE, NOVALUE, 0.0};
-  if (haveArray && (haveA || haveB) && ArrayFindValueOp(p.value[2], p.choice, a, b, p.choice2, out, 3)) out[3] = 5.0;
+  if (haveArray && (haveA || haveB) && ArrayFindValueOp(p.term[2].value, p.choice, a, b, p.choice2, out, 3)) out[3] = 5.0;
   double before[MAX_TERMINALS];
-  std::copy(p.value, p.value + MAX_TERMINALS, before);
-  for (int k = 0; k < 4; ++k) p.value[3 + k] = out[k];
+  CopyTerminalValues(p, before, MAX_TERMINALS);
+  for (int k = 0; k < 4; ++k) p.term[3 + k].value = out[k];
   ArrayShellReport(win, parts, count, i, -1, before);
 }
 

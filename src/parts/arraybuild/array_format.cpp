@@ -69,7 +69,7 @@ void ArrayFormatPropagate(WINDOW win, Part* parts, int count, int i) {
   if (ok) {
     char format[32];
     ArrayFormatPattern(width, decimals, p.stabilizer != 0, format, sizeof format);
-    const double in = p.value[1];
+    const double in = p.term[1].value;
     if (IsArray(in)) {
       ok = ArrayFormatOp(parts, i, format, in, decimals);
     } else {

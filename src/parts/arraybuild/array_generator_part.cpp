@@ -80,7 +80,7 @@ void ArrayGeneratorPropagate(WINDOW win, Part* parts, int count, int i) {
   bool ok = true;
   for (int m = 0; m < n && ok; ++m) {
     ok = GetInputValue(parts, i, pins[m]) != 0;
-    v[pins[m]] = p.value[pins[m]];
+    v[pins[m]] = p.term[pins[m]].value;
   }
   ok = ok && ArrayGeneratorOp(parts, i, k, v[1], v[2], v[3], v[6], v[4], v[5]);
   ArrayShellFinish(win, parts, count, i, 0, ok);

@@ -20,7 +20,7 @@ const char* const kDrawn[] = {"(clip)", "(round)", "(interpolate)", "(probe abov
 void Texts(WINDOW win, Part* parts, int i, const ShellGeometry& g, int, int y) {
   const Part& p = parts[i];
   ShellText(win, g.body.left + 13, y - 22, "Array Get Value");
-  const double array = p.value[1];
+  const double array = p.term[1].value;
   if (IsArray(array)) {
     ShellText(win, g.body.left + 3, g.pin[0].bottom, "Position");
     char label[64];
@@ -88,14 +88,14 @@ const ArrayShellRow kRow = {
 void ArrayGetValuePropagate(WINDOW win, Part* parts, int count, int i) {
   Part& p = parts[i];
   double before[MAX_TERMINALS];
-  std::copy(p.value, p.value + MAX_TERMINALS, before);
+  CopyTerminalValues(p, before, MAX_TERMINALS);
   double out = NOVALUE;
   const bool ok = GetInputValue(parts, i, 1) && GetInputValue(parts, i, 0) &&
-                  ArrayGetValueOp(parts, i, p.value[1], p.value[0], p.choice, p.choice2, p.setting, p.setting2, &out);
+                  ArrayGetValueOp(parts, i, p.term[1].value, p.term[0].value, p.choice, p.choice2, p.setting, p.setting2, &out);
   if (!ok) out = NOVALUE;
-  else if (IsArray(p.value[0])) out = p.arraySlots[0];
-  p.value[2] = out;
-  p.value[3] = out == NOVALUE ? 0.0 : 5.0;
+  else if (IsArray(p.term[0].value)) out = p.arraySlots[0];
+  p.term[2].value = out;
+  p.term[3].value = out == NOVALUE ? 0.0 : 5.0;
   ArrayShellReport(win, parts, count, i, -1, before);
 }
 

@@ -50,8 +50,8 @@ const ArrayShellRow kRow = {
 
 bool Op(Part* parts, int i) {
   const Part& p = parts[i];
-  if (p.choice2 == INNER_ROW_SUM || p.choice2 == INNER_ROW_PRODUCT) return ArrayInnerSumOp(parts, i, &p.value[1]);
-  return ArrayInnerSumOp2(parts, i, &p.value[1]);
+  if (p.choice2 == INNER_ROW_SUM || p.choice2 == INNER_ROW_PRODUCT) return ArrayInnerSumOp(parts, i, &p.term[1].value);
+  return ArrayInnerSumOp2(parts, i, &p.term[1].value);
 }
 
 }  // namespace

@@ -68,8 +68,8 @@ void ArrayLabelerPropagate(WINDOW win, Part* parts, int count, int i) {
   bool ok = GetInputValue(parts, i, 3) != 0;
   if (ok) {
     for (int pin = 1; pin <= 2; ++pin)
-      if (!GetInputValue(parts, i, pin)) p.value[pin] = NOVALUE;
-    ok = ArrayLabelerOp(parts, i, p.value[3], p.value[1], p.value[2], p.name, p.text2);
+      if (!GetInputValue(parts, i, pin)) p.term[pin].value = NOVALUE;
+    ok = ArrayLabelerOp(parts, i, p.term[3].value, p.term[1].value, p.term[2].value, p.name, p.text2);
   }
   ArrayShellFinish(win, parts, count, i, 0, ok);
 }

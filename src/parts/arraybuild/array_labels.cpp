@@ -39,10 +39,10 @@ const ArrayShellRow kRow = {
 void ArrayLabelsPropagate(WINDOW win, Part* parts, int count, int i) {
   Part& p = parts[i];
   double before[MAX_TERMINALS];
-  std::copy(p.value, p.value + MAX_TERMINALS, before);
-  const bool ok = GetInputValue(parts, i, 2) && ArrayLabelsOp(parts, i, p.value[2]);
-  p.value[0] = ok && IsArray(p.arraySlots[0]) ? p.arraySlots[0] : NOVALUE;
-  p.value[1] = ok && IsArray(p.arraySlots[1]) ? p.arraySlots[1] : NOVALUE;
+  CopyTerminalValues(p, before, MAX_TERMINALS);
+  const bool ok = GetInputValue(parts, i, 2) && ArrayLabelsOp(parts, i, p.term[2].value);
+  p.term[0].value = ok && IsArray(p.arraySlots[0]) ? p.arraySlots[0] : NOVALUE;
+  p.term[1].value = ok && IsArray(p.arraySlots[1]) ? p.arraySlots[1] : NOVALUE;
   ArrayShellReport(win, parts, count, i, -1, before);
 }
 

@@ -53,8 +53,8 @@ const ArrayShellRow kRow = {
 void ArrayParameterPropagate(WINDOW win, Part* parts, int count, int i) {
   bool ok = false;
   if (GetInputValue(parts, i, 2)) {
-    const int number = GetInputValue(parts, i, 1) ? ShellWhole(parts[i].value[1]) : parts[i].choice;
-    ok = ArrayParameterOp(parts, i, parts[i].value[2], number);
+    const int number = GetInputValue(parts, i, 1) ? ShellWhole(parts[i].term[1].value) : parts[i].choice;
+    ok = ArrayParameterOp(parts, i, parts[i].term[2].value, number);
   }
   ArrayShellFinish(win, parts, count, i, 0, ok);
 }

@@ -71,16 +71,16 @@ const ArrayShellRow kRow = {
 void ArrayParameterSplitterPropagate(WINDOW win, Part* parts, int count, int i) {
   Part& p = parts[i];
   double before[MAX_TERMINALS];
-  std::memcpy(before, p.value, sizeof before);
+  CopyTerminalValues(p, before);
   const int m = std::min(Outputs(p), p.terminalCount - 1);
   double io[17];
   std::fill(io, io + 17, NOVALUE);
   bool ok = false;
   if (GetInputValue(parts, i, 0)) {
-    io[0] = p.value[0];
+    io[0] = p.term[0].value;
     ok = ArrayParameterSplitterOp(parts, i, io, m, PerOutput(p));
   }
-  for (int k = 1; k <= m; ++k) p.value[k] = ok ? io[k] : NOVALUE;
+  for (int k = 1; k <= m; ++k) p.term[k].value = ok ? io[k] : NOVALUE;
   ArrayShellReport(win, parts, count, i, -1, before);
 }
 

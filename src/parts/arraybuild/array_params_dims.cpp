@@ -35,7 +35,7 @@ const ArrayShellRow kParamsDims = {
 
 void ArrayParamsDimsPropagate(WINDOW win, Part* parts, int count, int i) {
   int t = -1;
-  const bool ok = GetInputValue(parts, i, 0) && ArrayFind(static_cast<double>(ShellWhole(parts[i].value[0])), &t);
+  const bool ok = GetInputValue(parts, i, 0) && ArrayFind(static_cast<double>(ShellWhole(parts[i].term[0].value)), &t);
   const double out[2] = {ok ? ArrayParameterCountAt(t) : 0.0, ok ? ArrayDimensionCountAt(t) : 0.0};
   ArrayShellFinishValues(win, parts, count, i, ok, out, 2);
 }

@@ -35,9 +35,9 @@ void ArrayPermutePropagate(WINDOW win, Part* parts, int count, int i) {
   static const int kIn[] = {1, 0};
   ArrayShellPropagate(win, parts, count, i, kIn, 2, 2, [](Part* ps, int k) {
     // Group sizes outside 1 .. 33 or beyond the pool are refused.
-    const int size = ShellWhole(ps[k].value[0]);
-    if (size < 1 || size > 33 || size > ArrayElementCount(ps[k].value[1])) return false;
-    return ArrayPermuteOp(ps, k, ps[k].value[1], size);
+    const int size = ShellWhole(ps[k].term[0].value);
+    if (size < 1 || size > 33 || size > ArrayElementCount(ps[k].term[1].value)) return false;
+    return ArrayPermuteOp(ps, k, ps[k].term[1].value, size);
   });
 }
 

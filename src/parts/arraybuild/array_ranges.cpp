@@ -49,7 +49,7 @@ const ArrayShellRow kRanges = {
 void ArrayRangesPropagate(WINDOW win, Part* parts, int count, int i) {
   const int m = std::clamp(parts[i].terminalCount - 1, 0, 32);
   double out[32];
-  const bool ok = GetInputValue(parts, i, 0) && ArrayRangesOp(ShellWhole(parts[i].value[0]), m, out);
+  const bool ok = GetInputValue(parts, i, 0) && ArrayRangesOp(ShellWhole(parts[i].term[0].value), m, out);
   ArrayShellFinishValues(win, parts, count, i, ok, out, m);
 }
 

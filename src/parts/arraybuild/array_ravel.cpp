@@ -44,7 +44,7 @@ void ArrayRavelPropagate(WINDOW win, Part* parts, int count, int i) {
   static const int kIn[] = {2, 1};
   ArrayShellPropagate(win, parts, count, i, kIn, 2, 0, [](Part* ps, int k) {
     const Part& p = ps[k];
-    return p.choice >= 0 && p.choice < 5 && ArrayRavelOp(ps, k, p.value[2], p.value[1], p.choice);
+    return p.choice >= 0 && p.choice < 5 && ArrayRavelOp(ps, k, p.term[2].value, p.term[1].value, p.choice);
   });
 }
 

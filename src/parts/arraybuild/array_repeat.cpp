@@ -42,8 +42,8 @@ const ArrayShellRow kRow = {
 void ArrayRepeatPropagate(WINDOW win, Part* parts, int count, int i) {
   static const int kIn[] = {2, 1};
   ArrayShellPropagate(win, parts, count, i, kIn, 2, 0, [](Part* ps, int k) {
-    const int times = std::max(ShellWhole(ps[k].value[1]), 1);
-    return ArrayRepeatOp(ps, k, ps[k].value[2], times, ps[k].choice ? 1 : 0);
+    const int times = std::max(ShellWhole(ps[k].term[1].value), 1);
+    return ArrayRepeatOp(ps, k, ps[k].term[2].value, times, ps[k].choice ? 1 : 0);
   });
 }
 

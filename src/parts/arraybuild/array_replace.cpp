@@ -53,25 +53,25 @@ const ArrayShellRow kRow = {
 void ArrayReplacePropagate(WINDOW win, Part* parts, int count, int i) {
   Part& p = parts[i];
   double before[MAX_TERMINALS];
-  std::copy(p.value, p.value + MAX_TERMINALS, before);
+  CopyTerminalValues(p, before, MAX_TERMINALS);
   int found = 0, replaced = 0;
   bool ok = false;
   if (GetInputValue(parts, i, 3)) {
     if (p.choice != REPLACE_STRING) {
       for (int pin = 0; pin < 3; ++pin)
-        if (!GetInputValue(parts, i, pin)) p.value[pin] = NOVALUE;
+        if (!GetInputValue(parts, i, pin)) p.term[pin].value = NOVALUE;
       ok = ArrayReplaceOp(parts, i, &found, &replaced);
     } else {
       // Without search or replacement texts the outputs keep their values.
       if (!GetInputValue(parts, i, 0) || !GetInputValue(parts, i, 1)) return;
-      if (!GetInputValue(parts, i, 2)) p.value[2] = 30000.0;
+      if (!GetInputValue(parts, i, 2)) p.term[2].value = 30000.0;
       ok = ArrayReplaceOp2(parts, i, &found, &replaced);
     }
-    p.value[4] = ok && IsArray(p.arraySlots[0]) ? p.arraySlots[0] : NOVALUE;
-    p.value[5] = ok ? found : 0.0;
-    p.value[6] = ok ? replaced : 0.0;
+    p.term[4].value = ok && IsArray(p.arraySlots[0]) ? p.arraySlots[0] : NOVALUE;
+    p.term[5].value = ok ? found : 0.0;
+    p.term[6].value = ok ? replaced : 0.0;
   } else {
-    p.value[4] = p.value[5] = p.value[6] = NOVALUE;
+    p.term[4].value = p.term[5].value = p.term[6].value = NOVALUE;
   }
   ArrayShellReport(win, parts, count, i, -1, before);
 }

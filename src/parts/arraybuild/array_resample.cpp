@@ -76,7 +76,7 @@ bool Resample(Part* parts, int i) {
 }  // namespace
 
 void ArrayResamplePropagate(WINDOW win, Part* parts, int count, int i) {
-  const bool ok = GetInputValue(parts, i, 1) && IsArray(parts[i].value[1]) && Resample(parts, i);
+  const bool ok = GetInputValue(parts, i, 1) && IsArray(parts[i].term[1].value) && Resample(parts, i);
   ArrayShellFinish(win, parts, count, i, 0, ok);
 }
 

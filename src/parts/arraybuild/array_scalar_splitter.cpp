@@ -24,12 +24,12 @@ void Geometry(const Part& p, ShellGeometry* g) {
 void Texts(WINDOW win, Part* parts, int i, const ShellGeometry& g, int x, int) {
   const Part& p = parts[i];
   ShellTextCentred(win, x, g.body.top + 16, "Splitter");
-  const int params = ArrayParameterCount(p.value[0]);
+  const int params = ArrayParameterCount(p.term[0].value);
   char text[64];
   for (int k = 1; k < g.pins; ++k) {
     if (k > params) {
       std::snprintf(text, sizeof text, "n/a");
-    } else if (!ArrayGetParameterLabel(p.value[0], k - 1, text, sizeof text) || !*text) {
+    } else if (!ArrayGetParameterLabel(p.term[0].value, k - 1, text, sizeof text) || !*text) {
       std::snprintf(text, sizeof text, "param %d", k - 1);
     }
     // Shortened from its end until it fits beside the body.
@@ -70,7 +70,7 @@ const ArrayShellRow kRow = {
 void ArrayScalarSplitterPropagate(WINDOW win, Part* parts, int count, int i) {
   const int m = std::clamp(parts[i].terminalCount - 1, 0, 32);
   double out[32];
-  const bool ok = GetInputValue(parts, i, 0) && ArrayScalarSplitterOp(ShellWhole(parts[i].value[0]), m, out);
+  const bool ok = GetInputValue(parts, i, 0) && ArrayScalarSplitterOp(ShellWhole(parts[i].term[0].value), m, out);
   ArrayShellFinishValues(win, parts, count, i, ok, out, m);
 }
 

@@ -37,10 +37,10 @@ const ArrayShellRow kRow = {
 
 void ArrayScanPropagate(WINDOW win, Part* parts, int count, int i) {
   double value = NOVALUE;
-  const bool ok = GetInputValue(parts, i, 1) && ArrayScanOp(parts, i, parts[i].value[1], &value);
+  const bool ok = GetInputValue(parts, i, 1) && ArrayScanOp(parts, i, parts[i].term[1].value, &value);
   double before[MAX_TERMINALS];
-  std::copy(parts[i].value, parts[i].value + MAX_TERMINALS, before);
-  parts[i].value[0] = ok ? value : NOVALUE;
+  CopyTerminalValues(parts[i], before, MAX_TERMINALS);
+  parts[i].term[0].value = ok ? value : NOVALUE;
   ArrayShellReport(win, parts, count, i, -1, before);
 }
 

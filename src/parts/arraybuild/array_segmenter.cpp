@@ -31,7 +31,7 @@ void Geometry(const Part& p, ShellGeometry* g) {
 void Texts(WINDOW win, Part* parts, int i, const ShellGeometry& g, int, int y) {
   const Part& p = parts[i];
   ShellText(win, g.body.left + 13, y - 30, "Array Segmenter ");
-  const double array = p.value[2];
+  const double array = p.term[2].value;
   if (!IsArray(array)) return;
   char label[64];
   SearchParameterText(array, p.choice2, "parameter %d", label, sizeof label);
@@ -110,19 +110,19 @@ const ArrayShellRow kRow = {
 void ArraySegmenterPropagate(WINDOW win, Part* parts, int count, int i) {
   Part& p = parts[i];
   double before[MAX_TERMINALS];
-  std::copy(p.value, p.value + MAX_TERMINALS, before);
+  CopyTerminalValues(p, before, MAX_TERMINALS);
   const bool haveArray = GetInputValue(parts, i, 2) != 0;
   const bool haveA = GetInputValue(parts, i, 0) != 0;
   const bool haveB = GetInputValue(parts, i, 1) != 0;
-  const double a = haveA ? p.value[0] : 0.0, b = haveB ? p.value[1] : 0.0;
+  const double a = haveA ? p.term[0].value : 0.0, b = haveB ? p.term[1].value : 0.0;
   const int mode = Mode(p), outputs = Outputs(p);
   int found = 0;
   const bool ok = haveArray && (mode >= 14 || haveA || haveB) &&
-                  ArraySegmenterOp(parts, i, p.value[2], mode, a, b, p.choice2, outputs, ShellWhole(p.setting),
+                  ArraySegmenterOp(parts, i, p.term[2].value, mode, a, b, p.choice2, outputs, ShellWhole(p.setting),
                                    ShellWhole(p.setting2), &found);
-  p.value[3] = ok ? found : 0.0;
+  p.term[3].value = ok ? found : 0.0;
   for (int k = 0; k < outputs && 4 + k < MAX_TERMINALS; ++k)
-    p.value[4 + k] = ok && k < found && IsArray(p.arraySlots[k]) ? p.arraySlots[k] : NOVALUE;
+    p.term[4 + k].value = ok && k < found && IsArray(p.arraySlots[k]) ? p.arraySlots[k] : NOVALUE;
   ArrayShellReport(win, parts, count, i, -1, before);
 }
 

@@ -206,9 +206,9 @@ void ArraySequencerPropagate(WINDOW win, Part* parts, int count, int i) {
   ArraySequencerCountPins(p, &inputs, &outputs);
   bool ok = GetInputValue(parts, i, 2) && GetInputValue(parts, i, 1);
   if (ok) {
-    const int params = ArrayParameterCount(p.value[2]);
+    const int params = ArrayParameterCount(p.term[2].value);
     ok = params > 0 && params == inputs && params == outputs &&
-         ArraySequencerOp(parts, i, p.value[2], ShellWhole(p.value[1]));
+         ArraySequencerOp(parts, i, p.term[2].value, ShellWhole(p.term[1].value));
   }
   ArrayShellFinish(win, parts, count, i, 0, ok);
 }

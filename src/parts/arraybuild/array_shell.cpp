@@ -76,8 +76,8 @@ COLOR FillOf(const ArrayShellRow& row, const Part& p) {
   if (!p.hasValue) return UnusedPartColor;
   switch (row.fill) {
     case ShellFill::Slot0: return ArrayColor(p.arraySlots[0]);
-    case ShellFill::PinArray: return ArrayColor(p.value[row.fillPin]);
-    case ShellFill::PinValue: return ValueToColor(p.value[row.fillPin]);
+    case ShellFill::PinArray: return ArrayColor(p.term[row.fillPin].value);
+    case ShellFill::PinValue: return ValueToColor(p.term[row.fillPin].value);
     default: return row.fixedColor;
   }
 }
@@ -315,11 +315,11 @@ void ArrayShellFlagPins(const ArrayShellRow& row, Part& p, bool zero) {
   for (int k = 0; k < MAX_TERMINALS; ++k) {
     const bool used = k < n;
     const bool input = k < row.fixedPins ? ((row.fixedInputs >> k) & 1u) != 0 : row.countedInputs;
-    p.isInput[k] = used && input ? 1 : 0;
-    p.isOutput[k] = used && !input ? 1 : 0;
+    p.term[k].isInput = used && input ? 1 : 0;
+    p.term[k].isOutput = used && !input ? 1 : 0;
     if (!used) continue;
     inputs += input ? 1 : 0;
-    if (zero && input) p.value[k] = 0.0;
+    if (zero && input) p.term[k].value = 0.0;
     if (zero && !input) p.held[k] = 0.0;
   }
   p.terminalCount = n;
@@ -523,20 +523,20 @@ bool ArrayShellReadPins(Part* parts, int i, int first, int n, double values[], b
     const bool has = GetInputValue(parts, i, first + k) != 0;
     all &= has;
     some |= has;
-    values[k] = parts[i].value[first + k];
+    values[k] = parts[i].term[first + k].value;
   }
   if (any) *any = some;
   return all;
 }
 
 double ArrayShellInputOr(Part* parts, int i, int pin, double otherwise) {
-  return GetInputValue(parts, i, pin) ? parts[i].value[pin] : otherwise;
+  return GetInputValue(parts, i, pin) ? parts[i].term[pin].value : otherwise;
 }
 
 void ArrayShellFinishValues(WINDOW win, Part* parts, int count, int i, bool ok, const double out[], int n) {
   double before[MAX_TERMINALS];
-  std::memcpy(before, parts[i].value, sizeof before);
-  for (int k = 0; k < n && k + 1 < MAX_TERMINALS; ++k) parts[i].value[k + 1] = ok ? out[k] : NOVALUE;
+  CopyTerminalValues(parts[i], before);
+  for (int k = 0; k < n && k + 1 < MAX_TERMINALS; ++k) parts[i].term[k + 1].value = ok ? out[k] : NOVALUE;
   ArrayShellReport(win, parts, count, i, -1, before);
 }
 
@@ -548,8 +548,8 @@ void ArrayShellReport(WINDOW win, Part* parts, int count, int i, int out, const 
   bool newId = false;
   const int n = std::clamp(p.terminalCount, 0, MAX_TERMINALS);
   for (int k = 0; k < n; ++k) {
-    if (!p.isOutput[k] || (out >= 0 && k != out)) continue;
-    if (p.value[k] != before[k] && IsArray(p.value[k])) newId = true;
+    if (!p.term[k].isOutput || (out >= 0 && k != out)) continue;
+    if (p.term[k].value != before[k] && IsArray(p.term[k].value)) newId = true;
   }
   changed = out >= 0 ? OutputChanged(parts, i, out) : OutputsChanged(parts, i);
   if (changed || newId) SettleAfterChange(win, parts, count, i);
@@ -557,8 +557,8 @@ void ArrayShellReport(WINDOW win, Part* parts, int count, int i, int out, const 
 
 void ArrayShellFinish(WINDOW win, Part* parts, int count, int i, int out, bool ok) {
   double before[MAX_TERMINALS];
-  std::memcpy(before, parts[i].value, sizeof before);
-  parts[i].value[out] = ok && IsArray(parts[i].arraySlots[0]) ? parts[i].arraySlots[0] : NOVALUE;
+  CopyTerminalValues(parts[i], before);
+  parts[i].term[out].value = ok && IsArray(parts[i].arraySlots[0]) ? parts[i].arraySlots[0] : NOVALUE;
   ArrayShellReport(win, parts, count, i, out, before);
 }
 

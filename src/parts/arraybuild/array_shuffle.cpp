@@ -56,16 +56,16 @@ const ArrayShellRow kRow = {
 void ArrayShufflePropagate(WINDOW win, Part* parts, int count, int i) {
   Part& p = parts[i];
   double before[MAX_TERMINALS];
-  std::copy(p.value, p.value + MAX_TERMINALS, before);
-  const bool wasHigh = p.value[1] > 2.0;
+  CopyTerminalValues(p, before, MAX_TERMINALS);
+  const bool wasHigh = p.term[1].value > 2.0;
   if (!GetInputValue(parts, i, 2) || !GetInputValue(parts, i, 1)) {
-    p.value[0] = NOVALUE;
+    p.term[0].value = NOVALUE;
   } else {
-    const bool high = p.value[1] > 2.0;
+    const bool high = p.term[1].value > 2.0;
     const bool fire = p.choice2 == 0 ? high && !wasHigh : p.choice2 == 1 && high;
     if (fire) {
-      const bool ok = p.choice >= 0 && p.choice < SHUFFLE_ORDER_COUNT && ArrayShuffleOp(parts, i, p.value[2]);
-      p.value[0] = ok && IsArray(p.arraySlots[0]) ? p.arraySlots[0] : NOVALUE;
+      const bool ok = p.choice >= 0 && p.choice < SHUFFLE_ORDER_COUNT && ArrayShuffleOp(parts, i, p.term[2].value);
+      p.term[0].value = ok && IsArray(p.arraySlots[0]) ? p.arraySlots[0] : NOVALUE;
     }
   }
   ArrayShellReport(win, parts, count, i, 0, before);

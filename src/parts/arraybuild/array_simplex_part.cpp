@@ -25,7 +25,7 @@ void Texts(WINDOW win, Part*, int, const ShellGeometry& g, int x, int) {
 // The starting point shown on the Parameters output.
 void ShowStart(Part* parts, int i) {
   Part& p = parts[i];
-  p.value[6] = ArrayCopyInputToSlot(parts, i, 2, 1) && IsArray(p.arraySlots[1]) ? p.arraySlots[1] : 0.0;
+  p.term[6].value = ArrayCopyInputToSlot(parts, i, 2, 1) && IsArray(p.arraySlots[1]) ? p.arraySlots[1] : 0.0;
 }
 
 void Restart(Part* parts, int i) {
@@ -61,25 +61,25 @@ const ArrayShellRow kRow = {
 
 void ArraySimplexPropagate(WINDOW win, Part* parts, int count, int i) {
   Part& p = parts[i];
-  const bool clockWas = p.value[4] > 2.0, resetWas = p.value[5] > 2.0;
+  const bool clockWas = p.term[4].value > 2.0, resetWas = p.term[5].value > 2.0;
   bool all = true;
   for (int pin = 1; pin <= 4; ++pin) all &= GetInputValue(parts, i, pin) != 0;
-  if (!GetInputValue(parts, i, 0)) p.value[0] = NOVALUE;
-  if (!GetInputValue(parts, i, 5)) p.value[5] = NOVALUE;
+  if (!GetInputValue(parts, i, 0)) p.term[0].value = NOVALUE;
+  if (!GetInputValue(parts, i, 5)) p.term[5].value = NOVALUE;
   if (!all) return;
-  if (!resetWas && p.value[5] > 2.0) Restart(parts, i);
+  if (!resetWas && p.term[5].value > 2.0) Restart(parts, i);
   int t = -1;
   // Nothing shown yet (a circuit read from a file): the start first.
   if (!ArrayFind(p.arraySlots[1], &t)) ShowStart(parts, i);
   if (ArrayFind(p.arraySlots[1], &t) && ArrayParameterCountAt(t) > 1) return;
-  if (!(!clockWas && p.value[4] > 2.0)) {
+  if (!(!clockWas && p.term[4].value > 2.0)) {
     const Workspace* ws = win ? PartWorkspaceOf(win) : nullptr;
     if (!ws || ws->running || ws->paused) return;
     // Stopped: the starting point is offered for evaluation.
     ShowStart(parts, i);
   } else {
-    ArraySimplexStep(parts, i, p.value[0], 2, 3);
-    if (IsArray(p.arraySlots[1])) p.value[6] = p.arraySlots[1];
+    ArraySimplexStep(parts, i, p.term[0].value, 2, 3);
+    if (IsArray(p.arraySlots[1])) p.term[6].value = p.arraySlots[1];
   }
   p.hasValue = 1;
   if (win) xvt_dwin_invalidate_rect(win, &p.boundsRect);

@@ -45,7 +45,7 @@ void ArraySplinePropagate(WINDOW win, Part* parts, int count, int i) {
   bool ok = GetInputValue(parts, i, 2) != 0;
   if (ok) {
     // An unconnected count reads 0, which no spline takes.
-    if (!GetInputValue(parts, i, 1)) parts[i].value[1] = 0.0;
+    if (!GetInputValue(parts, i, 1)) parts[i].term[1].value = 0.0;
     ok = ArraySplineOp(parts, i, 2, 1);
   }
   ArrayShellFinish(win, parts, count, i, 0, ok);

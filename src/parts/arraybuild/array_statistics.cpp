@@ -16,7 +16,7 @@ constexpr PNT kPins[] = {ShellCorner(-5, 25), ShellCorner(70, -13), ShellCorner(
 void Texts(WINDOW win, Part* parts, int i, const ShellGeometry& g, int, int y) {
   const Part& p = parts[i];
   if (p.choice >= 0 && p.choice < STAT_CODE_COUNT) ShellText(win, g.body.left + 8, y - 22, ArrayStatisticNames[p.choice]);
-  const double array = p.value[0];
+  const double array = p.term[0].value;
   if (IsArray(array)) {
     char label[64];
     if (p.choice2 < 0 || p.choice2 >= ArrayParameterCount(array)) std::snprintf(label, sizeof label, "n/a");
@@ -58,11 +58,11 @@ const ArrayShellRow kRow = {
 void ArrayStatisticsPropagate(WINDOW win, Part* parts, int count, int i) {
   Part& p = parts[i];
   double before[MAX_TERMINALS];
-  std::copy(p.value, p.value + MAX_TERMINALS, before);
+  CopyTerminalValues(p, before, MAX_TERMINALS);
   double result = NOVALUE;
-  if (!GetInputValue(parts, i, 0) || !ArrayStatistic(p.value[0], p.choice, p.choice2, &result)) result = NOVALUE;
-  p.value[1] = result;
-  p.value[2] = result == NOVALUE ? 0.0 : 5.0;
+  if (!GetInputValue(parts, i, 0) || !ArrayStatistic(p.term[0].value, p.choice, p.choice2, &result)) result = NOVALUE;
+  p.term[1].value = result;
+  p.term[2].value = result == NOVALUE ? 0.0 : 5.0;
   ArrayShellReport(win, parts, count, i, -1, before);
 }
 

@@ -105,7 +105,7 @@ bool Subset(Part* parts, int i) {
 }  // namespace
 
 void ArraySubsetPropagate(WINDOW win, Part* parts, int count, int i) {
-  const bool ok = GetInputValue(parts, i, 1) && IsArray(parts[i].value[1]) && Subset(parts, i);
+  const bool ok = GetInputValue(parts, i, 1) && IsArray(parts[i].term[1].value) && Subset(parts, i);
   ArrayShellFinish(win, parts, count, i, 0, ok);
 }
 

@@ -62,18 +62,18 @@ const ArrayShellRow kRow = {
 void ArraySvdPropagate(WINDOW win, Part* parts, int count, int i) {
   Part& p = parts[i];
   double before[MAX_TERMINALS];
-  std::copy(p.value, p.value + MAX_TERMINALS, before);
+  CopyTerminalValues(p, before, MAX_TERMINALS);
   // Without data the last fit stays on the outputs.
   if (GetInputValue(parts, i, 0)) {
-    for (int k = 1; k <= 11; ++k) p.value[k] = NOVALUE;
-    p.value[12] = 0.0;
+    for (int k = 1; k <= 11; ++k) p.term[k].value = NOVALUE;
+    p.term[12].value = 0.0;
     const int terms = p.choice + 1;
     double coef[11] = {};
     double chi = 0.0;
-    if (Fits(terms) && ArraySvdOp(p.value[0], terms, coef, &chi)) {
-      for (int k = 1; k <= terms; ++k) p.value[k] = coef[k];
-      p.value[11] = chi;
-      p.value[12] = 5.0;
+    if (Fits(terms) && ArraySvdOp(p.term[0].value, terms, coef, &chi)) {
+      for (int k = 1; k <= terms; ++k) p.term[k].value = coef[k];
+      p.term[11].value = chi;
+      p.term[12].value = 5.0;
     }
   }
   ArrayShellReport(win, parts, count, i, -1, before);

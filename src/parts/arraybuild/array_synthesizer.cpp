@@ -235,7 +235,7 @@ void ArraySynthesizerPropagate(WINDOW win, Part* parts, int count, int i) {
     for (int j = 0; j < 3; ++j) {
       const int pin = 1 + 3 * k + j;
       if (GetInputValue(parts, i, pin)) {
-        numbers[3 * k + j] = p.value[pin];
+        numbers[3 * k + j] = p.term[pin].value;
       } else if (j == 0) {
         numbers[3 * k] = 0.0;
         startMissing[k] = true;

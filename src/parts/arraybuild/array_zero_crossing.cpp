@@ -50,11 +50,11 @@ const ArrayShellRow kRow = {
 void ArrayZeroCrossingPropagate(WINDOW win, Part* parts, int count, int i) {
   Part& p = parts[i];
   double before[MAX_TERMINALS];
-  std::copy(p.value, p.value + MAX_TERMINALS, before);
+  CopyTerminalValues(p, before, MAX_TERMINALS);
   double crossing = NOVALUE;
-  const bool found = GetInputValue(parts, i, 0) && ArrayZeroCrossingOp(parts, i, p.value[0], p.choice, &crossing);
-  p.value[1] = found ? crossing : NOVALUE;
-  p.value[2] = found ? 5.0 : 0.0;
+  const bool found = GetInputValue(parts, i, 0) && ArrayZeroCrossingOp(parts, i, p.term[0].value, p.choice, &crossing);
+  p.term[1].value = found ? crossing : NOVALUE;
+  p.term[2].value = found ? 5.0 : 0.0;
   ArrayShellReport(win, parts, count, i, -1, before);
 }
 

@@ -76,20 +76,20 @@ int StringBuilderPosition(const Part& p) {
 
 void StringBuilderPropagate(WINDOW win, Part* parts, int count, int i) {
   double before[MAX_TERMINALS];
-  std::memcpy(before, parts[i].value, sizeof before);
+  CopyTerminalValues(parts[i], before);
   const double load0 = before[2], next0 = before[3], clear0 = before[4];
   double in[4];
   const bool all = ArrayShellReadPins(parts, i, 1, 4, in);
   Part& p = parts[i];
   if (!all) {
-    p.value[0] = NOVALUE;
+    p.term[0].value = NOVALUE;
     SetPosition(p, 0);
     Redraw(win, p);
   } else if (in[3] >= kHigh || std::isnan(in[3])) {
     // While Clear is high, Load and Next are ignored.
     if (!(clear0 >= kHigh || std::isnan(clear0))) {
       ArrayClear(p.arraySlots[0]);
-      p.value[0] = NOVALUE;
+      p.term[0].value = NOVALUE;
       SetPosition(p, 0);
       Redraw(win, p);
     }
@@ -110,7 +110,7 @@ void StringBuilderPropagate(WINDOW win, Part* parts, int count, int i) {
            ArrayTypeCodeAt(t, 0) != code))
         ArrayClear(p.arraySlots[0]);
       if (StringBuilderOp(parts, i, code, cells, position, c))
-        p.value[0] = p.arraySlots[0];
+        p.term[0].value = p.arraySlots[0];
     }
     if (Rises(next0, in[2])) {
       position = position + 1 >= cells ? 0 : position + 1;

@@ -62,7 +62,7 @@ const ArrayShellRow kRow = {
 int OneParameterCount(Part* parts, int i, int pin) {
   if (!GetInputValue(parts, i, pin)) return -1;
   int t = -1;
-  if (!ArrayFind(parts[i].value[pin], &t) || ArrayParameterCountAt(t) != 1) return -1;
+  if (!ArrayFind(parts[i].term[pin].value, &t) || ArrayParameterCountAt(t) != 1) return -1;
   return ArrayElementCountAt(t);
 }
 

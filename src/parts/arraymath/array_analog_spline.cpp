@@ -30,7 +30,7 @@ constexpr ModuleParam kParams[] = {{{ModuleField::Choice}, "ARRAY_DOSPLINE_MODE"
 
 // The coordinates' labels and the position input's (dimension 0's label).
 void DrawLabels(WINDOW win, const Part& p, int x, int y) {
-  const double array = p.value[1];
+  const double array = p.term[1].value;
   SplineDrawLabels(win, p, array, 2);
   if (!IsArray(array)) return;
   char label[64] = {};
@@ -60,9 +60,9 @@ void ArrayAnalogSplinePropagate(WINDOW win, Part* parts, int count, int i) {
   Part& p = parts[i];
   double out[4] = {NOVALUE, NOVALUE, NOVALUE, NOVALUE};
   if (GetInputValue(parts, i, 1)) {
-    if (!GetInputValue(parts, i, 0)) p.value[0] = 0.0;
-    ArrayAnalogSplineOp(parts, i, p.value[1], p.value[0], p.choice, p.choice2, p.setting, out);
+    if (!GetInputValue(parts, i, 0)) p.term[0].value = 0.0;
+    ArrayAnalogSplineOp(parts, i, p.term[1].value, p.term[0].value, p.choice, p.choice2, p.setting, out);
   }
-  for (int k = 0; k < 4; ++k) p.value[2 + k] = out[k];
+  for (int k = 0; k < 4; ++k) p.term[2 + k].value = out[k];
   ModuleReport(win, parts, count, i, OutputsChanged(parts, i));
 }

@@ -26,11 +26,11 @@ VX_MODULE_SLOTS(ArrayChebyshevFit, kRow)
 
 void ArrayChebyshevFitPropagate(WINDOW win, Part* parts, int count, int i) {
   Part& p = parts[i];
-  p.value[1] = NOVALUE;
-  p.value[2] = 0.0;
-  if (GetInputValue(parts, i, 0) && ArrayChebyshevFitOp(parts, i, p.value[0], p.choice + 1)) {
-    p.value[1] = p.arraySlots[0];
-    p.value[2] = 5.0;
+  p.term[1].value = NOVALUE;
+  p.term[2].value = 0.0;
+  if (GetInputValue(parts, i, 0) && ArrayChebyshevFitOp(parts, i, p.term[0].value, p.choice + 1)) {
+    p.term[1].value = p.arraySlots[0];
+    p.term[2].value = 5.0;
   }
   ModuleReport(win, parts, count, i, OutputsChanged(parts, i));
 }

@@ -286,7 +286,7 @@ int ArrayDataDialog(WINDOW win, int i, const ArrayDataRow& row) {
     for (int k = 0; k < 32; ++k) p->colors[k] = ArrayIsTypeCode(r.codes[k]) ? r.codes[k] : 'D';
     if (p->arraySlots[0] != 0.0) ArrayFreePartArrays(parts, i);
     ArrayDataMakeArray(parts, i, !store);
-    parts[i].value[row.inputs] = parts[i].arraySlots[0];
+    parts[i].term[row.inputs].value = parts[i].arraySlots[0];
   }
   ArraySetLabels(parts[i].arraySlots[0], parts[i].text2);
   ArrayChangedById(parts[i].arraySlots[0]);
@@ -325,14 +325,14 @@ namespace {
 void ReadInputs(Part* parts, int i, int n, bool rose[], bool high[], bool driven[]) {
   Part& p = parts[i];
   for (int k = 0; k < n; ++k) {
-    const double old = p.value[k];
+    const double old = p.term[k].value;
     double v = 0.0;
-    driven[k] = p.driven[k] && parts[p.driverPart[k]].hasValue;
-    if (driven[k]) v = parts[p.driverPart[k]].value[p.driverPin[k]];
+    driven[k] = p.term[k].driven && parts[p.term[k].driverPart].hasValue;
+    if (driven[k]) v = parts[p.term[k].driverPart].term[p.term[k].driverPin].value;
     const bool oldHigh = old > 2.0;
     high[k] = v > 2.0;
     rose[k] = high[k] && !oldHigh;
-    p.value[k] = v;
+    p.term[k].value = v;
   }
 }
 
@@ -355,7 +355,7 @@ bool ArrayDataTriggered(WINDOW win, Part* parts, int i, const ArrayDataRow& row,
   Part& p = parts[i];
   if (!p.hasValue) {
     if (p.arraySlots[0] == 0.0 && ArrayDataMakeArray(parts, i, !row.store))
-      parts[i].value[row.inputs] = parts[i].arraySlots[0];
+      parts[i].term[row.inputs].value = parts[i].arraySlots[0];
     *report = true;
   }
   return driven[0] && (gate ? high[2] && GateOpen(win, parts[i]) : rose[2]);
@@ -379,12 +379,12 @@ int ArrayDataCreateNamed(WINDOW win, const ArrayDataRow& row, const char* name, 
   for (int k = 0; k < 6; ++k)
     p.shorts[k] = static_cast<int16_t>(SettingsGetInt((Key(row.stem, "RANGE") + std::to_string(k)).c_str(), 10));
   for (int k = 0; k < row.module->pinCount; ++k) {
-    p.isInput[k] = k < row.inputs ? 1 : 0;
-    p.isOutput[k] = k < row.inputs ? 0 : 1;
-    if (k >= row.inputs) p.value[k] = 0.0;
+    p.term[k].isInput = k < row.inputs ? 1 : 0;
+    p.term[k].isOutput = k < row.inputs ? 0 : 1;
+    if (k >= row.inputs) p.term[k].value = 0.0;
   }
   ArrayDataMakeArray(ws->parts, n, !row.store);
-  ws->parts[n].value[row.inputs] = ws->parts[n].arraySlots[0];
+  ws->parts[n].term[row.inputs].value = ws->parts[n].arraySlots[0];
   if (place) {
     PartFinishCreate(win);
     xvt_win_set_cursor(win, CURSOR_PLACE);
@@ -429,12 +429,12 @@ void ArrayDataGatherPropagate(WINDOW win, Part* parts, int count, int i) {
   const bool store = ArrayDataTriggered(win, parts, i, kData, gate, rose, high, driven, &report);
   Part& p = parts[i];
   if (store) {
-    ArrayStoreValues(p.arraySlots[0], p.value[1], p.value[0], Unpack4BitLow(p.direction), Unpack4BitHigh(p.direction));
+    ArrayStoreValues(p.arraySlots[0], p.term[1].value, p.term[0].value, Unpack4BitLow(p.direction), Unpack4BitHigh(p.direction));
     report = true;
   }
   if (rose[3]) {
     ArraySetAllNoValue(p.arraySlots[0]);
-    p.value[4] = p.arraySlots[0];
+    p.term[4].value = p.arraySlots[0];
     report = true;
   }
   if (report && OutputsChanged(parts, i)) SettleAfterChange(win, parts, count, i);

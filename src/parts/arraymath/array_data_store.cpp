@@ -90,20 +90,20 @@ void ArrayDataStorePropagate(WINDOW win, Part* parts, int count, int i) {
   Part& p = parts[i];
   const double id = p.arraySlots[0];
   if (store) {
-    ArrayStoreValues(id, p.value[1], p.value[0], ARRAY_STORE_DATA, 0);
+    ArrayStoreValues(id, p.term[1].value, p.term[0].value, ARRAY_STORE_DATA, 0);
     report = true;
   }
   if (rose[3] && driven[0]) {
-    ArrayStoreValues(id, p.value[1], p.value[0], ARRAY_STORE_MINIMUM, 0);
+    ArrayStoreValues(id, p.term[1].value, p.term[0].value, ARRAY_STORE_MINIMUM, 0);
     report = true;
   }
   if (rose[5] && driven[4]) {
-    ArrayDataStoreCopyOp(parts, i, parts[i].value[4]);
+    ArrayDataStoreCopyOp(parts, i, parts[i].term[4].value);
     report = true;
   }
   if (rose[6]) {
     ArrayClear(id);
-    parts[i].value[9] = parts[i].arraySlots[0];
+    parts[i].term[9].value = parts[i].arraySlots[0];
     report = true;
   }
   if (rose[7] && parts[i].name[0]) {
@@ -123,8 +123,8 @@ void ArrayDataStorePropagate(WINDOW win, Part* parts, int count, int i) {
   }
   for (int k = 0; k < 8; ++k) {
     q.held[10 + k] = held[k];
-    if (q.value[10 + k] != held[k] || std::isnan(q.value[10 + k])) {
-      q.value[10 + k] = held[k];
+    if (q.term[10 + k].value != held[k] || std::isnan(q.term[10 + k].value)) {
+      q.term[10 + k].value = held[k];
       report = true;
     }
   }

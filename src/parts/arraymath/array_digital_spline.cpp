@@ -42,7 +42,7 @@ constexpr ModuleRow kRow = SplineRow({
     .fillPin = 3,
     .params = kParams,
     .dialog = {.resource = kDigitalSplineDialog},
-    .drawExtra = [](WINDOW win, const Part& p, int, int) { SplineDrawLabels(win, p, p.value[2], 3); },
+    .drawExtra = [](WINDOW win, const Part& p, int, int) { SplineDrawLabels(win, p, p.term[2].value, 3); },
 });
 
 }  // namespace
@@ -53,29 +53,29 @@ VX_MODULE_SLOTS_BUTTON(ArrayDigitalSpline, kRow, 783)
 // or a percent of the curve) at each step, and stops at the curve's end.
 void ArrayDigitalSplinePropagate(WINDOW win, Part* parts, int count, int i) {
   Part& p = parts[i];
-  const bool wasHigh = p.value[0] > 2.0;
+  const bool wasHigh = p.term[0].value > 2.0;
   if (!GetInputValue(parts, i, 2)) {
-    for (int k = 3; k <= 6; ++k) p.value[k] = NOVALUE;
+    for (int k = 3; k <= 6; ++k) p.term[k].value = NOVALUE;
   } else {
-    bool step = GetInputValue(parts, i, 0) && p.value[0] > 2.0 && !wasHigh;
-    if (GetInputValue(parts, i, 1) && p.value[1] > 2.0) {
+    bool step = GetInputValue(parts, i, 0) && p.term[0].value > 2.0 && !wasHigh;
+    if (GetInputValue(parts, i, 1) && p.term[1].value > 2.0) {
       p.setting2 = 0.0;
       step = false;
-      const int params = ArrayParameterCount(p.value[2]);
+      const int params = ArrayParameterCount(p.term[2].value);
       const double origin[3] = {0.0, 0.0, 0.0};
       for (int c = 0; c < 3; ++c) {
         double v = 0.0;
-        if (c < params && !ArrayInterpolate(p.value[2], origin, 0, c + 1, &v)) v = 0.0;
-        p.value[3 + c] = v;
+        if (c < params && !ArrayInterpolate(p.term[2].value, origin, 0, c + 1, &v)) v = 0.0;
+        p.term[3 + c].value = v;
       }
-      p.value[6] = 0.0;
+      p.term[6].value = 0.0;
     }
     if (step) {
       double out[4];
       const double next = p.setting2 + 1.0;
-      ArrayDigitalSplineOp(p.value[2], next, p.choice, p.choice2, p.setting, out);
+      ArrayDigitalSplineOp(p.term[2].value, next, p.choice, p.choice2, p.setting, out);
       p.setting2 = next < out[3] ? next : out[3];
-      for (int k = 0; k < 4; ++k) p.value[3 + k] = out[k];
+      for (int k = 0; k < 4; ++k) p.term[3 + k].value = out[k];
     }
   }
   ModuleReport(win, parts, count, i, OutputsChanged(parts, i));

@@ -175,8 +175,8 @@ int ArrayEditorCreateNamed(WINDOW win, const char* name) {
   p.direction = SettingsGetInt("ARRAYEDITOR_PARAMS", 1);
   p.setting2 = SettingsGetFloat("ARRAYEDITOR_WIDTH", 61.0);
   p.multiplier = SettingsGetFloat("ARRAYEDITOR_HEIGHT", 61.0);
-  p.isOutput[0] = 1;
-  for (int k = kRd; k <= kClr; ++k) p.isInput[k] = 1;
+  p.term[0].isOutput = 1;
+  for (int k = kRd; k <= kClr; ++k) p.term[k].isInput = 1;
   p.words[0] = 0;
   PartFinishCreate(win);
   return n;

@@ -22,12 +22,12 @@ namespace editor {
 double InputOr(Part* parts, int i, int pin, double otherwise) {
   double v = 0.0;
   if (!ReadInputValue(parts, i, pin, &v)) v = otherwise;
-  parts[i].value[pin] = v;
+  parts[i].term[pin].value = v;
   return v;
 }
 
 bool Rose(Part* parts, int i, int pin) {
-  const double old = parts[i].value[pin];
+  const double old = parts[i].term[pin].value;
   const double now = InputOr(parts, i, pin, 0.0);
   return old < 2.0 && now > 2.0;
 }
@@ -43,7 +43,7 @@ bool FileEdges(Part* parts, int i, bool rd, bool wrt, bool clr) {
 int Send(WINDOW win, Part* parts, int count, int i) {
   Part& p = parts[i];
   p.hasValue = 1;
-  p.value[0] = p.arraySlots[0];
+  p.term[0].value = p.arraySlots[0];
   PartInvalidate(win, p);
   MarkDependents(parts, i, count);
   PropagateChanges(win, parts, count);
@@ -54,7 +54,7 @@ bool EditorInUse(WINDOW win, int i) {
   Workspace* ws = PartWorkspaceOf(win);
   if (!ws || i < 0 || i >= ws->partCount) return false;
   const Part& p = ws->parts[i];
-  return IsOutputConnected(ws->parts, i, ws->partCount) || p.driven[kRd] || p.driven[kWrt];
+  return IsOutputConnected(ws->parts, i, ws->partCount) || p.term[kRd].driven || p.term[kWrt].driven;
 }
 
 void DrawBodyAndFrame(WINDOW win, const Part& p, bool inUse, std::initializer_list<int> ovals,
@@ -65,7 +65,7 @@ void DrawBodyAndFrame(WINDOW win, const Part& p, bool inUse, std::initializer_li
   DrawOutputTerminal(win, &p.pinRect[0], inUse);
   for (int k : unlit) DrawOutputTerminal(win, &p.pinRect[k], false);
   COLOR body = UnusedPartColor;
-  if (inUse) body = p.shorted ? ShortCircuitColor : ArrayColor(p.value[0]);
+  if (inUse) body = p.shorted ? ShortCircuitColor : ArrayColor(p.term[0].value);
   PartSetTools(win, pen, body);
   xvt_dwin_draw_roundrect(win, &p.bodyRect, 21, 21);
   PartSetTools(win, 1, frame);

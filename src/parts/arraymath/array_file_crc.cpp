@@ -64,16 +64,16 @@ void ArrayFileReadPropagate(WINDOW win, Part* parts, int count, int i, bool (*op
                             const char* parameterLabel, const char* dimensionLabel) {
   const double before = FileOpReadInputs(parts, i);
   Part& p = parts[i];
-  if (FileOpRose(before, p.value[0])) {
-    double in[2] = {p.value[0], p.value[1]};
+  if (FileOpRose(before, p.term[0].value)) {
+    double in[2] = {p.term[0].value, p.term[1].value};
     if (op(parts, i, in)) {
       Part& q = parts[i];
-      q.value[2] = q.arraySlots[0];
-      ArraySetParameterLabels(q.value[2], parameterLabel);
-      ArraySetDimensionLabels(q.value[2], dimensionLabel);
+      q.term[2].value = q.arraySlots[0];
+      ArraySetParameterLabels(q.term[2].value, parameterLabel);
+      ArraySetDimensionLabels(q.term[2].value, dimensionLabel);
       q.hasValue = 1;
     } else {
-      parts[i].value[2] = NOVALUE;
+      parts[i].term[2].value = NOVALUE;
       ArrayFreePartArrays(parts, i);
       parts[i].hasValue = 0;
     }
@@ -82,7 +82,7 @@ void ArrayFileReadPropagate(WINDOW win, Part* parts, int count, int i, bool (*op
   }
   if (p.arraySlots[0] != 0.0) {
     p.hasValue = 1;
-    p.value[2] = p.arraySlots[0];
+    p.term[2].value = p.arraySlots[0];
     SettleAfterChange(win, parts, count, i);
   }
 }

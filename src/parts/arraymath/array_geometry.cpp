@@ -99,10 +99,10 @@ View ViewOf(WINDOW win, const Part& p, int i, bool fromDrivers = false) {
   v.S = Size(p);
   v.Z = SymbolSize(p);
   v.R = p.setting;
-  v.xs = p.value[kXs];
-  v.xo = p.value[kXo];
-  v.ys = p.value[kYs];
-  v.yo = p.value[kYo];
+  v.xs = p.term[kXs].value;
+  v.xo = p.term[kXo].value;
+  v.ys = p.term[kYs].value;
+  v.yo = p.term[kYo].value;
   if (fromDrivers) {
     Workspace* ws = PartWorkspaceOf(win);
     const double def[4] = {1.0, 0.0, 1.0, 0.0};
@@ -207,7 +207,7 @@ int ArrayGeometryCreateNamed(WINDOW win, const char* name) {
   p.shorts[0] = static_cast<int16_t>(std::strchr(kTypeCodes, code) && code ? code : 'D');
   p.shorts[1] = static_cast<int16_t>(std::clamp(SettingsGetInt("ARRAYGEOMETRY_SYMSIZE", 8), 0, 20));
   p.setting2 = SettingsGetFloat("ARRAYGEOMETRY_SIZE", 61.0);
-  p.value[kImagePin] = 0.0;
+  p.term[kImagePin].value = 0.0;
   PartFinishCreate(win);
   return n;
 }
@@ -224,11 +224,11 @@ void ArrayGeometryLayout(WINDOW win, int i) {
   p->pinRect[kImagePin] = at(x, y + S + 45);
   for (int k = 0; k < 8; ++k) p->pinRect[kLeftPins[k]] = at(x - S - 45, y + kLeftDy[k]);
   p->terminalCount = 10;
-  p->isOutput[0] = 1;
-  p->isInput[0] = 0;
+  p->term[0].isOutput = 1;
+  p->term[0].isInput = 0;
   for (int k = 1; k < 10; ++k) {
-    p->isInput[k] = 1;
-    p->isOutput[k] = 0;
+    p->term[k].isInput = 1;
+    p->term[k].isOutput = 0;
   }
 }
 
@@ -320,7 +320,7 @@ void ArrayGeometryDrawPoints(WINDOW win, int i) {
   const int style = Style(*p), Z = v.Z;
   const COLOR colour = static_cast<COLOR>(p->colors[0]);
   const bool solid = style == 1 || style == 4 || style == 7;
-  const double pen = p->value[kPen];
+  const double pen = p->term[kPen].value;
   const bool pens = IsArray(pen);
   std::vector<PNT> pts(static_cast<size_t>(v.N));
   for (int k = 0; k < v.N; ++k) pts[static_cast<size_t>(k)] = PointAt(v, k);
@@ -473,7 +473,7 @@ int ArrayGeometryPropagateForce(WINDOW win, Part* parts, int count, int i, short
     char codes[32] = {};
     if (!ArrayFileReadHeaderForPart(parts, i, &np, &nd, sizes, codes) || np != 2 || nd != 1) {
       rd = false;
-      p.value[1] = 5.0;
+      p.term[1].value = 5.0;
     } else if (sizes[0] != N) {
       N = p.choice2 = std::max(sizes[0], 1);
     }
@@ -495,7 +495,7 @@ int ArrayGeometryPropagateForce(WINDOW win, Part* parts, int count, int i, short
   if (wr) ArrayFileWriteFromPart(parts, i, -1);
   const double defaults[5] = {1.0, 0.0, 1.0, 0.0, 0.0};
   for (int k = 0; k < 5; ++k) InputOr(parts, i, kXs + k, defaults[k]);
-  const double oldImage = p.value[kImagePin];
+  const double oldImage = p.term[kImagePin].value;
   const double image = InputOr(parts, i, kImagePin, 0.0);
   uint16_t counter = 0;
   ArrayGetChangeCount(image, &counter);

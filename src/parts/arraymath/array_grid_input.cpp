@@ -104,8 +104,8 @@ int ArrayGridInputCreateNamed(WINDOW win, const char* name) {
   p.choice2 = SettingsGetInt("ARRAYGRIDINPUT_ROWS", 3);
   p.setting = SettingsGetFloat("ARRAYGRIDINPUT_WIDTH", 61.0);
   p.setting2 = SettingsGetFloat("ARRAYGRIDINPUT_HEIGHT", 61.0);
-  p.isOutput[0] = 1;
-  for (int k = kRd; k <= kClr; ++k) p.isInput[k] = 1;
+  p.term[0].isOutput = 1;
+  for (int k = kRd; k <= kClr; ++k) p.term[k].isInput = 1;
   PartFinishCreate(win);
   return n;
 }

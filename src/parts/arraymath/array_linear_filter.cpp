@@ -49,7 +49,7 @@ const ModuleRow kRow{
 bool ReadOrZero(Part* parts, int i, int pin) {
   double v = 0.0;
   const bool present = ReadInputValue(parts, i, pin, &v);
-  parts[i].value[pin] = present ? v : 0.0;
+  parts[i].term[pin].value = present ? v : 0.0;
   return present;
 }
 
@@ -70,9 +70,9 @@ void ArrayLinearFilterPropagate(WINDOW win, Part* parts, int count, int i) {
     p.state[kLastBuild] = build;
   }
   double unused = 0.0;
-  const bool ok = array && ArrayLinearFilterOp(parts, i, p.value[1], p.value[0], &unused);
-  p.value[2] = ok ? p.arraySlots[0] : NOVALUE;
+  const bool ok = array && ArrayLinearFilterOp(parts, i, p.term[1].value, p.term[0].value, &unused);
+  p.term[2].value = ok ? p.arraySlots[0] : NOVALUE;
   const bool changed = OutputChanged(parts, i, 2);
-  if (!array) p.value[2] = 0.0;  // shown so while the array is missing
+  if (!array) p.term[2].value = 0.0;  // shown so while the array is missing
   ModuleReport(win, parts, count, i, changed);
 }

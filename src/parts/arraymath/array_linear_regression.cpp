@@ -33,9 +33,9 @@ void ArrayLinearRegressionPropagate(WINDOW win, Part* parts, int count, int i) {
   Part& p = parts[i];
   if (GetInputValue(parts, i, 0)) {
     double r[5];
-    const bool ok = ArrayLinearRegressionOp(p.value[0], p.choice, r);
-    for (int k = 0; k < 5; ++k) p.value[1 + k] = ok ? r[k] : NOVALUE;
-    p.value[6] = ok ? 5.0 : 0.0;
+    const bool ok = ArrayLinearRegressionOp(p.term[0].value, p.choice, r);
+    for (int k = 0; k < 5; ++k) p.term[1 + k].value = ok ? r[k] : NOVALUE;
+    p.term[6].value = ok ? 5.0 : 0.0;
   }
   ModuleReport(win, parts, count, i, OutputsChanged(parts, i));
 }

@@ -87,7 +87,7 @@ int Cell(WINDOW win, int x, int baseline, COLOR colour, const char* text) {
 }
 
 void DrawTable(WINDOW win, const Part& p, int wx, int wy) {
-  const double array = p.value[kArrayPin];
+  const double array = p.term[kArrayPin].value;
   uint16_t P = 0, D = 0;
   uint32_t n[kMaxDims] = {};
   if (!ArrayGetShape(array, &P, &D, n, kMaxDims)) return;
@@ -98,7 +98,7 @@ void DrawTable(WINDOW win, const Part& p, int wx, int wy) {
   const int X = HalfWidth(p), Y = HalfHeight(p);
   int start[kMaxDims] = {};
   for (int d = 0; d < D && d < 8; ++d) {
-    const double v = p.value[d];
+    const double v = p.term[d].value;
     const double last = n[d] > 0 ? static_cast<double>(n[d] - 1) : 0.0;
     const double clamped = v < 0.0 || v != v ? 0.0 : (v > last ? last : v);
     start[d] = static_cast<int>(clamped);
@@ -188,8 +188,8 @@ int ArrayListerCreateNamed(WINDOW win, const char* name, short) {
   p.choice = SettingsGetInt("ARRAYLISTER_X_SIZE", 61);
   p.choice2 = SettingsGetInt("ARRAYLISTER_Y_SIZE", 61);
   for (int k = 0; k <= kArrayPin; ++k) {
-    p.isInput[k] = 1;
-    p.value[k] = 0.0;
+    p.term[k].isInput = 1;
+    p.term[k].value = 0.0;
   }
   PartFinishCreate(win);
   return n;
@@ -218,7 +218,7 @@ void ArrayListerDraw(WINDOW win, int i, const RCT* clip) {
   PartSetTools(win, pen, PaperColor);
   xvt_dwin_draw_roundrect(win, &p.bodyRect, 21, 21);
   PartSetPenWidth(win, 1);
-  const double array = p.value[kArrayPin];
+  const double array = p.term[kArrayPin].value;
   const bool shown = p.hasValue && IsArray(array);
   if (shown) {
     const RCT tableClip{y - Y - 4, x - X - 4, y + Y + 4, x + X + 4};
@@ -313,7 +313,7 @@ void ArrayListerPropagate(WINDOW win, Part* parts, int, int i) {
   if (!win) return;
   if (GetInputValue(parts, i, kArrayPin))
     for (int k = 0; k < 8; ++k)
-      if (!GetInputValue(parts, i, k)) p.value[k] = 0.0;
+      if (!GetInputValue(parts, i, k)) p.term[k].value = 0.0;
   xvt_dwin_invalidate_rect(win, &p.boundsRect);
 }
 

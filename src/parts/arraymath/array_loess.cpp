@@ -34,8 +34,8 @@ void ArrayLoessPropagate(WINDOW win, Part* parts, int count, int i) {
   Part& p = parts[i];
   if (GetInputValue(parts, i, 0) && GetInputValue(parts, i, 1) && GetInputValue(parts, i, 2)) {
     double r[3];
-    const bool ok = ArrayLoessOp(parts, i, p.value[0], p.value[1], p.value[2], p.choice, r);
-    for (int k = 0; k < 3; ++k) p.value[3 + k] = ok ? r[k] : NOVALUE;
+    const bool ok = ArrayLoessOp(parts, i, p.term[0].value, p.term[1].value, p.term[2].value, p.choice, r);
+    for (int k = 0; k < 3; ++k) p.term[3 + k].value = ok ? r[k] : NOVALUE;
   }
   ModuleReport(win, parts, count, i, OutputsChanged(parts, i));
 }

@@ -95,11 +95,11 @@ constexpr double kCoils[2][4][4] = {{{5, 5, 0, 0}, {0, 5, 5, 0}, {0, 0, 5, 5}, {
 
 // A rising edge: a value now above 2.0 where the pin held none above it.
 bool Edge(Part* parts, int i, int pin) {
-  const double before = parts[i].value[pin];
-  return GetInputValue(parts, i, pin) && !(before > 2.0) && parts[i].value[pin] > 2.0;
+  const double before = parts[i].term[pin].value;
+  return GetInputValue(parts, i, pin) && !(before > 2.0) && parts[i].term[pin].value > 2.0;
 }
 
-double ReadOrZero(Part* parts, int i, int pin) { return GetInputValue(parts, i, pin) ? parts[i].value[pin] : 0.0; }
+double ReadOrZero(Part* parts, int i, int pin) { return GetInputValue(parts, i, pin) ? parts[i].term[pin].value : 0.0; }
 
 void StartLeg(Part& p) {
   p.doubles[kLegLength] = std::max(std::fabs(p.doubles[kXTarget] - p.setting),
@@ -110,7 +110,7 @@ void StartLeg(Part& p) {
 
 // Targets from path element k; a cell without a value leaves its target.
 void TargetsFromPath(Part& p, int k) {
-  const double x = ArrayGetClamped(p.value[kArray], k, 0), y = ArrayGetClamped(p.value[kArray], k, 1);
+  const double x = ArrayGetClamped(p.term[kArray].value, k, 0), y = ArrayGetClamped(p.term[kArray].value, k, 1);
   if (x != NOVALUE) p.doubles[kXTarget] = x * p.shorts[kXScale];
   if (y != NOVALUE) p.doubles[kYTarget] = y * p.shorts[kYScale];
 }
@@ -119,12 +119,12 @@ void Coils(Part& p, int first, double position) {
   const int seq = p.shorts[kSequence];
   if (seq != 0 && seq != 1) return;
   const int phase = static_cast<int>(static_cast<long long>(std::floor(position)) & 3);
-  for (int k = 0; k < 4; ++k) p.value[first + k] = kCoils[seq][phase][k];
+  for (int k = 0; k < 4; ++k) p.term[first + k].value = kCoils[seq][phase][k];
 }
 
 void PositionOutputs(Part& p) {
-  p.value[kXPos] = p.setting / p.shorts[kXScale];
-  p.value[kYPos] = p.setting2 / p.shorts[kYScale];
+  p.term[kXPos].value = p.setting / p.shorts[kXScale];
+  p.term[kYPos].value = p.setting2 / p.shorts[kYScale];
   Coils(p, kXCoilA, p.setting);
   Coils(p, kYCoilA, p.setting2);
 }
@@ -172,7 +172,7 @@ VX_MODULE_SLOTS(ArrayMotorDrive, kRow)
 void ArrayMotorDrivePropagate(WINDOW win, Part* parts, int count, int i) {
   Part& p = parts[i];
   const bool path = GetInputValue(parts, i, kArray);
-  const int legs = ArrayElementCount(p.value[kArray]);
+  const int legs = ArrayElementCount(p.term[kArray].value);
   if (Edge(parts, i, kSetNow)) {
     p.setting = p.shorts[kXScale] * ReadOrZero(parts, i, kSetX);
     p.setting2 = p.shorts[kYScale] * ReadOrZero(parts, i, kSetY);
@@ -188,34 +188,34 @@ void ArrayMotorDrivePropagate(WINDOW win, Part* parts, int count, int i) {
   GetInputValue(parts, i, kSpeed);
   if (Edge(parts, i, kRestart)) {
     p.shorts[kLegIndex] = 0;
-    p.value[kLegOut] = 0.0;
+    p.term[kLegOut].value = 0.0;
     if (path) {
       TargetsFromPath(p, 0);
       StartLeg(p);
     }
   }
   if (Edge(parts, i, kSetLegNow)) {
-    p.shorts[kLegIndex] = GetInputValue(parts, i, kLegIn) ? static_cast<int16_t>(std::trunc(p.value[kLegIn])) : 0;
-    p.value[kLegOut] = p.shorts[kLegIndex];
+    p.shorts[kLegIndex] = GetInputValue(parts, i, kLegIn) ? static_cast<int16_t>(std::trunc(p.term[kLegIn].value)) : 0;
+    p.term[kLegOut].value = p.shorts[kLegIndex];
     if (path) {
       TargetsFromPath(p, p.shorts[kLegIndex]);
       StartLeg(p);
     }
   }
   PositionOutputs(p);
-  p.value[kXSpeed] = 0.0;
-  p.value[kYSpeed] = 0.0;
+  p.term[kXSpeed].value = 0.0;
+  p.term[kYSpeed].value = 0.0;
   const bool there = p.setting == p.doubles[kXTarget] && p.setting2 == p.doubles[kYTarget];
-  p.value[kDone] = p.shorts[kLegIndex] < legs - 1 ? 0.0 : (there ? 5.0 : 0.0);
+  p.term[kDone].value = p.shorts[kLegIndex] < legs - 1 ? 0.0 : (there ? 5.0 : 0.0);
   ModuleReport(win, parts, count, i, OutputsChanged(parts, i));
 }
 
 void ArrayMotorDriveTick(WINDOW win, Workspace*, Part* parts, int count, int i, double dt) {
   if (dt == 0.0) return;
   Part& p = parts[i];
-  if (GetInputValue(parts, i, kPause) && p.value[kPause] > 2.0) return;
-  if (!GetInputValue(parts, i, kSpeed) || !(p.value[kSpeed] > 0.0)) return;
-  const double step = std::min(p.value[kSpeed] * dt, 1.0);
+  if (GetInputValue(parts, i, kPause) && p.term[kPause].value > 2.0) return;
+  if (!GetInputValue(parts, i, kSpeed) || !(p.term[kSpeed].value > 0.0)) return;
+  const double step = std::min(p.term[kSpeed].value * dt, 1.0);
   const double dx = p.doubles[kXTarget] - p.setting, dy = p.doubles[kYTarget] - p.setting2;
   const double ax = std::fabs(dx), ay = std::fabs(dy);
   const bool path = GetInputValue(parts, i, kArray);
@@ -236,24 +236,24 @@ void ArrayMotorDriveTick(WINDOW win, Workspace*, Part* parts, int count, int i, 
     sy *= f;
     p.setting = Approach(p.setting, p.doubles[kXTarget], sx);
     p.setting2 = Approach(p.setting2, p.doubles[kYTarget], sy);
-    p.value[kXSpeed] = sx;
-    p.value[kYSpeed] = sy;
+    p.term[kXSpeed].value = sx;
+    p.term[kYSpeed].value = sy;
     p.doubles[kTravelled] += std::max(sx, sy);
   }
   PositionOutputs(p);
   if (path && p.setting == p.doubles[kXTarget] && p.setting2 == p.doubles[kYTarget]) {
-    const int legs = ArrayElementCount(p.value[kArray]);
+    const int legs = ArrayElementCount(p.term[kArray].value);
     if (p.shorts[kLegIndex] < legs - 1) {
       p.shorts[kLegIndex] += 1;
-      p.value[kLegOut] = p.shorts[kLegIndex];
+      p.term[kLegOut].value = p.shorts[kLegIndex];
       TargetsFromPath(p, p.shorts[kLegIndex]);
-      p.value[kDone] = 0.0;
+      p.term[kDone].value = 0.0;
       StartLeg(p);
     } else {
-      p.value[kLegOut] = legs;
-      p.value[kDone] = 5.0;
-      p.value[kXSpeed] = 0.0;
-      p.value[kYSpeed] = 0.0;
+      p.term[kLegOut].value = legs;
+      p.term[kDone].value = 5.0;
+      p.term[kXSpeed].value = 0.0;
+      p.term[kYSpeed].value = 0.0;
       p.doubles[kLegLength] = 0.0;
       p.doubles[kTravelled] = 0.0;
     }

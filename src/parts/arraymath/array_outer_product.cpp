@@ -60,10 +60,10 @@ void ArrayOuterProductPropagate(WINDOW win, Part* parts, int count, int i) {
   double ab[2] = {NOVALUE, NOVALUE};
   bool both = true;
   for (int pin = 0; pin < 2; ++pin) {
-    if (ReadInputValue(parts, i, pin, &ab[pin])) parts[i].value[pin] = ab[pin];
+    if (ReadInputValue(parts, i, pin, &ab[pin])) parts[i].term[pin].value = ab[pin];
     else both = false;
   }
   const bool ok = both && ArrayOuterProductOp(parts, i, ab);
-  parts[i].value[2] = ok ? parts[i].arraySlots[0] : NOVALUE;
+  parts[i].term[2].value = ok ? parts[i].arraySlots[0] : NOVALUE;
   ModuleReport(win, parts, count, i, OutputChanged(parts, i, 2));
 }

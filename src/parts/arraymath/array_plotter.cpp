@@ -161,8 +161,8 @@ int ArrayPlotterCreateNamed(WINDOW win, const char* name, short) {
   for (int k = 0; k < PLOT_MAX_PARAMS; ++k) ArrayPlotterSetModeWord(p, k + 1, JoinWord(d.modes[k]));
   p.terminalCount = 1;
   p.inputCount = 1;
-  p.isInput[0] = 1;
-  p.value[0] = 0.0;
+  p.term[0].isInput = 1;
+  p.term[0].value = 0.0;
   PartFinishCreate(win);
   return n;
 }
@@ -198,7 +198,7 @@ void ArrayPlotterDraw(WINDOW win, int i, const RCT* clip) {
     v.p = &p;
     v.wx = x, v.wy = y, v.W = g.W, v.H = g.H;
     v.clip = g.plotClip;
-    v.value = p.value[0];
+    v.value = p.term[0].value;
     ArrayPlotterDrawModes(v);
     xvt_dwin_set_clip(win, nullptr);
   }
@@ -301,7 +301,7 @@ int ArrayPlotterDialog(WINDOW win, int i) {
     for (int k = 0; k < PLOT_MAX_PARAMS; ++k) SplitWord(ArrayPlotterModeWord(*p, k + 1), r.modes[k]);
     uint16_t P = 0, D = 0;
     uint32_t n0, n1, n2;
-    if (ArrayGetShape3(p->value[0], &P, &D, &n0, &n1, &n2)) {
+    if (ArrayGetShape3(p->term[0].value, &P, &D, &n0, &n1, &n2)) {
       r.s = P - 1;
       r.t = D - 1;
     }
@@ -358,7 +358,7 @@ void ArrayPlotterDescribe(WINDOW win, int i, int, PNT where, char* buf, int size
   Part* pp = PartAt(win, i, &wx, &wy);
   if (!pp || size <= 0) return;
   const Part& p = *pp;
-  const double value = p.value[0];
+  const double value = p.term[0].value;
   uint16_t P = 0, D = 0;
   uint32_t N0 = 0, N1 = 0, N2 = 0;
   if (!ArrayGetShape3(value, &P, &D, &N0, &N1, &N2)) return;

@@ -28,14 +28,14 @@ VX_MODULE_SLOTS(ArrayPolynomialFit, kRow)
 
 void ArrayPolynomialFitPropagate(WINDOW win, Part* parts, int count, int i) {
   Part& p = parts[i];
-  p.value[1] = NOVALUE;
-  p.value[2] = NOVALUE;
-  p.value[3] = 0.0;
+  p.term[1].value = NOVALUE;
+  p.term[2].value = NOVALUE;
+  p.term[3].value = 0.0;
   double chi = 0.0;
-  if (GetInputValue(parts, i, 0) && ArrayPolynomialFitOp(parts, i, p.value[0], p.choice + 1, &chi)) {
-    p.value[1] = p.arraySlots[0];
-    p.value[2] = chi;
-    p.value[3] = 5.0;
+  if (GetInputValue(parts, i, 0) && ArrayPolynomialFitOp(parts, i, p.term[0].value, p.choice + 1, &chi)) {
+    p.term[1].value = p.arraySlots[0];
+    p.term[2].value = chi;
+    p.term[3].value = 5.0;
   }
   ModuleReport(win, parts, count, i, OutputsChanged(parts, i));
 }

@@ -67,12 +67,12 @@ void ArraySaveFailed(const std::string& name) {
 
 bool ArraySaverStep(WINDOW win, Part* parts, int i, bool (*write)(Part*, int)) {
   Part& p = parts[i];
-  const double before = p.value[0];
+  const double before = p.term[0].value;
   const uint16_t had = p.hasValue;
   bool wrote = false;
   if (GetInputValue(parts, i, 2) && GetInputValue(parts, i, 0)) {
-    if (before < 2.0 && p.value[0] > 2.0) {
-      p.arraySlots[0] = p.value[2];
+    if (before < 2.0 && p.term[0].value > 2.0) {
+      p.arraySlots[0] = p.term[2].value;
       if (!write(parts, i)) ArraySaveFailed(ArrayFileNameString(parts, i, 1));
       wrote = true;
     }
@@ -88,6 +88,6 @@ void ArraySaverPropagate(WINDOW win, Part* parts, int, int i) {
   if (!win) return;
   double name = NOVALUE;
   ReadInputValue(parts, i, 1, &name);
-  parts[i].value[1] = name;
+  parts[i].term[1].value = name;
   ArraySaverStep(win, parts, i, [](Part* ps, int k) { return ArrayFileWriteFromPart(ps, k, 1); });
 }

@@ -367,7 +367,7 @@ void ArrayTablePropagate(WINDOW win, Part* parts, int count, int i) {
   Part& p = parts[i];
   double name = NOVALUE;
   ReadInputValue(parts, i, 1, &name);
-  p.value[1] = name;
+  p.term[1].value = name;
   std::string fromWire;
   if (FileNameFromInput(name, &fromWire, PART_TEXT_SIZE - 5))
     std::snprintf(p.name, sizeof p.name, "%s.arr", fromWire.c_str());
@@ -385,7 +385,7 @@ void ArrayTablePropagate(WINDOW win, Part* parts, int count, int i) {
     key[kArray] = parts[i].arraySlots[0];
     std::copy(key, key + kCacheSlots, parts[i].state);
   }
-  parts[i].value[0] = parts[i].arraySlots[0];
+  parts[i].term[0].value = parts[i].arraySlots[0];
   parts[i].hasValue = 1;
   MarkDependents(parts, i, count);
   PropagateChanges(win, parts, count);

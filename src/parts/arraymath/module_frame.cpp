@@ -48,9 +48,9 @@ COLOR FillColour(const ModuleRow& row, const Part& p) {
   if (!p.hasValue) return UnusedPartColor;
   if (row.fillOf) return row.fillOf(p, row.fillPin);
   switch (row.fill) {
-    case FillFrom::ArrayOfPin: return ArrayColor(p.value[row.fillPin]);
+    case FillFrom::ArrayOfPin: return ArrayColor(p.term[row.fillPin].value);
     case FillFrom::ArraySlot0: return ArrayColor(p.arraySlots[0]);
-    case FillFrom::ValueOfPin: return ValueToColor(p.value[row.fillPin]);
+    case FillFrom::ValueOfPin: return ValueToColor(p.term[row.fillPin].value);
     case FillFrom::HeldOfPin: return ValueToColor(p.held[row.fillPin]);
     case FillFrom::Fixed: break;
   }
@@ -272,9 +272,9 @@ int ModuleCreateNamed(WINDOW win, const ModuleRow& row, const char* name, short 
   p.terminalCount = row.pinCount;
   p.inputCount = row.inputCount;
   for (int k = 0; k < row.pinCount && k < MAX_TERMINALS; ++k) {
-    p.isInput[k] = row.pins[k].input ? 1 : 0;
-    p.isOutput[k] = row.pins[k].input ? 0 : 1;
-    if (row.pins[k].input) p.value[k] = 0.0;
+    p.term[k].isInput = row.pins[k].input ? 1 : 0;
+    p.term[k].isOutput = row.pins[k].input ? 0 : 1;
+    if (row.pins[k].input) p.term[k].value = 0.0;
     else p.held[k] = 0.0;
   }
   if (place || row.alwaysPlace) {
@@ -452,11 +452,11 @@ void ModuleOpPropagate(WINDOW win, Part* parts, int count, int i, const ModuleRo
       all = false;
       if (op.stopAtMissing) break;
     }
-    in[k] = parts[i].value[op.inputs[k]];
+    in[k] = parts[i].term[op.inputs[k]].value;
   }
   double out = NOVALUE;
   if (all && op.run && op.run(parts, i, in)) out = parts[i].arraySlots[0];
-  parts[i].value[op.output] = out;
+  parts[i].term[op.output].value = out;
   ModuleReport(win, parts, count, i, OutputChanged(parts, i, op.output));
 }
 

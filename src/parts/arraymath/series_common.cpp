@@ -12,10 +12,10 @@ void SeriesPropagate(WINDOW win, Part* parts, int count, int i,
   if (GetInputValue(parts, i, 1)) {
     GetInputValue(parts, i, 0);
     double y = 0.0;
-    if (!eval(parts, i, p.value[1], p.value[0], &y)) y = 0.0;
-    p.value[2] = y;
+    if (!eval(parts, i, p.term[1].value, p.term[0].value, &y)) y = 0.0;
+    p.term[2].value = y;
   } else {
-    p.value[2] = NOVALUE;
+    p.term[2].value = NOVALUE;
   }
   ModuleReport(win, parts, count, i, OutputChanged(parts, i, 2));
 }

@@ -169,18 +169,18 @@ void CommReportOnce(const char* key, const char* what) {
 bool CommReadEdge(Part* parts, int i, int pin, bool* wasHigh, bool* isHigh) {
   double v = 0.0;
   if (!ReadInputValue(parts, i, pin, &v)) return false;
-  *wasHigh = parts[i].value[pin] > 2.0;
-  parts[i].value[pin] = v;
+  *wasHigh = parts[i].term[pin].value > 2.0;
+  parts[i].term[pin].value = v;
   *isHigh = v > 2.0;
   return true;
 }
 
 COLOR CommShortedValueFill(const Part& p, int pin) {
-  return p.shorted ? ShortCircuitColor : ValueToColor(p.value[pin]);
+  return p.shorted ? ShortCircuitColor : ValueToColor(p.term[pin].value);
 }
 
-COLOR CommStrobeLogicFill(const Part& p, int) { return p.driven[0] ? LogicColor(false, p.value[0]) : UnusedPartColor; }
+COLOR CommStrobeLogicFill(const Part& p, int) { return p.term[0].driven ? LogicColor(false, p.term[0].value) : UnusedPartColor; }
 
 COLOR CommStrobedValueFill(const Part& p, int pin) {
-  return p.driven[0] ? ValueToColor(p.value[pin]) : UnusedPartColor;
+  return p.term[0].driven ? ValueToColor(p.term[pin].value) : UnusedPartColor;
 }

@@ -100,18 +100,18 @@ void FtpFileTransferPropagate(WINDOW win, Part* parts, int count, int i) {
   Part& p = parts[i];
   double v = 0.0;
   if (!ReadInputValue(parts, i, 0, &v)) return;
-  const bool wasHigh = p.value[0] > 2.0, isHigh = v > 2.0;
-  p.value[0] = v;
+  const bool wasHigh = p.term[0].value > 2.0, isHigh = v > 2.0;
+  p.term[0].value = v;
   bool acted = false;
   if (isHigh && !wasHigh && p.name[0] && p.text2[0]) {
-    p.value[1] = p.value[2] = 0.0;
+    p.term[1].value = p.term[2].value = 0.0;
     std::string names[3], login[2];
     FtpSplitFields(p.name, names, 3);
     FtpSplitFields(p.text2, login, 2);
     const std::string local = names[2].empty() ? names[2] : CommStartupPath(names[2]);
     const int r = FtpTransfer(p.choice, names[0].c_str(), login[0].c_str(), login[1].c_str(), names[1].c_str(),
                               local.c_str(), p.choice2 == 1 ? "A" : "I");
-    (r ? p.value[1] : p.value[2]) = kHigh;
+    (r ? p.term[1].value : p.term[2].value) = kHigh;
     acted = true;
   }
   if (p.hasValue && !acted) return;

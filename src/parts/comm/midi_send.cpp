@@ -32,7 +32,7 @@ void DrawMidiExtra(WINDOW win, const Part& p, int x, int y) {
   if (p.shorts[1] != 9) {
     std::snprintf(name, sizeof name, "%s", MidiProgramNames[std::clamp(p.choice2, 0, 127)]);
   } else {
-    const double v = p.value[1];
+    const double v = p.term[1].value;
     const int note = std::isfinite(v) && std::fabs(v) < 1e6 ? static_cast<int>(v) : 0;
     if (note - 35 >= 0 && note - 35 < 47) std::snprintf(name, sizeof name, "%s", MidiDrumNames[note - 35]);
     else std::snprintf(name, sizeof name, "Percussion %d", note);
@@ -110,12 +110,12 @@ void MidiSendPropagate(WINDOW win, Part* parts, int count, int i) {
     double v = 0.0;
     if (!ReadInputValue(parts, i, pin, &v)) return;
     if (pin == 0) {
-      wasHigh = p.value[0] > 2.0;
-      p.value[0] = v;
+      wasHigh = p.term[0].value > 2.0;
+      p.term[0].value = v;
       isHigh = v > 2.0;
     } else {
       args[pin] = v;
-      p.value[pin] = v;  // the drum name follows the Note input
+      p.term[pin].value = v;  // the drum name follows the Note input
     }
   }
   p.hasValue = 1;

@@ -50,14 +50,14 @@ int SerialCommunicationsDialog(WINDOW win, int i) { return ModuleDialog(win, kRo
 
 void SerialCommunicationsPropagate(WINDOW win, Part* parts, int count, int i) {
   Part& p = parts[i];
-  const bool recieveWasHigh = p.value[2] > 2.0;
+  const bool recieveWasHigh = p.term[2].value > 2.0;
   const bool got3 = GetInputValue(parts, i, 3) != 0;
   const bool got1 = GetInputValue(parts, i, 1) != 0;
   const bool got2 = GetInputValue(parts, i, 2) != 0;
   if (!got3 || !got1 || !got2) return;
   p.hasValue = 1;
-  p.value[0] = NOVALUE;
-  if (!recieveWasHigh && p.value[2] > 2.0) SettleAfterChange(win, parts, count, i);
+  p.term[0].value = NOVALUE;
+  if (!recieveWasHigh && p.term[2].value > 2.0) SettleAfterChange(win, parts, count, i);
 }
 
 VX_COMM_SLOTS(SerialCommunications, kRow, nullptr)

@@ -64,9 +64,9 @@ const ModuleRow kConnectRow{
 
 // The connection a part holds goes with the part.
 void SocketConnectRelease(Part* parts, int i) {
-  const double s = parts[i].value[3];
+  const double s = parts[i].term[3].value;
   if (s >= 1.0 && s < 1e9) SocketClose(static_cast<int>(s));
-  parts[i].value[3] = 0.0;
+  parts[i].term[3].value = 0.0;
 }
 
 // ---- Socket Client ----------------------------------------------------------
@@ -143,21 +143,21 @@ void SocketConnectPropagate(WINDOW win, Part* parts, int count, int i) {
   if (!CommReadEdge(parts, i, 0, &wasHigh, &isHigh)) return;
   bool acted = false;
   if (isHigh && !wasHigh && p.name[0]) {
-    p.value[1] = 0.0;
-    p.value[2] = 0.0;
+    p.term[1].value = 0.0;
+    p.term[2].value = 0.0;
     SocketConnectRelease(parts, i);  // a connection still held is not lost
     const int s = SocketConnect(static_cast<uint16_t>(p.choice), p.name);
     if (s >= 1) {
-      p.value[2] = kHigh;
-      p.value[3] = s;
+      p.term[2].value = kHigh;
+      p.term[3].value = s;
     } else {
-      p.value[1] = kHigh;
-      p.value[3] = 0.0;
+      p.term[1].value = kHigh;
+      p.term[3].value = 0.0;
     }
     acted = true;
   } else if (wasHigh && !isHigh) {
     SocketConnectRelease(parts, i);
-    p.value[1] = p.value[2] = p.value[3] = 0.0;
+    p.term[1].value = p.term[2].value = p.term[3].value = 0.0;
     acted = true;
   }
   if (p.hasValue && !acted) return;
@@ -187,12 +187,12 @@ void SocketClientPropagate(WINDOW win, Part* parts, int count, int i) {
   double sv = 0.0;
   if (!ReadInputValue(parts, i, 5, &sv)) return;
   const int s = sv >= 1.0 && sv < 1e9 ? static_cast<int>(sv) : 0;
-  p.value[5] = s;
+  p.term[5].value = s;
   char command[PART_TEXT_SIZE + 1];
   std::snprintf(command, sizeof command, "%s", p.name);
   double cv = 0.0;
   if (ReadInputValue(parts, i, 1, &cv)) {
-    p.value[1] = cv;
+    p.term[1].value = cv;
     int t = -1;
     if (ArrayFind(cv, &t) && ArrayIsTextParameter(t, 0) && ArrayElementCountAt(t) > 0) {
       const size_t used = std::strlen(command);
@@ -201,10 +201,10 @@ void SocketClientPropagate(WINDOW win, Part* parts, int count, int i) {
   }
   bool acted = false;
   if (isHigh && !wasHigh && command[0]) {
-    p.value[2] = p.value[3] = 0.0;
+    p.term[2].value = p.term[3].value = 0.0;
     if (s < 1) {
-      p.value[2] = kHigh;
-      p.value[4] = 0.0;
+      p.term[2].value = kHigh;
+      p.term[4].value = 0.0;
     } else {
       char reply[PART_TEXT_SIZE + 1];
       const int n = SocketExchange(s, command, reply, PART_TEXT_SIZE);
@@ -217,8 +217,8 @@ void SocketClientPropagate(WINDOW win, Part* parts, int count, int i) {
           default: break;
         }
       }
-      p.value[4] = response;
-      p.value[3] = kHigh;
+      p.term[4].value = response;
+      p.term[3].value = kHigh;
     }
     acted = true;
   }

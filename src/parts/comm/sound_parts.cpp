@@ -378,7 +378,7 @@ void ArraySoundPropagate(WINDOW win, Part* parts, int, int i) {
   if (!play && !write && p.hasValue) return;
   if (!have[3] || !IsArray(array)) return;
   p.hasValue = 1;
-  const double rate = have[2] ? p.value[2] : 0.0;
+  const double rate = have[2] ? p.term[2].value : 0.0;
   if ((play || write) && rate > 100.0 && rate < 100000.0) {
     const std::vector<uint8_t> image = ArraySoundBuildWave(static_cast<int>(rate), array);
     if (!image.empty()) {
@@ -427,20 +427,20 @@ void SoundReaderPropagate(WINDOW win, Part* parts, int count, int i) {
   for (int pin = 0; pin < 2; ++pin) {
     double v = 0.0;
     if (!ReadInputValue(parts, i, pin, &v)) v = 0.0;
-    old[pin] = p.value[pin];
-    p.value[pin] = v;
+    old[pin] = p.term[pin].value;
+    p.term[pin].value = v;
     values[pin] = v;
   }
-  const bool read = old[0] < 2.0 && p.value[0] > 2.0;
+  const bool read = old[0] < 2.0 && p.term[0].value > 2.0;
   if (read) {
     if (SoundReaderWavOp(parts, i, values, 0)) {
-      p.value[2] = p.arraySlots[0];
-      p.value[3] = values[3];
-      p.value[4] = values[4];
+      p.term[2].value = p.arraySlots[0];
+      p.term[3].value = values[3];
+      p.term[4].value = values[4];
       p.hasValue = 1;
     } else {
-      p.value[2] = NOVALUE;
-      p.value[3] = p.value[4] = 0.0;
+      p.term[2].value = NOVALUE;
+      p.term[3].value = p.term[4].value = 0.0;
       ArrayFreePartArrays(parts, i);
       p.hasValue = 0;
     }
@@ -460,10 +460,10 @@ int AudioCaptureDialog(WINDOW win, int i) { return ModuleDialog(win, kCaptureRow
 
 void AudioCapturePropagate(WINDOW win, Part* parts, int count, int i) {
   Part& p = parts[i];
-  const double old = p.value[1];
+  const double old = p.term[1].value;
   for (int pin = 1; pin <= 3; ++pin) GetInputValue(parts, i, pin);
-  if (old < 2.0 && p.value[1] >= 2.0) {
-    const double rateIn = p.value[2], secondsIn = p.value[3];
+  if (old < 2.0 && p.term[1].value >= 2.0) {
+    const double rateIn = p.term[2].value, secondsIn = p.term[3].value;
     if (!(rateIn >= 10.0 && rateIn < 160001.0) || !(secondsIn >= 1.0 && secondsIn < 1e6)) return;
     const int64_t rate = static_cast<int64_t>(rateIn);
     const int64_t seconds = static_cast<int64_t>(secondsIn);
@@ -474,7 +474,7 @@ void AudioCapturePropagate(WINDOW win, Part* parts, int count, int i) {
     if (bytes <= INT32_MAX)
       ok = AudioCaptureArrayOp(parts, i, static_cast<uint32_t>(bytes), static_cast<uint32_t>(rate),
                                static_cast<uint32_t>(bytesPerSample), 1, WaveInRecord);
-    p.value[0] = ok ? p.arraySlots[0] : 0.0;
+    p.term[0].value = ok ? p.arraySlots[0] : 0.0;
   }
   ModuleReport(win, parts, count, i, OutputChanged(parts, i, 0));
 }

@@ -374,8 +374,8 @@ void SoundSynthesizerPropagate(WINDOW win, Part* parts, int, int i) {
     double v = 0.0;
     if (!ReadInputValue(parts, i, pin, &v)) return;
     if (pin == 0) {
-      wasHigh = p.value[0] > 2.0;
-      p.value[0] = v;
+      wasHigh = p.term[0].value > 2.0;
+      p.term[0].value = v;
       isHigh = v > 2.0;
     }
     args[pin] = v;

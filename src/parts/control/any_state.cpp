@@ -28,7 +28,7 @@ void AnyStateLayout(WINDOW win, int i) { WatcherLayout(win, i); }
 void AnyStateDraw(WINDOW win, int i, const RCT* clip) {
   Part* p = PartOfWindow(win, i);
   if (!p) return;
-  WatcherDraw(win, i, clip, p->choice == 1 ? "Any Error" : "Any Terminal", ValueToColor(p->value[0]));
+  WatcherDraw(win, i, clip, p->choice == 1 ? "Any Error" : "Any Terminal", ValueToColor(p->term[0].value));
 }
 
 void AnyStateOutline(WINDOW win, int i) { WatcherOutline(win, i); }
@@ -50,12 +50,12 @@ int AnyStateDialog(WINDOW win, int i) {
 void AnyStateResetAll(WINDOW win, Part* parts, int count) {
   for (int32_t i : PartsOfType(parts, count, ANYSTATE_TYPE)) {
     Part& p = parts[i];
-    const bool old = p.value[0] > 2.0;
+    const bool old = p.term[0].value > 2.0;
     const int t = StateMachineActiveState(win, parts, count, p.text2);
     const bool match = t >= 0 && ((parts[t].choice == 1 && p.choice == 0) || (parts[t].choice == 2 && p.choice == 1));
     if (old == match && p.hasValue) continue;
     p.hasValue = 1;
-    p.value[0] = match ? 5.0 : 0.0;
+    p.term[0].value = match ? 5.0 : 0.0;
     OutputChanged(parts, i, 0);
     SettleAfterChange(win, parts, count, i);
   }

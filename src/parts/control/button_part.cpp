@@ -81,7 +81,7 @@ void AddButton(WINDOW win) {
   p.choice = std::clamp(SettingsGetInt("BUTTON_ACTION", 1), 0, 5);
   p.direction = 1;
   p.terminalCount = 1;
-  p.isInput[0] = 1;
+  p.term[0].isInput = 1;
   PartFinishCreate(win);
   xvt_win_set_cursor(win, CURSOR_PLACE);
 }
@@ -190,7 +190,7 @@ void ButtonDraw(WINDOW win, int i, const RCT* clip) {
   SetRects(*p, x, y);
   if (!PartBeginDraw(win, p, clip)) return;
   const int pen = PartPenWidth(*p);
-  PartSetTools(win, pen, p->hasValue ? LogicColor(false, p->value[0]) : UnusedPartColor);
+  PartSetTools(win, pen, p->hasValue ? LogicColor(false, p->term[0].value) : UnusedPartColor);
   xvt_dwin_draw_roundrect(win, &p->bodyRect, 5, 5);
   DrawGlyph(win, Action(*p), x, y);
   ButtonLayout(win, i);
@@ -206,8 +206,8 @@ void ButtonPropagate(WINDOW win, Part* parts, int count, int i) {
   Part& p = parts[i];
   double now = NOVALUE;
   if (!ReadInputValue(parts, i, 0, &now)) return;
-  const double old = p.value[0];
-  p.value[0] = now;
+  const double old = p.term[0].value;
+  p.term[0].value = now;
   const bool high = now > 2.0;
   if (high == (old > 2.0) && p.hasValue) return;
   p.hasValue = 1;

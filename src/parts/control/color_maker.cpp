@@ -77,8 +77,8 @@ void ColorMakerCreate(WINDOW win, int) {
   p.y[0] += 50;
   p.terminalCount = 4;
   p.inputCount = 3;
-  for (int k = kRed; k <= kBlue; ++k) p.isInput[k] = 1;
-  p.isOutput[kOut] = 1;
+  for (int k = kRed; k <= kBlue; ++k) p.term[k].isInput = 1;
+  p.term[kOut].isOutput = 1;
   PartFinishCreate(win);
 }
 
@@ -101,7 +101,7 @@ void ColorMakerDraw(WINDOW win, int i, const RCT* clip) {
   if (!PartBeginDraw(win, p, clip)) return;
   ColorMakerLayout(win, i);
   const int pen = PartPenWidth(*p);
-  const double out = p->value[kOut];
+  const double out = p->term[kOut].value;
   PartSetTools(win, pen, p->hasValue ? static_cast<COLOR>(ArrayColor(out)) : UnusedPartColor);
   xvt_dwin_draw_roundrect(win, &p->bodyRect, 21, 21);
   // The output read as a colour; only its red, green and blue bytes count.
@@ -128,8 +128,8 @@ void ColorMakerPropagate(WINDOW win, Part* parts, int count, int i) {
     if (GetInputValue(parts, i, k))
       any = true;
     else
-      p.value[k] = 0.0;
-    values[k] = p.value[k];
+      p.term[k].value = 0.0;
+    values[k] = p.term[k].value;
   }
   double out = static_cast<double>(static_cast<uint32_t>(p.colors[0]));
   if (any) {

@@ -108,7 +108,7 @@ int ConfigureDialog(WINDOW win, int i) {
   q.direction = 1;
   q.terminalCount = 1;
   q.inputCount = 1;
-  q.isInput[0] = 1;
+  q.term[0].isInput = 1;
   PartFinishCreate(win);
   xvt_win_set_cursor(win, CURSOR_PLACE);
   return 1;
@@ -155,8 +155,8 @@ void ConfigurePropagate(WINDOW win, Workspace* ws, Part* parts, int i) {
   Part& p = parts[i];
   double now = 0.0;
   if (!ReadInputValue(parts, i, 0, &now)) return;
-  const double old = p.value[0];
-  p.value[0] = now;
+  const double old = p.term[0].value;
+  p.term[0].value = now;
   if ((now > 2.0) != (old > 2.0) || !p.hasValue) {
     p.hasValue = 1;
     if (win) PartInvalidate(win, p);

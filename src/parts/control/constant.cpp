@@ -248,7 +248,7 @@ void ConstantAddPart(WINDOW win, const char* name, const char* secondText, int d
   p.choice = dial;
   p.choice2 = std::clamp(SettingsGetInt("CONSTANT_EACH_TURN", -1), -300, 300);
   p.terminalCount = 1;
-  p.isOutput[0] = 1;
+  p.term[0].isOutput = 1;
   PartFinishCreate(win);
   if (dial) xvt_win_set_cursor(win, CURSOR_PLACE);
 }
@@ -331,7 +331,7 @@ void ConstantStepTurns(WINDOW win, Part* parts, int i, int hitCode) {
 }
 
 int ConstantPropagate(WINDOW win, Part* parts, int count, int i) {
-  parts[i].value[0] = parts[i].setting;
+  parts[i].term[0].value = parts[i].setting;
   if (!OutputChanged(parts, i, 0)) return 0;
   PartInvalidate(win, parts[i]);
   MarkDependents(parts, i, count);
@@ -342,7 +342,7 @@ int ConstantPropagate(WINDOW win, Part* parts, int count, int i) {
 void ConstantDescribe(WINDOW win, int i, int, PNT, char* text, int size) {
   Part* p = PartOfWindow(win, i);
   if (!p || size <= 0) return;
-  PartFormat(text, size, "%d) %s value = %g", i, PartDisplayName(CONSTANT_TYPE, "Constant"), p->value[0]);
+  PartFormat(text, size, "%d) %s value = %g", i, PartDisplayName(CONSTANT_TYPE, "Constant"), p->term[0].value);
 }
 
 int32_t ConstantDialogHandler(WINDOW win, EVENT* ev) {

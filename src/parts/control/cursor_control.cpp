@@ -75,7 +75,7 @@ void CursorControlCreate(WINDOW win, int) {
   Part& p = PartWorkspaceOf(win)->parts[n];
   p.choice = 2;
   p.terminalCount = 3;
-  for (int k = kX; k <= kClock; ++k) p.isInput[k] = 1;
+  for (int k = kX; k <= kClock; ++k) p.term[k].isInput = 1;
   PartFinishCreate(win);
 }
 
@@ -96,7 +96,7 @@ void CursorControlDraw(WINDOW win, int i, const RCT* clip) {
   SetRects(*p, x, y);
   if (!PartBeginDraw(win, p, clip)) return;
   const int pen = PartPenWidth(*p);
-  const COLOR ready = p->value[kY] > 2.0 ? ValueToColor(p->value[kClock]) : kIdle;
+  const COLOR ready = p->term[kY].value > 2.0 ? ValueToColor(p->term[kClock].value) : kIdle;
   PartSetTools(win, pen, PartFillColor(*p, ready));
   xvt_dwin_draw_roundrect(win, &p->bodyRect, 10, 10);
   CursorControlLayout(win, i);
@@ -120,21 +120,21 @@ int CursorControlHitTest(WINDOW win, int i, PNT pt) { return ControlBodyHitTest(
 
 void CursorControlPropagate(WINDOW win, Part* parts, int, int i) {
   Part& p = parts[i];
-  const bool old = p.value[kClock] > 2.0;
+  const bool old = p.term[kClock].value > 2.0;
   for (int k = kX; k <= kClock; ++k) {
     // An unconnected input ends the evaluation: the rest is not even read.
-    if (!p.driven[k]) return;
-    const Part& d = parts[p.driverPart[k]];
-    p.value[k] = d.hasValue ? d.value[p.driverPin[k]] : 0.0;
+    if (!p.term[k].driven) return;
+    const Part& d = parts[p.term[k].driverPart];
+    p.term[k].value = d.hasValue ? d.term[p.term[k].driverPin].value : 0.0;
   }
-  const bool now = p.value[kClock] > 2.0;
+  const bool now = p.term[kClock].value > 2.0;
   if (now == old && p.hasValue) return;
   const bool had = p.hasValue != 0;
   p.hasValue = 1;
   if (!had) PartInvalidate(win, p);
   if (now) {
     const std::string text(p.text2, strnlen(p.text2, sizeof p.text2));
-    SendSyntheticInput(SaturateToInt32(p.value[kX]), SaturateToInt32(p.value[kY]), p.choice, 0, text.c_str());
+    SendSyntheticInput(SaturateToInt32(p.term[kX].value), SaturateToInt32(p.term[kY].value), p.choice, 0, text.c_str());
   }
 }
 

@@ -68,9 +68,9 @@ void AddPart(const Kind& k, WINDOW win, const char* name, int choice, const char
   p.inputCount = k.inputs;
   p.terminalCount = k.terminals;
   for (int t = 0; t < k.terminals; ++t) {
-    p.isInput[t] = t < k.inputs;
-    p.isOutput[t] = t >= k.inputs;
-    if (p.isInput[t]) p.value[t] = 0.0;
+    p.term[t].isInput = t < k.inputs;
+    p.term[t].isOutput = t >= k.inputs;
+    if (p.term[t].isInput) p.term[t].value = 0.0;
     else p.held[t] = 0.0;
   }
   if (place) {
@@ -107,7 +107,7 @@ void Draw(WINDOW win, int i, const RCT* clip) {
   if (!PartBeginDraw(win, p, clip)) return;
   Layout(win, i);
   const int pen = PartPenWidth(*p);
-  PartSetTools(win, pen, p->hasValue ? ValueToColor(p->value[k.terminals - 1]) : UnusedPartColor);
+  PartSetTools(win, pen, p->hasValue ? ValueToColor(p->term[k.terminals - 1].value) : UnusedPartColor);
   xvt_dwin_draw_roundrect(win, &p->bodyRect, 21, 21);
   PartDrawTerminals(win, *p, k.terminals, pen);
   int x = 0, y = 0;
@@ -191,18 +191,18 @@ bool TextOf(double v, std::string* out) {
 bool ReadInputs(Part* parts, int i, double* now) {
   Part& p = parts[i];
   for (int k = 0; k < p.inputCount && k < MAX_TERMINALS; ++k) {
-    const double old = p.value[k];
+    const double old = p.term[k].value;
     double v = 0.0;
     if (!ReadInputValue(parts, i, k, &v)) v = 0.0;
-    p.value[k] = v;
+    p.term[k].value = v;
     if (k == 0) *now = old;
   }
-  return *now < 2.0 && p.value[0] > 2.0;
+  return *now < 2.0 && p.term[0].value > 2.0;
 }
 
 std::string Message(const Part& p) {
   std::string text;
-  if (!TextOf(p.value[1], &text)) text = p.text2;
+  if (!TextOf(p.term[1].value, &text)) text = p.text2;
   return text;
 }
 
@@ -257,7 +257,7 @@ void DialogOkPropagate(WINDOW win, Part* parts, int count, int i) {
   if (!ReadInputs(parts, i, &old)) return;
   Part& p = parts[i];
   DialogOkPostMessage(p.choice, Message(p).c_str());
-  p.value[2] = 0.0;
+  p.term[2].value = 0.0;
   Publish(win, parts, count, i);
 }
 
@@ -274,16 +274,16 @@ void DialogValuePropagate(WINDOW win, Part* parts, int count, int i) {
   Part& p = parts[i];
   if (fire) {
     const std::string message = Message(p);
-    p.value[3] = p.value[2];
+    p.term[3].value = p.term[2].value;
     if (win) ClearSelection(win);
-    double v = p.value[3];
+    double v = p.term[3].value;
     // Zero and negative answers are kept as typed.
     if (EnterDoubleDialog(message.c_str(), "Enter Value:", &v, false)) {
-      parts[i].value[3] = v;
-      parts[i].value[4] = 0.0;
+      parts[i].term[3].value = v;
+      parts[i].term[4].value = 0.0;
     } else {
-      parts[i].value[3] = 0.0;
-      parts[i].value[4] = 5.0;
+      parts[i].term[3].value = 0.0;
+      parts[i].term[4].value = 5.0;
     }
   } else if (p.hasValue) {
     return;
@@ -304,12 +304,12 @@ void DialogYesNoPropagate(WINDOW win, Part* parts, int count, int i) {
   Part& p = parts[i];
   const std::string question = Message(p);
   std::string first = "Yes", second = "No", third;
-  TextOf(p.value[2], &first);
-  TextOf(p.value[3], &second);
-  const bool hasThird = TextOf(p.value[4], &third);
-  DialogYesNoAsk(question.c_str(), first.c_str(), second.c_str(), hasThird ? third.c_str() : nullptr, &p.value[5],
-                 &p.value[6], &p.value[7]);
-  parts[i].value[8] = 0.0;
+  TextOf(p.term[2].value, &first);
+  TextOf(p.term[3].value, &second);
+  const bool hasThird = TextOf(p.term[4].value, &third);
+  DialogYesNoAsk(question.c_str(), first.c_str(), second.c_str(), hasThird ? third.c_str() : nullptr, &p.term[5].value,
+                 &p.term[6].value, &p.term[7].value);
+  parts[i].term[8].value = 0.0;
   Publish(win, parts, count, i);
 }
 

@@ -264,9 +264,9 @@ void FunctionGeneratorAdd(WINDOW win, const char* fileName) {
   p.y[0] += 50;
   p.terminalCount = 2;
   p.inputCount = 1;
-  p.isInput[kIn] = 1;
-  p.isOutput[kOut] = 1;
-  p.value[kIn] = p.value[kOut] = 0.0;
+  p.term[kIn].isInput = 1;
+  p.term[kOut].isOutput = 1;
+  p.term[kIn].value = p.term[kOut].value = 0.0;
   p.choice = std::clamp(SettingsGetInt("FUNCGEN_SHAPE", 1), 0, 2);
   p.choice2 = std::clamp(SettingsGetInt("FUNCGEN_REPEAT", 0), 0, 2);
   p.setting2 = SettingsGetFloat("FUNCGEN_SIZE", kDefaultSize);
@@ -311,11 +311,11 @@ void FunctionGeneratorDraw(WINDOW win, int i, const RCT* clip) {
     DrawGrid(win, *t, s, x, y, graph);
     DrawCurve(win, *t, p->choice, s, x, y);
     display::SetTools(win, 1, kMarker, COLOR_WHITE);
-    if (p->driven[kIn]) {
-      const int h = s.Px(Reduced(*t, p->choice2, p->value[kIn]));
+    if (p->term[kIn].driven) {
+      const int h = s.Px(Reduced(*t, p->choice2, p->term[kIn].value));
       if (h >= -r && h <= r) Line(win, x + h, y - r, x + h, y + r);
     }
-    const int v = s.Py(p->value[kOut]);
+    const int v = s.Py(p->term[kOut].value);
     if (std::abs(v) < 30000) Line(win, x - r, y + v, x + r, y + v);
   } else {
     xvt_dwin_draw_text(win, graph.left, graph.bottom, p->name, -1);
@@ -376,14 +376,14 @@ int FunctionGeneratorDialog(WINDOW win, int i) {
 
 void FunctionGeneratorPropagate(WINDOW win, Part* parts, int count, int i) {
   Part& p = parts[i];
-  if (!p.driven[kIn] || !parts[p.driverPart[kIn]].hasValue) return;
+  if (!p.term[kIn].driven || !parts[p.term[kIn].driverPart].hasValue) return;
   const PointTable* t = FindPointTable(p.name);
   if (!t || t->count < 2) return;
   const int r = SizeOf(p);
   const Scales s = ScalesOf(*t, r);
-  const int oldMark = std::clamp(s.Px(Reduced(*t, p.choice2, p.value[kIn])), -r, r);
-  const double x = parts[p.driverPart[kIn]].value[p.driverPin[kIn]];
-  p.value[kIn] = x;
+  const int oldMark = std::clamp(s.Px(Reduced(*t, p.choice2, p.term[kIn].value)), -r, r);
+  const double x = parts[p.term[kIn].driverPart].term[p.term[kIn].driverPin].value;
+  p.term[kIn].value = x;
   LookupContext ctx{std::clamp(p.choice, 0, 2), std::clamp(p.choice2, 0, 2), t,
                     p.choice == POINT_SHAPE_SPLINE ? PointTableSpline(t) : nullptr};
   double values[2] = {x, 0.0};
@@ -402,8 +402,8 @@ void FunctionGeneratorPropagate(WINDOW win, Part* parts, int count, int i) {
       p.slotFlags[0] = static_cast<int16_t>(changes);
     }
   }
-  if (p.value[kOut] == y && p.hasValue) return;
-  p.value[kOut] = y;
+  if (p.term[kOut].value == y && p.hasValue) return;
+  p.term[kOut].value = y;
   OutputChanged(parts, i, kOut);
   p.hasValue = 1;
   PartInvalidate(win, p);

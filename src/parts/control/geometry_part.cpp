@@ -192,8 +192,8 @@ void GeometryAddPart(WINDOW win, const char* name) {
   p.choice = std::clamp(SettingsGetInt("GEOMETRY_CHOICE", 0), 0, kStyles - 1);
   p.setting2 = SettingsGetFloat("GEOMETRY_SIZE", 61.0);
   for (int k = 0; k < p.terminalCount; ++k) {
-    p.isOutput[k] = 1;
-    p.doubles[k] = p.value[k] = k * p.setting / p.terminalCount;
+    p.term[k].isOutput = 1;
+    p.doubles[k] = p.term[k].value = k * p.setting / p.terminalCount;
   }
   PartFinishCreate(win);
 }
@@ -379,8 +379,8 @@ void GeometryPropagate(WINDOW win, Part* parts, int count, int i) {
   for (int k = 0; k < std::min(2 * Knobs(p), p.terminalCount); ++k) {
     const double v = p.doubles[k];
     // A NaN that stays NaN is no change.
-    if (!(v == p.value[k]) && !(std::isnan(v) && std::isnan(p.value[k]))) changed = true;
-    p.value[k] = v;
+    if (!(v == p.term[k].value) && !(std::isnan(v) && std::isnan(p.term[k].value))) changed = true;
+    p.term[k].value = v;
   }
   if (!changed && p.hasValue) return;
   p.hasValue = 1;
@@ -405,7 +405,7 @@ void GeometryDescribe(WINDOW win, int i, int, PNT pt, char* text, int size) {
   const int k = ws->controlItem;
   if (ws->controlActive && ws->heldPart == i && k >= 0 && k < Knobs(*p)) {
     PartFormat(text, size, "%d) %s  Point %d, X = %g, Y = %g", i, PartDisplayName(GEOMETRY_TYPE, "Geometry"), k,
-               p->value[2 * k], p->value[2 * k + 1]);
+               p->term[2 * k].value, p->term[2 * k + 1].value);
     return;
   }
   GeometryDescribePointer(win, i, pt, text, size);
@@ -457,10 +457,10 @@ int GeometryDialog(WINDOW win, int i) {
   p->setting2 = r.size;
   for (int k = 0; k < 16; ++k) {
     if (k < p->terminalCount) {
-      p->isOutput[k] = 1;
+      p->term[k].isOutput = 1;
       p->doubles[k] = std::clamp(p->doubles[k], -r.range, r.range);
     } else {
-      p->isOutput[k] = 0;
+      p->term[k].isOutput = 0;
       p->doubles[k] = 0.0;
     }
   }

@@ -53,7 +53,7 @@ void Create(const SequenceRow& row, WINDOW win) {
   if (n < 0) return;
   Part& p = ws->parts[n];
   p.terminalCount = 1;
-  p.isOutput[0] = 1;
+  p.term[0].isOutput = 1;
   p.direction = 3;
   p.choice2 = 2;
   PartFinishCreate(win);
@@ -79,7 +79,7 @@ void Draw(const SequenceRow& row, WINDOW win, int i, const RCT* clip) {
   if (!p) return;
   SetRects(row, win, *p);
   if (!PartClipMeets(clip, p->boundsRect)) return;
-  PartSetTools(win, PartPenWidth(*p), p->hasValue ? ValueToColor(p->value[0]) : UnusedPartColor);
+  PartSetTools(win, PartPenWidth(*p), p->hasValue ? ValueToColor(p->term[0].value) : UnusedPartColor);
   xvt_dwin_draw_oval(win, &p->bodyRect);
   int x = 0, y = 0;
   PartWindowPoint(win, *p, 0, &x, &y);

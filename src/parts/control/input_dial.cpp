@@ -177,8 +177,8 @@ void InputDialAddPart(const InputDialRow& row, WINDOW win, const char* name, con
   p.choice = ChoiceOf(row, dial, row.divideKey ? SettingsGetInt(row.divideKey, 0) : 0);
   p.choice2 = std::clamp(SettingsGetInt(row.eachTurnKey, 0), -300, 300);
   p.terminalCount = 2;
-  p.isInput[kIn] = 1;
-  p.isOutput[kOut] = 1;
+  p.term[kIn].isInput = 1;
+  p.term[kOut].isOutput = 1;
   if (row.heldOutputZero) p.held[kOut] = 0.0;
   PartFinishCreate(win);
   if (dial || !row.cursorOnlyWithDial) xvt_win_set_cursor(win, CURSOR_PLACE);
@@ -208,7 +208,7 @@ int InputDialDrawBody(const InputDialRow& row, WINDOW win, int i, const RCT* cli
   if (!PartClipMeets(clip, p->boundsRect)) return 0;
   char value[20];
   row.ValueText(win, *p, value, sizeof value);
-  DialBodyDraw(win, *p, PartFillColor(*p, ValueToColor(p->value[kOut])), value);
+  DialBodyDraw(win, *p, PartFillColor(*p, ValueToColor(p->term[kOut].value)), value);
   return 1;
 }
 
@@ -256,7 +256,7 @@ void InputDialPropagate(const InputDialRow& row, WINDOW win, Part* parts, int co
   double result = NOVALUE;
   if (GetInputValue(parts, i, kIn)) {
     const Part& p = parts[i];
-    const double x = p.value[kIn];
+    const double x = p.term[kIn].value;
     if (IsArray(x)) {
       const int op = Divides(p) ? row.divideOp : row.arrayOp;
       result = ArrayBinaryOp(x, p.setting, parts, i, op, 1.0) ? parts[i].arraySlots[0] : NOVALUE;
@@ -274,7 +274,7 @@ void InputDialDescribe(const InputDialRow& row, WINDOW win, int i, char* text, i
   PartFormat(setting, sizeof setting, "%-30.15g", p->setting);
   TrimTrailingSpaces(setting);
   PartFormat(text, size, "%d) %s setting = %s, output = %-30.15g", i, PartDisplayName(row.type, row.displayName),
-             setting, p->value[kOut]);
+             setting, p->term[kOut].value);
 }
 
 int InputDialDialog(const InputDialRow& row, WINDOW win, int i) {

@@ -61,7 +61,7 @@ void KeyboardCreate(WINDOW win, int) {
   if (n < 0) return;
   Part& p = PartWorkspaceOf(win)->parts[n];
   p.terminalCount = kPins;
-  for (int k = 0; k < kPins; ++k) p.isOutput[k] = 1;
+  for (int k = 0; k < kPins; ++k) p.term[k].isOutput = 1;
   PartFinishCreate(win);
   xvt_win_set_cursor(win, CURSOR_PLACE);
 }
@@ -131,7 +131,7 @@ bool KeyboardKeyPress(WINDOW win, int key) {
 
 void KeyboardTick(WINDOW win, Workspace*, Part* parts, int count, int i, double) {
   Part& p = parts[i];
-  if (!(p.value[KEYBOARD_VALID] > 2.0)) return;
+  if (!(p.term[KEYBOARD_VALID].value > 2.0)) return;
   p.held[KEYBOARD_VALID] = 0.0;
   KeyboardTickPropagate(win, parts, count, i);
 }
@@ -139,10 +139,10 @@ void KeyboardTick(WINDOW win, Workspace*, Part* parts, int count, int i, double)
 void KeyboardTickPropagate(WINDOW win, Part* parts, int count, int i) {
   Part& p = parts[i];
   bool changed = false;
-  for (int k = 0; k < kPins; ++k) changed = changed || Differs(p.value[k], p.held[k]);
+  for (int k = 0; k < kPins; ++k) changed = changed || Differs(p.term[k].value, p.held[k]);
   if (!changed && p.hasValue) return;
   const bool had = p.hasValue != 0;
-  for (int k = 0; k < kPins; ++k) p.value[k] = p.held[k];
+  for (int k = 0; k < kPins; ++k) p.term[k].value = p.held[k];
   p.hasValue = 1;
   if (win && (!had || changed)) PartInvalidate(win, p);
   MarkDependents(parts, i, count);

@@ -140,7 +140,7 @@ void KeypadCreate(WINDOW win, int) {
   std::snprintf(p.text2, sizeof p.text2, "||||||||||||||||");
   // A stored count outside 1..16 would name terminals the panel has no field for.
   p.terminalCount = std::clamp(SettingsGetInt("KEYPAD_OUTPUTS", 2), 1, KEYPAD_MAX_FIELDS);
-  for (int k = 0; k < p.terminalCount; ++k) p.isOutput[k] = 1;
+  for (int k = 0; k < p.terminalCount; ++k) p.term[k].isOutput = 1;
   PartFinishCreate(win);
 }
 
@@ -252,8 +252,8 @@ void KeypadPropagate(WINDOW win, Part* parts, int count, int i) {
   bool changed = false;
   for (int k = 0; k < KeypadFieldCount(p); ++k) {
     const double v = TextToDouble(fields[k].c_str());
-    changed = changed || !(v == p.value[k]);
-    p.value[k] = v;
+    changed = changed || !(v == p.term[k].value);
+    p.term[k].value = v;
   }
   if (!changed && p.hasValue) return;
   p.hasValue = 1;
@@ -282,7 +282,7 @@ int KeypadDialog(WINDOW win, int i) {
   PartErase(win, i);
   p->terminalCount = outputs;
   if (p->choice >= outputs) p->choice = 0;
-  for (int k = 0; k < KEYPAD_MAX_FIELDS; ++k) p->isOutput[k] = k < outputs ? 1 : 0;
+  for (int k = 0; k < KEYPAD_MAX_FIELDS; ++k) p->term[k].isOutput = k < outputs ? 1 : 0;
   KeypadLayout(win, i);
   // The keypad grows downwards under the wires on its outputs.
   if (IsOutputConnected(ws->parts, i, ws->partCount)) display::KeepPinPlace(*p, before);

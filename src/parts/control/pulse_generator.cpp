@@ -45,12 +45,12 @@ void SetRects(Part& p, int x, int y) {
 
 bool DriverHasValue(const Part* parts, int i, int pin) {
   const Part& p = parts[i];
-  return p.driven[pin] && parts[p.driverPart[pin]].hasValue;
+  return p.term[pin].driven && parts[p.term[pin].driverPart].hasValue;
 }
 
 double DriverValue(const Part* parts, int i, int pin) {
   const Part& p = parts[i];
-  return parts[p.driverPart[pin]].value[p.driverPin[pin]];
+  return parts[p.term[pin].driverPart].term[p.term[pin].driverPin].value;
 }
 
 int32_t DialogHandler(WINDOW dlg, EVENT* ev) {
@@ -93,8 +93,8 @@ void PulseGeneratorAdd(WINDOW win, const char* nameText) {
   p.choice2 = std::clamp(SettingsGetInt("PULSEGEN_INMODE", 0), 0, 1);
   p.terminalCount = 4;
   p.inputCount = 3;
-  p.isInput[kRate] = p.isInput[kPause] = p.isInput[kReset] = 1;
-  p.isOutput[kOut] = 1;
+  p.term[kRate].isInput = p.term[kPause].isInput = p.term[kReset].isInput = 1;
+  p.term[kOut].isOutput = 1;
   p.state[kPhase] = 0.0;
   PartFinishCreate(win);
   xvt_win_set_cursor(win, CURSOR_PLACE);
@@ -181,16 +181,16 @@ void PulseGeneratorTick(WINDOW win, Workspace*, Part* parts, int, int i, double 
   Part& p = parts[i];
   if (!DriverHasValue(parts, i, kRate)) return;
   if (DriverHasValue(parts, i, kReset)) {
-    p.value[kReset] = DriverValue(parts, i, kReset);
-    if (p.value[kReset] > 2.0) {
+    p.term[kReset].value = DriverValue(parts, i, kReset);
+    if (p.term[kReset].value > 2.0) {
       p.held[kOut] = 0.0;
       p.state[kPhase] = 0.0;
       return;
     }
   }
   if (DriverHasValue(parts, i, kPause)) {
-    p.value[kPause] = DriverValue(parts, i, kPause);
-    if (p.value[kPause] > 2.0) {
+    p.term[kPause].value = DriverValue(parts, i, kPause);
+    if (p.term[kPause].value > 2.0) {
       if (p.choice == 0) {
         p.held[kOut] = 0.0;
         PartInvalidate(win, p);
@@ -199,7 +199,7 @@ void PulseGeneratorTick(WINDOW win, Workspace*, Part* parts, int, int i, double 
     }
   }
   double v = DriverValue(parts, i, kRate);
-  p.value[kRate] = v;
+  p.term[kRate].value = v;
   if (!(v > 0.0)) v = 0.0;
   const double period = p.choice2 == 1 ? v : (v > 0.0 ? 1.0 / v : 1e300);
   double& phase = p.state[kPhase];
@@ -266,13 +266,13 @@ void PulseGeneratorPropagate(WINDOW win, Part* parts, int count, int i) {
     p.held[kOut] = 0.0;
     p.state[kPhase] = 0.0;
   }
-  if (p.value[kOut] == p.held[kOut] && p.hasValue) return;
-  const double old = p.value[kOut];
+  if (p.term[kOut].value == p.held[kOut] && p.hasValue) return;
+  const double old = p.term[kOut].value;
   const bool hadValue = p.hasValue != 0;
-  p.value[kOut] = p.held[kOut];
+  p.term[kOut].value = p.held[kOut];
   OutputChanged(parts, i, kOut);
   p.hasValue = 1;
-  if (!hadValue || LogicLevelsDiffer(p.value[kOut], old) || ColorsDiffer(p.value[kOut], old)) PartInvalidate(win, p);
+  if (!hadValue || LogicLevelsDiffer(p.term[kOut].value, old) || ColorsDiffer(p.term[kOut].value, old)) PartInvalidate(win, p);
   MarkDependents(parts, i, count);
   PropagateChanges(win, parts, count);
 }

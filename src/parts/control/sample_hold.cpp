@@ -63,9 +63,9 @@ void SampleHoldAdd(WINDOW win, const char* name) {
   if (i < 0) return;
   Part& p = PartWorkspaceOf(win)->parts[i];
   p.terminalCount = 3;
-  p.isInput[kSignal] = 1;
-  p.isOutput[kOutput] = 1;
-  p.isInput[kControl] = 1;
+  p.term[kSignal].isInput = 1;
+  p.term[kOutput].isOutput = 1;
+  p.term[kControl].isInput = 1;
   PartFinishCreate(win);
 }
 
@@ -83,9 +83,9 @@ void SampleHoldDraw(WINDOW win, int i, const RCT* clip) {
   ComputeRects(*p, x, y);
   if (!PartBeginDraw(win, p, clip)) return;
   const int pen = PartPenWidth(*p);
-  PartSetTools(win, pen, PartFillColor(*p, ValueToColor(p->value[kOutput])));
+  PartSetTools(win, pen, PartFillColor(*p, ValueToColor(p->term[kOutput].value)));
   DrawTriangle(win, x, y);
-  const char* word = !p->hasValue ? "S&H" : SampleHoldHolds(p->value[kControl]) ? "Hold" : "Sample";
+  const char* word = !p->hasValue ? "S&H" : SampleHoldHolds(p->term[kControl].value) ? "Hold" : "Sample";
   xvt_dwin_draw_text(win, x - 28, y + 4, word, -1);
   LayoutPins(*p, x, y);
   PartDrawTerminals(win, *p, 3, pen);
@@ -111,20 +111,20 @@ int SampleHoldHitTest(WINDOW win, int i, PNT pt) {
 
 void SampleHoldPropagate(WINDOW win, Part* parts, int count, int i) {
   Part& p = parts[i];
-  const double previous = p.value[kControl];
+  const double previous = p.term[kControl].value;
   if (!GetInputValue(parts, i, kControl)) {
-    p.value[kOutput] = NOVALUE;
-  } else if (!SampleHoldHolds(p.value[kControl])) {
-    if (!GetInputValue(parts, i, kSignal)) p.value[kSignal] = 0.0;
-    p.value[kOutput] = p.value[kSignal];
-  } else if (!SampleHoldHolds(previous) && IsArray(p.value[kSignal])) {
-    p.value[kOutput] = ArrayCopyInputToSlot(parts, i, kSignal, 0) ? p.arraySlots[0] : 0.0;
+    p.term[kOutput].value = NOVALUE;
+  } else if (!SampleHoldHolds(p.term[kControl].value)) {
+    if (!GetInputValue(parts, i, kSignal)) p.term[kSignal].value = 0.0;
+    p.term[kOutput].value = p.term[kSignal].value;
+  } else if (!SampleHoldHolds(previous) && IsArray(p.term[kSignal].value)) {
+    p.term[kOutput].value = ArrayCopyInputToSlot(parts, i, kSignal, 0) ? p.arraySlots[0] : 0.0;
   }
   if (OutputChanged(parts, i, kOutput)) {
     PartInvalidate(win, p);
     MarkDependents(parts, i, count);
     PropagateChanges(win, parts, count);
-  } else if (win && SampleHoldHolds(previous) != SampleHoldHolds(p.value[kControl])) {
+  } else if (win && SampleHoldHolds(previous) != SampleHoldHolds(p.term[kControl].value)) {
     PartInvalidate(win, p);
   }
 }
@@ -134,7 +134,7 @@ void SampleHoldDescribe(WINDOW win, int i, int, PNT, char* buf, int size) {
   if (!p || !buf || size <= 0) return;
   std::snprintf(buf, static_cast<size_t>(size), "%d) %s %s value = %g", i,
                 PartDisplayName(SAMPLEHOLD_TYPE, "Sample Hold"),
-                SampleHoldHolds(p->value[kControl]) ? "HOLDING" : "SAMPLING", p->value[kOutput]);
+                SampleHoldHolds(p->term[kControl].value) ? "HOLDING" : "SAMPLING", p->term[kOutput].value);
 }
 
 int SampleHoldDialog(WINDOW win, int i) {

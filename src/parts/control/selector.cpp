@@ -29,11 +29,11 @@ void SetInputs(Part& p, int n) {
   n = std::clamp(n, SELECTOR_MIN_INPUTS, SELECTOR_MAX_INPUTS);
   p.inputCount = n + 1;
   p.terminalCount = n + 2;
-  p.isInput[kSwitch] = 1;
-  p.isOutput[kOut] = 1;
+  p.term[kSwitch].isInput = 1;
+  p.term[kOut].isOutput = 1;
   for (int k = kFirstData; k < n + 2; ++k) {
-    p.isInput[k] = 1;
-    p.value[k] = 0.0;
+    p.term[k].isInput = 1;
+    p.term[k].value = 0.0;
   }
 }
 
@@ -60,7 +60,7 @@ void SelectorCreate(WINDOW win, int) {
   Part& p = PartWorkspaceOf(win)->parts[n];
   p.x[0] += 50;
   p.y[0] += 50;
-  for (int k = kFirstData; k < MAX_TERMINALS; ++k) p.isInput[k] = 1;
+  for (int k = kFirstData; k < MAX_TERMINALS; ++k) p.term[k].isInput = 1;
   SetInputs(p, SettingsGetInt("SELECTOR_INPUTS", 3));
   PartFinishCreate(win);
 }
@@ -87,7 +87,7 @@ void SelectorDraw(WINDOW win, int i, const RCT* clip) {
   if (!PartBeginDraw(win, p, clip)) return;
   SelectorLayout(win, i);
   const int n = SelectorDataInputs(*p);
-  const double out = p->value[kOut];
+  const double out = p->term[kOut].value;
   const int pen = PartPenWidth(*p);
   PartSetTools(win, pen, PartFillColor(*p, IsArray(out) ? static_cast<COLOR>(ArrayColor(out)) : ValueToColor(out)));
   xvt_dwin_draw_roundrect(win, &p->bodyRect, 21, 21);
@@ -105,13 +105,13 @@ void SelectorDraw(WINDOW win, int i, const RCT* clip) {
     xvt_dwin_draw_text(win, r.right + 4, r.bottom, number, -1);
   }
   PartSetTools(win, 3, COLOR_BLACK);
-  if (IsArray(p->value[kSwitch])) {
+  if (IsArray(p->term[kSwitch].value)) {
     static constexpr PNT kLeft[] = {{-9, -8}, {-9, -12}, {9, -12}, {9, -8}};
     static constexpr PNT kRight[] = {{-9, -1}, {-9, 3}, {9, 3}, {9, -1}};
     PartDrawOffsets(win, x, y, kLeft, 4, false);
     PartDrawOffsets(win, x, y, kRight, 4, false);
   } else {
-    const int k = std::clamp(SaturateToInt32(p->value[kSwitch]), 0, n - 1);
+    const int k = std::clamp(SaturateToInt32(p->term[kSwitch].value), 0, n - 1);
     const int yk = y - 8 * n + 16 * k + 5;
     const PNT arm[4] = {{static_cast<int16_t>(yk - y), static_cast<int16_t>(-35 + widest + 6)},
                         {static_cast<int16_t>(yk - y), 0},
@@ -131,14 +131,14 @@ void SelectorPropagate(WINDOW win, Part* parts, int count, int i) {
   Part& p = parts[i];
   const int n = SelectorDataInputs(p);
   const bool switched = GetInputValue(parts, i, kSwitch) != 0;
-  const int k = SelectorChoice(p.value[kSwitch], switched, n);
+  const int k = SelectorChoice(p.term[kSwitch].value, switched, n);
   for (int d = 0; d < n; ++d) GetInputValue(parts, i, kFirstData + d);
   // An array Switch always builds its array, from numbers too: the output
   // never keeps what an earlier Switch value chose.
-  if (IsArray(p.value[kSwitch]))
-    p.value[kOut] = SelectorArrayOp(parts, i) ? p.arraySlots[0] : NOVALUE;
+  if (IsArray(p.term[kSwitch].value))
+    p.term[kOut].value = SelectorArrayOp(parts, i) ? p.arraySlots[0] : NOVALUE;
   else
-    p.value[kOut] = p.value[kFirstData + k];
+    p.term[kOut].value = p.term[kFirstData + k].value;
   PartInvalidate(win, p);
   if (OutputChanged(parts, i, kOut)) {
     MarkDependents(parts, i, count);

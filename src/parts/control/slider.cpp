@@ -220,7 +220,7 @@ void SliderAddPart(WINDOW win, const char* name) {
   const int size = std::clamp(SettingsGetInt("SLIDER_SIZE", 61), 17, 4000);
   p.choice = SettingsGetInt("SLIDER_ORIENTATION", 0) == 1 ? -size : size;
   p.terminalCount = 1;
-  p.isOutput[0] = 1;
+  p.term[0].isOutput = 1;
   PartFinishCreate(win);
 }
 

@@ -192,9 +192,9 @@ void StateMachineAdd(WINDOW win, const char* groupText, const char* nameText, in
   p.y[0] += 50;
   p.inputCount = 1;
   p.terminalCount = 2;
-  p.isInput[kIn] = 1;
-  p.isOutput[kOut] = 1;
-  p.value[kIn] = 0.0;
+  p.term[kIn].isInput = 1;
+  p.term[kOut].isOutput = 1;
+  p.term[kIn].value = 0.0;
   p.held[kOut] = 0.0;
   p.held[kLatch] = 0.0;
   p.choice = std::clamp(SettingsGetInt("STATEMACHINE_TYPE", 0), 0, 2);
@@ -220,7 +220,7 @@ void StateMachineDraw(WINDOW win, int i, const RCT* clip) {
   if (!PartClipMeets(clip, p->boundsRect)) return;
   StateMachineLayout(win, i);
   const int pen = PartPenWidth(*p);
-  PartSetTools(win, pen, p->hasValue ? ValueToColor(p->value[kOut]) : UnusedPartColor);
+  PartSetTools(win, pen, p->hasValue ? ValueToColor(p->term[kOut].value) : UnusedPartColor);
   DrawShape(win, *p, x, y);
   PartDrawTerminals(win, *p, 2, pen);
   PartRestoreTools(win);
@@ -314,19 +314,19 @@ void StateMachineResetAll(WINDOW win, Part* parts, int count) {
     const size_t g = static_cast<size_t>(p.words[kGroupWord]);
     if (p.choice2 & 1) {
       const double in = InputOrZero(parts, i);
-      p.value[kIn] = in;
+      p.term[kIn].value = in;
       p.held[kEdge] = in;
       if (initialTaken[g]) {
         p.choice2 &= ~1;
         p.setting = 0.0;
-        p.value[kOut] = p.held[kOut] = 0.0;
+        p.term[kOut].value = p.held[kOut] = 0.0;
       } else {
         p.setting = 5.0;
         initialTaken[g] = true;
-        p.value[kOut] = p.held[kOut] = 5.0;
+        p.term[kOut].value = p.held[kOut] = 5.0;
       }
     } else {
-      p.value[kOut] = p.held[kOut] = 0.0;
+      p.term[kOut].value = p.held[kOut] = 0.0;
     }
     PartInvalidate(win, p);
     MarkDependents(parts, i, count);
@@ -339,10 +339,10 @@ void StateMachinePropagate(WINDOW, Part* parts, int, int i) {
   Part& p = parts[i];
   double v = 0.0;
   if (!ReadInputValue(parts, i, kIn, &v)) {
-    p.value[kIn] = NOVALUE;
+    p.term[kIn].value = NOVALUE;
     return;
   }
-  p.value[kIn] = v;
+  p.term[kIn].value = v;
   if (p.choice2 & 2) {
     if (v > 2.0) p.held[kLatch] = 5.0;
   } else if (v > 2.0 && p.held[kLatch] < 2.0) {
@@ -358,13 +358,13 @@ void StateMachineTick(WINDOW win, Part* parts, int count) {
     for (int32_t i : states) {
       Part& p = parts[i];
       double x = InputOrZero(parts, i);
-      p.value[kIn] = x;
+      p.term[kIn].value = x;
       if (p.choice2 & 2) {
         if (p.held[kLatch] > 2.0 && x < 2.0) x = p.held[kLatch];
       } else if (p.held[kLatch] > 2.0) {
         x = p.held[kLatch];
       }
-      p.value[kIn] = x;
+      p.term[kIn].value = x;
       p.held[kLatch] = 0.0;
       if (!(x > 2.0)) p.held[kEdge] = 0.0;
       if (x > 2.0 && !(p.held[kEdge] > 2.0)) {
@@ -380,9 +380,9 @@ void StateMachineTick(WINDOW win, Part* parts, int count) {
   } else {
     for (int32_t i : states) {
       Part& p = parts[i];
-      if (p.value[kOut] == p.held[kOut] && p.hasValue) continue;
+      if (p.term[kOut].value == p.held[kOut] && p.hasValue) continue;
       p.hasValue = 1;
-      p.value[kOut] = p.held[kOut];
+      p.term[kOut].value = p.held[kOut];
       OutputChanged(parts, i, kOut);
       SettleAfterChange(win, parts, count, i);
     }
@@ -397,7 +397,7 @@ int StateMachineActiveState(WINDOW win, Part* parts, int count, const char* grou
     if (g.members.empty() || !IsState(parts, count, g.members[0])) continue;
     if (std::strcmp(parts[g.members[0]].text2, groupName) != 0) continue;
     for (int32_t m : g.members)
-      if (IsState(parts, count, m) && parts[m].value[kOut] > 2.0) return m;
+      if (IsState(parts, count, m) && parts[m].term[kOut].value > 2.0) return m;
     return -1;
   }
   return -1;

@@ -22,7 +22,7 @@ void StateNameLayout(WINDOW win, int i) { WatcherLayout(win, i); }
 void StateNameDraw(WINDOW win, int i, const RCT* clip) {
   Part* p = PartOfWindow(win, i);
   if (!p) return;
-  WatcherDraw(win, i, clip, "State Name", static_cast<COLOR>(ArrayColor(p->value[0])));
+  WatcherDraw(win, i, clip, "State Name", static_cast<COLOR>(ArrayColor(p->term[0].value)));
 }
 
 void StateNameOutline(WINDOW win, int i) { WatcherOutline(win, i); }
@@ -41,9 +41,9 @@ void StateNameResetAll(WINDOW win, Part* parts, int count) {
     Part& p = parts[i];
     const int t = StateMachineActiveState(win, parts, count, p.text2);
     if (t >= 0)
-      p.value[0] = ArrayFromFormatText(parts, i, parts[t].name) ? p.arraySlots[0] : NOVALUE;
+      p.term[0].value = ArrayFromFormatText(parts, i, parts[t].name) ? p.arraySlots[0] : NOVALUE;
     else
-      p.value[0] = NOVALUE;
+      p.term[0].value = NOVALUE;
     if (OutputChanged(parts, i, 0)) SettleAfterChange(win, parts, count, i);
   }
 }

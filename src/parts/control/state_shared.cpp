@@ -131,7 +131,7 @@ void WatcherAdd(WINDOW win, int type, const char* groupText, int kind) {
   p.x[0] += 50;
   p.y[0] += 50;
   p.terminalCount = 1;
-  p.isOutput[0] = 1;
+  p.term[0].isOutput = 1;
   p.choice = kind;
   PartFinishCreate(win);
   xvt_win_set_cursor(win, CURSOR_PLACE);

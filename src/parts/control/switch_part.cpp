@@ -52,8 +52,8 @@ bool ReadByAnyPart(WINDOW win, int i) {
 
 void SetOutputFlags(Part& p) {
   for (int k = 0; k < SWITCH_MAX_TOGGLES; ++k) {
-    p.isOutput[k] = 1;
-    p.isInput[k] = 0;
+    p.term[k].isOutput = 1;
+    p.term[k].isInput = 0;
   }
 }
 
@@ -207,7 +207,7 @@ int SwitchHitTest(WINDOW win, int i, PNT pt) {
 void SwitchResetInit(WINDOW win, Part* parts, int count, int i) {
   Part& p = parts[i];
   const int n = SwitchToggleCount(p);
-  for (int k = 0; k < n; ++k) p.value[k] = p.shorts[k] ? 5.0 : 0.0;
+  for (int k = 0; k < n; ++k) p.term[k].value = p.shorts[k] ? 5.0 : 0.0;
   if (!OutputsChanged(parts, i)) return;
   PartInvalidate(win, parts[i]);
   MarkDependents(parts, i, count);
@@ -283,7 +283,7 @@ void SwitchDescribe(WINDOW win, int i, int, PNT, char* text, int size) {
   int used = PartFormat(text, size, "%d) %s output: ", i, PartDisplayName(SWITCH_TYPE, "Switch"));
   const int n = std::min(SwitchToggleCount(*p), p->terminalCount);
   for (int k = 0; k < n && used >= 0 && used < size; ++k)
-    used += PartFormat(text + used, size - used, "%s", p->value[k] > 2.0 ? "TRUE " : "FALSE ");
+    used += PartFormat(text + used, size - used, "%s", p->term[k].value > 2.0 ? "TRUE " : "FALSE ");
 }
 
 int32_t SwitchDialogHandler(WINDOW win, EVENT* ev) {

@@ -52,11 +52,11 @@ void SetRects(Part& p, int x, int y) {
 // driver with a value.
 bool ReadInputs(Part* parts, int i) {
   Part& p = parts[i];
-  if (!p.driven[kRun] || !parts[p.driverPart[kRun]].hasValue) return false;
-  p.value[kRun] = parts[p.driverPart[kRun]].value[p.driverPin[kRun]];
+  if (!p.term[kRun].driven || !parts[p.term[kRun].driverPart].hasValue) return false;
+  p.term[kRun].value = parts[p.term[kRun].driverPart].term[p.term[kRun].driverPin].value;
   double reset = 0.0;
   if (!ReadInputValue(parts, i, kResetPin, &reset)) reset = 0.0;
-  p.value[kResetPin] = reset;
+  p.term[kResetPin].value = reset;
   return true;
 }
 
@@ -122,9 +122,9 @@ void TimerAdd(WINDOW win, const char* nameText) {
   p.setting = 10.0;
   p.terminalCount = 3;
   p.inputCount = 2;
-  p.isInput[kRun] = p.isInput[kResetPin] = 1;
-  p.isOutput[kOut] = 1;
-  p.value[kOut] = 0.0;
+  p.term[kRun].isInput = p.term[kResetPin].isInput = 1;
+  p.term[kOut].isOutput = 1;
+  p.term[kOut].value = 0.0;
   p.colors[0] = SettingsGetInt("TIMER_LED_COLOR", kDefaultLed);
   p.colors[1] = SettingsGetInt("TIMER_BACKGROUND", kDefaultBackground);
   p.choice = std::clamp(SettingsGetInt("TIMER_UNITS", 0), 0, 2);
@@ -206,7 +206,7 @@ void TimerResetAll(WINDOW win, Part* parts, int count) {
   if (PartClassOf(TIMER_TYPE).Tick != TimerTick) return;
   for (int32_t i : PartsOfType(parts, count, TIMER_TYPE)) {
     parts[i].state[kCount] = 0.0;
-    parts[i].value[kOut] = 0.0;
+    parts[i].term[kOut].value = 0.0;
     PartInvalidate(win, parts[i]);
     MarkDependents(parts, i, count);
     PropagateChanges(win, parts, count);
@@ -217,13 +217,13 @@ void TimerTick(WINDOW win, Workspace*, Part* parts, int count, int i, double dt)
   Part& p = parts[i];
   if (!ReadInputs(parts, i)) return;
   const double old = p.state[kCount];
-  if (p.value[kResetPin] > 2.0) {
+  if (p.term[kResetPin].value > 2.0) {
     p.state[kCount] = 0.0;
-    p.value[kOut] = 0.0;
-  } else if (p.value[kRun] > 2.0) {
+    p.term[kOut].value = 0.0;
+  } else if (p.term[kRun].value > 2.0) {
     const double step = p.choice == 1 ? dt / 60.0 : p.choice == 2 ? dt / 3600.0 : dt;
     p.state[kCount] += step;
-    if (p.state[kCount] >= p.setting) p.value[kOut] = 5.0;
+    if (p.state[kCount] >= p.setting) p.term[kOut].value = 5.0;
   }
   if (p.state[kCount] != old) SettleAfterChange(win, parts, count, i);
 }
@@ -232,9 +232,9 @@ void TimerPropagate(WINDOW win, Part* parts, int count, int i) {
   Part& p = parts[i];
   if (!ReadInputs(parts, i)) return;
   const double old = p.state[kCount];
-  if (p.value[kResetPin] > 2.0) {
+  if (p.term[kResetPin].value > 2.0) {
     p.state[kCount] = 0.0;
-    p.value[kOut] = 0.0;
+    p.term[kOut].value = 0.0;
   }
   if (p.state[kCount] == old && p.hasValue) return;
   p.hasValue = 1;

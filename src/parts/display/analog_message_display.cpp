@@ -172,8 +172,8 @@ void AnalogMessageDisplayCreateNamed(WINDOW win, const char* tableName) {
   p.colors[0] = p.colors[1] = 0;
   p.choice = -1;
   p.terminalCount = p.inputCount = 1;
-  p.isInput[0] = 1;
-  p.isOutput[0] = 0;
+  p.term[0].isInput = 1;
+  p.term[0].isOutput = 0;
   display::BeginPlacingAndCount(win);
   xvt_win_set_cursor(win, CURSOR_PLACE);
 }
@@ -210,7 +210,7 @@ void AnalogMessageDisplayDraw(WINDOW win, int i, const RCT* clip) {
   MeasureIfNeeded(win, i, p);
   MessageDisplayRects(win, p);
   if (clip && !display::RectsMeet(p.boundsRect, *clip)) return;
-  const bool shows = p.hasValue && p.driven[0];
+  const bool shows = p.hasValue && p.term[0].driven;
   const COLOR brush = shows ? static_cast<COLOR>(p.colors[1]) : UnusedPartColor;
   display::SetTools(win, display::SelectionPenWidth(p), COLOR_BLACK, brush);
   xvt_dwin_draw_rect(win, &p.bodyRect);
@@ -240,7 +240,7 @@ void AnalogMessageDisplayPropagate(WINDOW win, Part* parts, int, int i) {
   Part& p = parts[i];
   const double old[1] = {static_cast<double>(p.choice)};
   GetInputValue(parts, i, 0);
-  const double v = p.value[0];
+  const double v = p.term[0].value;
   const MessageTable* t = MessageTableFind(p.name);
   if (!t) return;
   int row = -1;

@@ -142,8 +142,8 @@ void SetPinFlags(Part& p) {
   p.inputCount = n;
   p.terminalCount = n;
   for (int k = 0; k < 32; ++k) {
-    p.isInput[k] = k < n ? 1 : 0;
-    p.isOutput[k] = 0;
+    p.term[k].isInput = k < n ? 1 : 0;
+    p.term[k].isOutput = 0;
   }
 }
 
@@ -157,7 +157,7 @@ double MagnitudeScale(const Part& p, const Part* parts) {
     const int n = AnalogMeterNeedles(p);
     for (int k = 0; k < n; ++k) {
       double v = NOVALUE;
-      if (p.driven[n + k] && ReadInputValue(parts, static_cast<int>(&p - parts), n + k, &v) && !std::isnan(v))
+      if (p.term[n + k].driven && ReadInputValue(parts, static_cast<int>(&p - parts), n + k, &v) && !std::isnan(v))
         m = std::max(m, v);
     }
   }
@@ -244,12 +244,12 @@ void DrawNeedles(WINDOW win, const Part& p, const Part* parts, const AnalogMeter
   const int shape = AnalogMeterShape(p);
   const double scale = MagnitudeScale(p, parts);
   for (int k = n - 1; k >= 0; --k) {
-    const double v = p.value[k];
+    const double v = p.term[k].value;
     // A NaN needle has no direction to show.
-    if (!p.driven[k] || v == NOVALUE || std::isnan(v)) continue;
+    if (!p.term[k].driven || v == NOVALUE || std::isnan(v)) continue;
     const double a = AnalogMeterAngle(p, v);
     double m = 1.0;
-    if (Magnitudes(p) && p.driven[n + k] && parts) {
+    if (Magnitudes(p) && p.term[n + k].driven && parts) {
       double mv = NOVALUE;
       ReadInputValue(parts, static_cast<int>(&p - parts), n + k, &mv);
       m = std::isnan(mv) ? 0.0 : std::max(0.0, std::min(1.0, mv / scale));
@@ -530,9 +530,9 @@ void AnalogMeterPropagate(WINDOW win, Part* parts, int, int i) {
   const int n = std::clamp(p.terminalCount, 0, 2 * kMaxNeedles);
   double old[2 * kMaxNeedles], cur[2 * kMaxNeedles];
   for (int k = 0; k < n; ++k) {
-    old[k] = p.value[k];
+    old[k] = p.term[k].value;
     if (GetInputValue(parts, i, k)) {
-      cur[k] = ClampToScale(p, p.value[k]);
+      cur[k] = ClampToScale(p, p.term[k].value);
       old[k] = ClampToScale(p, old[k]);
     } else {
       cur[k] = NOVALUE;

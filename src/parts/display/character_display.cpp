@@ -60,8 +60,8 @@ void DisplayCreate(WINDOW win, int) {
   Part& p = *np;
   p.terminalCount = kPins;
   for (int k = 0; k < kPins; ++k) {
-    p.isInput[k] = 1;
-    p.value[k] = 0.0;
+    p.term[k].isInput = 1;
+    p.term[k].value = 0.0;
   }
   display::BeginPlacingAndCount(win);
 }
@@ -77,7 +77,7 @@ void DisplayDraw(WINDOW win, int i, const RCT* clip) {
   ComputeRects(win, p);
   if (!display::BeginDraw(win, p, clip)) return;
   COLOR fill = UnusedPartColor;
-  if (p.hasValue) fill = p.shorted ? ShortCircuitColor : ValueToColor(p.value[kLoad]);
+  if (p.hasValue) fill = p.shorted ? ShortCircuitColor : ValueToColor(p.term[kLoad].value);
   display::SetTools(win, display::SelectionPenWidth(p), COLOR_BLACK, fill);
   xvt_dwin_draw_roundrect(win, &p.bodyRect, 10, 10);
   LayoutPins(win, p);
@@ -124,15 +124,15 @@ void DisplayPropagate(WINDOW win, Part* parts, int, int i) {
   Part& p = parts[i];
   double load = 0.0;
   if (!ReadInputValue(parts, i, kLoad, &load)) return;
-  const double old = p.value[kLoad];
-  for (int k = 0; k < kLoad; ++k) p.value[k] = DriverValue(parts, i, k, 0.0);
-  p.value[kLoad] = load;
+  const double old = p.term[kLoad].value;
+  for (int k = 0; k < kLoad; ++k) p.term[k].value = DriverValue(parts, i, k, 0.0);
+  p.term[kLoad].value = load;
   if (High(old) == High(load) && p.hasValue) return;
   p.hasValue = 1;
   if (High(load)) {
     int code = 0;
     for (int k = 0; k < kLoad; ++k)
-      if (High(p.value[k])) code += 128 >> k;
+      if (High(p.term[k].value)) code += 128 >> k;
     // A code of 0 would end the text: it adds nothing.
     if (code != 0) AppendCode(p, code);
     p.state[0] = code;

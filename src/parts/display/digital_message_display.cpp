@@ -53,7 +53,7 @@ XVT_RES_WINDOW(MESSAGE_SETTINGS_RESOURCE, "Digital Message Settings",
                Check(kFalseFlash, "Flashing Text"), GroupEnd(), DefButton(kOk, "OK"), Button(kCancel, "Cancel"),
                Button(kDelete, "Delete").Hidden());
 
-bool High(const Part& p) { return IsLogicTrue(false, p.value[0]); }
+bool High(const Part& p) { return IsLogicTrue(false, p.term[0].value); }
 
 struct MessageDialogInfo {
   char texts[2][PART_TEXT_SIZE];
@@ -141,8 +141,8 @@ void DigitalMessageDisplayCreateNamed(WINDOW win, const char* trueText, const ch
   p.version = 1;
   std::snprintf(p.text2, sizeof p.text2, "%s", falseText ? falseText : "");
   p.terminalCount = 1;
-  p.isInput[0] = 1;
-  p.isOutput[0] = 0;
+  p.term[0].isInput = 1;
+  p.term[0].isOutput = 0;
   p.state[kPhase] = 0.0;
   COLOR colors[4];
   ReadColorSettings(colors, &p.choice);
@@ -177,7 +177,7 @@ void DigitalMessageDisplayDraw(WINDOW win, int i, const RCT* clip) {
   DigitalMessageDisplayMeasure(win, i);
   MessageDisplayRects(win, p);
   if (clip && !display::RectsMeet(p.boundsRect, *clip)) return;
-  const bool shows = p.hasValue && p.driven[0];
+  const bool shows = p.hasValue && p.term[0].driven;
   const bool high = High(p);
   COLOR text = COLOR_BLACK, brush = UnusedPartColor;
   if (shows) {
@@ -209,7 +209,7 @@ int DigitalMessageDisplayHitTest(WINDOW win, int i, PNT pt) { return display::Bo
 
 void DigitalMessageDisplayPropagate(WINDOW win, Part* parts, int count, int i) {
   Part& p = parts[i];
-  const double old[1] = {p.value[0]};
+  const double old[1] = {p.term[0].value};
   const bool had = p.hasValue != 0;
   GetInputValue(parts, i, 0);
   if (!InputLevelsChanged(parts, i, 1, old)) return;
@@ -222,8 +222,8 @@ void DigitalMessageDisplayPropagate(WINDOW win, Part* parts, int count, int i) {
 void DigitalMessageDisplayTick(WINDOW win, Workspace*, Part* parts, int, int i, double dt) {
   Part& p = parts[i];
   const bool before = High(p);
-  const double v = p.driven[0] && p.driverPart[0] >= 0 ? parts[p.driverPart[0]].value[p.driverPin[0]] : 0.0;
-  if (!(v == p.value[0])) p.value[0] = v;
+  const double v = p.term[0].driven && p.term[0].driverPart >= 0 ? parts[p.term[0].driverPart].term[p.term[0].driverPin].value : 0.0;
+  if (!(v == p.term[0].value)) p.term[0].value = v;
   const bool high = High(p);
   bool redraw = high != before;
   if (DigitalMessageDisplayFlashes(p, high)) {

@@ -232,8 +232,8 @@ void DigitalMeterCreate(WINDOW win, int) {
   if (!np) return;
   Part& p = *np;
   p.terminalCount = 1;
-  p.isInput[0] = 1;
-  p.isOutput[0] = 0;
+  p.term[0].isInput = 1;
+  p.term[0].isOutput = 0;
   p.direction = SettingsGetInt("METER_DIRECTION", 1);
   p.colors[0] = static_cast<int32_t>(SettingsGetInt("METER_LED_COLOR", static_cast<int>(COLOR_GREEN)));
   p.colors[1] = static_cast<int32_t>(SettingsGetInt("METER_BACKGROUND", static_cast<int>(COLOR_DKGRAY)));
@@ -306,7 +306,7 @@ void DigitalMeterOutline(WINDOW win, int i) {
 int DigitalMeterHitTest(WINDOW win, int i, PNT pt) { return display::BodyHitTest(win, i, pt); }
 
 void DigitalMeterPropagate(WINDOW win, Part* parts, int, int i) {
-  const double old = parts[i].value[0];
+  const double old = parts[i].term[0].value;
   GetInputValue(parts, i, 0);
   if (InputValuesChanged(parts, i, 1, &old) && win) xvt_dwin_invalidate_rect(win, &parts[i].boundsRect);
 }
@@ -315,7 +315,7 @@ void DigitalMeterDescribe(WINDOW win, int i, int, PNT, char* buf, int size) {
   Part* p = display::PartOf(win, i);
   if (!p || !buf || size <= 0) return;
   std::snprintf(buf, static_cast<size_t>(size), "%d) %s  terminal = %g", i,
-                display::TypeName(READOUT_TYPE, "Digital Meter"), p->value[0]);
+                display::TypeName(READOUT_TYPE, "Digital Meter"), p->term[0].value);
 }
 
 int DigitalMeterDialog(WINDOW win, int i) {

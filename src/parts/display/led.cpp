@@ -60,8 +60,8 @@ void SetLampCount(WINDOW win, Part& p, int n) {
   p.terminalCount = n;
   LayoutPins(win, p);
   for (int k = 0; k < kMaxLamps; ++k) {
-    p.isInput[k] = 1;
-    p.isOutput[k] = 0;
+    p.term[k].isInput = 1;
+    p.term[k].isOutput = 0;
   }
   ComputeRects(win, p);
   display::InvalidatePart(win, p);
@@ -114,8 +114,8 @@ void LedCreate(WINDOW win, int) {
   p.inputCount = std::clamp(SettingsGetInt("LED_INPUTS", 1), 1, kMaxLamps);
   p.terminalCount = p.inputCount;
   for (int k = 0; k < kMaxLamps; ++k) {
-    p.isInput[k] = 1;
-    p.isOutput[k] = 0;
+    p.term[k].isInput = 1;
+    p.term[k].isOutput = 0;
   }
   display::BeginPlacingAndCount(win);
 }
@@ -140,7 +140,7 @@ void LedDraw(WINDOW win, int i, const RCT* clip) {
   if (p.hasValue) {
     const int n = std::min(LedLampCount(p), pins);
     for (int k = 0; k < n; ++k) {
-      const double v = p.value[k];
+      const double v = p.term[k].value;
       const COLOR c = v == NOVALUE ? UnusedPartColor
                       : v > 2.0    ? static_cast<COLOR>(p.colors[0])
                                    : static_cast<COLOR>(p.colors[1]);
@@ -174,7 +174,7 @@ void LedPropagate(WINDOW win, Part* parts, int, int i) {
   const int n = std::min(LedLampCount(p), std::clamp(p.terminalCount, 0, kMaxLamps));
   double old[kMaxLamps];
   for (int k = 0; k < n; ++k) {
-    old[k] = p.value[k];
+    old[k] = p.term[k].value;
     GetInputValue(parts, i, k);
   }
   if (InputLevelsChanged(parts, i, n, old) && win) xvt_dwin_invalidate_rect(win, &p.boundsRect);

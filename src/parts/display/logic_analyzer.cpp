@@ -161,9 +161,9 @@ void LogicAnalyzerCreateNamed(WINDOW win, const char* name) {
   p->state[0] = p->state[1] = p->state[2] = 0.0;
   for (int k = 0; k < kMaxPens; ++k) {
     chart::SetPenRow(*p, k, 0);
-    p->value[k] = 0.0;
-    p->isInput[k] = k < p->inputCount ? 1 : 0;
-    p->isOutput[k] = 0;
+    p->term[k].value = 0.0;
+    p->term[k].isInput = k < p->inputCount ? 1 : 0;
+    p->term[k].isOutput = 0;
   }
   LogicAnalyzerRebuildPixmap(win, i);
   display::BeginPlacingAndCount(win);

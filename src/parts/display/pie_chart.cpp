@@ -151,9 +151,9 @@ void PieChartCreateNamed(WINDOW win, const char* name) {
   p->choice = SettingsGetInt("PIECHART_SIZE", 61);
   for (int k = 0; k < chart::kMaxPens; ++k) {
     p->colors[k] = g_colors[k];
-    p->value[k] = 0.0;
-    p->isInput[k] = k < p->inputCount ? 1 : 0;
-    p->isOutput[k] = 0;
+    p->term[k].value = 0.0;
+    p->term[k].isInput = k < p->inputCount ? 1 : 0;
+    p->term[k].isOutput = 0;
   }
   display::BeginPlacingAndCount(win);
 }
@@ -200,7 +200,7 @@ void PieChartDrawPie(WINDOW win, int i) {
   int positive = 0, last = 0;
   for (int k = 0; k < n; ++k) {
     // NOVALUE and NaN fail the test too.
-    share[k] = p.value[k] > 0.0 ? p.value[k] : 0.0;
+    share[k] = p.term[k].value > 0.0 ? p.term[k].value : 0.0;
     if (share[k] > 0.0) {
       ++positive;
       last = k;
@@ -248,7 +248,7 @@ void PieChartPropagate(WINDOW win, Part* parts, int, int i) {
   double old[kMaxSlices];
   bool all = true;
   for (int k = 0; k < n; ++k) {
-    old[k] = p.value[k];
+    old[k] = p.term[k].value;
     if (!GetInputValue(parts, i, k)) all = false;
   }
   if (!InputValuesChanged(parts, i, n, old)) return;
@@ -286,7 +286,7 @@ int PieChartDialog(WINDOW win, int i) {
   p->inputCount = d.slices;
   p->terminalCount = d.slices;
   p->choice = d.radius;
-  for (int k = 0; k < chart::kMaxPens; ++k) p->isInput[k] = k < d.slices ? 1 : 0;
+  for (int k = 0; k < chart::kMaxPens; ++k) p->term[k].isInput = k < d.slices ? 1 : 0;
   LayoutPins(win, *p);
   ComputeRects(win, *p);
   display::InvalidatePart(win, *p);

@@ -205,7 +205,7 @@ int RecorderDialog(WINDOW win, int i, const RecorderType& t) {
   for (int k = 0; k < t.swatches; ++k) p->colors[k] = static_cast<int32_t>(d.colors[k]);
   if (t.countIsPens) {
     p->inputCount = p->terminalCount = d.count;
-    for (int k = 0; k < t.maxCount; ++k) p->isInput[k] = k < d.count ? 1 : 0;
+    for (int k = 0; k < t.maxCount; ++k) p->term[k].isInput = k < d.count ? 1 : 0;
   } else {
     p->shorts[t.colorCountShort] = static_cast<int16_t>(d.count);
     p->inputCount = p->terminalCount = 1;
@@ -285,7 +285,7 @@ int PenCount(const Part& p, const PenTrace& t) { return std::clamp(p.inputCount,
 
 bool PenDriven(const Part* parts, int i, int k) {
   const Part& p = parts[i];
-  return p.driven[k] && p.driverPart[k] >= 0 && parts[p.driverPart[k]].hasValue;
+  return p.term[k].driven && p.term[k].driverPart >= 0 && parts[p.term[k].driverPart].hasValue;
 }
 
 namespace {
@@ -298,8 +298,8 @@ uint32_t ReadPens(Part* parts, int i, const PenTrace& t, int oldRows[kMaxPens]) 
   for (int k = 0; k < PenCount(p, t); ++k) {
     if (!PenDriven(parts, i, k)) continue;
     oldRows[k] = PenRow(p, k);
-    p.value[k] = parts[p.driverPart[k]].value[p.driverPin[k]];
-    SetPenRow(p, k, t.rowOf(p, k, p.value[k]));
+    p.term[k].value = parts[p.term[k].driverPart].term[p.term[k].driverPin].value;
+    SetPenRow(p, k, t.rowOf(p, k, p.term[k].value));
     read |= 1u << k;
   }
   return read;

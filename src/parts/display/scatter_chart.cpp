@@ -223,8 +223,8 @@ void ScatterChartCreateNamed(WINDOW win, const char* name) {
   p->choice2 = SettingsGetInt("SCATTERCHART_Y_SIZE", 61);
   for (int k = 0; k < kMaxSymbols; ++k) SetOffsets(*p, k, 0, 0);
   for (int k = 0; k < 2 * kMaxSymbols; ++k) {
-    p->isInput[k] = k < p->inputCount ? 1 : 0;
-    p->value[k] = 0.0;
+    p->term[k].isInput = k < p->inputCount ? 1 : 0;
+    p->term[k].value = 0.0;
   }
   display::BeginPlacingAndCount(win);
 }
@@ -331,14 +331,14 @@ void ScatterChartPropagate(WINDOW win, Part* parts, int, int i) {
     int oldRow = 0, oldColumn = 0;
     ScatterChartOffsets(p, k, &oldRow, &oldColumn);
     SetOffsets(p, k, 0, 0);
-    if (!p.driven[k] || !p.driven[n + k]) return;
+    if (!p.term[k].driven || !p.term[n + k].driven) return;
     double v = 0;
     if (!ReadInputValue(parts, i, k, &v)) return;
-    p.value[k] = v;
+    p.term[k].value = v;
     const int row = ClampToShort(-Y * (v / p.setting2));
     SetOffsets(p, k, row, 0);
     if (!ReadInputValue(parts, i, n + k, &v)) return;
-    p.value[n + k] = v;
+    p.term[n + k].value = v;
     const int column = ClampToShort(X * (v / p.setting));
     SetOffsets(p, k, row, column);
     changed |= row != oldRow || column != oldColumn;
@@ -388,8 +388,8 @@ int ScatterChartDialog(WINDOW win, int i) {
   p->choice2 = d.axes.halfH;
   for (int k = 0; k < kMaxSymbols; ++k) SetOffsets(*p, k, 0, 0);
   for (int k = 0; k < MAX_TERMINALS; ++k) {
-    p->isInput[k] = k < p->inputCount ? 1 : 0;
-    if (k < p->inputCount) p->value[k] = 0.0;
+    p->term[k].isInput = k < p->inputCount ? 1 : 0;
+    if (k < p->inputCount) p->term[k].value = 0.0;
   }
   LayoutPins(win, *p);
   ComputeRects(win, *p);

@@ -196,7 +196,7 @@ void SegmentDisplayCreate(WINDOW win, int) {
   p.choice = std::clamp(SettingsGetInt("SEGMENTDISPLAY_SIZE", 61), 0, kMaxSize);
   if (SettingsGetInt("SEGMENTDISPLAY_ORIENTATION", 0) == 1) p.choice = -p.choice;
   p.terminalCount = 1;
-  p.isInput[0] = 1;
+  p.term[0].isInput = 1;
   display::BeginPlacingAndCount(win);
 }
 
@@ -244,10 +244,10 @@ int SegmentDisplayHitTest(WINDOW win, int i, PNT pt) { return display::BodyHitTe
 
 void SegmentDisplayPropagate(WINDOW win, Part* parts, int, int i) {
   Part& p = parts[i];
-  const int oldLevel = Level(p, p.value[0]);
+  const int oldLevel = Level(p, p.term[0].value);
   GetInputValue(parts, i, 0);
-  const int newLevel = Level(p, p.value[0]);
-  const double cur[1] = {p.value[0]};
+  const int newLevel = Level(p, p.term[0].value);
+  const double cur[1] = {p.term[0].value};
   if (PinsChangedInt(parts, i, 1, 0, cur, &oldLevel, &newLevel) && win) display::InvalidatePart(win, p);
 }
 

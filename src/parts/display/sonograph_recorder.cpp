@@ -66,7 +66,7 @@ int ChannelCount(double value) {
 // colour) is called for each painted element, rows counted down from base.
 template <typename CellFn>
 void ForEachCell(const Part& p, int base, CellFn cell) {
-  const double value = p.value[0];
+  const double value = p.term[0].value;
   const int N = ChannelCount(value);
   if (N == 0) return;
   const double d = 2.0 * HalfH(p) / N;
@@ -145,7 +145,7 @@ int SonographRecorderColorIndex(const Part& p, double v) {
 }
 
 int SonographRecorderChannelToRow(const Part& p, int e) {
-  const int N = ChannelCount(p.value[0]);
+  const int N = ChannelCount(p.term[0].value);
   if (N == 0) return 0;
   const int Y = HalfH(p);
   return ClampToShort(2.0 * Y - static_cast<double>(e) * 2.0 * Y / N);
@@ -163,8 +163,8 @@ void SonographRecorderCreateNamed(WINDOW win, const char* name) {
   if (!p) return;
   const int i = display::WorkspaceOf(win)->partCount;
   p->terminalCount = p->inputCount = 1;
-  p->isInput[0] = 1;
-  p->isOutput[0] = 0;
+  p->term[0].isInput = 1;
+  p->term[0].isOutput = 0;
   p->setting = SettingsGetFloat("SONOGRAPH_TOP_LIMIT", 10.0);
   p->setting2 = SettingsGetFloat("SONOGRAPH_BOTTOM_LIMIT", -10.0);
   // A count from a damaged settings file is limited to the colours there are.
@@ -212,7 +212,7 @@ void SonographRecorderNewColumn(Part& p) {
     const RCT column{0, shift, 2 * Y + 1, shift + 1};
     xvt_dwin_draw_rect(p.pixmap, &column);
   });
-  const int N = ChannelCount(p.value[0]);
+  const int N = ChannelCount(p.term[0].value);
   if (N == 0) return;
   double minor = 0, major = 0;
   AxisTickSteps(N, &minor, &major);
@@ -247,7 +247,7 @@ int SonographRecorderGrid(Part& p, double t) {
 void SonographRecorderScroll(Part& p) { chart::RingScroll(p, PaperRing(p)); }
 
 void SonographRecorderDrawChannelLabels(Part& p) {
-  const int N = ChannelCount(p.value[0]);
+  const int N = ChannelCount(p.term[0].value);
   if (!p.pixmap || N == 0) return;
   double minor = 0, major = 0;
   AxisTickSteps(N, &minor, &major);
@@ -342,10 +342,10 @@ int SonographRecorderHitTest(WINDOW win, int i, PNT pt) { return display::BodyHi
 
 void SonographRecorderPropagate(WINDOW win, Part* parts, int, int i) {
   Part& p = parts[i];
-  const int d = p.driverPart[0];
-  if (!p.driven[0] || d < 0 || !parts[d].hasValue) return;
-  p.value[0] = parts[d].value[p.driverPin[0]];
-  if (!IsArray(p.value[0]) || !p.pixmap) return;
+  const int d = p.term[0].driverPart;
+  if (!p.term[0].driven || d < 0 || !parts[d].hasValue) return;
+  p.term[0].value = parts[d].term[p.term[0].driverPin].value;
+  if (!IsArray(p.term[0].value) || !p.pixmap) return;
   p.hasValue = 1;
   if (win) xvt_dwin_invalidate_rect(win, &p.boundsRect);
 }
@@ -366,14 +366,14 @@ void SonographRecorderDescribe(WINDOW win, int i, int, PNT pt, char* buf, int si
   Part* p = display::PartOf(win, i);
   if (!p || !buf || size <= 0) return;
   const size_t n = static_cast<size_t>(size);
-  if (!IsArray(p->value[0])) {
+  if (!IsArray(p->term[0].value)) {
     std::snprintf(buf, n, "%d) %s", i, p->name);
     return;
   }
   int x = 0, y = 0;
   display::WindowPoint(win, *p, &x, &y);
   const int Y = HalfH(*p);
-  const int N = ChannelCount(p->value[0]);
+  const int N = ChannelCount(p->term[0].value);
   const int c = static_cast<int>((static_cast<int64_t>(y + Y - pt.v) * N) / (2 * Y));
   if (c < 0 || c > N) {
     std::snprintf(buf, n, "%d) %s", i, p->name);

@@ -79,8 +79,8 @@ void StatusCreateNamed(WINDOW win, const char* name) {
   if (!np) return;
   Part& p = *np;
   p.terminalCount = 1;
-  p.isInput[0] = 0;
-  p.isOutput[0] = 1;
+  p.term[0].isInput = 0;
+  p.term[0].isOutput = 1;
   p.choice = kRows[g_rememberedRow].code;
   display::BeginPlacingAndCount(win);
   xvt_win_set_cursor(win, CURSOR_PLACE);
@@ -98,7 +98,7 @@ void StatusDraw(WINDOW win, int i, const RCT* clip) {
   ComputeRects(win, p);
   if (!display::BeginDraw(win, p, clip)) return;
   COLOR fill = UnusedPartColor;
-  if (IsOutputConnected(ws->parts, i, ws->partCount)) fill = p.shorted ? ShortCircuitColor : ValueToColor(p.value[0]);
+  if (IsOutputConnected(ws->parts, i, ws->partCount)) fill = p.shorted ? ShortCircuitColor : ValueToColor(p.term[0].value);
   display::SetTools(win, display::SelectionPenWidth(p), COLOR_BLACK, fill);
   xvt_dwin_draw_roundrect(win, &p.bodyRect, 15, 15);
   int x = 0, y = 0;
@@ -136,12 +136,12 @@ void StatusTick(WINDOW win, Workspace*, Part* parts, int, int i, double) {
 
 void StatusTickPropagate(WINDOW win, Part* parts, int count, int i) {
   Part& p = parts[i];
-  if (p.held[0] == p.value[0] && p.hasValue) return;
-  const double old = p.value[0];
+  if (p.held[0] == p.term[0].value && p.hasValue) return;
+  const double old = p.term[0].value;
   const bool had = p.hasValue != 0;
-  p.value[0] = p.held[0];
+  p.term[0].value = p.held[0];
   p.hasValue = 1;
-  if (win && (!had || ColorsDiffer(old, p.value[0]))) display::InvalidatePart(win, p);
+  if (win && (!had || ColorsDiffer(old, p.term[0].value))) display::InvalidatePart(win, p);
   MarkDependents(parts, i, count);
   PropagateChanges(win, parts, count);
 }

@@ -59,8 +59,8 @@ void StepperMotorCreate(WINDOW win, int) {
   Part& p = *np;
   p.state[0] = 0.0;
   p.terminalCount = kPins;
-  for (int k = 0; k < 4; ++k) p.isInput[k] = 1;
-  p.isOutput[kShaftPin] = 1;
+  for (int k = 0; k < 4; ++k) p.term[k].isInput = 1;
+  p.term[kShaftPin].isOutput = 1;
   display::BeginPlacingAndCount(win);
 }
 
@@ -118,7 +118,7 @@ void StepperMotorPropagate(WINDOW win, Part* parts, int count, int i) {
   for (int k = 0; k < 4; ++k) {
     double v = 0.0;
     if (!ReadInputValue(parts, i, k, &v)) v = 0.0;
-    p.value[k] = v;
+    p.term[k].value = v;
     coils[k] = v > 2.0;
   }
   const bool first = !p.hasValue;
@@ -127,7 +127,7 @@ void StepperMotorPropagate(WINDOW win, Part* parts, int count, int i) {
   if (shaft == p.state[0] && !first) return;
   p.state[0] = shaft;
   if (win) display::InvalidatePart(win, p);
-  p.value[kShaftPin] = shaft;
+  p.term[kShaftPin].value = shaft;
   MarkDependents(parts, i, count);
   PropagateChanges(win, parts, count);
 }

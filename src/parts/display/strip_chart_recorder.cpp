@@ -202,9 +202,9 @@ void StripChartRecorderCreateNamed(WINDOW win, const char* name, int pens) {
   for (int k = 0; k < kMaxPens; ++k) {
     p.colors[k] = g_defaultColors[k];
     chart::SetPenRow(p, k, 0);
-    p.value[k] = 0.0;
-    p.isInput[k] = k < p.inputCount ? 1 : 0;
-    p.isOutput[k] = 0;
+    p.term[k].value = 0.0;
+    p.term[k].isInput = k < p.inputCount ? 1 : 0;
+    p.term[k].isOutput = 0;
   }
   StripChartRecorderRebuildPixmap(win, n);
   display::BeginPlacingAndCount(win);

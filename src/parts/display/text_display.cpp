@@ -118,8 +118,8 @@ void TextDisplayCreateDefault(WINDOW win) {
   if (!np) return;
   Part& p = *np;
   p.terminalCount = 1;
-  p.isInput[0] = 1;
-  p.isOutput[0] = 0;
+  p.term[0].isInput = 1;
+  p.term[0].isOutput = 0;
   p.colors[0] = static_cast<int32_t>(SettingsGetInt("TEXTDISPLAY_FORE_COLOR", static_cast<int>(COLOR_BLACK)));
   p.colors[1] = static_cast<int32_t>(SettingsGetInt("TEXTDISPLAY_BACK_COLOR", static_cast<int>(COLOR_WHITE)));
   p.choice = SettingsGetInt("TEXTDISPLAY_WIDTH", 1);
@@ -177,13 +177,13 @@ void TextDisplayDraw(WINDOW win, int i, const RCT* clip) {
   Measure(win, p);
   ComputeRects(win, p);
   if (!display::BeginDraw(win, p, clip)) return;
-  const bool shows = p.hasValue && p.driven[0];
+  const bool shows = p.hasValue && p.term[0].driven;
   const int pen = display::SelectionPenWidth(p);
   display::SetTools(win, pen, COLOR_BLACK, shows ? static_cast<COLOR>(p.colors[1]) : UnusedPartColor);
   xvt_dwin_draw_rect(win, &p.bodyRect);
   if (shows) {
     char text[kTextLimit];
-    TextDisplayArrayText(nullptr, i, p.value[0], text, sizeof text);
+    TextDisplayArrayText(nullptr, i, p.term[0].value, text, sizeof text);
     xvt_dwin_set_fore_color(win, static_cast<COLOR>(p.colors[0]));
     TextDisplayDrawLines(win, (p.bodyRect.left + p.bodyRect.right) / 2, (p.bodyRect.top + p.bodyRect.bottom) / 2,
                          text, p.words[kW], p.words[kL], TextSize(p));
@@ -206,17 +206,17 @@ int TextDisplayHitTest(WINDOW win, int i, PNT pt) { return display::BodyHitTest(
 
 void TextDisplayPropagate(WINDOW win, Part* parts, int, int i) {
   Part& p = parts[i];
-  const int d = p.driverPart[0];
-  if (!p.driven[0] || d < 0 || !parts[d].hasValue) return;
-  const double before = p.value[0];
-  p.value[0] = parts[d].value[p.driverPin[0]];
+  const int d = p.term[0].driverPart;
+  if (!p.term[0].driven || d < 0 || !parts[d].hasValue) return;
+  const double before = p.term[0].value;
+  p.term[0].value = parts[d].term[p.term[0].driverPin].value;
   bool changed = false;
   uint16_t counter = 0;
-  if (ArrayGetChangeCount(p.value[0], &counter) && static_cast<int16_t>(counter) != p.slotFlags[0]) {
+  if (ArrayGetChangeCount(p.term[0].value, &counter) && static_cast<int16_t>(counter) != p.slotFlags[0]) {
     p.slotFlags[0] = static_cast<int16_t>(counter);
     changed = true;
   }
-  if (!changed && before == p.value[0] && p.hasValue) return;
+  if (!changed && before == p.term[0].value && p.hasValue) return;
   p.hasValue = 1;
   if (win) xvt_dwin_invalidate_rect(win, &p.boundsRect);
 }

@@ -81,9 +81,9 @@ void SetTerminals(Part& p, int n, bool sizes) {
   p.direction = sizes ? 1 : 0;
   p.inputCount = p.terminalCount = (sizes ? 3 : 2) * n;
   for (int k = 0; k < MAX_TERMINALS; ++k) {
-    p.isInput[k] = k < p.inputCount ? 1 : 0;
-    p.isOutput[k] = 0;
-    p.value[k] = 0.0;
+    p.term[k].isInput = k < p.inputCount ? 1 : 0;
+    p.term[k].isOutput = 0;
+    p.term[k].value = 0.0;
   }
 }
 
@@ -430,16 +430,16 @@ void XYPlotterPropagate(WINDOW win, Part* parts, int, int i) {
   for (int k = 0; k < n; ++k) {
     double v = 0.0;
     if (!ReadInputValue(parts, i, k, &v)) v = 0.0;
-    p.value[k] = v;
+    p.term[k].value = v;
     const int row = RowOffset(p, v);
     if (!ReadInputValue(parts, i, n + k, &v)) v = 0.0;
-    p.value[n + k] = v;
+    p.term[n + k].value = v;
     const int column = ColumnOffset(p, v);
     SetOffsets(p, k, row, column);
     int s = 1;
-    if (SizeInputs(p) && p.driven[2 * n + k]) {
+    if (SizeInputs(p) && p.term[2 * n + k].driven) {
       if (ReadInputValue(parts, i, 2 * n + k, &v)) {
-        p.value[2 * n + k] = v;
+        p.term[2 * n + k].value = v;
         s = std::max(1, ClampToShort(PositiveY(p) ? 2.0 * Y * v / p.setting2 : Y * v / p.setting2));
       } else {
         s = 0;

@@ -59,8 +59,8 @@ constexpr NamedFileDialogSpec kDialog{.maxCount = kMaxOutputs, .nameEdit = 10, .
 void Close(Part& p) {
   if (p.file) std::fclose(p.file);
   p.file = nullptr;
-  p.value[p.terminalCount - 1] = 0.0;
-  p.value[p.terminalCount - 2] = 0.0;
+  p.term[p.terminalCount - 1].value = 0.0;
+  p.term[p.terminalCount - 2].value = 0.0;
 }
 
 }  // namespace
@@ -74,8 +74,8 @@ int DataFetchCreateNamed(WINDOW win, const char* fileName, short place) {
   p.y[0] = ws->vScroll + 150;
   p.terminalCount = ClampOutputs(SettingsGetInt("DATAFETCH_OUTPUTS", 1)) + 4;
   for (int k = 0; k < MAX_TERMINALS; ++k) {
-    p.isInput[k] = k < 2 ? 1 : 0;
-    p.isOutput[k] = k >= 2 && k < p.terminalCount ? 1 : 0;
+    p.term[k].isInput = k < 2 ? 1 : 0;
+    p.term[k].isOutput = k >= 2 && k < p.terminalCount ? 1 : 0;
   }
   if (place) {
     PartFinishCreate(win);
@@ -103,7 +103,7 @@ void DataFetchDraw(WINDOW win, int i, const RCT* clip) {
   p.boundsRect = RCT{p.bodyRect.top - 1, p.bodyRect.left - 11, p.bodyRect.bottom + 1, p.bodyRect.right + 11};
   if (!PartClipMeets(clip, p.boundsRect)) return;
   LayoutAt(p, x, y);
-  PartSetTools(win, PartPenWidth(p), p.hasValue ? ValueToColor(p.value[n - 1]) : UnusedPartColor);
+  PartSetTools(win, PartPenWidth(p), p.hasValue ? ValueToColor(p.term[n - 1].value) : UnusedPartColor);
   xvt_dwin_draw_roundrect(win, &p.bodyRect, 21, 21);
   PartSetTools(win, PartPenWidth(p), TerminalColor);
   PartOutlineTerminals(win, p, n);
@@ -126,10 +126,10 @@ void DataFetchPropagate(WINDOW win, Part* parts, int count, int i) {
   bool was[2] = {}, now[2] = {};
   for (int k = 0; k < 2; ++k) {
     Part& p = parts[i];
-    if (!p.driven[k] || !parts[p.driverPart[k]].hasValue) return;
-    was[k] = p.value[k] > 2.0;
-    p.value[k] = parts[p.driverPart[k]].value[p.driverPin[k]];
-    now[k] = p.value[k] > 2.0;
+    if (!p.term[k].driven || !parts[p.term[k].driverPart].hasValue) return;
+    was[k] = p.term[k].value > 2.0;
+    p.term[k].value = parts[p.term[k].driverPart].term[p.term[k].driverPin].value;
+    now[k] = p.term[k].value > 2.0;
   }
   Part& p = parts[i];
   const int n = p.terminalCount;
@@ -137,7 +137,7 @@ void DataFetchPropagate(WINDOW win, Part* parts, int count, int i) {
   if (!was[1] && now[1] && p.name[0]) {
     Close(p);
     p.file = OpenPartFile(p.name, "rb");
-    if (p.file) p.value[n - 1] = 5.0;
+    if (p.file) p.term[n - 1].value = 5.0;
   } else if (was[1] && !now[1] && p.file) {
     Close(p);
   }
@@ -152,16 +152,16 @@ void DataFetchPropagate(WINDOW win, Part* parts, int count, int i) {
         std::snprintf(p.text2, sizeof p.text2, "%s", line);
         continue;
       }
-      p.value[n - 2] = 5.0;
+      p.term[n - 2].value = 5.0;
       int field = 0;
       char* save = nullptr;
-      for (int k = 2; k < n - 2; ++k) p.value[k] = 0.0;
+      for (int k = 2; k < n - 2; ++k) p.term[k].value = 0.0;
       for (char* tok = strtok_r(line, " \t,", &save); tok && field < n - 4; tok = strtok_r(nullptr, " \t,", &save))
-        p.value[2 + field++] = std::atof(tok);
+        p.term[2 + field++].value = std::atof(tok);
       break;
     }
   } else {
-    p.value[n - 2] = 0.0;
+    p.term[n - 2].value = 0.0;
   }
   p.hasValue = 1;
   SettleAfterChange(win, parts, count, i);

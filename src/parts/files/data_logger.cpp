@@ -87,9 +87,9 @@ int DataLoggerCreateNamed(WINDOW win, const char* fileName, const char* header, 
   p.terminalCount = ClampInputs(SettingsGetInt("DATALOGGER_INPUTS", 1)) + 3;
   p.multiplier = SettingsGetFloat("DATALOGGER_PLACES", 1.0);
   for (int k = 0; k < MAX_TERMINALS; ++k) {
-    p.value[k] = 0.0;
-    p.isInput[k] = k < p.terminalCount ? 1 : 0;
-    p.isOutput[k] = 0;
+    p.term[k].value = 0.0;
+    p.term[k].isInput = k < p.terminalCount ? 1 : 0;
+    p.term[k].isOutput = 0;
   }
   if (place) {
     PartFinishCreate(win);
@@ -119,7 +119,7 @@ void DataLoggerDrawValues(WINDOW win, int i) {
   PartRestoreTools(win);
   for (int k = 0; k < InputsOf(p) && k < kMaxInputs; ++k) {
     char text[32];
-    FormatLoggedValue(p.driven[k] ? p.held[k] : 0.0, static_cast<int>(p.multiplier), text, 20);
+    FormatLoggedValue(p.term[k].driven ? p.held[k] : 0.0, static_cast<int>(p.multiplier), text, 20);
     DrawTextCut(win, box.left + 3, p.pinRect[k].bottom, text, box.right - box.left - 4);
   }
 }
@@ -134,7 +134,7 @@ void DataLoggerDraw(WINDOW win, int i, const RCT* clip) {
   if (!PartClipMeets(clip, p.boundsRect)) return;
   LayoutAt(p, x, y);
   const int n = InputsOf(p);
-  PartSetTools(win, PartPenWidth(p), p.hasValue ? ValueToColor(p.value[n]) : UnusedPartColor);
+  PartSetTools(win, PartPenWidth(p), p.hasValue ? ValueToColor(p.term[n].value) : UnusedPartColor);
   xvt_dwin_draw_roundrect(win, &p.bodyRect, 21, 21);
   PartSetTools(win, PartPenWidth(p), TerminalColor);
   PartOutlineTerminals(win, p, p.terminalCount);
@@ -216,13 +216,13 @@ void DataLoggerPropagate(WINDOW win, Part* parts, int count, int i) {
   bool was[3] = {}, now[3] = {}, driven = false;
   for (int s = 0; s < 3; ++s) {
     const int k = strobe[s];
-    was[s] = p.value[k] > 2.0;
+    was[s] = p.term[k].value > 2.0;
     double v = 0.0;
-    if (p.driven[k] && parts[p.driverPart[k]].hasValue) {
-      v = parts[p.driverPart[k]].value[p.driverPin[k]];
+    if (p.term[k].driven && parts[p.term[k].driverPart].hasValue) {
+      v = parts[p.term[k].driverPart].term[p.term[k].driverPin].value;
       driven = true;
     }
-    p.value[k] = v;
+    p.term[k].value = v;
     now[s] = v > 2.0;
   }
   if (!driven) return;
@@ -245,9 +245,9 @@ void DataLoggerPropagate(WINDOW win, Part* parts, int count, int i) {
   std::string line;
   for (int k = 0; k < n; ++k) {
     double v = 0.0;
-    if (p.driven[k]) {
-      v = parts[p.driverPart[k]].value[p.driverPin[k]];
-      p.value[k] = v;
+    if (p.term[k].driven) {
+      v = parts[p.term[k].driverPart].term[p.term[k].driverPin].value;
+      p.term[k].value = v;
       p.held[k] = v;
     }
     char text[40];

@@ -47,14 +47,14 @@ VX_MODULE_SLOTS(DataToArray, kRow)
 
 void DataToArrayPropagate(WINDOW win, Part* parts, int count, int i) {
   Part& p = parts[i];
-  if (!p.driven[0] || !parts[p.driverPart[0]].hasValue) {
-    p.value[1] = NOVALUE;
+  if (!p.term[0].driven || !parts[p.term[0].driverPart].hasValue) {
+    p.term[1].value = NOVALUE;
     if (IsArray(p.arraySlots[0])) ArrayClear(p.arraySlots[0]);
     return;
   }
-  const double now = parts[p.driverPart[0]].value[p.driverPin[0]];
-  const bool wasHigh = p.value[0] > 2.0;
-  p.value[0] = now;
+  const double now = parts[p.term[0].driverPart].term[p.term[0].driverPin].value;
+  const bool wasHigh = p.term[0].value > 2.0;
+  p.term[0].value = now;
   if (!(now > 2.0) || wasHigh || !p.name[0]) return;
   if (!DataToArrayReadOp(parts, i, 0, 1)) return;
   parts[i].hasValue = 1;

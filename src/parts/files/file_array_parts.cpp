@@ -153,16 +153,16 @@ VX_MODULE_SLOTS(MakeDirectory, kMakeRow)
 void FileArrayReaderPropagate(WINDOW win, Part* parts, int count, int i) {
   const double before = ReadInputs(parts, i);
   Part& p = parts[i];
-  if (FileOpRose(before, p.value[0])) {
-    double in[2] = {p.value[0], p.value[1]};
+  if (FileOpRose(before, p.term[0].value)) {
+    double in[2] = {p.term[0].value, p.term[1].value};
     if (FileArrayReaderOp(parts, i, in)) {
       Part& q = parts[i];
-      q.value[2] = q.arraySlots[0];
-      ArraySetParameterLabels(q.value[2], "Value");
-      ArraySetDimensionLabels(q.value[2], "Offset");
+      q.term[2].value = q.arraySlots[0];
+      ArraySetParameterLabels(q.term[2].value, "Value");
+      ArraySetDimensionLabels(q.term[2].value, "Offset");
       q.hasValue = 1;
     } else {
-      parts[i].value[2] = NOVALUE;
+      parts[i].term[2].value = NOVALUE;
       ArrayFreePartArrays(parts, i);
       parts[i].hasValue = 0;
     }
@@ -177,11 +177,11 @@ void FileArrayReaderPropagate(WINDOW win, Part* parts, int count, int i) {
 
 void FileArrayWriterPropagate(WINDOW win, Part* parts, int, int i) {
   Part& p = parts[i];
-  if (!win || !p.driven[2] || !parts[p.driverPart[2]].hasValue) return;
-  const double before = p.value[0];
+  if (!win || !p.term[2].driven || !parts[p.term[2].driverPart].hasValue) return;
+  const double before = p.term[0].value;
   FileOpReadInputs(parts, i);
-  p.value[2] = parts[p.driverPart[2]].value[p.driverPin[2]];
-  if (FileOpRose(before, p.value[0])) FileArrayWriterOp(parts, i, 1);
+  p.term[2].value = parts[p.term[2].driverPart].term[p.term[2].driverPin].value;
+  if (FileOpRose(before, p.term[0].value)) FileArrayWriterOp(parts, i, 1);
   if (!p.hasValue) {
     p.hasValue = 1;
     PartInvalidate(win, p);
@@ -191,21 +191,21 @@ void FileArrayWriterPropagate(WINDOW win, Part* parts, int, int i) {
 void DirectoryArrayPropagate(WINDOW win, Part* parts, int count, int i) {
   const double before = ReadInputs(parts, i);
   Part& p = parts[i];
-  if (FileOpRose(before, p.value[0])) {
+  if (FileOpRose(before, p.term[0].value)) {
     std::string type, pattern;
     DirectoryArraySplitName(p.name, &type, &pattern);
     if (type.size() > 39) type.resize(39);
     if (pattern.size() > 39) pattern.resize(39);
-    double in[2] = {p.value[0], p.value[1]};
+    double in[2] = {p.term[0].value, p.term[1].value};
     if (DirectoryArrayOp(parts, i, in, type.c_str(), pattern.c_str(), static_cast<short>(p.choice),
                          static_cast<short>(p.choice2), p.shorts[0])) {
       Part& q = parts[i];
-      q.value[2] = q.arraySlots[0];
-      ArraySetParameterLabels(q.value[2], "Value");
-      ArraySetDimensionLabels(q.value[2], "Offset");
+      q.term[2].value = q.arraySlots[0];
+      ArraySetParameterLabels(q.term[2].value, "Value");
+      ArraySetDimensionLabels(q.term[2].value, "Offset");
       q.hasValue = 1;
     } else {
-      parts[i].value[2] = NOVALUE;
+      parts[i].term[2].value = NOVALUE;
       ArrayFreePartArrays(parts, i);
       parts[i].hasValue = 0;
     }
@@ -223,11 +223,11 @@ void DirectoryArrayPropagate(WINDOW win, Part* parts, int count, int i) {
 void MakeDirectoryPropagate(WINDOW win, Part* parts, int count, int i) {
   const double before = ReadInputs(parts, i);
   Part& p = parts[i];
-  if (!FileOpRose(before, p.value[0])) return;
+  if (!FileOpRose(before, p.term[0].value)) return;
   std::string path = p.name, name = p.text2;
   std::string fromWire;
-  if (FileNameFromInput(p.value[1], &fromWire)) path = fromWire;
-  if (FileNameFromInput(p.value[2], &fromWire)) name = fromWire;
+  if (FileNameFromInput(p.term[1].value, &fromWire)) path = fromWire;
+  if (FileNameFromInput(p.term[2].value, &fromWire)) name = fromWire;
   const std::string full = path.empty() ? name : path + "/" + name;
   bool ok = !name.empty() && PartFileNameWritable(full.c_str());
   if (ok) {
@@ -238,7 +238,7 @@ void MakeDirectoryPropagate(WINDOW win, Part* parts, int count, int i) {
   } else if (!name.empty()) {
     PartFileRefused(full.c_str());
   }
-  p.value[3] = ok ? 0.0 : 5.0;
+  p.term[3].value = ok ? 0.0 : 5.0;
   p.hasValue = 1;
   SettleAfterChange(win, parts, count, i);
 }

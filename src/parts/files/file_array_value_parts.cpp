@@ -136,25 +136,25 @@ const ModuleRow kWriteStringRow{
     .params = kWriteStringParams, .paramCount = 3, .dialog = kDialog(8427, kWriteStringControls, 3),
 };
 
-bool NoCount(const Part& p) { return !(p.value[1] >= 1.0); }
-bool NoArray(const Part& p) { return !IsArray(p.value[1]); }
+bool NoCount(const Part& p) { return !(p.term[1].value >= 1.0); }
+bool NoArray(const Part& p) { return !IsArray(p.term[1].value); }
 
 const FileOpSpec kReadManySpec{
     .handlePin = 2, .done = 4, .error = 5, .result = 3, .failResult = FILE_READ_FAILED, .refuse = NoCount,
     .run = [](Part* parts, int i, FILE* f, double* out) {
-      if (!FileReadManyOp(parts, i, f, parts[i].value[1], parts[i].choice)) return false;
+      if (!FileReadManyOp(parts, i, f, parts[i].term[1].value, parts[i].choice)) return false;
       *out = parts[i].arraySlots[0];
       return true;
     }};
 const FileOpSpec kWriteManySpec{
     .handlePin = 2, .done = 3, .error = 4, .refuse = NoArray,
-    .run = [](Part* parts, int i, FILE* f, double*) { return FileWriteManyOp(f, parts[i].value[1]); }};
+    .run = [](Part* parts, int i, FILE* f, double*) { return FileWriteManyOp(f, parts[i].term[1].value); }};
 const FileOpSpec kReadStringSpec{
     .handlePin = 3, .done = 5, .error = 6, .result = 4, .failResult = FILE_READ_FAILED, .latch = true,
     .terminatorPin = 2, .refuse = NoCount,
     .run = [](Part* parts, int i, FILE* f, double* out) {
       const Part& p = parts[i];
-      if (!FileReadStringOp(parts, i, f, p.value[1], p.value[2], p.choice, p.choice2, p.shorts[0], p.shorts[1]))
+      if (!FileReadStringOp(parts, i, f, p.term[1].value, p.term[2].value, p.choice, p.choice2, p.shorts[0], p.shorts[1]))
         return false;
       *out = parts[i].arraySlots[0];
       return true;
@@ -163,7 +163,7 @@ const FileOpSpec kWriteStringSpec{
     .handlePin = 3, .done = 4, .error = 5, .latch = true, .terminatorPin = 2, .refuse = NoArray,
     .run = [](Part* parts, int i, FILE* f, double*) {
       const Part& p = parts[i];
-      return FileWriteStringOp(f, p.value[1], p.value[2], p.choice, p.choice2, p.shorts[0]);
+      return FileWriteStringOp(f, p.term[1].value, p.term[2].value, p.choice, p.choice2, p.shorts[0]);
     }};
 
 }  // namespace

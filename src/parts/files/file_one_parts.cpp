@@ -107,7 +107,7 @@ const FileOpSpec kWriteSpec{
     .done = 3,
     .error = 4,
     .run = [](Part* parts, int i, FILE* f, double*) {
-      return FileWriteValue(f, parts[i].choice, parts[i].choice2 != 0, parts[i].value[1]);
+      return FileWriteValue(f, parts[i].choice, parts[i].choice2 != 0, parts[i].term[1].value);
     },
 };
 

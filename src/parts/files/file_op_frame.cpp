@@ -5,15 +5,15 @@
 
 double FileOpReadInputs(Part* parts, int i, int terminatorPin) {
   Part& p = parts[i];
-  const double before = p.value[0];
+  const double before = p.term[0].value;
   for (int k = 0; k < p.terminalCount && k < MAX_TERMINALS; ++k) {
-    if (!p.isInput[k]) continue;
+    if (!p.term[k].isInput) continue;
     double v = k == terminatorPin ? 10.0 : 0.0;
-    if (p.driven[k]) {
-      const Part& d = parts[p.driverPart[k]];
-      if (d.hasValue) v = d.value[p.driverPin[k]];
+    if (p.term[k].driven) {
+      const Part& d = parts[p.term[k].driverPart];
+      if (d.hasValue) v = d.term[p.term[k].driverPin].value;
     }
-    p.value[k] = v;
+    p.term[k].value = v;
   }
   return before;
 }
@@ -21,22 +21,22 @@ double FileOpReadInputs(Part* parts, int i, int terminatorPin) {
 void FileOpPropagate(WINDOW win, Part* parts, int count, int i, const FileOpSpec& s) {
   const double before = FileOpReadInputs(parts, i, s.terminatorPin);
   Part& p = parts[i];
-  const double now = p.value[0];
+  const double now = p.term[0].value;
   bool act = FileOpRose(before, now);
   if (s.latch && before > 2.0 && now > 2.0 && p.held[0] < 2.0) act = true;
   if (act) {
-    const double handle = p.value[s.handlePin];
+    const double handle = p.term[s.handlePin].value;
     double result = 0.0;
     bool ok = handle != 0.0 && !(s.refuse && s.refuse(p));
     if (ok) ok = s.run(parts, i, FileHandleStream(handle), &result);
     Part& q = parts[i];  // the operation may have made arrays
-    q.value[s.done] = ok ? 5.0 : 0.0;
-    q.value[s.error] = ok ? 0.0 : 5.0;
-    if (s.result >= 0) q.value[s.result] = ok ? result : s.failResult;
+    q.term[s.done].value = ok ? 5.0 : 0.0;
+    q.term[s.error].value = ok ? 0.0 : 5.0;
+    if (s.result >= 0) q.term[s.result].value = ok ? result : s.failResult;
     if (s.latch) q.held[0] = ok ? 5.0 : 0.0;
   } else if (!s.latch || now < 2.0) {
-    p.value[s.done] = 0.0;
-    p.value[s.error] = 0.0;
+    p.term[s.done].value = 0.0;
+    p.term[s.error].value = 0.0;
     if (s.latch) p.held[0] = 0.0;
   }
   parts[i].hasValue = 1;

@@ -36,7 +36,7 @@ constexpr ModuleControl kControls[] = {{ModuleCtl::List, 21, 0, kModes, 5},
 // The file name: the text array on Name when there is one, else the name text.
 std::string FileNameOf(const Part& p) {
   std::string name;
-  if (!FileNameFromInput(p.value[kName], &name)) name = p.name;
+  if (!FileNameFromInput(p.term[kName].value, &name)) name = p.name;
   return name;
 }
 
@@ -81,22 +81,22 @@ VX_MODULE_SLOTS(FileOpen, kRow)
 void FileOpenPropagate(WINDOW win, Part* parts, int count, int i) {
   const double before = FileOpReadInputs(parts, i);
   Part& p = parts[i];
-  const double now = p.value[kOpenNow];
+  const double now = p.term[kOpenNow].value;
   if (FileOpRose(before, now)) {
     // A stream still open is closed first: the part keeps one stream only.
     CloseStream(p);
     double handle = 0.0;
     const int mode = p.choice;
     if (mode >= 0 && mode < 5) p.file = FileHandleOpen(FileNameOf(p).c_str(), kStreamModes[mode], &handle);
-    p.value[kOpen] = p.file ? 5.0 : 0.0;
-    p.value[kError] = p.file ? 0.0 : 5.0;
+    p.term[kOpen].value = p.file ? 5.0 : 0.0;
+    p.term[kError].value = p.file ? 0.0 : 5.0;
   } else if (before > 2.0 && now < 2.0) {
     CloseStream(p);
-    p.value[kOpen] = 0.0;
-    p.value[kError] = 0.0;
+    p.term[kOpen].value = 0.0;
+    p.term[kError].value = 0.0;
   } else if (!(p.file && !p.hasValue)) {
     return;
   }
-  p.value[kHandle] = FileHandleOf(p.file);
+  p.term[kHandle].value = FileHandleOf(p.file);
   if (OutputsChanged(parts, i)) SettleAfterChange(win, parts, count, i);
 }

@@ -141,11 +141,11 @@ const FileOpSpec kGetSpec{.handlePin = 1, .done = 3, .error = 4, .result = 2, .f
                           .run = [](Part*, int, FILE* f, double* out) { return GetPosition(f, out); }};
 const FileOpSpec kSetSpec{.handlePin = 2, .done = 3, .error = 4,
                           .run = [](Part* parts, int i, FILE* f, double*) {
-                            return SetPosition(f, parts[i].value[1]);
+                            return SetPosition(f, parts[i].term[1].value);
                           }};
 const FileOpSpec kSkipSpec{.handlePin = 2, .done = 3, .error = 4,
                            .run = [](Part* parts, int i, FILE* f, double*) {
-                             return Skip(f, parts[i].choice, parts[i].value[1]);
+                             return Skip(f, parts[i].choice, parts[i].term[1].value);
                            }};
 
 }  // namespace

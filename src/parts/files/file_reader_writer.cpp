@@ -143,9 +143,9 @@ const ModuleRow kWriterRow{
 // false otherwise. *was: whether it was high before.
 bool ReadLevel(Part* parts, int i, int k, bool* was) {
   Part& p = parts[i];
-  if (!p.driven[k] || !parts[p.driverPart[k]].hasValue) return false;
-  *was = p.value[k] > 2.0;
-  p.value[k] = parts[p.driverPart[k]].value[p.driverPin[k]];
+  if (!p.term[k].driven || !parts[p.term[k].driverPart].hasValue) return false;
+  *was = p.term[k].value > 2.0;
+  p.term[k].value = parts[p.term[k].driverPart].term[p.term[k].driverPin].value;
   return true;
 }
 
@@ -161,19 +161,19 @@ VX_MODULE_SLOTS(FileWriter, kWriterRow)
 
 void FileReaderPropagate(WINDOW win, Part* parts, int count, int i) {
   bool levels[MAX_TERMINALS] = {};
-  for (int k = 2; k < 12; ++k) levels[k] = parts[i].value[k] > 2.0;
+  for (int k = 2; k < 12; ++k) levels[k] = parts[i].term[k].value > 2.0;
   bool getWas = false, openWas = false;
   if (!ReadLevel(parts, i, 0, &getWas) || !ReadLevel(parts, i, 1, &openWas)) return;
   Part& p = parts[i];
-  const bool getNow = p.value[0] > 2.0, openNow = p.value[1] > 2.0;
+  const bool getNow = p.term[0].value > 2.0, openNow = p.term[1].value > 2.0;
   if (!openWas && openNow && p.name[0]) {
     Close(p);
-    p.value[10] = p.value[11] = 0.0;
+    p.term[10].value = p.term[11].value = 0.0;
     p.file = OpenPartFile(p.name, "rb");
-    if (p.file) p.value[11] = 5.0;
+    if (p.file) p.term[11].value = 5.0;
   } else if (openWas && !openNow && p.file) {
     Close(p);
-    p.value[10] = p.value[11] = 0.0;
+    p.term[10].value = p.term[11].value = 0.0;
   }
   if (p.file && !getWas && getNow) {
     int byte = std::fgetc(p.file);
@@ -184,56 +184,56 @@ void FileReaderPropagate(WINDOW win, Part* parts, int count, int i) {
     }
     if (byte == EOF) {
       Close(p);
-      p.value[10] = p.value[11] = 0.0;
+      p.term[10].value = p.term[11].value = 0.0;
       byte = 0;
     } else {
-      p.value[10] = 5.0;
+      p.term[10].value = 5.0;
     }
     p.doubles[0] = byte;
-    for (int k = 0; k < 8; ++k) p.value[2 + k] = (byte >> (7 - k)) & 1 ? 5.0 : 0.0;
+    for (int k = 0; k < 8; ++k) p.term[2 + k].value = (byte >> (7 - k)) & 1 ? 5.0 : 0.0;
   } else {
-    p.value[10] = 0.0;
+    p.term[10].value = 0.0;
   }
   bool changed = !p.hasValue;
-  for (int k = 2; k < 12; ++k) changed = changed || levels[k] != (p.value[k] > 2.0);
+  for (int k = 2; k < 12; ++k) changed = changed || levels[k] != (p.term[k].value > 2.0);
   if (!changed) return;
   p.hasValue = 1;
   SettleAfterChange(win, parts, count, i);
 }
 
 void FileWriterPropagate(WINDOW win, Part* parts, int count, int i) {
-  const bool openLevel = parts[i].value[10] > 2.0;
+  const bool openLevel = parts[i].term[10].value > 2.0;
   {
     const Part& p = parts[i];
     for (int k : {8, 9})
-      if (!p.driven[k] || !parts[p.driverPart[k]].hasValue) return;
+      if (!p.term[k].driven || !parts[p.term[k].driverPart].hasValue) return;
   }
   bool writeWas = false, openWas = false;
   ReadLevel(parts, i, 8, &writeWas);
   ReadLevel(parts, i, 9, &openWas);
   Part& p = parts[i];
-  const bool writeNow = p.value[8] > 2.0, openNow = p.value[9] > 2.0;
+  const bool writeNow = p.term[8].value > 2.0, openNow = p.term[9].value > 2.0;
   if (!openWas && openNow && p.name[0]) {
     Close(p);
-    p.value[10] = 0.0;
+    p.term[10].value = 0.0;
     p.file = OpenPartFile(p.name, p.choice2 == 1 ? "ab" : "wb");
-    if (p.file) p.value[10] = 5.0;
+    if (p.file) p.term[10].value = 5.0;
   } else if (openWas && !openNow && p.file) {
     Close(p);
-    p.value[10] = 0.0;
+    p.term[10].value = 0.0;
   }
   if (p.file && !writeWas && writeNow) {
     int byte = 0;
     for (int k = 0; k < 8; ++k) {
       double v = 0.0;
-      if (p.driven[k] && parts[p.driverPart[k]].hasValue) v = parts[p.driverPart[k]].value[p.driverPin[k]];
-      p.value[k] = v;
+      if (p.term[k].driven && parts[p.term[k].driverPart].hasValue) v = parts[p.term[k].driverPart].term[p.term[k].driverPin].value;
+      p.term[k].value = v;
       if (v > 2.0) byte |= 1 << (7 - k);
     }
     p.doubles[0] = byte;
     std::fputc(byte, p.file);
   }
-  if (p.hasValue && openLevel == (p.value[10] > 2.0)) return;
+  if (p.hasValue && openLevel == (p.term[10].value > 2.0)) return;
   p.hasValue = 1;
   SettleAfterChange(win, parts, count, i);
 }

@@ -66,10 +66,10 @@ void TwoDPointInPolygonPropagate(WINDOW win, Part* parts, int count, int i) {
   double out = NOVALUE;
   if (x && y && poly) {
     std::vector<std::array<double, 2>> xy;
-    if (!Vertices(parts[i].value[2], &xy)) return;
+    if (!Vertices(parts[i].term[2].value, &xy)) return;
     const auto* list = reinterpret_cast<const double(*)[2]>(xy.data());
     const int n = static_cast<int>(xy.size());
-    if (IsArray(parts[i].value[0]) || IsArray(parts[i].value[1])) {
+    if (IsArray(parts[i].term[0].value) || IsArray(parts[i].term[1].value)) {
       if (PointInPolyArrayOp(parts, i, 0, 1, list, n)) {
         out = parts[i].arraySlots[0];
       } else {
@@ -77,9 +77,9 @@ void TwoDPointInPolygonPropagate(WINDOW win, Part* parts, int count, int i) {
         out = 0.0;
       }
     } else {
-      out = PointInPolygon(parts[i].value[0], parts[i].value[1], list, n) ? 5.0 : 0.0;
+      out = PointInPolygon(parts[i].term[0].value, parts[i].term[1].value, list, n) ? 5.0 : 0.0;
     }
   }
-  parts[i].value[3] = out;
+  parts[i].term[3].value = out;
   if (OutputChanged(parts, i, 3)) SettleAfterChange(win, parts, count, i);
 }

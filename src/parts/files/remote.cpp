@@ -278,18 +278,18 @@ void RemoteCreate(WINDOW win, int) { RemoteDialog(win, -1); }
 void RemotePropagate(WINDOW win, Part* parts, int count, int i) {
   Part& p = parts[i];
   const bool needsPin1 = p.choice2 == kWhenEnabled || p.choice2 == kOnStrobe;
-  auto ready = [&](int pin) { return p.driven[pin] && parts[p.driverPart[pin]].hasValue; };
+  auto ready = [&](int pin) { return p.term[pin].driven && parts[p.term[pin].driverPart].hasValue; };
   if (!ready(0) || (needsPin1 && !ready(1))) return;
-  const double oldValue = p.value[0];
-  const bool oldHigh = p.value[1] > 2.0;
-  p.value[0] = parts[p.driverPart[0]].value[p.driverPin[0]];
-  if (ready(1)) p.value[1] = parts[p.driverPart[1]].value[p.driverPin[1]];
-  const bool newHigh = p.value[1] > 2.0;
+  const double oldValue = p.term[0].value;
+  const bool oldHigh = p.term[1].value > 2.0;
+  p.term[0].value = parts[p.term[0].driverPart].term[p.term[0].driverPin].value;
+  if (ready(1)) p.term[1].value = parts[p.term[1].driverPart].term[p.term[1].driverPin].value;
+  const bool newHigh = p.term[1].value > 2.0;
   if (!p.hasValue) {
     p.hasValue = 1;
     PartInvalidate(win, p);
   }
-  const bool changed = !(p.value[0] == oldValue);
+  const bool changed = !(p.term[0].value == oldValue);
   bool act = false;
   switch (p.choice2) {
     case kOnChange: act = changed; break;
@@ -300,7 +300,7 @@ void RemotePropagate(WINDOW win, Part* parts, int count, int i) {
   if (!act || !win) return;
   for (int j = 0; j < count; ++j) {
     if (j == i || !IsTarget(parts[j], p)) continue;
-    p.held[0] = WriteTarget(parts[j], p.value[0]);
+    p.held[0] = WriteTarget(parts[j], p.term[0].value);
     PropagatePart(win, parts, count, j);
   }
   RedrawWorkspace(win, true, nullptr);

@@ -97,7 +97,7 @@ void RefreshReceiverList(WINDOW dlg, const ModuleWorking& w, int id) {
 // Enabled: the value's colour, else light grey.
 COLOR TransmitterFill(const Part& p, int) {
   if (p.shorted) return ShortCircuitColor;
-  return p.value[1] > 2.0 ? ValueToColor(p.value[0]) : static_cast<COLOR>(0x00EEEEEE);
+  return p.term[1].value > 2.0 ? ValueToColor(p.term[0].value) : static_cast<COLOR>(0x00EEEEEE);
 }
 // By the channel: transmitting, the value's colour; disabled, light grey;
 // reset (or no channel), unused.
@@ -167,17 +167,17 @@ VX_MODULE_SLOTS(ReceiverFrame, kReceiverRow)
 void TransmitterPropagate(WINDOW win, Part* parts, int, int i) {
   Part& p = parts[i];
   for (int k = 0; k < 2; ++k) {
-    if (!p.driven[k]) return;
-    const Part& d = parts[p.driverPart[k]];
-    p.value[k] = d.hasValue ? d.value[p.driverPin[k]] : 0.0;
+    if (!p.term[k].driven) return;
+    const Part& d = parts[p.term[k].driverPart];
+    p.term[k].value = d.hasValue ? d.term[p.term[k].driverPin].value : 0.0;
   }
   const int c = ChannelOf(p);
   if (c < 0) return;
   TransmitterChannel& ch = TransmitterChannels[c];
   TransmitterChannel next{};
-  if (p.value[1] > 2.0) {
+  if (p.term[1].value > 2.0) {
     next.state = 1;
-    next.value = p.value[0];
+    next.value = p.term[0].value;
     // The channel's name field holds the first 29 characters.
     std::memcpy(next.name, p.text2, strnlen(p.text2, sizeof next.name - 1));
   } else {
@@ -185,11 +185,11 @@ void TransmitterPropagate(WINDOW win, Part* parts, int, int i) {
     next.value = 123443.0;
   }
   const uint32_t hash = ValueHash(next.value);
-  if (next.value == ch.value && next.state == ch.state && hash == p.hash[0] &&
+  if (next.value == ch.value && next.state == ch.state && hash == p.term[0].hash &&
       std::strcmp(next.name, ch.name) == 0 && p.hasValue)
     return;
   p.hasValue = 1;
-  p.hash[0] = hash;
+  p.term[0].hash = hash;
   PartInvalidate(win, p);
   ch = next;
 }
@@ -218,10 +218,10 @@ void ReceiverTickPropagate(WINDOW win, Part* parts, int count, int i) {
     return;
   }
   const uint32_t hash = ValueHash(p.held[0]);
-  if (p.value[0] == p.held[0] && p.value[1] == p.held[1] && hash == p.hash[0] && p.hasValue) return;
-  p.hash[0] = hash;
-  p.value[0] = p.held[0];
-  p.value[1] = p.held[1];
+  if (p.term[0].value == p.held[0] && p.term[1].value == p.held[1] && hash == p.term[0].hash && p.hasValue) return;
+  p.term[0].hash = hash;
+  p.term[0].value = p.held[0];
+  p.term[1].value = p.held[1];
   p.hasValue = 1;
   SettleAfterChange(win, parts, count, i);
 }

@@ -225,14 +225,14 @@ struct Wipe {
 
 bool ImageTransitionOp(Part* parts, int part, int fromPin, int toPin, int progressPin, int pattern) {
   Part& pr = parts[part];
-  const double ids[2] = {pr.value[fromPin], pr.value[toPin]};
+  const double ids[2] = {pr.term[fromPin].value, pr.term[toPin].value};
   Plane a, b;
   if (!FindPlane(ids[0], &a, true, "first image") || !FindPlane(ids[1], &b, true, "second image")) return false;
   if (a.w != b.w || a.h != b.h) return Refuse("the two images differ in size");
   if ((a.channels != 1 && a.channels != 3) || (b.channels != 1 && b.channels != 3))
     return Refuse("the transition takes grey or colour images without alpha");
   if (pattern < 0 || pattern > 25) return Refuse("unknown transition pattern");
-  double p = pr.value[progressPin];
+  double p = pr.term[progressPin].value;
   if (!(p == p)) p = 0.0;
   p = std::clamp(p, -0.01, 1.01);
   const bool colour = a.channels == 3 || b.channels == 3;

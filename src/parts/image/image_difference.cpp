@@ -35,7 +35,7 @@ constexpr ModuleRow kRow{.type = IMAGEDIFFERENCE_TYPE,
 
 constexpr int kRequired[] = {1, 2};
 const ImageOpRow kOp{&kRow, kRequired, 2, nullptr, 0, false, 0, [](Part* parts, int i) {
-                       const double ids[2] = {parts[i].value[1], parts[i].value[2]};
+                       const double ids[2] = {parts[i].term[1].value, parts[i].term[2].value};
                        return ImageDifferenceOp(parts, i, ids);
                      }};
 

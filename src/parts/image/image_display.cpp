@@ -136,8 +136,8 @@ int Init(WINDOW win, const char* name) {
   p.setting = SettingsGetFloat("IMAGEDISPLAY_XSIZE", 61.0);
   p.setting2 = SettingsGetFloat("IMAGEDISPLAY_YSIZE", 61.0);
   p.terminalCount = p.inputCount = 1;
-  p.isInput[0] = 1;
-  p.value[0] = 0.0;
+  p.term[0].isInput = 1;
+  p.term[0].value = 0.0;
   PartFinishCreate(win);
   return i;
 }
@@ -149,10 +149,10 @@ void Propagate(WINDOW win, Part* parts, int, int i) {
   const bool had = p.hasValue != 0;
   p.hasValue = 1;
   if (!win) return;
-  const double old = p.value[0];
+  const double old = p.term[0].value;
   double now = 0.0;
   if (!ReadInputValue(parts, i, 0, &now)) now = 0.0;
-  p.value[0] = now;
+  p.term[0].value = now;
   uint16_t counter = 0;
   ArrayGetChangeCount(now, &counter);
   const int16_t seen = static_cast<int16_t>(counter);
@@ -184,7 +184,7 @@ void Describe(WINDOW win, int i, int, PNT pt, char* buf, int size) {
   if (h < 0 || v < 0 || px > mx || py > my || !p.image) return;
   int channels = 0;
   int t = -1;
-  if (ArrayFind(p.value[0], &t)) channels = ArrayParameterCountAt(t);
+  if (ArrayFind(p.term[0].value, &t)) channels = ArrayParameterCountAt(t);
   int32_t w = 0, ih = 0;
   xvt_image_get_dimensions(p.image, &w, &ih);
   if (px < w && py < ih) {

@@ -27,7 +27,7 @@ constexpr ModuleRow kRow{.type = IMAGEFADER_TYPE,
                          .dialog = {.resource = 2270, .ok = 12, .cancel = 13, .del = 14}};
 
 const ImageOpRow kOp{&kRow, nullptr, 0, nullptr, 0, true, 0, [](Part* parts, int i) {
-                       const double in[3] = {parts[i].value[1], parts[i].value[2], parts[i].value[3]};
+                       const double in[3] = {parts[i].term[1].value, parts[i].term[2].value, parts[i].term[3].value};
                        short flag = 0;
                        return ImageFaderOp(parts, i, in, 3, &flag);
                      }};

@@ -294,7 +294,7 @@ void ImageFilterLineGauss(uint8_t* in, uint8_t* out, int n, int passes) {
 
 bool ImageFilterOp(Part* parts, int part, int imagePin, int amountPin, int mode) {
   Part& p = parts[part];
-  const double imageId = p.value[imagePin];
+  const double imageId = p.term[imagePin].value;
   Plane img;
   if (!FindPlane(imageId, &img, true, "image")) return false;
   if (mode < IMAGE_MINIMUM || mode > IMAGE_CONTRAST) return Refuse("unknown filter mode");

@@ -50,7 +50,7 @@ void AutoLevels(const Plane& img, int out, size_t n) {
 }  // namespace
 
 bool ImageInvertOp(Part* parts, int part, int imagePin, int mode) {
-  const double id = parts[part].value[imagePin];
+  const double id = parts[part].term[imagePin].value;
   Plane img;
   if (!FindPlane(id, &img, true, "image")) return false;
   if (mode < INVERT_LEVELS || mode > ROTATE_LEFT) return Refuse("unknown invert mode");
@@ -149,7 +149,7 @@ int32_t ScalarSource(int32_t at, int32_t shift, int32_t size, int edgeMode) {
 
 bool ImageOffsetOp(Part* parts, int part, int imagePin, int xPin, int yPin, int edgeMode) {
   Part& p = parts[part];
-  const double id = p.value[imagePin];
+  const double id = p.term[imagePin].value;
   Plane img;
   if (!FindPlane(id, &img, false, "image")) return false;
   if (edgeMode < 0 || edgeMode > 2) edgeMode = 1;
@@ -184,8 +184,8 @@ bool ImageOffsetOp(Part* parts, int part, int imagePin, int xPin, int yPin, int 
 
 bool Image2DProjectOp(Part* parts, int part, int imagePin, int transformPin, int) {
   Part& p = parts[part];
-  const double id = p.value[imagePin];
-  const double transform = p.value[transformPin];
+  const double id = p.term[imagePin].value;
+  const double transform = p.term[transformPin].value;
   Plane img;
   if (!FindPlane(id, &img, true, "image")) return false;
   int tt = -1;

@@ -66,7 +66,7 @@ bool ImageDifferenceOp(Part* parts, int part, const double ids[2]) {
 
 bool ImageSilhouetteOp(Part* parts, int part, int imagePin, int thresholdPin, int mode) {
   Part& p = parts[part];
-  const double id = p.value[imagePin];
+  const double id = p.term[imagePin].value;
   Plane img;
   if (!FindPlane(id, &img, false, "image")) return false;
   if (mode < 0 || mode > 7) return Refuse("unknown silhouette mode");
@@ -112,7 +112,7 @@ bool ImageSilhouetteOp(Part* parts, int part, int imagePin, int thresholdPin, in
 
 bool ImageThresholdOp(Part* parts, int part, int imagePin, int levelPin, int mode) {
   Part& p = parts[part];
-  const double id = p.value[imagePin];
+  const double id = p.term[imagePin].value;
   Plane img;
   if (!FindPlane(id, &img, true, "image")) return false;
   if (img.channels != 1 && img.channels != 3) return Refuse("the threshold takes grey or colour images without alpha");

@@ -72,7 +72,7 @@ const ModuleRow& RowOf(WINDOW win, int i) {
 const ImageOpRow kOp{nullptr, nullptr, 0, nullptr, 0, true, 0, [](Part* parts, int i) {
                        double in[kMax];
                        const int n = parts[i].inputCount < kMax ? parts[i].inputCount : kMax;
-                       for (int k = 0; k < n; ++k) in[k] = parts[i].value[k + 1];
+                       for (int k = 0; k < n; ++k) in[k] = parts[i].term[k + 1].value;
                        short flag = 0;
                        return ImageMixerOp(parts, i, in, n, &flag);
                      }};
@@ -159,13 +159,13 @@ int ImageMixerDialog(WINDOW win, int i) {
   p->inputCount = d.inputs;
   p->terminalCount = d.inputs + 1;
   p->choice = d.mode;
-  p->isOutput[0] = 1;
-  p->isInput[0] = 0;
+  p->term[0].isOutput = 1;
+  p->term[0].isInput = 0;
   p->held[0] = 0.0;
   for (int k = 1; k < MAX_TERMINALS; ++k) {
-    p->isInput[k] = 1;
-    p->isOutput[k] = 0;
-    if (k <= d.inputs) p->value[k] = 0.0;
+    p->term[k].isInput = 1;
+    p->term[k].isOutput = 0;
+    if (k <= d.inputs) p->term[k].value = 0.0;
   }
   ImageMixerLayout(win, i);
   DrawPart(win, i, nullptr);

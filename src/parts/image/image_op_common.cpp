@@ -85,7 +85,7 @@ int OutputLike(Part* parts, int i, const Plane& img, int32_t w, int32_t h, bool 
   return Output(parts, i, n, 2, sizes, codes, clear);
 }
 
-int32_t PinInt(const Part& p, int pin) { return SaturateToInt32(p.value[pin]); }
+int32_t PinInt(const Part& p, int pin) { return SaturateToInt32(p.term[pin].value); }
 
 int MapIndex(int32_t v) {
   int t = -1;

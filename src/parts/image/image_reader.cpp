@@ -63,9 +63,9 @@ int Init(WINDOW win, const char* name, const char* file, bool place) {
   p.y[0] = ws->vScroll + 150;
   p.inputCount = 2;
   p.terminalCount = 3;
-  p.isInput[0] = p.isInput[1] = 1;
-  p.value[0] = p.value[1] = 0.0;
-  p.isOutput[2] = 1;
+  p.term[0].isInput = p.term[1].isInput = 1;
+  p.term[0].value = p.term[1].value = 0.0;
+  p.term[2].isOutput = 1;
   if (place) PartFinishCreate(win);
   else ws->partCount += 1;
   return i;
@@ -74,7 +74,7 @@ int Init(WINDOW win, const char* name, const char* file, bool place) {
 void Create(WINDOW win, int) { Init(win, "Image Reader", "image", true); }
 
 void Forget(WINDOW win, Part* parts, int i) {
-  parts[i].value[2] = NOVALUE;
+  parts[i].term[2].value = NOVALUE;
   ArrayFreePartArrays(parts, i);
   parts[i].hasValue = 0;
   if (win) xvt_dwin_invalidate_rect(win, &parts[i].boundsRect);
@@ -84,17 +84,17 @@ void Propagate(WINDOW win, Part* parts, int count, int i) {
   Part& p = parts[i];
   double old[2], now[2];
   for (int pin = 0; pin < 2; ++pin) {
-    old[pin] = p.value[pin];
+    old[pin] = p.term[pin].value;
     now[pin] = 0.0;
     double v = 0.0;
     if (ReadInputValue(parts, i, pin, &v)) now[pin] = v;
-    p.value[pin] = now[pin];
+    p.term[pin].value = now[pin];
   }
   const bool rise = old[0] < 2.0 && now[0] > 2.0;
   if (rise) {
     if (ImageReaderJpegOp(parts, i, now)) {
       Part& q = parts[i];
-      q.value[2] = q.arraySlots[0];
+      q.term[2].value = q.arraySlots[0];
       int t = -1;
       ArrayFind(q.arraySlots[0], &t);
       ArraySetParameterLabels(q.arraySlots[0], t >= 0 && ArrayParameterCountAt(t) == 1 ? "Gray" : "Red\tGreen\tBlue");

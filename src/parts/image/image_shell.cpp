@@ -15,10 +15,10 @@ void ImageOpPropagate(WINDOW win, Part* parts, int count, int i, const ImageOpRo
   double out = NOVALUE;
   if (ready) {
     for (int k = 0; k < row.optionalCount; ++k)
-      if (!GetInputValue(parts, i, row.optional[k])) p.value[row.optional[k]] = 0.0;
+      if (!GetInputValue(parts, i, row.optional[k])) p.term[row.optional[k]].value = 0.0;
     if (row.run && row.run(parts, i)) out = parts[i].arraySlots[0];
   }
-  parts[i].value[row.output] = out;
+  parts[i].term[row.output].value = out;
   ModuleReport(win, parts, count, i, OutputChanged(parts, i, row.output));
 }
 

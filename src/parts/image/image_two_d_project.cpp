@@ -49,32 +49,32 @@ VX_MODULE_SLOTS(ImageTwoDProject, kRow)
 
 void ImageTwoDProjectPropagate(WINDOW win, Part* parts, int count, int i) {
   Part& p = parts[i];
-  bool ok = p.driven[2] && parts[p.driverPart[2]].hasValue;
+  bool ok = p.term[2].driven && parts[p.term[2].driverPart].hasValue;
   bool changed = false;
   if (ok) {
     for (int pin : {1, 2}) {
-      const int32_t old = SaturateToInt32(p.value[pin]);
-      p.value[pin] = 0.0;
+      const int32_t old = SaturateToInt32(p.term[pin].value);
+      p.term[pin].value = 0.0;
       double v = 0.0;
-      if (ReadInputValue(parts, i, pin, &v)) p.value[pin] = v;
-      const int32_t now = p.driven[pin] && parts[p.driverPart[pin]].hasValue ? SaturateToInt32(v) : 0;
+      if (ReadInputValue(parts, i, pin, &v)) p.term[pin].value = v;
+      const int32_t now = p.term[pin].driven && parts[p.term[pin].driverPart].hasValue ? SaturateToInt32(v) : 0;
       changed = changed || old != now;
     }
-    ok = IsArray(p.value[2]);
+    ok = IsArray(p.term[2].value);
   }
   bool hadValue = p.hasValue != 0;
   if (ok) {
-    const int16_t c1 = ChangeCount(p.value[1]), c2 = ChangeCount(p.value[2]);
+    const int16_t c1 = ChangeCount(p.term[1].value), c2 = ChangeCount(p.term[2].value);
     if (changed || !p.hasValue || c1 != p.slotFlags[1] || c2 != p.slotFlags[2]) {
       p.hasValue = 1;
       p.slotFlags[1] = c1;
       p.slotFlags[2] = c2;
-      if (Image2DProjectOp(parts, i, 1, 2, p.choice)) p.value[0] = p.arraySlots[0];
+      if (Image2DProjectOp(parts, i, 1, 2, p.choice)) p.term[0].value = p.arraySlots[0];
       else ok = false;
     }
   }
   if (!ok) {
-    p.value[0] = NOVALUE;
+    p.term[0].value = NOVALUE;
     ArrayFreePartArrays(parts, i);
     p.hasValue = 0;
     hadValue = false;

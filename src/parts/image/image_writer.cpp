@@ -57,8 +57,8 @@ void Create(WINDOW win, int) {
   p.y[0] = ws->vScroll + 150;
   p.terminalCount = p.inputCount = 3;
   for (int k = 0; k < 3; ++k) {
-    p.isInput[k] = 1;
-    p.value[k] = 0.0;
+    p.term[k].isInput = 1;
+    p.term[k].value = 0.0;
   }
   PartFinishCreate(win);
 }
@@ -67,14 +67,14 @@ void Propagate(WINDOW win, Part* parts, int, int i) {
   Part& p = parts[i];
   double image = 0.0;
   if (!win || !ReadInputValue(parts, i, 2, &image)) return;
-  p.value[2] = image;
-  const double old = p.value[0];
+  p.term[2].value = image;
+  const double old = p.term[0].value;
   double now = 0.0;
   if (!ReadInputValue(parts, i, 0, &now)) now = 0.0;
-  p.value[0] = now;
+  p.term[0].value = now;
   double name = NOVALUE;
   ReadInputValue(parts, i, 1, &name);
-  p.value[1] = name;
+  p.term[1].value = name;
   if (old < 2.0 && now > 2.0) ImageWriterJpegOp(parts, i, image, name);
   if (!parts[i].hasValue) {
     parts[i].hasValue = 1;

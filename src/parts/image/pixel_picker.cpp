@@ -164,22 +164,22 @@ void Describe(WINDOW win, int i, int, PNT pt, char* buf, int size) {
 void Propagate(WINDOW win, Part* parts, int count, int i) {
   Part& p = parts[i];
   double kept[4];
-  for (int k = 0; k < 4; ++k) kept[k] = p.value[3 + k];
+  for (int k = 0; k < 4; ++k) kept[k] = p.term[3 + k].value;
   for (int k = 0; k < 3; ++k) {
     double v = 0.0;
-    p.value[k] = p.driven[k] && ReadInputValue(parts, i, k, &v) ? v : 0.0;
+    p.term[k].value = p.term[k].driven && ReadInputValue(parts, i, k, &v) ? v : 0.0;
   }
-  for (int k = 3; k < 7; ++k) p.value[k] = 0.0;
-  if (p.value[2] > 2.0 && p.image) {
+  for (int k = 3; k < 7; ++k) p.term[k].value = 0.0;
+  if (p.term[2].value > 2.0 && p.image) {
     int32_t w = 0, h = 0;
     xvt_image_get_dimensions(p.image, &w, &h);
-    const int32_t x = SaturateToInt32(p.value[0]), y = SaturateToInt32(p.value[1]);
+    const int32_t x = SaturateToInt32(p.term[0].value), y = SaturateToInt32(p.term[1].value);
     if (x >= 0 && x < w && y >= 0 && y < h) {
       const COLOR c = xvt_image_get_pixel(p.image, x, y);
-      p.value[3] = (c >> 16) & 255;
-      p.value[4] = (c >> 8) & 255;
-      p.value[5] = c & 255;
-      p.value[6] = 5.0;
+      p.term[3].value = (c >> 16) & 255;
+      p.term[4].value = (c >> 8) & 255;
+      p.term[5].value = c & 255;
+      p.term[6].value = 5.0;
     }
   }
   if (!p.hasValue) {
@@ -190,7 +190,7 @@ void Propagate(WINDOW win, Part* parts, int count, int i) {
     return;
   }
   bool changed = false;
-  for (int k = 0; k < 4; ++k) changed = changed || !(p.value[3 + k] == kept[k]);
+  for (int k = 0; k < 4; ++k) changed = changed || !(p.term[3 + k].value == kept[k]);
   if (!changed) return;
   MarkDependents(parts, i, count);
   PropagateChanges(win, parts, count);
@@ -209,9 +209,9 @@ int Init(WINDOW win, const char* name, const char* file) {
   p.terminalCount = 7;
   p.inputCount = 3;
   for (int k = 0; k < 7; ++k) {
-    p.isInput[k] = k < 3 ? 1 : 0;
-    p.isOutput[k] = k < 3 ? 0 : 1;
-    p.value[k] = 0.0;
+    p.term[k].isInput = k < 3 ? 1 : 0;
+    p.term[k].isOutput = k < 3 ? 0 : 1;
+    p.term[k].value = 0.0;
   }
   RebuildImage(&p);
   PartFinishCreate(win);

@@ -66,7 +66,7 @@ void Draw(WINDOW win, int i, const RCT* clip) {
   if (!PartBeginDraw(win, &p, clip)) return;
   Layout(win, i);
   const RCT in = Rect(p.bodyRect.left + 1, p.bodyRect.top + 1, p.bodyRect.right - 1, p.bodyRect.bottom - 1);
-  PartSetTools(win, 1, p.hasValue ? LogicColor(false, p.value[0]) : UnusedPartColor);
+  PartSetTools(win, 1, p.hasValue ? LogicColor(false, p.term[0].value) : UnusedPartColor);
   const RCT strips[4] = {Rect(in.left, in.top, in.right, in.top + 17), Rect(in.left, in.bottom - 17, in.right, in.bottom),
                          Rect(in.right - 17, in.top, in.right, in.bottom), Rect(in.left, in.top, in.left + 16, in.bottom)};
   for (const RCT& r : strips) xvt_dwin_draw_rect(win, &r);
@@ -162,8 +162,8 @@ void Propagate(WINDOW win, Part* parts, int, int i) {
   Part& p = parts[i];
   double now = 0.0;
   if (!ReadInputValue(parts, i, 0, &now)) return;
-  const double old = p.value[0];
-  p.value[0] = now;
+  const double old = p.term[0].value;
+  p.term[0].value = now;
   p.hasValue = 1;
   if (!win) return;
   if (!(now == old)) xvt_dwin_invalidate_rect(win, &p.boundsRect);
@@ -224,8 +224,8 @@ void Init(WINDOW win, const char* name, const ExporterDialog& d) {
   p.choice = d.xs;
   p.choice2 = d.ys;
   p.terminalCount = p.inputCount = 1;
-  p.isInput[0] = 1;
-  p.value[0] = 0.0;
+  p.term[0].isInput = 1;
+  p.term[0].value = 0.0;
   PartFinishCreate(win);
 }
 

@@ -32,8 +32,8 @@ void AccumulatorCreate(const AccumulatorKind& k, WINDOW win) {
   Part& p = PartWorkspaceOf(win)->parts[n];
   p.x[0] += 40;
   p.terminalCount = 5;
-  p.isInput[kValue] = p.isInput[kStrobe] = p.isInput[kReset] = p.isInput[kStart] = 1;
-  p.isOutput[kOut] = 1;
+  p.term[kValue].isInput = p.term[kStrobe].isInput = p.term[kReset].isInput = p.term[kStart].isInput = 1;
+  p.term[kOut].isOutput = 1;
   p.held[kOut] = 0.0;
   PartFinishCreate(win);
 }
@@ -58,10 +58,10 @@ void AccumulatorDraw(const AccumulatorKind& k, WINDOW win, int i, const RCT* cli
   p->boundsRect = RCT{y - 41, x - 56, y + 41, x + 41};
   if (!PartBeginDraw(win, p, clip)) return;
   const int pen = PartPenWidth(*p);
-  COLOR fill = ValueToColor(p->value[kOut]);
+  COLOR fill = ValueToColor(p->term[kOut].value);
   if (p->shorted)
     fill = ShortCircuitColor;
-  else if (!p->driven[kValue] && !p->driven[kStrobe])
+  else if (!p->term[kValue].driven && !p->term[kStrobe].driven)
     fill = UnusedPartColor;
   PartSetTools(win, pen, fill);
   ArithmeticStripTriangle(win, x, y);
@@ -109,7 +109,7 @@ void AccumulatorPropagate(const AccumulatorKind& k, WINDOW win, Part* parts, int
   } else {
     const double previous = p.held[kStrobe];
     p.held[kStrobe] = s;
-    p.value[kValue] = v;
+    p.term[kValue].value = v;
     if (previous < 2.0 && s > 2.0) {
       // A missing value poisons the total until the next reset.
       next = v == NOVALUE || total == NOVALUE ? NOVALUE : k.step(total, v);
@@ -118,9 +118,9 @@ void AccumulatorPropagate(const AccumulatorKind& k, WINDOW win, Part* parts, int
   if (SameValue(next, total) && p.hasValue) return;
   const bool had = p.hasValue != 0;
   p.hasValue = 1;
-  p.value[kOut] = next;
+  p.term[kOut].value = next;
   p.held[kOut] = next;
-  p.hash[kOut] = ValueHash(next);
+  p.term[kOut].hash = ValueHash(next);
   if (!had || ColorsDiffer(next, total)) PartInvalidate(win, p);
   MarkDependents(parts, i, count);
   PropagateChanges(win, parts, count);
@@ -129,7 +129,7 @@ void AccumulatorPropagate(const AccumulatorKind& k, WINDOW win, Part* parts, int
 void AccumulatorDescribe(const AccumulatorKind& k, WINDOW win, int i, char* text, int size) {
   Part* p = PartOfWindow(win, i);
   if (!p || size <= 0) return;
-  PartFormat(text, size, "%d) %s value = %g", i, PartDisplayName(k.type, k.displayName), p->value[kOut]);
+  PartFormat(text, size, "%d) %s value = %g", i, PartDisplayName(k.type, k.displayName), p->term[kOut].value);
 }
 
 void AccumulatorResetAll(const AccumulatorKind& k, WINDOW win, Part* parts, int count) {
@@ -140,7 +140,7 @@ void AccumulatorResetAll(const AccumulatorKind& k, WINDOW win, Part* parts, int 
     Part& p = parts[i];
     if (SameValue(start, p.held[kOut])) continue;
     p.held[kOut] = start;
-    p.value[kOut] = start;
+    p.term[kOut].value = start;
     if (win) AccumulatorPropagate(k, win, parts, count, i);
   }
 }

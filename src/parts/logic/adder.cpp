@@ -44,12 +44,12 @@ void AdderPinText(WINDOW win, int i, int pin, char* text, int size) {
   PartFormat(text, size, "Adder %s", pin >= 0 && pin < 3 ? kNames[pin] : "");
   if (pin < 0 || pin > 2) return;
   char value[50];
-  PartFormat(value, sizeof value, "is %g ", p->value[pin]);
+  PartFormat(value, sizeof value, "is %g ", p->term[pin].value);
   const size_t used = std::strlen(text);
   char* rest = text + used;
   const int room = size - static_cast<int>(used);
   if (pin < 2) {
-    PartFormat(rest, room, "%s", p->driven[pin] ? value : "not driven.");
+    PartFormat(rest, room, "%s", p->term[pin].driven ? value : "not driven.");
     return;
   }
   Workspace* ws = PartWorkspaceOf(win);

@@ -40,7 +40,7 @@ struct SelectionRecord {
 
 int Counted(const Part& p, bool outputs) {
   int n = 0;
-  for (int k = 0; k < std::clamp(p.terminalCount, 0, MAX_TERMINALS); ++k) n += outputs ? p.isOutput[k] : p.isInput[k];
+  for (int k = 0; k < std::clamp(p.terminalCount, 0, MAX_TERMINALS); ++k) n += outputs ? p.term[k].isOutput : p.term[k].isInput;
   return n;
 }
 
@@ -157,7 +157,7 @@ int32_t SelectionHandler(WINDOW dlg, EVENT* ev) {
 
 bool DriverHasValue(const Part* parts, int i, int pin) {
   const Part& p = parts[i];
-  return p.driven[pin] && parts[p.driverPart[pin]].hasValue;
+  return p.term[pin].driven && parts[p.term[pin].driverPart].hasValue;
 }
 
 }  // namespace
@@ -175,8 +175,8 @@ void SetLogicPinsFromTable(Part* parts, int i) {
   p.inputCount = p.inputCount2 = 0;
   for (int c = 0; c < p.terminalCount; ++c) {
     const bool out = LogicColumnIsOutput(*t, c);
-    p.isOutput[c] = out;
-    p.isInput[c] = !out;
+    p.term[c].isOutput = out;
+    p.term[c].isInput = !out;
     (out ? p.inputCount2 : p.inputCount) += 1;
   }
 }
@@ -232,7 +232,7 @@ void AdvancedLogicLayout(WINDOW win, int i) {
   const int ins = Counted(*p, false), outs = Counted(*p, true);
   int ki = 0, ko = 0;
   for (int k = 0; k < std::clamp(p->terminalCount, 0, MAX_TERMINALS); ++k) {
-    const bool out = p->isOutput[k] != 0;
+    const bool out = p->term[k].isOutput != 0;
     const int c = out ? y + 16 * ko++ - 8 * (outs - 1) : y + 16 * ki++ - 8 * (ins - 1);
     p->pinRect[k] = out ? RCT{c - 5, x + half, c + 5, x + half + 10} : RCT{c - 5, x - half - 10, c + 5, x - half};
   }
@@ -247,8 +247,8 @@ void AdvancedLogicDraw(WINDOW win, int i, const RCT* clip) {
   const int n = std::clamp(p->terminalCount, 0, MAX_TERMINALS);
   COLOR fill = BackgroundColor;
   for (int k = 0; k < n; ++k)
-    if (p->isOutput[k]) {
-      fill = LogicColor(false, p->value[k]);
+    if (p->term[k].isOutput) {
+      fill = LogicColor(false, p->term[k].value);
       break;
     }
   const int pen = PartPenWidth(*p);
@@ -273,7 +273,7 @@ void AdvancedLogicDraw(WINDOW win, int i, const RCT* clip) {
       else
         PartFormat(label, sizeof label, "%d", k + 1);
       const RCT& r = p->pinRect[k];
-      if (p->isOutput[k])
+      if (p->term[k].isOutput)
         xvt_dwin_draw_text(win, r.left - 4 - xvt_dwin_get_text_width(win, label, -1), r.bottom, label, -1);
       else
         xvt_dwin_draw_text(win, r.right + 4, r.bottom, label, -1);
@@ -312,23 +312,23 @@ bool EvaluateLogicTable(Part* parts, int i, const LogicTable& table, bool first)
   int state[MAX_TERMINALS] = {};
   bool used[MAX_TERMINALS] = {};
   for (int pin = 0; pin < n; ++pin) {
-    const bool old = p.value[pin] > 2.0;
+    const bool old = p.term[pin].value > 2.0;
     for (int r = 0; r < rows && !used[pin]; ++r) used[pin] = table.inputCode[r][pin] != 0;
     for (int r = 0; r < LOGIC_ROWS && !used[pin]; ++r)
       for (int c = 0; c < LOGIC_PINS && !used[pin]; ++c)
         used[pin] = (table.outputCode[r][c] == 3 || table.outputCode[r][c] == 4) && table.reference[r][c] == pin;
     if (!used[pin]) continue;
-    if (p.isInput[pin]) {
+    if (p.term[pin].isInput) {
       double v = 0.0;
-      if (DriverHasValue(parts, i, pin)) v = parts[p.driverPart[pin]].value[p.driverPin[pin]];
+      if (DriverHasValue(parts, i, pin)) v = parts[p.term[pin].driverPart].term[p.term[pin].driverPin].value;
       if (IsArray(v)) v = 0.0;
       if (v > 2.0)
         state[pin] = old ? 2 : 3;
       else
         state[pin] = old ? 4 : 1;
-      p.value[pin] = (state[pin] == 2 || state[pin] == 3) ? 5.0 : 0.0;
-    } else if (p.isOutput[pin]) {
-      state[pin] = IsLogicTrue(false, p.value[pin]) ? 2 : 1;
+      p.term[pin].value = (state[pin] == 2 || state[pin] == 3) ? 5.0 : 0.0;
+    } else if (p.term[pin].isOutput) {
+      state[pin] = IsLogicTrue(false, p.term[pin].value) ? 2 : 1;
     }
   }
   p.innerPin[0] = 0;
@@ -357,25 +357,25 @@ bool EvaluateLogicTable(Part* parts, int i, const LogicTable& table, bool first)
       switch (code) {
         case 1: next[pin] = 0.0; break;
         case 2: next[pin] = 5.0; break;
-        case 3: next[pin] = refOk ? p.value[ref] : 2.0; break;
-        case 4: next[pin] = refOk ? XorLogicValue(true, IsLogicTrue(false, p.value[ref])) : 2.0; break;
+        case 3: next[pin] = refOk ? p.term[ref].value : 2.0; break;
+        case 4: next[pin] = refOk ? XorLogicValue(true, IsLogicTrue(false, p.term[ref].value)) : 2.0; break;
         default: next[pin] = 2.0; break;
       }
     }
     for (int pin = 0; pin < n; ++pin) {
       if (table.outputCode[match][pin] == 0) continue;
-      const double now = p.value[pin];
+      const double now = p.term[pin].value;
       if (next[pin] != now || std::isnan(next[pin]) || std::isnan(now)) {
-        p.value[pin] = next[pin];
+        p.term[pin].value = next[pin];
         changed = true;
       }
-      p.held[pin] = p.value[pin];
+      p.held[pin] = p.term[pin].value;
     }
     p.innerPin[0] = match + 100;
   } else if (first) {
     for (int pin = 0; pin < n; ++pin) {
-      p.value[pin] = pin < LOGIC_PINS && table.startHigh[pin] ? 5.0 : 0.0;
-      p.held[pin] = p.value[pin];
+      p.term[pin].value = pin < LOGIC_PINS && table.startHigh[pin] ? 5.0 : 0.0;
+      p.held[pin] = p.term[pin].value;
     }
   }
   return changed;
@@ -388,7 +388,7 @@ void AdvancedLogicPropagate(WINDOW win, Part* parts, int count, int i) {
   if (!t) return;
   bool anyDriven = false;
   for (int k = 0; k < std::clamp(p.terminalCount, 0, MAX_TERMINALS) && !anyDriven; ++k)
-    anyDriven = p.isInput[k] && DriverHasValue(parts, i, k);
+    anyDriven = p.term[k].isInput && DriverHasValue(parts, i, k);
   if (!anyDriven) return;
   const bool first = !p.hasValue;
   const bool changed = EvaluateLogicTable(parts, i, *t, first);
@@ -396,14 +396,14 @@ void AdvancedLogicPropagate(WINDOW win, Part* parts, int count, int i) {
     // The per-type doubles keep the levels the viewer last showed.
     bool differ = false;
     for (int k = 0; k < std::clamp(p.terminalCount, 0, 32); ++k)
-      differ |= LogicLevelsDiffer(p.value[k], p.state[k]);
+      differ |= LogicLevelsDiffer(p.term[k].value, p.state[k]);
     if (differ) RefreshLogicViewer(p.window);
-    for (int k = 0; k < std::clamp(p.terminalCount, 0, 32); ++k) p.state[k] = p.value[k];
+    for (int k = 0; k < std::clamp(p.terminalCount, 0, 32); ++k) p.state[k] = p.term[k].value;
   }
   if (!changed && !first) return;
   p.hasValue = 1;
   for (int k = 0; k < std::clamp(p.terminalCount, 0, MAX_TERMINALS); ++k)
-    if (p.isOutput[k]) OutputChanged(parts, i, k);
+    if (p.term[k].isOutput) OutputChanged(parts, i, k);
   p.hasValue = 1;
   SettleAfterChange(win, parts, count, i);
 }

@@ -45,7 +45,7 @@ void SetPairs(Part& p, int n) {
   p.terminalCount = 2 * n + 1;
   p.inputCount = n + 1;
   p.inputCount2 = n;
-  for (int k = 0; k < n; ++k) p.value[In(k)] = 0.0;
+  for (int k = 0; k < n; ++k) p.term[In(k)].value = 0.0;
 }
 
 void SetBody(Part& p, int x, int y) {
@@ -100,11 +100,11 @@ void AnalogLatchCreate(WINDOW win) {
   // A hand-edited count beyond the record's terminals is held to 16 pairs.
   SetPairs(p, SettingsGetInt("ANALOGLATCH_OUTPUTS", 1));
   p.choice = SettingsGetInt("ANALOGLATCH_TRIGGERMODE", 0);
-  p.isInput[kTrigger] = 1;
+  p.term[kTrigger].isInput = 1;
   for (int k = 0; k < ANALOGLATCH_MAX_PAIRS; ++k) {
-    p.isInput[In(k)] = 1;
-    p.isOutput[Out(k)] = 1;
-    p.value[In(k)] = 0.0;
+    p.term[In(k)].isInput = 1;
+    p.term[Out(k)].isOutput = 1;
+    p.term[In(k)].value = 0.0;
   }
   PartFinishCreate(win);
 }
@@ -161,7 +161,7 @@ void AnalogLatchDraw(WINDOW win, int i, const RCT* clip) {
   if (!PartBeginDraw(win, p, clip)) return;
   AnalogLatchLayout(win, i);
   const int pen = PartPenWidth(*p);
-  const COLOR fill = p->hasValue ? LogicColor(p->invertOutput != 0, p->value[kTrigger]) : UnusedPartColor;
+  const COLOR fill = p->hasValue ? LogicColor(p->invertOutput != 0, p->term[kTrigger].value) : UnusedPartColor;
   PartSetTools(win, pen, fill);
   xvt_dwin_draw_roundrect(win, &p->bodyRect, 21, 21);
   const int n = AnalogLatchPairs(*p);
@@ -197,21 +197,21 @@ int AnalogLatchHitTest(WINDOW win, int i, PNT pt) { return SignalBodyHitTest(win
 void AnalogLatchPropagate(WINDOW win, Part* parts, int count, int i) {
   Part& p = parts[i];
   const int n = AnalogLatchPairs(p);
-  const double prev = p.value[kTrigger];
+  const double prev = p.term[kTrigger].value;
   double t = 0.0;
   if (!GetInputValue(parts, i, kTrigger)) {
-    p.value[kTrigger] = 0.0;
-    for (int k = 0; k < n; ++k) p.value[Out(k)] = p.doubles[k];
+    p.term[kTrigger].value = 0.0;
+    for (int k = 0; k < n; ++k) p.term[Out(k)].value = p.doubles[k];
   } else {
-    t = p.value[kTrigger];
+    t = p.term[kTrigger].value;
   }
   const bool capture = (p.choice == 0 && t > 2.0 && prev < 2.0) || (p.choice == 1 && t > 2.0);
   if (capture) {
     for (int k = 0; k < n; ++k) {
       double v = 0.0;
       if (!ReadInputValue(parts, i, In(k), &v)) v = 0.0;
-      p.value[In(k)] = v;
-      p.value[Out(k)] = v;
+      p.term[In(k)].value = v;
+      p.term[Out(k)].value = v;
       p.doubles[k] = v;
     }
   }

@@ -46,9 +46,9 @@ void AndGatePinText(WINDOW win, int i, int pin, char* text, int size) {
   const size_t used = std::strlen(text);
   char* rest = text + used;
   const int room = size - static_cast<int>(used);
-  const char* level = p->value[pin] > 2.0 ? "is TRUE " : "is FALSE ";
+  const char* level = p->term[pin].value > 2.0 ? "is TRUE " : "is FALSE ";
   if (pin < 2) {
-    PartFormat(rest, room, "%s", p->driven[pin] ? level : "not driven.");
+    PartFormat(rest, room, "%s", p->term[pin].driven ? level : "not driven.");
     return;
   }
   Workspace* ws = PartWorkspaceOf(win);

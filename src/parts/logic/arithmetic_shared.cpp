@@ -61,11 +61,11 @@ void ArithmeticStripTriangle(WINDOW win, int x, int y) {
 void PublishHeldValue(WINDOW win, Part* parts, int count, int i, int pin) {
   Part& q = parts[i];
   const uint32_t hash = DoubleCrc(q.held[pin]);
-  if (q.value[pin] == q.held[pin] && q.hasValue && q.hash[pin] == hash) return;
+  if (q.term[pin].value == q.held[pin] && q.hasValue && q.term[pin].hash == hash) return;
   const bool had = q.hasValue != 0;
-  const double old = q.value[pin];
-  q.value[pin] = q.held[pin];
-  q.hash[pin] = hash;
+  const double old = q.term[pin].value;
+  q.term[pin].value = q.held[pin];
+  q.term[pin].hash = hash;
   q.hasValue = 1;
   if (!had || ColorsDiffer(q.held[pin], old)) PartInvalidate(win, q);
   MarkDependents(parts, i, count);
@@ -92,8 +92,8 @@ void ArithmeticCreate(const ArithmeticKind& k, WINDOW win) {
   if (n < 0) return;
   Part& p = PartWorkspaceOf(win)->parts[n];
   p.terminalCount = 3;
-  p.isInput[0] = p.isInput[1] = 1;
-  p.isOutput[2] = 1;
+  p.term[0].isInput = p.term[1].isInput = 1;
+  p.term[2].isOutput = 1;
   p.held[2] = 0.0;
   PartFinishCreate(win);
 }
@@ -116,7 +116,7 @@ void ArithmeticDraw(const ArithmeticKind& k, WINDOW win, int i, const RCT* clip)
   p->boundsRect = RCT{y - 31, x - 41, y + 32, x + 41};
   if (!PartBeginDraw(win, p, clip)) return;
   const int pen = PartPenWidth(*p);
-  PartSetTools(win, pen, PartFillColor(*p, ValueToColor(p->value[2])));
+  PartSetTools(win, pen, PartFillColor(*p, ValueToColor(p->term[2].value)));
   Triangle(win, x, y);
   k.sign(win, x, y);
   ArithmeticLayout(win, i);
@@ -148,5 +148,5 @@ void ArithmeticPropagate(const ArithmeticKind& k, WINDOW win, Part* parts, int c
 void ArithmeticDescribe(const ArithmeticKind& k, WINDOW win, int i, char* text, int size) {
   Part* p = PartOfWindow(win, i);
   if (!p || size <= 0) return;
-  PartFormat(text, size, "%d) %s value = %g", i, PartDisplayName(k.type, k.displayName), p->value[2]);
+  PartFormat(text, size, "%d) %s value = %g", i, PartDisplayName(k.type, k.displayName), p->term[2].value);
 }

@@ -45,10 +45,10 @@ void BezierCreate(WINDOW win) {
   p.inputCount = 5;
   p.terminalCount = 6;
   for (int k = 0; k < 5; ++k) {
-    p.isInput[k] = 1;
-    p.value[k] = 0.0;
+    p.term[k].isInput = 1;
+    p.term[k].value = 0.0;
   }
-  p.isOutput[5] = 1;
+  p.term[5].isOutput = 1;
   p.held[5] = 0.0;
   PartFinishCreate(win);
 }
@@ -67,7 +67,7 @@ void BezierDraw(WINDOW win, int i, const RCT* clip) {
   SetRects(win, *p);
   if (!PartBeginDraw(win, p, clip)) return;
   const int pen = PartPenWidth(*p);
-  PartSetTools(win, pen, p->hasValue ? ValueToColor(p->value[5]) : UnusedPartColor);
+  PartSetTools(win, pen, p->hasValue ? ValueToColor(p->term[5].value) : UnusedPartColor);
   xvt_dwin_draw_roundrect(win, &p->bodyRect, 21, 21);
   BezierLayout(win, i);
   PartDrawTerminals(win, *p, 6, pen);
@@ -122,17 +122,17 @@ void BezierPropagate(WINDOW win, Part* parts, int count, int i) {
   bool all = true, anyArray = false;
   for (int k = 0; k < 5; ++k) {
     all = GetInputValue(parts, i, k) && all;
-    anyArray = anyArray || IsArray(p.value[k]);
+    anyArray = anyArray || IsArray(p.term[k].value);
   }
   double out = NOVALUE;
   if (all) {
-    const double ctl[4] = {p.value[0], p.value[1], p.value[2], p.value[3]};
+    const double ctl[4] = {p.term[0].value, p.term[1].value, p.term[2].value, p.term[3].value};
     if (!anyArray)
-      out = BezierValue(ctl, p.value[4], Order(p));
-    else if (BezierArrayOp(ctl, p.value[4], parts, i, Order(p)))
+      out = BezierValue(ctl, p.term[4].value, Order(p));
+    else if (BezierArrayOp(ctl, p.term[4].value, parts, i, Order(p)))
       out = p.arraySlots[0];
   }
-  p.value[5] = out;
+  p.term[5].value = out;
   if (OutputChanged(parts, i, 5)) SettleAfterChange(win, parts, count, i);
 }
 

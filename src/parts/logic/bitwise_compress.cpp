@@ -25,9 +25,9 @@ void BitwiseCompressPropagate(WINDOW win, Part* parts, int count, int i) {
     if (GetInputValue(parts, i, k))
       driven = true;
     else
-      p.value[k] = 0.0;
-    bits[n - 1 - k] = p.value[k] > 2.0;
+      p.term[k].value = 0.0;
+    bits[n - 1 - k] = p.term[k].value > 2.0;
   }
-  p.value[n] = driven ? static_cast<double>(BitwiseCompressValue(bits, n, p.choice2 != 0)) : NOVALUE;
+  p.term[n].value = driven ? static_cast<double>(BitwiseCompressValue(bits, n, p.choice2 != 0)) : NOVALUE;
   if (OutputChanged(parts, i, n)) SettleAfterChange(win, parts, count, i);
 }

@@ -20,10 +20,10 @@ void BitwiseExpandPropagate(WINDOW win, Part* parts, int count, int i) {
   Part& p = parts[i];
   const int n = BitwiseBitCount(p.choice);
   if (GetInputValue(parts, i, 0)) {
-    const uint32_t v = static_cast<uint32_t>(BitwiseExpandInteger(p.value[0]));
-    for (int k = 1; k <= n; ++k) p.value[k] = (v >> (n - k)) & 1u ? 5.0 : 0.0;
+    const uint32_t v = static_cast<uint32_t>(BitwiseExpandInteger(p.term[0].value));
+    for (int k = 1; k <= n; ++k) p.term[k].value = (v >> (n - k)) & 1u ? 5.0 : 0.0;
   } else {
-    for (int k = 1; k <= n; ++k) p.value[k] = NOVALUE;
+    for (int k = 1; k <= n; ++k) p.term[k].value = NOVALUE;
   }
   if (OutputsChanged(parts, i)) SettleAfterChange(win, parts, count, i);
 }

@@ -94,23 +94,23 @@ int32_t BitwiseExpandInteger(double v) {
 
 void BitwiseSetTerminals(Part& p, bool compress) {
   const int n = BitwiseBitCount(p.choice);
-  for (int k = 0; k < MAX_TERMINALS; ++k) p.isInput[k] = p.isOutput[k] = 0;
+  for (int k = 0; k < MAX_TERMINALS; ++k) p.term[k].isInput = p.term[k].isOutput = 0;
   p.terminalCount = n + 1;
   if (compress) {
     p.inputCount = n;
     for (int k = 0; k < n; ++k) {
-      p.isInput[k] = 1;
-      p.value[k] = 0.0;
+      p.term[k].isInput = 1;
+      p.term[k].value = 0.0;
     }
-    p.isOutput[n] = 1;
+    p.term[n].isOutput = 1;
     p.held[n] = 0.0;
   } else {
     p.inputCount = 1;
     p.inputCount2 = n;
-    p.isInput[0] = 1;
-    p.value[0] = 0.0;
+    p.term[0].isInput = 1;
+    p.term[0].value = 0.0;
     for (int k = 1; k <= n; ++k) {
-      p.isOutput[k] = 1;
+      p.term[k].isOutput = 1;
       p.held[k] = 0.0;
     }
   }
@@ -185,7 +185,7 @@ void BitwiseDraw(WINDOW win, int i, const RCT* clip, bool compress) {
   if (!PartBeginDraw(win, p, clip)) return;
   const int n = BitwiseBitCount(p->choice);
   const int pen = PartPenWidth(*p);
-  PartSetTools(win, pen, p->hasValue ? ValueToColor(p->value[compress ? n : 0]) : UnusedPartColor);
+  PartSetTools(win, pen, p->hasValue ? ValueToColor(p->term[compress ? n : 0].value) : UnusedPartColor);
   xvt_dwin_draw_roundrect(win, &p->bodyRect, 21, 21);
   BitwiseLayoutPins(*p, x, y, compress);
   PartDrawTerminals(win, *p, n + 1, pen);

@@ -52,9 +52,9 @@ void CompressDatePropagate(WINDOW win, Part* parts, int count, int i) {
     if (GetInputValue(parts, i, k))
       any = true;
     else
-      parts[i].value[k] = 0.0;
+      parts[i].term[k].value = 0.0;
   }
-  double result = any ? CompressDateValue(parts[i].value[0], parts[i].value[1], parts[i].value[2]) : NOVALUE;
+  double result = any ? CompressDateValue(parts[i].term[0].value, parts[i].term[1].value, parts[i].term[2].value) : NOVALUE;
   if (result != NOVALUE && parts[i].choice == 1) result -= DATE_J2000;
   PartSetOutput(win, parts, count, i, 3, result);
 }

@@ -82,11 +82,11 @@ void DateFrameAddPart(const DateFrameRow& row, WINDOW win, const char* name, boo
   p.terminalCount = row.terminals;
   p.inputCount = row.inputs;
   for (int k = 0; k < row.leftCount; ++k) {
-    p.isInput[row.left[k]] = 1;
-    p.value[row.left[k]] = 0.0;
+    p.term[row.left[k]].isInput = 1;
+    p.term[row.left[k]].value = 0.0;
   }
   for (int k = 0; k < row.rightCount; ++k) {
-    p.isOutput[row.right[k]] = 1;
+    p.term[row.right[k]].isOutput = 1;
     p.held[row.right[k]] = 0.0;
   }
   if (place) {
@@ -116,7 +116,7 @@ void DateFrameDraw(const DateFrameRow& row, WINDOW win, int i, const RCT* clip) 
   COLOR fill = UnusedPartColor;
   if (p->hasValue) {
     const int out = row.right[0];
-    fill = row.textArray ? static_cast<COLOR>(ArrayColor(p->value[out])) : kDateColor;
+    fill = row.textArray ? static_cast<COLOR>(ArrayColor(p->term[out].value)) : kDateColor;
   }
   PartSetTools(win, PartPenWidth(*p), fill);
   xvt_dwin_draw_roundrect(win, &p->bodyRect, 21, 21);

@@ -133,12 +133,12 @@ void DateTimeTick(WINDOW win, Part* parts, int i) {
 
 void DateTimeTickPropagate(WINDOW win, Part* parts, int count, int i) {
   Part& p = parts[i];
-  if (p.hasValue && p.held[0] == p.value[0]) return;
+  if (p.hasValue && p.held[0] == p.term[0].value) return;
   const bool had = p.hasValue != 0;
-  const double old = p.value[0];
-  p.value[0] = p.held[0];
+  const double old = p.term[0].value;
+  p.term[0].value = p.held[0];
   p.hasValue = 1;
-  if (win && !(had && !ColorsDiffer(old, p.value[0]))) PartInvalidate(win, p);
+  if (win && !(had && !ColorsDiffer(old, p.term[0].value))) PartInvalidate(win, p);
   MarkDependents(parts, i, count);
   PropagateChanges(win, parts, count);
 }
@@ -157,7 +157,7 @@ void DateTimeAddPart(WINDOW win, const char* name) {
   Part& p = PartWorkspaceOf(win)->parts[n];
   p.version = 1;
   p.terminalCount = 1;
-  p.isOutput[0] = 1;
+  p.term[0].isOutput = 1;
   p.choice = DateTimeModeTable[g_lastRow].id;
   PartFinishCreate(win);
   xvt_win_set_cursor(win, CURSOR_PLACE);
@@ -201,7 +201,7 @@ void DateTimeDraw(WINDOW win, int i, const RCT* clip) {
   SetRects(win, *p);
   if (!PartBeginDraw(win, p, clip)) return;
   COLOR fill = UnusedPartColor;
-  if (IsOutputConnected(ws->parts, i, ws->partCount)) fill = p->shorted ? ShortCircuitColor : ValueToColor(p->value[0]);
+  if (IsOutputConnected(ws->parts, i, ws->partCount)) fill = p->shorted ? ShortCircuitColor : ValueToColor(p->term[0].value);
   PartSetTools(win, PartPenWidth(*p), fill);
   xvt_dwin_draw_roundrect(win, &p->bodyRect, 15, 15);
   int x = 0, y = 0;

@@ -31,11 +31,11 @@ void DateToTextPropagate(WINDOW win, Part* parts, int count, int i) {
   if (!GetInputValue(parts, i, 1)) return;  // the last text stays
   int year = 0, month = 0;
   double day = 0.0;
-  JulianDayToDate(DateFrameJulianDay(p, p.value[1]), &year, &month, &day);
+  JulianDayToDate(DateFrameJulianDay(p, p.term[1].value), &year, &month, &day);
   char text[40];
   std::snprintf(text, sizeof text, "%s %d, %d", kMonths[(month >= 1 && month <= 12 ? month : 1) - 1],
                 SaturateToInt32(std::trunc(day)), year);
-  p.value[0] = ArrayFromFormatText(parts, i, text) ? p.arraySlots[0] : NOVALUE;
+  p.term[0].value = ArrayFromFormatText(parts, i, text) ? p.arraySlots[0] : NOVALUE;
   // The body colour follows at the next redraw.
   if (OutputChanged(parts, i, 0)) {
     MarkDependents(parts, i, count);

@@ -34,7 +34,7 @@ void Shape(WINDOW win, int x, int y) {
 }
 
 void Restart(Part& p) {
-  p.value[kOut] = 0.0;
+  p.term[kOut].value = 0.0;
   p.held[kStored] = 0.0;
 }
 
@@ -45,8 +45,8 @@ void DelayCreate(WINDOW win, int) {
   if (n < 0) return;
   Part& p = PartWorkspaceOf(win)->parts[n];
   p.terminalCount = 4;
-  p.isInput[kIn] = p.isInput[kTop] = p.isInput[kControl] = 1;
-  p.isOutput[kOut] = 1;
+  p.term[kIn].isInput = p.term[kTop].isInput = p.term[kControl].isInput = 1;
+  p.term[kOut].isOutput = 1;
   p.held[kOut] = 0.0;
   PartFinishCreate(win);
 }
@@ -70,7 +70,7 @@ void DelayDraw(WINDOW win, int i, const RCT* clip) {
   p->boundsRect = RCT{y - 41, x - 51, y + 32, x + 41};
   if (!PartBeginDraw(win, p, clip)) return;
   const int pen = PartPenWidth(*p);
-  PartSetTools(win, pen, PartFillColor(*p, ValueToColor(p->value[kOut])));
+  PartSetTools(win, pen, PartFillColor(*p, ValueToColor(p->term[kOut].value)));
   Shape(win, x, y);
   xvt_dwin_draw_text(win, x - 16, y + 4, "Delay", -1);
   DelayLayout(win, i);
@@ -101,7 +101,7 @@ void DelayTick(WINDOW win, Workspace*, Part* parts, int, int i, double dt) {
   double v = 0.0;
   ReadDriven(parts, i, kIn, &v);
   Part& p = parts[i];
-  p.value[kIn] = v;
+  p.term[kIn].value = v;
   p.held[kOut] = p.held[kStored];
   p.held[kStored] = v;
   PartInvalidate(win, p);
@@ -118,11 +118,11 @@ void DelayPropagate(WINDOW win, Part* parts, int count, int i) {
       level = v;
     else if (IsArray(v))
       anyArray = true;
-    p.value[pin] = v;
+    p.term[pin].value = v;
   }
   bool top = level > 2.0;
   if (const Workspace* ws = PartWorkspaceOf(win); ws && !ws->running && ws->simTime == 0.0) top = true;
-  if (top && !anyArray) p.held[kOut] = p.value[kTop];
+  if (top && !anyArray) p.held[kOut] = p.term[kTop].value;
   if (anyArray) {
     // Arrays do not pass a Delay: the output stays as it was.
     if (!p.hasValue) {
@@ -148,7 +148,7 @@ void DelayDescribe(WINDOW win, int i, int, PNT, char* text, int size) {
   Part* p = PartOfWindow(win, i);
   if (!p || size <= 0) return;
   PartFormat(text, size, "%d) %s %s value = %g", i, PartDisplayName(DELAY_TYPE, "Delay"),
-             ClockedPartState(win, p->value[kControl]), p->value[kOut]);
+             ClockedPartState(win, p->term[kControl].value), p->term[kOut].value);
 }
 
 const PartClass* DelayClassInit() {

@@ -56,8 +56,8 @@ void DerivativeCreate(WINDOW win) {
   Part& p = PartWorkspaceOf(win)->parts[n];
   p.invertOutput = SettingsGetInt("DERIVATIVE_INVERT_OUTPUT", 0) ? 1 : 0;
   p.terminalCount = 2;
-  p.isInput[kIn] = 1;
-  p.isOutput[kOut] = 1;
+  p.term[kIn].isInput = 1;
+  p.term[kOut].isOutput = 1;
   p.held[kOut] = 0.0;
   PartFinishCreate(win);
 }
@@ -80,7 +80,7 @@ void DerivativeDraw(WINDOW win, int i, const RCT* clip) {
   if (!PartBeginDraw(win, p, clip)) return;
   const int pen = PartPenWidth(*p);
   // The colour follows the derivative before the inversion.
-  const double v = p->value[kOut];
+  const double v = p->term[kOut].value;
   PartSetTools(win, pen, PartFillColor(*p, ValueToColor(p->invertOutput && !IsArray(v) ? -v : v)));
   Triangle(win, x, y);
   xvt_dwin_draw_text(win, x - 25, y + 5, "dx/dt", -1);
@@ -123,7 +123,7 @@ int DerivativeDialog(WINDOW win, int i) {
 void DerivativeResetAll(WINDOW, Part* parts, int count) {
   for (int32_t i : PartsOfType(parts, count, DERIVATIVE_TYPE)) {
     Part& p = parts[i];
-    p.state[0] = p.driven[kIn] ? parts[p.driverPart[kIn]].value[p.driverPin[kIn]] : 0.0;
+    p.state[0] = p.term[kIn].driven ? parts[p.term[kIn].driverPart].term[p.term[kIn].driverPin].value : 0.0;
   }
 }
 
@@ -131,7 +131,7 @@ void DerivativeTick(WINDOW win, Workspace*, Part* parts, int, int i, double dt) 
   double x = 0.0;
   if (dt == 0.0 || !DrivenValue(parts, i, &x)) return;
   Part& p = parts[i];
-  p.value[kIn] = x;
+  p.term[kIn].value = x;
   if (IsArray(x)) {
     if (!DerivativeArrayOp(parts, i, x, parts[i].invertOutput, dt)) return;
     parts[i].held[kOut] = parts[i].arraySlots[0];
@@ -154,7 +154,7 @@ void DerivativePropagate(WINDOW win, Part* parts, int count, int i) {
     return;
   }
   Part& p = parts[i];
-  p.value[kOut] = p.held[kOut];
+  p.term[kOut].value = p.held[kOut];
   if (OutputChanged(parts, i, kOut)) PartReportOutput(win, parts, count, i);
 }
 

@@ -30,7 +30,7 @@ void Body(WINDOW win, int x, int y) {
 
 // The input's value, or the start value while it has none.
 double DogInput(Part* parts, int i) {
-  return GetInputValue(parts, i, kIn) ? parts[i].value[kIn] : parts[i].setting;
+  return GetInputValue(parts, i, kIn) ? parts[i].term[kIn].value : parts[i].setting;
 }
 
 int32_t DogDialogHandler(WINDOW win, EVENT* ev) {
@@ -66,8 +66,8 @@ void DogCreate(WINDOW win) {
   Part& p = PartWorkspaceOf(win)->parts[n];
   p.inputCount = 1;
   p.terminalCount = 2;
-  p.isInput[kIn] = 1;
-  p.isOutput[kOut] = 1;
+  p.term[kIn].isInput = 1;
+  p.term[kOut].isOutput = 1;
   p.setting = 0.0;
   p.choice = 0;
   PartFinishCreate(win);
@@ -90,7 +90,7 @@ void DogDraw(WINDOW win, int i, const RCT* clip) {
   p->boundsRect = RCT{y - 13, x - 56, y + 13, x + 56};
   if (!PartBeginDraw(win, p, clip)) return;
   const int pen = PartPenWidth(*p);
-  PartSetTools(win, pen, PartFillColor(*p, LogicColor(false, p->value[kOut])));
+  PartSetTools(win, pen, PartFillColor(*p, LogicColor(false, p->term[kOut].value)));
   Body(win, x, y);
   char text[64];
   PartFormat(text, sizeof text, p->choice ? "%g DELAY" : "%g", p->setting);

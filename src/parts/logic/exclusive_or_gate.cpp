@@ -36,8 +36,8 @@ void ExclusiveOrGateAddPart(WINDOW win, const char* name) {
   if (n < 0) return;
   Part& p = PartWorkspaceOf(win)->parts[n];
   p.terminalCount = 3;
-  p.isInput[0] = p.isInput[1] = 1;
-  p.isOutput[2] = 1;
+  p.term[0].isInput = p.term[1].isInput = 1;
+  p.term[2].isOutput = 1;
   PartFinishCreate(win);
 }
 
@@ -62,7 +62,7 @@ void ExclusiveOrGateDraw(WINDOW win, int i, const RCT* clip) {
   p->boundsRect = RCT{b.top - 1, b.left - 11, b.bottom + 1, b.right + 11};
   if (!PartBeginDraw(win, p, clip)) return;
   const int pen = PartPenWidth(*p);
-  PartSetTools(win, pen, PartFillColor(*p, LogicColor(false, p->value[2])));
+  PartSetTools(win, pen, PartFillColor(*p, LogicColor(false, p->term[2].value)));
   XorShape(win, x, y);
   ExclusiveOrGateLayout(win, i);
   PartDrawTerminals(win, *p, 3, pen);
@@ -117,7 +117,7 @@ void GateDescribe(WINDOW win, int i, int, PNT, char* text, int size) {
   Part* p = PartOfWindow(win, i);
   if (!p || size <= 0) return;
   const int out = p->type == XORGATE_TYPE ? 2 : GateOutputPin(*p);
-  const double v = p->value[out];
+  const double v = p->term[out].value;
   const char* level = v > 2.0 ? "TRUE" : (v == 2.0 ? "UNKNOWN" : "FALSE");
   const char* fallback = p->type == ANDGATE_TYPE ? "AND Gate"
                          : p->type == ORGATE_TYPE ? "OR Gate"

@@ -24,14 +24,14 @@ int ExpandDateDialog(WINDOW win, int i) { return DateFrameDialog(kRow, win, i); 
 void ExpandDatePropagate(WINDOW win, Part* parts, int count, int i) {
   Part& p = parts[i];
   if (!GetInputValue(parts, i, 0)) {
-    p.value[1] = p.value[2] = p.value[3] = NOVALUE;
+    p.term[1].value = p.term[2].value = p.term[3].value = NOVALUE;
   } else {
     int year = 0, month = 0;
     double day = 0.0;
-    JulianDayToDate(DateFrameJulianDay(p, p.value[0]), &year, &month, &day);
-    p.value[1] = year;
-    p.value[2] = month;
-    p.value[3] = day;
+    JulianDayToDate(DateFrameJulianDay(p, p.term[0].value), &year, &month, &day);
+    p.term[1].value = year;
+    p.term[2].value = month;
+    p.term[3].value = day;
   }
   if (OutputsChanged(parts, i)) PartReportOutput(win, parts, count, i);
 }

@@ -118,8 +118,8 @@ void FunctionSetPins(Part* parts, int i, int inputs) {
   p.terminalCount = inputs + 1;
   p.inputCount = inputs;
   for (int k = 0; k < 3; ++k) {
-    p.isInput[k] = k < inputs ? 1 : 0;
-    p.isOutput[k] = k == inputs ? 1 : 0;
+    p.term[k].isInput = k < inputs ? 1 : 0;
+    p.term[k].isOutput = k == inputs ? 1 : 0;
   }
   p.held[inputs] = 0.0;
 }
@@ -195,7 +195,7 @@ void FunctionDraw(WINDOW win, int i, const RCT* clip) {
   if (!PartBeginDraw(win, p, clip)) return;
   const FunctionTableEntry& row = RowOf(*p);
   const int pen = PartPenWidth(*p);
-  PartSetTools(win, pen, PartFillColor(*p, ValueToColor(p->value[row.inputs])));
+  PartSetTools(win, pen, PartFillColor(*p, ValueToColor(p->term[row.inputs].value)));
   Triangle(win, x, y);
   xvt_dwin_draw_text(win, x - 28, y + 5, row.shortName, -1);
   if (row.angle && p->choice2 >= 0 && p->choice2 < 3) xvt_dwin_draw_text(win, x - 26, y + 20, kAngleLetters[p->choice2], -1);
@@ -225,12 +225,12 @@ void FunctionPropagate(WINDOW win, Part* parts, int count, int i) {
     double x = 0.0;
     if (ReadInputValue(parts, i, 0, &x)) {
       // A new draw at each rising edge only; the edge memory is pin 0's value.
-      result = p.value[0] < 2.0 && x > 2.0 ? EvaluateFunction(id, x, 0.0) : p.value[1];
-      p.value[0] = x;
+      result = p.term[0].value < 2.0 && x > 2.0 ? EvaluateFunction(id, x, 0.0) : p.term[1].value;
+      p.term[0].value = x;
     }
   } else if (row.inputs == 1) {
     if (GetInputValue(parts, i, 0)) {
-      const double x = p.value[0];
+      const double x = p.term[0].value;
       if (IsArray(x))
         result = ArrayUnaryFunction(x, parts, i, id, scale) ? p.arraySlots[0] : NOVALUE;
       else
@@ -240,14 +240,14 @@ void FunctionPropagate(WINDOW win, Part* parts, int count, int i) {
     const bool a = GetInputValue(parts, i, 0);
     const bool b = GetInputValue(parts, i, 1);
     if (a && b) {
-      const double x = p.value[0], y = p.value[1];
+      const double x = p.term[0].value, y = p.term[1].value;
       if (IsArray(x) || IsArray(y))
         result = ArrayBinaryOp(x, y, parts, i, id, scale) ? p.arraySlots[0] : NOVALUE;
       else
         result = EvaluateFunction2(id, x, y, scale);
     }
   }
-  p.value[row.inputs] = result;
+  p.term[row.inputs].value = result;
   Report(win, parts, count, i, row.inputs);
 }
 
@@ -256,10 +256,10 @@ void FunctionTick(WINDOW win, Part* parts, int count, int i) {
   if (p.choice != kRandomNumber) return;
   double x = 0.0;
   if (!ReadInputValue(parts, i, 0, &x)) return;
-  p.value[0] = x;
+  p.term[0].value = x;
   const double r = EvaluateFunction(kRandomNumber, x, 1.0);
   p.held[1] = r;
-  p.value[1] = r;
+  p.term[1].value = r;
   // A draw at every tick, equal to the last or not.
   OutputChanged(parts, i, 1);
   PartReportOutput(win, parts, count, i);

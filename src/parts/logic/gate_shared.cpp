@@ -48,7 +48,7 @@ void DrawBody(const GateKind& k, WINDOW win, int x, int y, int inputs) {
 
 bool PinDriven(const Part* parts, const Part& p, int pin) {
   (void)parts;
-  return p.driven[pin] != 0;
+  return p.term[pin].driven != 0;
 }
 
 void ToggleInvert(WINDOW win, GateDialogRecord& r) {
@@ -79,8 +79,8 @@ void GateSetTerminals(Part& p) {
   const int out = GateOutputPin(p);
   p.terminalCount = out + 1;
   for (int k = 0; k < MAX_TERMINALS; ++k) {
-    p.isInput[k] = k < out;
-    p.isOutput[k] = k == out;
+    p.term[k].isInput = k < out;
+    p.term[k].isOutput = k == out;
   }
 }
 
@@ -128,7 +128,7 @@ void GateDraw(const GateKind& k, WINDOW win, int i, const RCT* clip) {
   if (!PartBeginDraw(win, p, clip)) return;
   const int out = GateOutputPin(*p);
   const int pen = PartPenWidth(*p);
-  PartSetTools(win, pen, PartFillColor(*p, LogicColor(p->invertOutput != 0, p->value[out])));
+  PartSetTools(win, pen, PartFillColor(*p, LogicColor(p->invertOutput != 0, p->term[out].value)));
   DrawBody(k, win, x, y, inputs);
   if (p->choice == GATE_START_HIGH) xvt_dwin_draw_text(win, x, y, "H", -1);
   if (p->choice == GATE_START_LOW) xvt_dwin_draw_text(win, x, y, "L", -1);
@@ -165,7 +165,7 @@ namespace {
 // The gate's result from the input values it has read.
 double GateResult(const GateKind& k, const Part& p, int inputs) {
   bool high[3] = {};
-  for (int pin = 0; pin < inputs && pin < 3; ++pin) high[pin] = p.value[pin] > 2.0;
+  for (int pin = 0; pin < inputs && pin < 3; ++pin) high[pin] = p.term[pin].value > 2.0;
   bool result = false;
   const bool isAnd = k.logicOp == 57;
   if (inputs == 2) result = isAnd ? (high[0] && high[1]) : (high[0] || high[1]);
@@ -182,10 +182,10 @@ bool GateEvaluate(const GateKind& k, Part* parts, int i, double* out) {
   const int inputs = p.inputCount;
   if (inputs < 0 || inputs >= MAX_TERMINALS) return false;
   for (int pin = 0; pin < inputs; ++pin) {
-    if (!p.driven[pin]) return false;
-    const Part& d = parts[p.driverPart[pin]];
+    if (!p.term[pin].driven) return false;
+    const Part& d = parts[p.term[pin].driverPart];
     if (!d.hasValue) return false;
-    p.value[pin] = d.value[p.driverPin[pin]];
+    p.term[pin].value = d.term[p.term[pin].driverPin].value;
   }
   *out = GateResult(k, p, inputs);
   return true;
@@ -198,15 +198,15 @@ void GatePropagate(const GateKind& k, WINDOW win, Part* parts, int count, int i)
   bool missing = false, anyArray = false;
   for (int pin = 0; pin < inputs && pin < out; ++pin) {
     if (!GetInputValue(parts, i, pin)) missing = true;
-    if (IsArray(p.value[pin])) anyArray = true;
+    if (IsArray(p.term[pin].value)) anyArray = true;
   }
   double result = NOVALUE;
   if (missing || inputs < 0 || inputs >= MAX_TERMINALS) {
     result = NOVALUE;
   } else if (anyArray && (inputs == 2 || inputs == 3)) {
     const bool ok = inputs == 3
-                        ? ArrayLogicOp(p.value[0], p.value[1], p.value[2], parts, i, k.logicOp, p.invertOutput)
-                        : ArrayBinaryOp(p.value[0], p.value[1], parts, i, k.logicOp, p.invertOutput ? 1.0 : 0.0);
+                        ? ArrayLogicOp(p.term[0].value, p.term[1].value, p.term[2].value, parts, i, k.logicOp, p.invertOutput)
+                        : ArrayBinaryOp(p.term[0].value, p.term[1].value, parts, i, k.logicOp, p.invertOutput ? 1.0 : 0.0);
     result = ok ? parts[i].arraySlots[0] : NOVALUE;
   } else {
     result = GateResult(k, p, inputs);  // every input has just been read
@@ -233,7 +233,7 @@ void GateResetAll(const GateKind& k, WINDOW win, Part* parts, int count) {
       case GATE_START_LOW: p.held[out] = p.invertOutput ? 5.0 : 0.0; break;
       default: break;
     }
-    p.value[out] = p.held[out];
+    p.term[out].value = p.held[out];
     p.hasValue = 1;
     PartReportOutput(win, parts, count, i);
   }

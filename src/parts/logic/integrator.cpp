@@ -33,10 +33,10 @@ struct IntegratorDialogRecord {
 // driver holds no value.
 bool ReadDriven(const Part* parts, int i, int pin, double* v) {
   const Part& p = parts[i];
-  if (!p.driven[pin]) return false;
-  const Part& d = parts[p.driverPart[pin]];
+  if (!p.term[pin].driven) return false;
+  const Part& d = parts[p.term[pin].driverPart];
   if (!d.hasValue) return false;
-  *v = d.value[p.driverPin[pin]];
+  *v = d.term[p.term[pin].driverPin].value;
   return true;
 }
 
@@ -69,8 +69,8 @@ void IntegratorCreate(WINDOW win, int) {
   Part& p = PartWorkspaceOf(win)->parts[n];
   p.stabilizer = SettingsGetInt("INTEGRATOR_STABILIZER", 0) ? 1 : 0;
   p.terminalCount = 5;
-  for (int pin = 0; pin < 4; ++pin) p.isInput[pin] = 1;
-  p.isOutput[kOut] = 1;
+  for (int pin = 0; pin < 4; ++pin) p.term[pin].isInput = 1;
+  p.term[kOut].isOutput = 1;
   p.held[kOut] = 0.0;
   PartFinishCreate(win);
 }
@@ -95,7 +95,7 @@ void IntegratorDraw(WINDOW win, int i, const RCT* clip) {
   p->boundsRect = RCT{y - 41, x - 51, y + 32, x + 41};
   if (!PartBeginDraw(win, p, clip)) return;
   const int pen = PartPenWidth(*p);
-  PartSetTools(win, pen, PartFillColor(*p, ValueToColor(p->value[kOut])));
+  PartSetTools(win, pen, PartFillColor(*p, ValueToColor(p->term[kOut].value)));
   ArithmeticStripTriangle(win, x, y);
   PartSetPenWidth(win, 2);
   const PNT sign[] = {{-12, -15}, {-11, -16}, {-10, -15}, {-11, -14}, {-12, -16}, {-11, -17}, {-9, -18},
@@ -131,8 +131,8 @@ void IntegratorTick(WINDOW win, Workspace*, Part* parts, int, int i, double dt) 
   const bool readB = ReadDriven(parts, i, kMinus, &b);
   if (!readA) a = 0.0;
   if (!readB) b = 0.0;
-  p.value[kPlus] = a;
-  p.value[kMinus] = b;
+  p.term[kPlus].value = a;
+  p.term[kMinus].value = b;
   if (!IsArray(a) && !IsArray(b)) {
     double d = a - b;
     if (p.stabilizer && (readA || readB)) d -= p.held[kOut] * dt / 2.0;
@@ -143,8 +143,8 @@ void IntegratorTick(WINDOW win, Workspace*, Part* parts, int, int i, double dt) 
   const double in[2] = {a, b};
   if (!IntegratorArrayOp2(parts, i, in, dt)) return;
   parts[i].held[kOut] = parts[i].arraySlots[0];
-  parts[i].value[kOut] = parts[i].arraySlots[0];
-  if (ColorsDiffer(old, parts[i].value[kOut])) PartInvalidate(win, parts[i]);
+  parts[i].term[kOut].value = parts[i].arraySlots[0];
+  if (ColorsDiffer(old, parts[i].term[kOut].value)) PartInvalidate(win, parts[i]);
 }
 
 void IntegratorPropagate(WINDOW win, Part* parts, int count, int i) {
@@ -158,14 +158,14 @@ void IntegratorPropagate(WINDOW win, Part* parts, int count, int i) {
       level = read ? v : 0.0;
     else if (read && IsArray(v))
       anyArray = true;
-    p.value[pin] = read ? v : 0.0;
+    p.term[pin].value = read ? v : 0.0;
   }
   bool reset = level > 2.0;
   if (Workspace* ws = PartWorkspaceOf(win); ws && !ws->running && ws->simTime == 0.0) reset = true;
   if (reset) {
     double init = 0.0;
     if (!ReadDriven(parts, i, kInitial, &init)) init = 0.0;
-    parts[i].value[kInitial] = init;
+    parts[i].term[kInitial].value = init;
     if (!anyArray)
       parts[i].held[kOut] = init;
     else
@@ -183,23 +183,23 @@ void IntegratorPropagate(WINDOW win, Part* parts, int count, int i) {
 void IntegratorResetInit(Part* parts, int i) {
   if (parts[i].type != INTEGRATOR_TYPE || ResetHeld(parts, i)) return;
   IntegratorArrayOp(parts, i);
-  parts[i].value[kOut] = parts[i].held[kOut];
+  parts[i].term[kOut].value = parts[i].held[kOut];
 }
 
 void IntegratorResetAll(WINDOW, Part* parts, int count) {
   for (int32_t i : PartsOfType(parts, count, INTEGRATOR_TYPE)) {
     if (ResetHeld(parts, i)) continue;
     IntegratorArrayOp(parts, i);
-    parts[i].value[kOut] = parts[i].held[kOut];
+    parts[i].term[kOut].value = parts[i].held[kOut];
   }
 }
 
 void IntegratorDescribe(WINDOW win, int i, int, PNT, char* text, int size) {
   Part* p = PartOfWindow(win, i);
   if (!p || size <= 0) return;
-  const char* state = ClockedPartState(win, p->value[kReset]);
+  const char* state = ClockedPartState(win, p->term[kReset].value);
   PartFormat(text, size, "%d) %s %s value = %g", i, PartDisplayName(INTEGRATOR_TYPE, "Integrator"), state,
-             p->value[kOut]);
+             p->term[kOut].value);
 }
 
 int IntegratorDialog(WINDOW win, int i) {

@@ -9,9 +9,9 @@ namespace {
 // driver holds no value.
 double DrivenValueOr0(const Part* parts, int i, int pin) {
   const Part& p = parts[i];
-  if (!p.driven[pin]) return 0.0;
-  const Part& d = parts[p.driverPart[pin]];
-  return d.hasValue ? d.value[p.driverPin[pin]] : 0.0;
+  if (!p.term[pin].driven) return 0.0;
+  const Part& d = parts[p.term[pin].driverPart];
+  return d.hasValue ? d.term[p.term[pin].driverPin].value : 0.0;
 }
 
 // Same parameter count, dimension count and element count: the arrays pair

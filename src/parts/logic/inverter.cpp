@@ -31,8 +31,8 @@ void InverterAddPart(WINDOW win, const char* name) {
   if (n < 0) return;
   Part& p = PartWorkspaceOf(win)->parts[n];
   p.terminalCount = 2;
-  p.isInput[kIn] = 1;
-  p.isOutput[kOut] = 1;
+  p.term[kIn].isInput = 1;
+  p.term[kOut].isOutput = 1;
   PartFinishCreate(win);
 }
 
@@ -54,7 +54,7 @@ void InverterDraw(WINDOW win, int i, const RCT* clip) {
   if (!PartBeginDraw(win, p, clip)) return;
   const int pen = PartPenWidth(*p);
   // The output read as inverted: the body shows the input's level.
-  PartSetTools(win, pen, PartFillColor(*p, LogicColor(true, p->value[kOut])));
+  PartSetTools(win, pen, PartFillColor(*p, LogicColor(true, p->term[kOut].value)));
   Triangle(win, x, y);
   InverterLayout(win, i);
   PartDrawTerminals(win, *p, 1, pen);
@@ -91,7 +91,7 @@ int InverterDialog(WINDOW win, int i) {
 void InverterPropagate(WINDOW win, Part* parts, int count, int i) {
   double result = NOVALUE;
   if (GetInputValue(parts, i, kIn)) {
-    const double x = parts[i].value[kIn];
+    const double x = parts[i].term[kIn].value;
     if (IsArray(x))
       result = ArrayUnaryFunction(x, parts, i, FUNCTION_LOGIC_NOT, 0.0) ? parts[i].arraySlots[0] : NOVALUE;
     else

@@ -37,8 +37,8 @@ void IsDrivenAddPart(WINDOW win, const char* name) {
   Part& p = PartWorkspaceOf(win)->parts[n];
   p.inputCount = 1;
   p.terminalCount = 2;
-  p.isInput[kIn] = 1;
-  p.isOutput[kOut] = 1;
+  p.term[kIn].isInput = 1;
+  p.term[kOut].isOutput = 1;
   PartFinishCreate(win);
 }
 
@@ -59,7 +59,7 @@ void IsDrivenDraw(WINDOW win, int i, const RCT* clip) {
   p->boundsRect = RCT{y - 13, x - 56, y + 13, x + 56};
   if (!PartBeginDraw(win, p, clip)) return;
   const int pen = PartPenWidth(*p);
-  PartSetTools(win, pen, PartFillColor(*p, LogicColor(false, p->value[kOut])));
+  PartSetTools(win, pen, PartFillColor(*p, LogicColor(false, p->term[kOut].value)));
   Body(win, x, y);
   xvt_dwin_draw_text(win, x - 30, y + 5, "IsDriven", -1);
   IsDrivenLayout(win, i);

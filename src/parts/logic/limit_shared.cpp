@@ -94,8 +94,8 @@ void LimitCreate(const LimitKind& k, WINDOW win) {
   if (n < 0) return;
   Part& p = PartWorkspaceOf(win)->parts[n];
   p.terminalCount = 2;
-  p.isInput[kIn] = 1;
-  p.isOutput[kOut] = 1;
+  p.term[kIn].isInput = 1;
+  p.term[kOut].isOutput = 1;
   p.held[kOut] = 0.0;
   p.setting = SettingsGetFloat(k.lowKey, -10.0);
   p.setting2 = SettingsGetFloat(k.highKey, 10.0);
@@ -119,7 +119,7 @@ void LimitDraw(const LimitKind& k, WINDOW win, int i, const RCT* clip) {
   p->boundsRect = RCT{y - 31, x - 41, y + 32, x + 41};
   if (!PartBeginDraw(win, p, clip)) return;
   const int pen = PartPenWidth(*p);
-  PartSetTools(win, pen, PartFillColor(*p, ValueToColor(p->value[kOut])));
+  PartSetTools(win, pen, PartFillColor(*p, ValueToColor(p->term[kOut].value)));
   Triangle(win, x, y);
   PartSetPenWidth(win, 3);
   k.mark(win, x, y);
@@ -174,7 +174,7 @@ void LimitPropagate(const LimitKind& k, WINDOW win, Part* parts, int count, int 
   double result = NOVALUE;
   if (GetInputValue(parts, i, kIn)) {
     double limits[2] = {parts[i].setting, parts[i].setting2};
-    double values[2] = {parts[i].value[kIn], 0.0};
+    double values[2] = {parts[i].term[kIn].value, 0.0};
     const bool array = IsArray(values[0]);
     if (ArrayApplyFunction(values, 1, 1, parts, i, limits, k.element, k.code))
       result = array ? parts[i].arraySlots[0] : values[1];

@@ -98,7 +98,7 @@ bool ReadInputs(Part* parts, int i, bool* coefs) {
   for (int pin = kData; pin <= kCoefs; ++pin) {
     double v = 0.0;
     valued[pin] = ReadInputValue(parts, i, pin, &v) != 0;
-    p.value[pin] = valued[pin] ? v : 0.0;
+    p.term[pin].value = valued[pin] ? v : 0.0;
   }
   *coefs = valued[kCoefs];
   return valued[kData] && valued[kSampling];
@@ -108,9 +108,9 @@ bool ReadInputs(Part* parts, int i, bool* coefs) {
 bool Sample(Part* parts, int i) {
   Part& p = parts[i];
   double r = 0.0;
-  LinearFilterArrayOp(parts, i, p.value[kCoefs], p.value[kData], &r);
-  if (r == p.value[kOut] && !std::isnan(r)) return false;
-  p.value[kOut] = r;
+  LinearFilterArrayOp(parts, i, p.term[kCoefs].value, p.term[kData].value, &r);
+  if (r == p.term[kOut].value && !std::isnan(r)) return false;
+  p.term[kOut].value = r;
   return true;
 }
 
@@ -126,10 +126,10 @@ void LinearFilterCreate(WINDOW win) {
   // The coefficient list holds 16: a hand-edited width is held to the dialog's range.
   p.setting = std::clamp(SettingsGetInt("ARRAY_LINEARFILTER_WIDTH", 3), kMinWidth, kMaxWidth);
   p.terminalCount = 4;
-  p.isInput[kData] = p.isInput[kSampling] = p.isInput[kCoefs] = 1;
-  p.isOutput[kOut] = 1;
+  p.term[kData].isInput = p.term[kSampling].isInput = p.term[kCoefs].isInput = 1;
+  p.term[kOut].isOutput = 1;
   p.held[kOut] = 0.0;
-  p.value[kClock] = p.value[kLastSample] = 0.0;
+  p.term[kClock].value = p.term[kLastSample].value = 0.0;
   p.words[LINEAR_FILTER_HISTORY_WORD] = 0;
   p.words[kKernelKey] = -1;
   PartFinishCreate(win);
@@ -174,7 +174,7 @@ void LinearFilterDraw(WINDOW win, int i, const RCT* clip) {
   if (!PartBeginDraw(win, p, clip)) return;
   LinearFilterLayout(win, i);
   const int pen = PartPenWidth(*p);
-  PartSetTools(win, pen, p->hasValue ? ValueToColor(p->value[kOut]) : UnusedPartColor);
+  PartSetTools(win, pen, p->hasValue ? ValueToColor(p->term[kOut].value) : UnusedPartColor);
   xvt_dwin_draw_roundrect(win, &p->bodyRect, 21, 21);
   PartSetTools(win, pen, TerminalColor);
   DrawOutputTerminal(win, &p->pinRect[kCoefs], p->hasValue != 0);
@@ -203,14 +203,14 @@ int LinearFilterHitTest(WINDOW win, int i, PNT pt) { return SignalBodyHitTest(wi
 void LinearFilterResetAll(WINDOW, Part* parts, int count) {
   for (int32_t i : PartsOfType(parts, count, LINEARFILTER_TYPE)) {
     Part& p = parts[i];
-    p.value[kClock] = p.value[kLastSample] = 0.0;
+    p.term[kClock].value = p.term[kLastSample].value = 0.0;
     p.words[LINEAR_FILTER_HISTORY_WORD] = 0;
   }
 }
 
 void LinearFilterPropagate(WINDOW win, Part* parts, int count, int i) {
   Part& p = parts[i];
-  const double prev = p.value[kSampling];
+  const double prev = p.term[kSampling].value;
   bool coefs = false;
   const bool has = ReadInputs(parts, i, &coefs);
   const int taps = KernelTaps(p);
@@ -221,8 +221,8 @@ void LinearFilterPropagate(WINDOW win, Part* parts, int count, int i) {
   bool changed = has != (p.hasValue != 0);
   p.hasValue = has ? 1 : 0;
   if (!has) {
-    p.value[kOut] = 0.0;
-  } else if (p.choice == 0 && prev < 2.0 && p.value[kSampling] > 2.0) {
+    p.term[kOut].value = 0.0;
+  } else if (p.choice == 0 && prev < 2.0 && p.term[kSampling].value > 2.0) {
     changed = Sample(parts, i) || changed;
   }
   if (changed) PartReportOutput(win, parts, count, i);
@@ -233,14 +233,14 @@ void LinearFilterTick(WINDOW win, Part* parts, int i, int count, double dt) {
   if ((p.choice != 1 && p.choice != 2) || !p.hasValue) return;
   bool coefs = false;
   ReadInputs(parts, i, &coefs);
-  const double interval = p.choice == 1 ? 1.0 / p.value[kSampling] : p.value[kSampling];
-  if (p.value[kClock] > kClockWrap) {
-    p.value[kClock] -= kClockWrap;
-    p.value[kLastSample] -= kClockWrap;
+  const double interval = p.choice == 1 ? 1.0 / p.term[kSampling].value : p.term[kSampling].value;
+  if (p.term[kClock].value > kClockWrap) {
+    p.term[kClock].value -= kClockWrap;
+    p.term[kLastSample].value -= kClockWrap;
   }
-  p.value[kClock] += dt;
-  if (!(p.value[kLastSample] + interval <= p.value[kClock])) return;
-  p.value[kLastSample] += interval;
+  p.term[kClock].value += dt;
+  if (!(p.term[kLastSample].value + interval <= p.term[kClock].value)) return;
+  p.term[kLastSample].value += interval;
   if (Sample(parts, i)) {
     MarkDependents(parts, i, count);
     PropagateChanges(win, parts, count);

@@ -143,7 +143,7 @@ void PaintGrid(WINDOW win, const EditorRecord& e) {
     const RCT kind{-1, left, 16, left + 51};
     COLOR kindFill = kHeaderFill;
     if (part && c < part->terminalCount)
-      kindFill = part->isInput[c] && !part->driven[c] ? kCellFill : part->value[c] > 2.0 ? kRed : kBlue;
+      kindFill = part->term[c].isInput && !part->term[c].driven ? kCellFill : part->term[c].value > 2.0 ? kRed : kBlue;
     Fill(win, kind, kindFill);
     const bool in = ColumnHasInput(t, c) || ColumnIsReference(t, c), out = ColumnHasOutput(t, c);
     Text(win, kind, in && out ? "I:O" : out ? "Out" : in ? "In" : "", COLOR_BLACK);

@@ -59,7 +59,7 @@ int32_t DialogHandler(WINDOW dlg, EVENT* ev) {
 bool ReadStrobe(Part* parts, int i, int pin) {
   double v = 0.0;
   const bool has = ReadInputValue(parts, i, pin, &v) != 0;
-  parts[i].value[pin] = has ? v : 0.0;
+  parts[i].term[pin].value = has ? v : 0.0;
   return has;
 }
 
@@ -76,8 +76,8 @@ void MemoryStackCreate(WINDOW win) {
   CountOf(p) = 0;
   p.terminalCount = 7;
   p.inputCount = 3;
-  for (int k = 0; k < 3; ++k) p.isInput[k] = 1;
-  for (int k = 3; k < 7; ++k) p.isOutput[k] = 1;
+  for (int k = 0; k < 3; ++k) p.term[k].isInput = 1;
+  for (int k = 3; k < 7; ++k) p.term[k].isOutput = 1;
   PartFinishCreate(win);
   xvt_win_set_cursor(win, CURSOR_PLACE);
 }
@@ -121,7 +121,7 @@ void MemoryStackDraw(WINDOW win, int i, const RCT* clip) {
   SetRects(*p, x, y);
   if (!PartBeginDraw(win, p, clip)) return;
   const int pen = PartPenWidth(*p);
-  PartSetTools(win, pen, PartFillColor(*p, ValueToColor(p->value[kValid])));
+  PartSetTools(win, pen, PartFillColor(*p, ValueToColor(p->term[kValid].value)));
   xvt_dwin_draw_roundrect(win, &p->bodyRect, 10, 10);
   MemoryStackLayout(win, i);
   PartDrawTerminals(win, *p, 6, pen);
@@ -162,14 +162,14 @@ int MemoryStackHitTest(WINDOW win, int i, PNT pt) {
 
 void MemoryStackPropagate(WINDOW win, Part* parts, int count, int i) {
   Part& p = parts[i];
-  if (!p.driven[kInStrobe] || !p.driven[kOutStrobe]) return;
-  const bool inOld = p.value[kInStrobe] > 2.0, outOld = p.value[kOutStrobe] > 2.0;
+  if (!p.term[kInStrobe].driven || !p.term[kOutStrobe].driven) return;
+  const bool inOld = p.term[kInStrobe].value > 2.0, outOld = p.term[kOutStrobe].value > 2.0;
   const bool inHas = ReadStrobe(parts, i, kInStrobe);
   const bool outHas = ReadStrobe(parts, i, kOutStrobe);
-  const bool inNew = p.value[kInStrobe] > 2.0, outNew = p.value[kOutStrobe] > 2.0;
+  const bool inNew = p.term[kInStrobe].value > 2.0, outNew = p.term[kOutStrobe].value > 2.0;
   bool fell = false;
   if (outOld && !outNew) {
-    p.value[kValid] = 0.0;
+    p.term[kValid].value = 0.0;
     fell = true;
   }
   if (!inHas && !outHas && !fell) return;
@@ -179,7 +179,7 @@ void MemoryStackPropagate(WINDOW win, Part* parts, int count, int i) {
   double data = 0.0;
   if (inNew && !inOld && n < MEMORYSTACK_CAPACITY) {
     if (!ReadInputValue(parts, i, kData, &data)) data = 0.0;
-    p.value[kData] = data;
+    p.term[kData].value = data;
     p.state[n] = data;
     ++n;
     p.state[n] = 0.0;
@@ -188,8 +188,8 @@ void MemoryStackPropagate(WINDOW win, Part* parts, int count, int i) {
   if (outNew && !outOld) {
     pop = true;
     if (n == 0) {
-      p.value[kOutput] = 0.0;
-      p.value[kValid] = 0.0;
+      p.term[kOutput].value = 0.0;
+      p.term[kValid].value = 0.0;
     } else {
       double v = 0.0;
       if (p.choice == 1) {
@@ -201,20 +201,20 @@ void MemoryStackPropagate(WINDOW win, Part* parts, int count, int i) {
         v = p.state[n];
         p.state[n] = 0.0;
       }
-      p.value[kOutput] = v;
-      p.value[kValid] = 5.0;
+      p.term[kOutput].value = v;
+      p.term[kValid].value = 5.0;
     }
   }
   if (n > 0) {
-    p.value[kMore] = 5.0;
+    p.term[kMore].value = 5.0;
     if (push || pop) {
       double popped = 0.0;
-      p.value[kArray] = MemoryStackArrayOp(parts, i, push, pop, data, &popped) ? p.arraySlots[0] : NOVALUE;
+      p.term[kArray].value = MemoryStackArrayOp(parts, i, push, pop, data, &popped) ? p.arraySlots[0] : NOVALUE;
     }
   } else {
-    p.value[kMore] = 0.0;
+    p.term[kMore].value = 0.0;
     ArrayFreePartArrays(parts, i);
-    p.value[kArray] = 0.0;
+    p.term[kArray].value = 0.0;
   }
   OutputsChanged(parts, i);
   p.hasValue = 1;

@@ -97,8 +97,8 @@ void MultiplexerAddPart(WINDOW win, const char* name) {
   Part& p = PartWorkspaceOf(win)->parts[n];
   p.choice = 0;
   p.terminalCount = 4;
-  p.isInput[kIn1] = p.isInput[kIn2] = p.isInput[kControl] = 1;
-  p.isOutput[kOut] = 1;
+  p.term[kIn1].isInput = p.term[kIn2].isInput = p.term[kControl].isInput = 1;
+  p.term[kOut].isOutput = 1;
   p.held[kOut] = 0.0;
   PartFinishCreate(win);
 }
@@ -122,10 +122,10 @@ void MultiplexerDraw(WINDOW win, int i, const RCT* clip) {
   p->boundsRect = RCT{y - 31, x - 41, y + 32, x + 41};
   if (!PartBeginDraw(win, p, clip)) return;
   const int pen = PartPenWidth(*p);
-  PartSetTools(win, pen, PartFillColor(*p, ValueToColor(p->value[kOut])));
+  PartSetTools(win, pen, PartFillColor(*p, ValueToColor(p->term[kOut].value)));
   Triangle(win, x, y);
   PartSetPenWidth(win, 3);
-  const double control = p->value[kControl];
+  const double control = p->term[kControl].value;
   if (IsArray(control)) {
     const PNT left[] = {{y - 9, x - 18}, {y - 9, x - 22}, {y + 9, x - 22}, {y + 9, x - 18}};
     const PNT right[] = {{y - 9, x - 11}, {y - 9, x - 7}, {y + 9, x - 7}, {y + 9, x - 11}};
@@ -174,7 +174,7 @@ void MultiplexerPropagate(WINDOW win, Part* parts, int count, int i) {
   GetInputValue(parts, i, kIn2);
   GetInputValue(parts, i, kIn1);
   Part& p = parts[i];
-  const double control = p.value[kControl], in1 = p.value[kIn1], in2 = p.value[kIn2];
+  const double control = p.term[kControl].value, in1 = p.term[kIn1].value, in2 = p.term[kIn2].value;
   const bool high = controlRead && control > 2.0;
   const bool dataArray = IsArray(in1) || IsArray(in2);
   const bool fader = p.choice != 0;
@@ -198,7 +198,7 @@ void MultiplexerPropagate(WINDOW win, Part* parts, int count, int i) {
     const double c = control == NOVALUE ? 0.0 : control;
     result = MultiplexArrayOp2(parts, i, in1, in2, c) ? p.arraySlots[0] : NOVALUE;
   }
-  p.value[kOut] = result;
+  p.term[kOut].value = result;
   PartInvalidate(win, p);
   if (OutputChanged(parts, i, kOut)) {
     MarkDependents(parts, i, count);

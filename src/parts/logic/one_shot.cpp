@@ -116,8 +116,8 @@ void AddOneShot(WINDOW win, double width, int type) {
   p.setting = width;
   p.choice = type;
   p.terminalCount = 2;
-  p.isInput[kIn] = 1;
-  p.isOutput[kOut] = 1;
+  p.term[kIn].isInput = 1;
+  p.term[kOut].isOutput = 1;
   p.held[kOut] = 0.0;
   PartFinishCreate(win);
   xvt_win_set_cursor(win, CURSOR_PLACE);
@@ -186,7 +186,7 @@ void OneShotDraw(WINDOW win, int i, const RCT* clip) {
   SetBody(*p, x, y);
   if (!PartBeginDraw(win, p, clip)) return;
   const int pen = PartPenWidth(*p);
-  const COLOR fill = p->driven[kIn] ? ValueToColor(p->value[kOut]) : UnusedPartColor;
+  const COLOR fill = p->term[kIn].driven ? ValueToColor(p->term[kOut].value) : UnusedPartColor;
   PartSetTools(win, pen, PartFillColor(*p, fill));
   Shape(win, x, y);
   OneShotLayout(win, i);
@@ -214,7 +214,7 @@ int OneShotHitTest(WINDOW win, int i, PNT pt) { return SignalBodyHitTest(win, i,
 void OneShotResetAll(WINDOW win, Part* parts, int count) {
   for (int32_t i : PartsOfType(parts, count, ONESHOT_TYPE)) {
     Part& p = parts[i];
-    p.value[kOut] = 0.0;
+    p.term[kOut].value = 0.0;
     p.held[kOut] = 0.0;
     p.state[kStart] = 0.0;
     p.state[kClock] = 0.0;
@@ -227,42 +227,42 @@ void OneShotResetAll(WINDOW win, Part* parts, int count) {
 
 void OneShotTick(WINDOW win, Workspace*, Part* parts, int count, int i, double dt) {
   Part& p = parts[i];
-  if (!p.driven[kIn]) {
-    p.value[kIn] = 0.0;
-    p.value[kOut] = 0.0;
+  if (!p.term[kIn].driven) {
+    p.term[kIn].value = 0.0;
+    p.term[kOut].value = 0.0;
     return;
   }
   if (p.choice == 0) {
-    if (p.value[kOut] > 2.0) {
-      p.value[kOut] = 0.0;
+    if (p.term[kOut].value > 2.0) {
+      p.term[kOut].value = 0.0;
       Report(win, parts, count, i);
     }
     return;
   }
   if (p.choice != 1 && p.choice != 2) return;
   p.state[kClock] += dt;
-  if (p.value[kOut] > 2.0 && p.state[kStart] + p.setting <= p.state[kClock]) {
-    p.value[kOut] = 0.0;
+  if (p.term[kOut].value > 2.0 && p.state[kStart] + p.setting <= p.state[kClock]) {
+    p.term[kOut].value = 0.0;
     Report(win, parts, count, i);
   }
 }
 
 void OneShotPropagate(WINDOW win, Part* parts, int count, int i) {
   Part& p = parts[i];
-  if (!p.driven[kIn]) return;
-  const double prev = p.value[kIn];
+  if (!p.term[kIn].driven) return;
+  const double prev = p.term[kIn].value;
   double x = 0.0;
   if (!ReadInputValue(parts, i, kIn, &x)) x = 0.0;
-  p.value[kIn] = x;
+  p.term[kIn].value = x;
   const bool rising = x > 2.0 && prev < 2.0;
   if (!rising && p.hasValue) return;
   if (x > 2.0) {
     if (p.choice == 0) {
-      p.value[kOut] = 5.0;
+      p.term[kOut].value = 5.0;
     } else if (p.choice == 1 || p.choice == 2) {
       // A retriggerable pulse starts again at every edge.
-      if (p.value[kOut] < 2.0 || p.choice == 2) p.state[kStart] = p.state[kClock];
-      if (p.value[kOut] < 2.0) p.value[kOut] = 5.0;
+      if (p.term[kOut].value < 2.0 || p.choice == 2) p.state[kStart] = p.state[kClock];
+      if (p.term[kOut].value < 2.0) p.term[kOut].value = 5.0;
     }
   }
   if (ColorsDiffer(x, prev)) PartInvalidate(win, p);

@@ -93,7 +93,7 @@ void PartReportOutput(WINDOW win, Part* parts, int count, int i) {
 }
 
 void PartSetOutput(WINDOW win, Part* parts, int count, int i, int pin, double v) {
-  parts[i].value[pin] = v;
+  parts[i].term[pin].value = v;
   if (OutputChanged(parts, i, pin)) PartReportOutput(win, parts, count, i);
 }
 
@@ -101,7 +101,7 @@ void PartPropagateBinary(WINDOW win, Part* parts, int count, int i, int arrayOp,
                          double (*scalar)(double a, double b)) {
   const bool a = GetInputValue(parts, i, 0);
   const bool b = GetInputValue(parts, i, 1);
-  const double x = parts[i].value[0], y = parts[i].value[1];
+  const double x = parts[i].term[0].value, y = parts[i].term[1].value;
   double result = NOVALUE;
   if (a && b) {
     if (!IsArray(x) && !IsArray(y))

@@ -96,10 +96,10 @@ void PidControllerCreate(WINDOW win) {
   p.inputCount = 5;
   p.terminalCount = 6;
   for (int k = kProgram; k <= kD; ++k) {
-    p.isInput[k] = 1;
-    p.value[k] = 0.0;
+    p.term[k].isInput = 1;
+    p.term[k].value = 0.0;
   }
-  p.isOutput[kOut] = 1;
+  p.term[kOut].isOutput = 1;
   p.held[kOut] = 0.0;
   PartFinishCreate(win);
 }
@@ -142,7 +142,7 @@ void PidControllerDraw(WINDOW win, int i, const RCT* clip) {
   if (!PartBeginDraw(win, p, clip)) return;
   PidControllerLayout(win, i);
   const int pen = PartPenWidth(*p);
-  PartSetTools(win, pen, p->hasValue ? ValueToColor(p->value[kOut]) : UnusedPartColor);
+  PartSetTools(win, pen, p->hasValue ? ValueToColor(p->term[kOut].value) : UnusedPartColor);
   xvt_dwin_draw_roundrect(win, &p->bodyRect, 21, 21);
   PartDrawTerminals(win, *p, 6, pen);
   PartRestoreTools(win);
@@ -172,7 +172,7 @@ void PidControllerResetAll(WINDOW win, Part* parts, int count) {
     Part& p = parts[i];
     p.held[kIntegral] = 0.0;
     p.held[kPreviousError] = 0.0;
-    p.value[kOut] = 0.0;
+    p.term[kOut].value = 0.0;
     PartInvalidate(win, p);
   }
 }
@@ -184,13 +184,13 @@ void PidControllerTick(Part* parts, int i, double dt) {
     if (GetInputValue(parts, i, k))
       any = true;
     else
-      p.value[k] = 0.0;
+      p.term[k].value = 0.0;
   }
   if (!any) {
-    p.value[kOut] = 0.0;
+    p.term[kOut].value = 0.0;
     return;
   }
-  const double e = p.value[kProgram] - p.value[kFeedback];
+  const double e = p.term[kProgram].value - p.term[kFeedback].value;
   double integral = p.held[kIntegral] + e * dt;
   const double de = e - p.held[kPreviousError];
   p.held[kPreviousError] = e;
@@ -198,7 +198,7 @@ void PidControllerTick(Part* parts, int i, double dt) {
   if (integral > p.setting2) integral = p.setting2;
   p.held[kIntegral] = integral;
   const double step = dt == 0.0 ? kTiny : dt;
-  const double kp = p.value[kP], ki = p.value[kI], kd = p.value[kD];
+  const double kp = p.term[kP].value, ki = p.term[kI].value, kd = p.term[kD].value;
   double out = 0.0;
   if (p.choice == 1) {
     out = kp * e + ki * integral + kd * de / step;
@@ -206,7 +206,7 @@ void PidControllerTick(Part* parts, int i, double dt) {
     const double ti = ki == 0.0 ? kTiny : ki;
     out = kp * (integral / ti + e + kd * de / step);
   }
-  p.value[kOut] = out;
+  p.term[kOut].value = out;
 }
 
 void PidControllerPropagate(WINDOW win, Part* parts, int count, int i) {

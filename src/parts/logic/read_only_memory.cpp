@@ -117,8 +117,8 @@ bool ReadLevel(Part* parts, int i, int pin, bool* oldHigh, bool* newHigh) {
   Part& p = parts[i];
   double v = 0.0;
   if (!ReadInputValue(parts, i, pin, &v)) return false;
-  *oldHigh = p.value[pin] > 2.0;
-  p.value[pin] = v;
+  *oldHigh = p.term[pin].value > 2.0;
+  p.term[pin].value = v;
   *newHigh = v > 2.0;
   return true;
 }
@@ -165,8 +165,8 @@ int ReadOnlyMemoryDialog(WINDOW win, int i) {
     std::snprintf(q.text2, sizeof q.text2, "%s", stored.c_str());
     q.terminalCount = 12;
     q.inputCount = 2;
-    q.isInput[kGet] = q.isInput[kOpenIn] = 1;
-    for (int k = kD7; k <= kOpenOut; ++k) q.isOutput[k] = 1;
+    q.term[kGet].isInput = q.term[kOpenIn].isInput = 1;
+    for (int k = kD7; k <= kOpenOut; ++k) q.term[k].isOutput = 1;
     PartFinishCreate(win);
     xvt_win_set_cursor(win, CURSOR_PLACE);
     return 1;
@@ -197,7 +197,7 @@ void ReadOnlyMemoryDraw(WINDOW win, int i, const RCT* clip) {
   SetRects(*p, x, y);
   if (!PartBeginDraw(win, p, clip)) return;
   const int pen = PartPenWidth(*p);
-  PartSetTools(win, pen, PartFillColor(*p, ValueToColor(p->value[kValid])));
+  PartSetTools(win, pen, PartFillColor(*p, ValueToColor(p->term[kValid].value)));
   xvt_dwin_draw_roundrect(win, &p->bodyRect, 10, 10);
   ReadOnlyMemoryLayout(win, i);
   PartDrawTerminals(win, *p, 12, pen);
@@ -246,19 +246,19 @@ void ReadOnlyMemoryPropagate(WINDOW win, Part* parts, int count, int i) {
   bool getOld = false, getNew = false, openOld = false, openNew = false;
   if (!ReadLevel(parts, i, kGet, &getOld, &getNew) || !ReadLevel(parts, i, kOpenIn, &openOld, &openNew)) {
     p.state[kPosition] = 0.0;
-    p.value[kValid] = 0.0;
+    p.term[kValid].value = 0.0;
     return;
   }
   bool before[MAX_TERMINALS] = {};
-  for (int k = kD7; k <= kOpenOut; ++k) before[k] = p.value[k] > 2.0;
+  for (int k = kD7; k <= kOpenOut; ++k) before[k] = p.term[k].value > 2.0;
   const size_t length = std::strlen(p.text2);
   if (openNew && !openOld && length > 0) {
     p.state[kPosition] = 0.0;
-    p.value[kValid] = 0.0;
-    p.value[kOpenOut] = 5.0;
+    p.term[kValid].value = 0.0;
+    p.term[kOpenOut].value = 5.0;
   } else if (!openNew && openOld) {
-    p.value[kOpenOut] = 0.0;
-    p.value[kValid] = 0.0;
+    p.term[kOpenOut].value = 0.0;
+    p.term[kValid].value = 0.0;
   }
   if (openNew && getNew && !getOld) {
     const size_t at = static_cast<size_t>(std::max(p.state[kPosition], 0.0));
@@ -267,19 +267,19 @@ void ReadOnlyMemoryPropagate(WINDOW win, Part* parts, int count, int i) {
     p.state[kPosition] = static_cast<double>(at + 2);
     int byte = 16 * std::max(HexDigitValue(first), 0) + std::max(HexDigitValue(second), 0);
     if (at + 2 > length) {
-      p.value[kOpenOut] = 0.0;
-      p.value[kValid] = 0.0;
+      p.term[kOpenOut].value = 0.0;
+      p.term[kValid].value = 0.0;
       byte = 0;
     } else {
-      p.value[kValid] = 5.0;
+      p.term[kValid].value = 5.0;
     }
     p.state[kLastByte] = byte;
-    for (int b = 0; b < 8; ++b) p.value[kD7 + b] = (byte >> (7 - b)) & 1 ? 5.0 : 0.0;
+    for (int b = 0; b < 8; ++b) p.term[kD7 + b].value = (byte >> (7 - b)) & 1 ? 5.0 : 0.0;
   } else {
-    p.value[kValid] = 0.0;
+    p.term[kValid].value = 0.0;
   }
   bool differs = false;
-  for (int k = kD7; k <= kOpenOut; ++k) differs |= (p.value[k] > 2.0) != before[k];
+  for (int k = kD7; k <= kOpenOut; ++k) differs |= (p.term[k].value > 2.0) != before[k];
   if (p.hasValue && !differs) return;
   OutputsChanged(parts, i);
   p.hasValue = 1;

@@ -84,10 +84,10 @@ bool Shape(const Kind& k, Part& p, int n) {
   p.inputCount = InputCount(k, n);
   p.terminalCount = TerminalCount(k, n);
   for (int t = 0; t < MAX_TERMINALS; ++t) {
-    p.isInput[t] = t < p.inputCount;
-    p.isOutput[t] = t >= p.inputCount && t < p.terminalCount;
-    if (p.isInput[t]) p.value[t] = 0.0;
-    if (p.isOutput[t]) p.held[t] = 0.0;
+    p.term[t].isInput = t < p.inputCount;
+    p.term[t].isOutput = t >= p.inputCount && t < p.terminalCount;
+    if (p.term[t].isInput) p.term[t].value = 0.0;
+    if (p.term[t].isOutput) p.held[t] = 0.0;
   }
   return true;
 }
@@ -129,17 +129,17 @@ void FollowStarts(const Kind& k, Part* parts, int i) {
     const int pin = StartPin(k, j);
     double v = 0.0;
     if (!ReadInputValue(parts, i, pin, &v)) v = 0.0;
-    p.value[pin] = v;
-    if (p.inputCount + j < MAX_TERMINALS) p.value[p.inputCount + j] = v;
+    p.term[pin].value = v;
+    if (p.inputCount + j < MAX_TERMINALS) p.term[p.inputCount + j].value = v;
   }
 }
 
 void Restart(const Kind& k, WINDOW win, Part* parts, int i) {
   Part& p = parts[i];
   const int done = p.terminalCount - 1;
-  const double keptDone = done >= 0 && done < MAX_TERMINALS ? p.value[done] : 0.0;
+  const double keptDone = done >= 0 && done < MAX_TERMINALS ? p.term[done].value : 0.0;
   SimplexSolverReset(&p);  // state, vertex, vertex values and marks, Done
-  if (!k.withSteps && done >= 0 && done < MAX_TERMINALS) p.value[done] = keptDone;
+  if (!k.withSteps && done >= 0 && done < MAX_TERMINALS) p.term[done].value = keptDone;
   FollowStarts(k, parts, i);
   if (win) PartInvalidate(win, p);
 }
@@ -165,36 +165,36 @@ void Propagate(const Kind& k, WINDOW win, Part* parts, int count, int i) {
   const int n = Count(p);
   if (n < 1 || p.inputCount != InputCount(k, n) || p.terminalCount != TerminalCount(k, n)) return;
   const int clock = ClockPin(k, n), reset = clock + 1;
-  const bool oldClock = p.value[clock] > 2.0, oldReset = p.value[reset] > 2.0;
+  const bool oldClock = p.term[clock].value > 2.0, oldReset = p.term[reset].value > 2.0;
   bool has[MAX_TERMINALS] = {};
   for (int t = 0; t < p.inputCount; ++t) has[t] = GetInputValue(parts, i, t);
   if (!has[clock]) return;
   double start[MAX_TERMINALS], step[MAX_TERMINALS];
   if (k.withSteps) {
-    if (!has[1]) p.value[1] = 0.0;
+    if (!has[1]) p.term[1].value = 0.0;
     for (int j = 0; j < n; ++j) {
-      start[j] = has[StartPin(k, j)] ? p.value[StartPin(k, j)] : 0.0;
-      step[j] = has[StartPin(k, j) + 1] ? p.value[StartPin(k, j) + 1] : 1.0;
+      start[j] = has[StartPin(k, j)] ? p.term[StartPin(k, j)].value : 0.0;
+      step[j] = has[StartPin(k, j) + 1] ? p.term[StartPin(k, j) + 1].value : 1.0;
     }
   } else {
     for (int t = 1; t < reset; ++t)
       if (!has[t]) return;
-    const double data = p.value[n + 2];
+    const double data = p.term[n + 2].value;
     const int params = IsArray(data) ? ArrayParameterCount(data) : 0;
     if (params != 2 && params != 3) return;
     for (int j = 0; j < n; ++j) {
-      start[j] = p.value[StartPin(k, j)];
+      start[j] = p.term[StartPin(k, j)].value;
       step[j] = StartingStep(start[j]);
     }
   }
-  const bool newClock = p.value[clock] > 2.0, newReset = p.value[reset] > 2.0;
+  const bool newClock = p.term[clock].value > 2.0, newReset = p.term[reset].value > 2.0;
   if (!oldReset && newReset) Restart(k, win, parts, i);
   if (oldClock || !newClock) {
     const Workspace* ws = win ? PartWorkspaceOf(win) : nullptr;
     if (!ws || ws->running || ws->paused) return;
     FollowStarts(k, parts, i);
   } else {
-    SimplexSolverStep(parts, i, p.value[0], start, step, k.withSteps);
+    SimplexSolverStep(parts, i, p.term[0].value, start, step, k.withSteps);
   }
   Publish(win, parts, count, i);
 }

@@ -52,8 +52,8 @@ void SudokuHintAddPart(WINDOW win, const char* name, bool place) {
   p.y[0] = ws->vScroll + 150;
   p.pointCount = 1;
   p.terminalCount = 5;
-  p.isInput[0] = 1;
-  for (int k = 1; k < 5; ++k) p.isOutput[k] = 1;
+  p.term[0].isInput = 1;
+  for (int k = 1; k < 5; ++k) p.term[k].isOutput = 1;
   if (place) {
     display::BeginPlacingAndCount(win);
   } else {
@@ -128,9 +128,9 @@ void SudokuHintPropagate(WINDOW win, Part* parts, int count, int i) {
   Part& p = parts[i];
   double results[4] = {-1.0, -1.0, -1.0, -1.0};
   // Array ids are whole numbers.
-  if (!GetInputValue(parts, i, 0) || !SudokuHintOp(std::trunc(p.value[0]), results))
+  if (!GetInputValue(parts, i, 0) || !SudokuHintOp(std::trunc(p.term[0].value), results))
     for (double& r : results) r = -1.0;
-  for (int k = 0; k < 4; ++k) p.value[k + 1] = results[k];
+  for (int k = 0; k < 4; ++k) p.term[k + 1].value = results[k];
   // Every evaluation publishes.
   OutputsChanged(parts, i);
   p.hasValue = 1;

@@ -51,7 +51,7 @@ void SourceCreate(const LogicSourceKind& k, WINDOW win) {
   if (n < 0) return;
   Part& p = PartWorkspaceOf(win)->parts[n];
   p.terminalCount = 1;
-  p.isOutput[0] = 1;
+  p.term[0].isOutput = 1;
   p.direction = SettingsGetInt(k.directionKey, k.defaultDirection);
   p.held[0] = k.value;
   PartFinishCreate(win);
@@ -65,7 +65,7 @@ void SourceResetInit(const LogicSourceKind& k, WINDOW win, Part* parts, int coun
 COLOR SourceColor(WINDOW win, int i, const Part& p) {
   const Workspace* ws = PartWorkspaceOf(win);
   if (!ws || !IsOutputConnected(ws->parts, i, ws->partCount)) return UnusedPartColor;
-  return p.shorted ? ShortCircuitColor : ValueToColor(p.value[0]);
+  return p.shorted ? ShortCircuitColor : ValueToColor(p.term[0].value);
 }
 
 void Line(WINDOW win, int x0, int y0, int x1, int y1) {

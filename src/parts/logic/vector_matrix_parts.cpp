@@ -92,8 +92,8 @@ COLOR BodyColor(const Part& p) {
   if (!p.hasValue) return UnusedPartColor;
   switch (p.type) {
     case CROSSPRODUCT_TYPE: return static_cast<COLOR>(ArrayColor(p.arraySlots[0]));
-    case DOTPRODUCT_TYPE: return static_cast<COLOR>(ArrayColor(p.value[2]));
-    default: return ValueToColor(p.value[0]);
+    case DOTPRODUCT_TYPE: return static_cast<COLOR>(ArrayColor(p.term[2].value));
+    default: return ValueToColor(p.term[0].value);
   }
 }
 
@@ -151,14 +151,14 @@ void Create(WINDOW win, int type) {
   p.terminalCount = s.pins;
   p.inputCount = s.pins - 1;
   for (int k = 0; k < s.pins; ++k) {
-    p.isOutput[k] = k == s.outPin;
-    p.isInput[k] = k != s.outPin;
+    p.term[k].isOutput = k == s.outPin;
+    p.term[k].isInput = k != s.outPin;
   }
   PartFinishCreate(win);
 }
 
 void Publish(WINDOW win, Part* parts, int count, int i, int pin, double v) {
-  parts[i].value[pin] = v;
+  parts[i].term[pin].value = v;
   if (OutputChanged(parts, i, pin)) SettleAfterChange(win, parts, count, i);
 }
 
@@ -173,7 +173,7 @@ int VectorCrossProductDialog(WINDOW win, int i) { return Dialog(win, i); }
 void VectorCrossProductPropagate(WINDOW win, Part* parts, int count, int i) {
   Part& p = parts[i];
   const bool a = GetInputValue(parts, i, 1), b = GetInputValue(parts, i, 2);
-  const double inputs[2] = {p.value[1], p.value[2]};
+  const double inputs[2] = {p.term[1].value, p.term[2].value};
   Publish(win, parts, count, i, 0, a && b && VectorCrossProductOp(parts, i, inputs) ? p.arraySlots[0] : NOVALUE);
 }
 
@@ -201,7 +201,7 @@ void MatrixDeterminantPropagate(WINDOW win, Part* parts, int count, int i) {
   bool singular = false;
   if (!(GetInputValue(parts, i, 0) && MatrixDeterminantOp(parts, i, 0, &r, &singular))) r = NOVALUE;
   // Said as the value gives way, not at every evaluation of a singular input.
-  if (singular && parts[i].value[1] != NOVALUE) xvt_dm_post_error("Matrix Determinant: the matrix is singular.");
+  if (singular && parts[i].term[1].value != NOVALUE) xvt_dm_post_error("Matrix Determinant: the matrix is singular.");
   Publish(win, parts, count, i, 1, r);
 }
 

@@ -36,8 +36,8 @@ TEST_F(ShellTest, CreateSetsTheRecordAndTheGeometryFollowsThePoint) {
   EXPECT_EQ(p.choice, 1);
   EXPECT_EQ(p.terminalCount, 2);
   EXPECT_EQ(p.inputCount, 1);
-  EXPECT_TRUE(p.isInput[0] && !p.isOutput[0]);
-  EXPECT_TRUE(p.isOutput[1] && !p.isInput[1]);
+  EXPECT_TRUE(p.term[0].isInput && !p.term[0].isOutput);
+  EXPECT_TRUE(p.term[1].isOutput && !p.term[1].isInput);
   EXPECT_EQ(p.hasValue, 0);
   PartClassOf(ARRAYMIRROR_TYPE).Draw(win, m, nullptr);
   const int x = p.x[0] - ws.hScroll, y = p.y[0] - ws.vScroll;
@@ -89,9 +89,9 @@ TEST_F(ShellTest, OnlyAChangedResultWakesItsReaders) {
   const int reader = Make(ARRAYMIRROR_TYPE);
   const int f = Feed(List({1, 2, 3}));
   Link(m, 0, f);
-  P(reader).driven[0] = 1;
-  P(reader).driverPart[0] = m;
-  P(reader).driverPin[0] = 1;
+  P(reader).term[0].driven = 1;
+  P(reader).term[0].driverPart = m;
+  P(reader).term[0].driverPin = 1;
   Propagate(m);
   ASSERT_TRUE(IsArray(Out(reader, 1)));
   EXPECT_EQ(Cells(Out(reader, 1)), (std::vector<double>{1, 2, 3}));
@@ -114,13 +114,13 @@ TEST_F(ShellTest, ArraysAreNotLeakedOverManyEvaluations) {
   Propagate(m);
   const int base = ArrayListCount();  // the store's own, the feed's and the result
   for (int k = 0; k < 40; ++k) {
-    const double old = P(f).value[0];
+    const double old = P(f).term[0].value;
     SetFeed(f, List({double(k), 2, 3, double(k % 3)}));
     ArrayDelete(ArrayIndexOf(old));
     Propagate(m);
     EXPECT_EQ(ArrayListCount(), base) << k;
     if (k % 5 == 0) {
-      const double keep = P(f).value[0];
+      const double keep = P(f).term[0].value;
       SetFeed(f, NOVALUE);
       Propagate(m);
       EXPECT_EQ(ArrayListCount(), base - 1) << k;
@@ -150,11 +150,11 @@ TEST_F(ShellTest, DigitKeySetsThePinCountWithinTheTypesRange) {
   EXPECT_EQ(P(c).terminalCount, 2);
   EXPECT_TRUE(DigitKeySetPinCounts(win, '5'));
   for (int k = 1; k <= 5; ++k) {
-    EXPECT_TRUE(P(c).isInput[k]);
-    EXPECT_TRUE(P(e).isOutput[k]);
+    EXPECT_TRUE(P(c).term[k].isInput);
+    EXPECT_TRUE(P(e).term[k].isOutput);
   }
-  EXPECT_TRUE(P(c).isOutput[0]);
-  EXPECT_TRUE(P(e).isInput[0]);
+  EXPECT_TRUE(P(c).term[0].isOutput);
+  EXPECT_TRUE(P(e).term[0].isInput);
   // The setting is not written by a digit key.
   EXPECT_EQ(SettingsGetInt("ARRAYCOMPRESS_INPUTS", -1), -1);
 }

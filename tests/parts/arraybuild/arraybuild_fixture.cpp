@@ -25,7 +25,7 @@ int ArrayShellTest::Feed(double v) {
   p.type = 22;
   p.pointCount = 1;
   p.terminalCount = 1;
-  p.isOutput[0] = 1;
+  p.term[0].isOutput = 1;
   ws.partCount = n + 1;
   SetFeed(n, v);
   return n;
@@ -33,16 +33,16 @@ int ArrayShellTest::Feed(double v) {
 
 void ArrayShellTest::SetFeed(int feed, double v) {
   Part& p = ws.parts[feed];
-  p.value[0] = v;
+  p.term[0].value = v;
   p.setting = v;
   p.hasValue = v != NOVALUE;
 }
 
 void ArrayShellTest::Link(int reader, int pin, int feed) {
   Part& p = ws.parts[reader];
-  p.driven[pin] = 1;
-  p.driverPart[pin] = feed;
-  p.driverPin[pin] = 0;
+  p.term[pin].driven = 1;
+  p.term[pin].driverPart = feed;
+  p.term[pin].driverPin = 0;
   NotePartLinksChanged();
 }
 

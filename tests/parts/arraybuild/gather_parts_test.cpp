@@ -166,7 +166,7 @@ TEST_F(GatherParts, ParameterSplitterDealsOutParameters) {
   EXPECT_TRUE(IsArray(Out(f, 2)));
   EXPECT_EQ(Out(f, 3), NOVALUE);
   EXPECT_EQ(Out(f, 4), NOVALUE);
-  SetFeed(P(f).driverPart[0], 3.0);
+  SetFeed(P(f).term[0].driverPart, 3.0);
   Propagate(f);
   for (int k = 1; k <= 4; ++k) EXPECT_EQ(Out(f, k), NOVALUE);
 }

@@ -31,7 +31,7 @@ TEST_F(NumericShells, TransposeSwapsDimensionsAndTheirLabels) {
   for (double bad : {List({1, 2}), NewArray({2, 2, 2}, "D", Flat), 4.0, NOVALUE})
     EXPECT_EQ(Out(RunWith(ARRAYTRANSPOSE_TYPE, {{0, bad}}), 1), NOVALUE);
   // Another 2-D shape keeps the id.
-  const int f = P(t).driverPart[0];
+  const int f = P(t).term[0].driverPart;
   SetFeed(f, NewArray({4, 5}, "D", Flat));
   Propagate(t);
   EXPECT_EQ(Out(t, 1), out);
@@ -60,9 +60,9 @@ TEST_F(NumericShells, ScalarJoinerAndSplitter) {
   const int k = RunWith(ARRAYJOINER2_TYPE, {{1, list}, {2, 2}, {3, 3}});
   EXPECT_EQ(Cells(Out(k, 0), 0), (std::vector<double>{list}));
   const int reader = Make(ARRAYMIRROR_TYPE);
-  P(reader).driven[0] = 1;
-  P(reader).driverPart[0] = k;
-  P(reader).driverPin[0] = 0;
+  P(reader).term[0].driven = 1;
+  P(reader).term[0].driverPart = k;
+  P(reader).term[0].driverPin = 0;
   const uint64_t calls = PropagateCallCount();
   Propagate(k);
   EXPECT_EQ(PropagateCallCount(), calls);

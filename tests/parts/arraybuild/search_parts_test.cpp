@@ -222,7 +222,7 @@ TEST_F(SearchParts, FormatCases) {
   int i = Make(ARRAYFORMAT_TYPE);
   P(i).choice = 8;
   P(i).choice2 = 8;
-  P(i).value[0] = 12;
+  P(i).term[0].value = 12;
   Link(i, 1, Feed(1));
   Propagate(i);
   EXPECT_EQ(Out(i, 0), 12);

@@ -29,7 +29,7 @@ void Labelled(Part& p) {
   const int32_t sizes[1] = {1};
   const double id = ArrayRecordAt(ArrayNew(2, 1, sizes, "DD")).id;
   ArraySetParameterLabels(id, "a rather long label");
-  p.value[0] = id;
+  p.term[0].value = id;
 }
 
 TEST(ArrayShellGolden, ShellsDrawAsTheirTablesSay) {
@@ -78,7 +78,7 @@ TEST(ArrayShellGolden, ShellsDrawAsTheirTablesSay) {
       p.hasValue = 1;
       p.arraySlots[0] = id;
       for (int k = 0; k < p.terminalCount; ++k)
-        if (!IsArray(p.value[k])) p.value[k] = id;
+        if (!IsArray(p.term[k].value)) p.term[k].value = id;
     }
     std::string why;
     XVT_IMAGE img = d.Render(i);

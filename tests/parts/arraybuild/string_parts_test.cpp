@@ -219,7 +219,7 @@ TEST_F(StringParts, StringBuilderFollowsEdges) {
   set(next, 0);
   set(next, 5);
   EXPECT_EQ(StringBuilderPosition(P(b)), 1);
-  P(b).driven[1] = 0;
+  P(b).term[1].driven = 0;
   Propagate(b);
   EXPECT_EQ(Out(b, 0), NOVALUE);
   EXPECT_EQ(StringBuilderPosition(P(b)), 0);

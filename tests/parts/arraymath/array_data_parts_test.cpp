@@ -42,7 +42,7 @@ TEST(ArrayDataGather, StatisticsOnStrobesAndErase) {
   const int i = d.Make(ARRAYDATAGATHER_TYPE, 4);
   EXPECT_EQ(d[i].choice, 1);
   EXPECT_EQ(d[i].shorts[0], 10);
-  const double id = d[i].value[4];
+  const double id = d[i].term[4].value;
   ASSERT_TRUE(IsArray(id));
   struct {
     int mode;
@@ -80,7 +80,7 @@ TEST(ArrayDataGather, StatisticsOnStrobesAndErase) {
 TEST(ArrayDataGather, GateStoresOncePerTickWhileRunning) {
   DataDesk d;
   const int i = d.Make(ARRAYDATAGATHER_TYPE, 4);
-  const double id = d[i].value[4];
+  const double id = d[i].term[4].value;
   d[i].direction = Pack4BitFields(3, 1, 0);  // count, gate
   d.Set(i, 0, 1.0);
   d.Set(i, 2, 5.0);
@@ -107,7 +107,7 @@ TEST(ArrayDataGather, DialogShapeMemoryAndKeptValues) {
   const int i = d.Make(ARRAYDATAGATHER_TYPE, 4);
   d.Set(i, 0, 4.0);
   d.Pulse(i, 2);
-  const double id = d[i].value[4];
+  const double id = d[i].term[4].value;
   // Changing only a mode keeps the values; a new size starts anew.
   xvt_test_script_dialog(5424, XvtDlgScript().Choose(31, 4).Press(1));
   EXPECT_NE(ArrayDataGatherDialog(d.win(), i), 0);
@@ -129,12 +129,12 @@ TEST(ArrayDataStore, SetFillEraseShapeAndFiles) {
   DataDesk d;
   const int i = d.Make(ARRAYDATASTORE_TYPE, 9);
   EXPECT_STREQ(d[i].name, "ArrayDataStore.arr");
-  const double id = d[i].value[9];
+  const double id = d[i].term[9].value;
   EXPECT_EQ(MathDesk::Cells(id), std::vector<double>(10, 0.0));
-  EXPECT_EQ(d[i].value[10], 1);
-  EXPECT_EQ(d[i].value[11], 1);
-  EXPECT_EQ(d[i].value[12], 10);
-  EXPECT_EQ(d[i].value[13], 0);
+  EXPECT_EQ(d[i].term[10].value, 1);
+  EXPECT_EQ(d[i].term[11].value, 1);
+  EXPECT_EQ(d[i].term[12].value, 10);
+  EXPECT_EQ(d[i].term[13].value, 0);
   d.Set(i, 0, 7.5);
   d.Set(i, 1, 3);
   d.Pulse(i, 2);
@@ -154,7 +154,7 @@ TEST(ArrayDataStore, SetFillEraseShapeAndFiles) {
   // The array survives a reset.
   d[i].hasValue = 0;
   d.Run(i);
-  EXPECT_EQ(d[i].value[9], id);
+  EXPECT_EQ(d[i].term[9].value, id);
 }
 
 TEST(ArrayDataStore, DialogTakesTheShapeOfAListedFile) {

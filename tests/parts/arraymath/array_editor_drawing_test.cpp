@@ -39,8 +39,8 @@ TEST(InteractiveArrayDrawing, PartsMatchTheirGoldenPictures) {
     d[e].choice = 3;
     d[e].words[0] = 1;
     d.Run(e);
-    Fill(d[e].value[0], 0, {-8, -4, 0, 4, 8, 25});
-    Fill(d[e].value[0], 1, {5, 5, 2, 2, 2, -3});
+    Fill(d[e].term[0].value, 0, {-8, -4, 0, 4, 8, 25});
+    Fill(d[e].term[0].value, 1, {5, 5, 2, 2, 2, -3});
     EXPECT_TRUE(Matches(d, e, "array_editor_lines_circles", &why)) << why;
   }
   {
@@ -48,7 +48,7 @@ TEST(InteractiveArrayDrawing, PartsMatchTheirGoldenPictures) {
     const int g = d.Place(ARRAYGRIDINPUT_TYPE);
     d[g].choice = 4;
     d.Run(g);
-    Fill(d[g].value[0], 0, {5, 0, 0, 5, 0, 5, 5, 0, 2, 1.9, 0, 5});
+    Fill(d[g].term[0].value, 0, {5, 0, 0, 5, 0, 5, 5, 0, 2, 1.9, 0, 5});
     EXPECT_TRUE(Matches(d, g, "array_grid_input_lamps", &why)) << why;
   }
   {
@@ -58,8 +58,8 @@ TEST(InteractiveArrayDrawing, PartsMatchTheirGoldenPictures) {
     d[a].choice = 6;
     d[a].choice2 = 5;
     d.Run(a);
-    Fill(d[a].value[0], 0, {-8, 0, 8, 4, -4});
-    Fill(d[a].value[0], 1, {-6, 8, -6, 0, 0});
+    Fill(d[a].term[0].value, 0, {-8, 0, 8, 4, -4});
+    Fill(d[a].term[0].value, 1, {-6, 8, -6, 0, 0});
     EXPECT_TRUE(Matches(d, a, "array_geometry_polygon", &why)) << why;
     const double pen = MathDesk::Make({3}, {{1, 6, 30}});
     const int b = d.Place(ARRAYGEOMETRY_TYPE, {{8, pen}});
@@ -67,8 +67,8 @@ TEST(InteractiveArrayDrawing, PartsMatchTheirGoldenPictures) {
     d[b].choice2 = 4;
     d[b].shorts[2] = 1;
     d.Run(b);
-    Fill(d[b].value[0], 0, {-8, 0, 0, 8});
-    Fill(d[b].value[0], 1, {-8, -8, 0, 8});
+    Fill(d[b].term[0].value, 0, {-8, 0, 0, 8});
+    Fill(d[b].term[0].value, 1, {-8, -8, 0, 8});
     EXPECT_TRUE(Matches(d, b, "array_geometry_arrows_pens", &why)) << why;
   }
 }

@@ -54,18 +54,18 @@ TEST(ArrayEditor, NewPartSendsSixZerosAtOnce) {
   const int e = d.Place(ARRAYEDITOR_TYPE);
   EXPECT_STREQ(d[e].name, "ArrayEditor.ary");
   EXPECT_EQ(d[e].terminalCount, 4);
-  EXPECT_TRUE(d[e].isOutput[0]);
-  EXPECT_TRUE(d[e].isInput[1] && d[e].isInput[2] && d[e].isInput[3]);
+  EXPECT_TRUE(d[e].term[0].isOutput);
+  EXPECT_TRUE(d[e].term[1].isInput && d[e].term[2].isInput && d[e].term[3].isInput);
   EXPECT_EQ(d[e].arraySlots[0], 0.0);
   EvaluateSources(d.win(), d.ws.parts, d.ws.partCount);
-  const double id = d[e].value[0];
+  const double id = d[e].term[0].value;
   ASSERT_TRUE(IsArray(id));
   EXPECT_EQ(id, d[e].arraySlots[0]);
   EXPECT_EQ(Param(id, 0), std::vector<double>(6, 0.0));
   EXPECT_EQ(ArrayParameterCount(id), 1);
   // A reset keeps the array and sends the same id again.
   ResetAllParts(d.win(), d.ws.parts, d.ws.partCount, 1);
-  EXPECT_EQ(d[e].value[0], id);
+  EXPECT_EQ(d[e].term[0].value, id);
   EXPECT_TRUE(IsArray(id));
   EXPECT_EQ(d[e].hasValue, 1);
 }
@@ -97,7 +97,7 @@ TEST(ArrayEditor, EdgesReadWriteAndClearTheFile) {
   MathDesk d;
   const int e = d.Place(ARRAYEDITOR_TYPE, {{1, 0.0}, {2, 0.0}, {3, 0.0}});
   d.Run(e);
-  const double id = d[e].value[0];
+  const double id = d[e].term[0].value;
   ASSERT_TRUE(IsArray(id));
   for (int k = 0; k < 6; ++k) SetCell(id, k, 0, k * 1.5);
   // WRT writes the file and sends nothing.
@@ -118,26 +118,26 @@ TEST(ArrayEditor, EdgesReadWriteAndClearTheFile) {
   // RD reads the file back into the same array.
   d.Set(e, 1, 5.0);
   d.Run(e);
-  EXPECT_EQ(d[e].value[0], id);
+  EXPECT_EQ(d[e].term[0].value, id);
   EXPECT_EQ(Param(id, 0), (std::vector<double>{0, 1.5, 3, 4.5, 6, 7.5}));
   // An input whose driver has no value reads 0: the next value gives an edge.
   d.Unset(e, 1);
   d.Run(e);
-  EXPECT_EQ(d[e].value[1], 0.0);
+  EXPECT_EQ(d[e].term[1].value, 0.0);
 }
 
 TEST(ArrayEditor, ReadingAFileOfAnotherLengthChangesNothing) {
   MathDesk d;
   const int e = d.Place(ARRAYEDITOR_TYPE, {{1, 0.0}});
   d.Run(e);
-  const double id = d[e].value[0];
+  const double id = d[e].term[0].value;
   SetCell(id, 2, 0, 4.0);
   // Another editor of 3 points writes a file the first cannot take.
   const int f = d.Place(ARRAYEDITOR_TYPE);
   d[f].choice2 = 3;
   std::snprintf(d[f].name, sizeof d[f].name, "Short.arr");
   d.Run(f);
-  SetCell(d[f].value[0], 0, 0, 9.0);
+  SetCell(d[f].term[0].value, 0, 0, 9.0);
   ASSERT_TRUE(ArrayFileWriteFromPart(d.ws.parts, f, -1));
   std::snprintf(d[e].name, sizeof d[e].name, "Short.arr");
   xvt_test_clear_messages();
@@ -150,7 +150,7 @@ TEST(ArrayEditor, DrawingLeavesTheArrayAloneTheMouseClampsIt) {
   MathDesk d;
   const int e = d.Place(ARRAYEDITOR_TYPE);
   d.Run(e);
-  const double id = d[e].value[0];
+  const double id = d[e].term[0].value;
   SetCell(id, 1, 0, 25.0);
   SetCell(id, 4, 0, NOVALUE);
   const uint16_t count = ChangeCount(id);
@@ -191,7 +191,7 @@ TEST(ArrayEditor, ParameterButtonsSelectWhatTheMouseEdits) {
   const int e = d.Place(ARRAYEDITOR_TYPE);
   d[e].direction = 3;
   d.Run(e);
-  const double id = d[e].value[0];
+  const double id = d[e].term[0].value;
   ASSERT_EQ(ArrayParameterCount(id), 3);
   // Buttons from x 381 to 398, parameter 2's from y 262 to 279.
   d.ws.controlItem = -1;
@@ -226,7 +226,7 @@ TEST(ArrayEditor, DialogKeepsValuesWhenOnlyThePointCountChanges) {
   MathDesk d;
   const int e = d.Place(ARRAYEDITOR_TYPE);
   d.Run(e);
-  const double id = d[e].value[0];
+  const double id = d[e].term[0].value;
   for (int k = 0; k < 6; ++k) SetCell(id, k, 0, k + 1.0);
   xvt_test_script_dialog(ARRAYEDITOR_DIALOG, XvtDlgScript().Text(46, "8").Text(21, "5").Text(71, "Shape").Press(10));
   ASSERT_TRUE(ArrayEditorDialog(d.win(), e));
@@ -282,7 +282,7 @@ TEST(ArrayGridInput, ClicksToggleLamps) {
   const int g = d.Place(ARRAYGRIDINPUT_TYPE);
   EXPECT_STREQ(d[g].name, "ArrayGridInput.ary");
   d.Run(g);
-  const double id = d[g].value[0];
+  const double id = d[g].term[0].value;
   ASSERT_TRUE(IsArray(id));
   EXPECT_EQ(Param(id, 0), std::vector<double>(9, 0.0));
   SetCell(id, 4, 0, 2.0);
@@ -314,7 +314,7 @@ TEST(ArrayGridInput, LampsAreRedFromTwoAndBlueBelow) {
   MathDesk d;
   const int g = d.Place(ARRAYGRIDINPUT_TYPE);
   d.Run(g);
-  const double id = d[g].value[0];
+  const double id = d[g].term[0].value;
   SetCell(id, 0, 0, 2.0);
   SetCell(id, 1, 0, 1.99);
   XVT_IMAGE img = d.Render(g);
@@ -328,7 +328,7 @@ TEST(ArrayGridInput, DialogKeepsRowsLosesColumns) {
   MathDesk d;
   const int g = d.Place(ARRAYGRIDINPUT_TYPE);
   d.Run(g);
-  const double id = d[g].value[0];
+  const double id = d[g].term[0].value;
   for (int k = 0; k < 9; ++k) SetCell(id, k, 0, k + 1.0);
   xvt_test_script_dialog(ARRAYGRIDINPUT_DIALOG, XvtDlgScript().Text(45, "2").Text(71, "Lamps").Press(10));
   ASSERT_TRUE(ArrayGridInputDialog(d.win(), g));
@@ -343,8 +343,8 @@ TEST(ArrayGridInput, DialogKeepsRowsLosesColumns) {
   // A shape changed behind the part's back is replaced by one that fits.
   d[g].choice = 4;
   d.Run(g);
-  EXPECT_NE(d[g].value[0], id);
-  EXPECT_EQ(ArrayElementCount(d[g].value[0]), 8);
+  EXPECT_NE(d[g].term[0].value, id);
+  EXPECT_EQ(ArrayElementCount(d[g].term[0].value), 8);
 }
 
 // ---- Both
@@ -398,8 +398,8 @@ TEST(InteractiveArrayFiles, SaveAndReloadByteExactWithoutTheArrays) {
   EXPECT_EQ(ReadAll(first), ReadAll(second));
   // A loaded editor makes its array of the saved shape, all zeros.
   ArrayEditorPropagate(NULL_WIN, back.parts, back.partCount, 0);
-  EXPECT_EQ(ArrayParameterCount(back.parts[0].value[0]), 4);
-  EXPECT_EQ(ArrayTypeCode(back.parts[0].value[0], 2), 'F');
+  EXPECT_EQ(ArrayParameterCount(back.parts[0].term[0].value), 4);
+  EXPECT_EQ(ArrayTypeCode(back.parts[0].term[0].value, 2), 'F');
   ArrayFreePartArrays(back.parts, 0);
   SetPartsCapacity(&back.parts, &back.capacity, 0);
 }
@@ -408,14 +408,14 @@ TEST(InteractiveArrayFiles, SaveAndReloadByteExactWithoutTheArrays) {
 
 class InteractiveArrays : public vxtest::AppWindowTest {
  protected:
-  std::vector<double> Values(int i, int param = 0) { return Param(P(i).value[0], param); }
+  std::vector<double> Values(int i, int param = 0) { return Param(P(i).term[0].value, param); }
 };
 
 TEST_F(InteractiveArrays, DraggingAPointWhileRunning) {
   const int e = Place(ARRAYEDITOR_TYPE, 300, 250);
   RunCircuit(win);
   StopClock(win);
-  ASSERT_TRUE(IsArray(P(e).value[0]));
+  ASSERT_TRUE(IsArray(P(e).term[0].value));
   // Point 2 (x 288) dragged up to y 200, then past the chart's top.
   Mouse(E_MOUSE_DOWN, 288, 250);
   EXPECT_EQ(ws->controlActive, 1);

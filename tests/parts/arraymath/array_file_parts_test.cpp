@@ -70,7 +70,7 @@ TEST(ArrayFileCrc, EdgeShapeLabelsMissingAndEmptyFiles) {
   EXPECT_EQ(d[i].arraySlots[0], 0.0);
   EXPECT_FALSE(d[i].hasValue);
   d.Edge(i, 0.0, 5.0);
-  const double out = d[i].value[2];
+  const double out = d[i].term[2].value;
   ASSERT_TRUE(IsArray(out));
   uint16_t np = 0, nd = 0;
   uint32_t sizes[4] = {};
@@ -89,10 +89,10 @@ TEST(ArrayFileCrc, EdgeShapeLabelsMissingAndEmptyFiles) {
   EXPECT_EQ(cells[4], cells[0]);
   // Reading again keeps the id; a number on File Name(s) fails and frees it.
   d.Edge(i, 0.0, 5.0);
-  EXPECT_EQ(d[i].value[2], out);
+  EXPECT_EQ(d[i].term[2].value, out);
   d.Set(i, 1, 3.0);
   d.Edge(i, 0.0, 5.0);
-  EXPECT_EQ(d[i].value[2], NOVALUE);
+  EXPECT_EQ(d[i].term[2].value, NOVALUE);
   EXPECT_FALSE(IsArray(out));
 }
 
@@ -103,7 +103,7 @@ TEST(ArrayFileCrc, LargeFileGivesTheSameCrcAsTheOracle) {
   d.folder.WriteFile("large.bin", data);
   const int i = d.PlaceWith(ARRAYFILECRC_TYPE, 0.0, Names({1}, {"large.bin"}));
   d.Edge(i, 0.0, 5.0);
-  const auto cells = MathDesk::Cells(d[i].value[2]);
+  const auto cells = MathDesk::Cells(d[i].term[2].value);
   ASSERT_EQ(cells.size(), 1u);
   EXPECT_EQ(static_cast<uint32_t>(static_cast<int32_t>(cells[0])),
             OracleCrc((d.folder.path() / "large.bin").string()));
@@ -124,17 +124,17 @@ TEST(ArrayFileInfo, ItemsOfAKnownFile) {
     const int i = d.PlaceWith(ARRAYFILEINFO_TYPE, 0.0, Names({2}, {"ten.txt", "nothing.here"}));
     d[i].choice = c.item;
     d.Edge(i, 0.0, 5.0);
-    const auto cells = MathDesk::Cells(d[i].value[2]);
+    const auto cells = MathDesk::Cells(d[i].term[2].value);
     ASSERT_EQ(cells.size(), 2u);
     EXPECT_EQ(cells[0], c.want) << "item " << c.item;
     EXPECT_EQ(cells[1], 0.0);
-    EXPECT_EQ(d.Label(d[i].value[2], false), "Info");
+    EXPECT_EQ(d.Label(d[i].term[2].value, false), "Info");
   }
   // The creation items are of this file's creation: not before its making.
   const int i = d.PlaceWith(ARRAYFILEINFO_TYPE, 0.0, Names({1}, {"ten.txt"}));
   d[i].choice = 9;
   d.Edge(i, 0.0, 5.0);
-  EXPECT_GT(MathDesk::Cells(d[i].value[2])[0], 1236258855.0);
+  EXPECT_GT(MathDesk::Cells(d[i].term[2].value)[0], 1236258855.0);
 }
 
 TEST(ArrayFileInfo, DialogChoosesTheItem) {
@@ -234,7 +234,7 @@ TEST(ArrayTabbedReader, ReadsColumnsAndFailsOnAMissingFile) {
   std::snprintf(d[i].text2, sizeof d[i].text2, "%s", "data.txt");
   d[i].setting = 3;
   d.Edge(i, 0.0, 5.0);
-  const double out = d[i].value[2];
+  const double out = d[i].term[2].value;
   ASSERT_TRUE(IsArray(out));
   EXPECT_EQ(ArrayParameterCount(out), 3);
   EXPECT_EQ(MathDesk::Cells(out, 2), (std::vector<double>{3, 6}));
@@ -242,7 +242,7 @@ TEST(ArrayTabbedReader, ReadsColumnsAndFailsOnAMissingFile) {
   EXPECT_EQ(d.Label(out, true), "Offset");
   std::snprintf(d[i].text2, sizeof d[i].text2, "%s", "absent.txt");
   d.Edge(i, 0.0, 5.0);
-  EXPECT_EQ(d[i].value[2], NOVALUE);
+  EXPECT_EQ(d[i].term[2].value, NOVALUE);
   EXPECT_EQ(d[i].arraySlots[0], 0.0);
 }
 

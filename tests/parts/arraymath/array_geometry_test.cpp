@@ -33,7 +33,7 @@ struct GeoDesk : MathDesk {
     Render(g);  // lays out the ten terminals
     Run(g);
   }
-  double Id() { return ws.parts[g].value[0]; }
+  double Id() { return ws.parts[g].term[0].value; }
   void SetPoints(const std::vector<std::pair<double, double>>& pts) {
     ws.parts[g].choice2 = static_cast<int>(pts.size());
     Run(g);
@@ -57,7 +57,7 @@ TEST(ArrayGeometry, NewPartSendsItsPointsEveryPropagate) {
   GeoDesk d;
   EXPECT_STREQ(d[d.g].name, "ArrayGeometry.ary");
   EXPECT_EQ(d[d.g].terminalCount, 10);
-  EXPECT_TRUE(d[d.g].isInput[kFn] && d[d.g].isInput[kImage] && d[d.g].isOutput[0]);
+  EXPECT_TRUE(d[d.g].term[kFn].isInput && d[d.g].term[kImage].isInput && d[d.g].term[0].isOutput);
   const double id = d.Id();
   ASSERT_TRUE(IsArray(id));
   EXPECT_EQ(ArrayParameterCount(id), 2);
@@ -65,9 +65,9 @@ TEST(ArrayGeometry, NewPartSendsItsPointsEveryPropagate) {
   EXPECT_EQ(TerminalCentre(d[d.g], kFn).v, 250 - 32);
   EXPECT_EQ(TerminalCentre(d[d.g], kImage).v, 250 + 61 + 45);
   d[d.g].hasValue = 1;
-  d[d.g].value[0] = 0.0;
+  d[d.g].term[0].value = 0.0;
   d.Run(d.g);  // nothing changed, sent all the same
-  EXPECT_EQ(d[d.g].value[0], id);
+  EXPECT_EQ(d[d.g].term[0].value, id);
 }
 
 TEST(ArrayGeometry, TransformPlacesAndFindsPoints) {
@@ -204,7 +204,7 @@ TEST(ArrayGeometry, ImageInputShowsBehindThePoints) {
   EXPECT_EQ(vxtest::Rgb(xvt_image_get_pixel(img, 240, 205)), 0xFF0000u);
   EXPECT_NE(vxtest::Rgb(xvt_image_get_pixel(img, 300, 195)), 0xFF0000u);  // 100 rows: 200 .. 299
   xvt_image_destroy(img);
-  d.ws.parts[src].value[0] = 0.0;
+  d.ws.parts[src].term[0].value = 0.0;
   d.Run(d.g);
   EXPECT_EQ(d[d.g].image, nullptr);
 }
@@ -254,13 +254,13 @@ TEST_F(GeometryWindow, DragAPointWhileRunning) {
   const int g = Place(ARRAYGEOMETRY_TYPE, 300, 250);
   RunCircuit(win);
   StopClock(win);
-  ASSERT_TRUE(IsArray(P(g).value[0]));
+  ASSERT_TRUE(IsArray(P(g).term[0].value));
   // Every point starts at the centre; the first one takes the press.
   Mouse(E_MOUSE_DOWN, 300, 250);
   Mouse(E_MOUSE_MOVE, 330, 220);
   Mouse(E_MOUSE_UP, 330, 220);
-  EXPECT_EQ(MathDesk::Cells(P(g).value[0], 0)[0], 300.0 / 61.0);
-  EXPECT_EQ(MathDesk::Cells(P(g).value[0], 1)[0], 300.0 / 61.0);
+  EXPECT_EQ(MathDesk::Cells(P(g).term[0].value, 0)[0], 300.0 / 61.0);
+  EXPECT_EQ(MathDesk::Cells(P(g).term[0].value, 1)[0], 300.0 / 61.0);
   EXPECT_EQ(P(g).x[0], 300);
   // The Del button, then a press on the moved point.
   Click(390, 300);

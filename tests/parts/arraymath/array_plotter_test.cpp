@@ -186,7 +186,7 @@ TEST(ArrayPlotter, ReducedCurveIsPixelForPixelThePlainOne) {
   EXPECT_EQ(differing(d.Render(i), plain()), 0);
   // A jump to mid-range inside the curve: same scales, another picture.
   int t = -1;
-  ASSERT_TRUE(ArrayFind(d[i].value[0], &t));
+  ASSERT_TRUE(ArrayFind(d[i].term[0].value, &t));
   XVT_IMAGE before = d.Render(i);
   ArraySetValue(t, 12345, 0, (d[i].doubles[PS_YMIN] + d[i].doubles[PS_YMAX]) / 2 + 3.0);
   ArrayChanged(t);
@@ -308,9 +308,9 @@ TEST(ArrayLister, PropagateAndDialog) {
   EXPECT_TRUE(d[i].hasValue);  // lit from the first propagate, array or not
   // Index inputs without a value read 0.0 once an array arrives.
   d.Wire(i, 8, d.AddSource(MathDesk::Make({2}, {{1, 2}})));
-  d[i].value[3] = 7.0;
+  d[i].term[3].value = 7.0;
   d.Run(i);
-  EXPECT_EQ(d[i].value[3], 0.0);
+  EXPECT_EQ(d[i].term[3].value, 0.0);
   xvt_test_script_dialog(3221, XvtDlgScript().Text(17, "200").Press(10));
   EXPECT_NE(ArrayListerDialog(d.win(), i), 0);
   EXPECT_EQ(d[i].choice, 200);

@@ -48,30 +48,30 @@ TEST(ArrayTable, ReadsItsFileAndRereadsOnlyAChangedOne) {
   WriteTable("sq", "DL", "1\t1\n2\t4\n3\t9\n");
   const int i = d.NewTable("sq.arr");
   d.Run(i);
-  const double id = d[i].value[0];
+  const double id = d[i].term[0].value;
   ASSERT_TRUE(IsArray(id));
   EXPECT_EQ(MathDesk::Cells(id, 1), (std::vector<double>{1, 4, 9}));
   const int before = ArrayListCount();
   for (int k = 0; k < 5; ++k) d.Run(i);
   EXPECT_EQ(ArrayListCount(), before);  // nothing made per evaluation
-  EXPECT_EQ(d[i].value[0], id);
+  EXPECT_EQ(d[i].term[0].value, id);
   // A changed file is read into the same array.
   WriteTable("sq", "DL", "1\t1\n2\t4\n3\t9\n4\t16\n");
   d.Run(i);
-  EXPECT_EQ(d[i].value[0], id);
+  EXPECT_EQ(d[i].term[0].value, id);
   EXPECT_EQ(MathDesk::Cells(id, 1), (std::vector<double>{1, 4, 9, 16}));
   EXPECT_EQ(ArrayListCount(), before);
   // A deleted file leaves the old id holding no values.
   std::filesystem::remove(d.folder.path() / "sq.arr");
   d.Run(i);
-  EXPECT_EQ(d[i].value[0], id);
+  EXPECT_EQ(d[i].term[0].value, id);
   EXPECT_EQ(MathDesk::Cells(id, 0)[0], NOVALUE);
   // Two parts on one file hold arrays of their own.
   WriteTable("sq", "D", "5\n");
   const int j = d.NewTable("sq.arr");
   d.Run(i);
   d.Run(j);
-  EXPECT_NE(d[i].value[0], d[j].value[0]);
+  EXPECT_NE(d[i].term[0].value, d[j].term[0].value);
 }
 
 TEST(ArrayTable, DamagedFileIsRefusedWhole) {
@@ -80,7 +80,7 @@ TEST(ArrayTable, DamagedFileIsRefusedWhole) {
   std::string text = d.folder.ReadFile("t.arr");
   const int i = d.NewTable("t.arr");
   d.Run(i);
-  const double id = d[i].value[0];
+  const double id = d[i].term[0].value;
   d.folder.WriteFile("t.arr", text.substr(0, text.size() - 4) + "x\t\n");
   d.Run(i);
   EXPECT_EQ(MathDesk::Cells(id), (std::vector<double>{1, 2, 3}));
@@ -96,14 +96,14 @@ TEST(ArrayTable, NameInputNamesTheFileInsideTheFolder) {
   d.Wire(i, 1, d.AddSource(ArrayRecordAt(t).id));
   d.Run(i);
   EXPECT_STREQ(d[i].name, "other.arr");
-  EXPECT_EQ(MathDesk::Cells(d[i].value[0]), (std::vector<double>{7}));
+  EXPECT_EQ(MathDesk::Cells(d[i].term[0].value), (std::vector<double>{7}));
   // A name that leaves the folder reads nothing.
   std::filesystem::create_directories(d.folder.path() / "sub");
   d.folder.WriteFile("sub/x.arr", d.folder.ReadFile("other.arr"));
   std::snprintf(ArrayTextCell(ArrayIndexOf(ArrayRecordAt(t).id), 0, 0), 64, "%s", "../escape");
   d.Run(i);
   EXPECT_STREQ(d[i].name, "../escape.arr");
-  EXPECT_EQ(MathDesk::Cells(d[i].value[0])[0], NOVALUE);
+  EXPECT_EQ(MathDesk::Cells(d[i].term[0].value)[0], NOVALUE);
   // A number on Name Input changes nothing.
   d.Set(i, 1, 3.0);
   d.Run(i);

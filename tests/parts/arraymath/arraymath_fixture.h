@@ -32,8 +32,8 @@ struct MathDesk : DisplayDesk {
     NotePartLinksChanged();
   }
   void Run(int i) { PartClassOf(ws.parts[i].type).Propagate(win(), ws.parts, ws.partCount, i); }
-  void Set(int i, int pin, double v) { ws.parts[ws.parts[i].driverPart[pin]].value[0] = v; }
-  void Unset(int i, int pin) { ws.parts[ws.parts[i].driverPart[pin]].hasValue = 0; }
+  void Set(int i, int pin, double v) { ws.parts[ws.parts[i].term[pin].driverPart].term[0].value = v; }
+  void Unset(int i, int pin) { ws.parts[ws.parts[i].term[pin].driverPart].hasValue = 0; }
   // An array of the sizes with one column of cells per parameter (first
   // dimension fastest), all Double.
   static double Make(std::vector<int32_t> sizes, std::vector<std::vector<double>> params) {

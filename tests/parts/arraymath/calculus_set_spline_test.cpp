@@ -51,24 +51,24 @@ TEST(ArrayCalculusParts, IntegrateAndDifferentiateMatchNumpy) {
   for (const Case& c : cases) {
     d[in].choice = c.type;
     d.Run(in);
-    ASSERT_TRUE(IsArray(d[in].value[1])) << c.type;
-    ExpectCells(MathDesk::Cells(d[in].value[1]), vxtest::PythonNumbers(np + "print(*" + c.numpy + ")\n"),
+    ASSERT_TRUE(IsArray(d[in].term[1].value)) << c.type;
+    ExpectCells(MathDesk::Cells(d[in].term[1].value), vxtest::PythonNumbers(np + "print(*" + c.numpy + ")\n"),
                 c.numpy);
   }
   // X vs. Y needs two parameters.
   d.Set(in, 0, MathDesk::Make({6}, {y}));
   d.Run(in);
-  EXPECT_EQ(d[in].value[1], NOVALUE);
+  EXPECT_EQ(d[in].term[1].value, NOVALUE);
   EXPECT_FALSE(d[in].hasValue);
 
   // First differences along one dimension, and both ways over a grid.
   const int df = d.Place(ARRAYDIFFERENT_TYPE, {{0, data}});
   d.Run(df);
-  ExpectCells(MathDesk::Cells(d[df].value[1], 1), vxtest::PythonNumbers(np + "print(0, *np.diff(y))\n"), "diff");
+  ExpectCells(MathDesk::Cells(d[df].term[1].value, 1), vxtest::PythonNumbers(np + "print(0, *np.diff(y))\n"), "diff");
   const std::vector<double> grid = {1, 4, 9, 2, 7, 3, 5, 5, 0, 8, 6, 1};  // 4 x 3, first dimension fastest
   d.Set(df, 0, MathDesk::Make({4, 3}, {grid}));
   d.Run(df);
-  ExpectCells(MathDesk::Cells(d[df].value[1]),
+  ExpectCells(MathDesk::Cells(d[df].term[1].value),
               vxtest::PythonNumbers("import numpy as np\ng = np.array(" + Py(grid) +
                                     ").reshape(3, 4)\n"
                                     "a = np.zeros_like(g); a[:, 1:] += np.diff(g, axis=1); a[1:, :] += np.diff(g, axis=0)\n"
@@ -124,22 +124,22 @@ TEST(ArraySetParts, MatchPythonListsAndSets) {
     const int i = d.Place(c.type, {{1, A}, {2, B}});
     d[i].choice = c.mode;
     d.Run(i);
-    ASSERT_TRUE(IsArray(d[i].value[0])) << c.python;
-    ExpectCells(MathDesk::Cells(d[i].value[0]), vxtest::PythonNumbers(py + "print(*(" + c.python + "))\n"),
+    ASSERT_TRUE(IsArray(d[i].term[0].value)) << c.python;
+    ExpectCells(MathDesk::Cells(d[i].term[0].value), vxtest::PythonNumbers(py + "print(*(" + c.python + "))\n"),
                 c.python);
   }
   // Exchanging the wires exchanges "only in A" and "only in B".
   const int swapped = d.Place(SETDIFFERENCE_TYPE, {{1, B}, {2, A}});
   d[swapped].choice = 1;
   d.Run(swapped);
-  ExpectCells(MathDesk::Cells(d[swapped].value[0]), vxtest::PythonNumbers(py + "print(*minus(b, a))\n"), "swap");
+  ExpectCells(MathDesk::Cells(d[swapped].term[0].value), vxtest::PythonNumbers(py + "print(*minus(b, a))\n"), "swap");
   // A missing operand or differing parameter types give no value.
   const int lone = d.Place(SETUNION_TYPE, {{1, A}});
   d.Run(lone);
-  EXPECT_EQ(d[lone].value[0], NOVALUE);
+  EXPECT_EQ(d[lone].term[0].value, NOVALUE);
   const int mixed = d.Place(SETINTERSECTION_TYPE, {{1, A}, {2, MathDesk::Make({2}, {{1, 2}, {3, 4}})}});
   d.Run(mixed);
-  EXPECT_EQ(d[mixed].value[0], NOVALUE);
+  EXPECT_EQ(d[mixed].term[0].value, NOVALUE);
   // The difference's dialog stores the mode (no settings key).
   xvt_test_script_dialog(8072, XvtDlgScript().Choose(20, 2).Press(11));
   EXPECT_NE(ArraySetDifferenceDialog(d.win(), swapped), 0);
@@ -170,10 +170,10 @@ TEST(ArraySplineParts, AnalogSplineFollowsScipy) {
   for (int k = 0; k < 4; ++k) {
     d.Set(s, 0, positions[k]);
     d.Run(s);
-    EXPECT_NEAR(d[s].value[2], want[2 * k], 1e-9) << positions[k];
-    EXPECT_NEAR(d[s].value[3], want[2 * k + 1], 1e-9) << positions[k];
-    EXPECT_EQ(d[s].value[4], 0.0);  // two coordinates: no third
-    EXPECT_EQ(d[s].value[5], 4.0);
+    EXPECT_NEAR(d[s].term[2].value, want[2 * k], 1e-9) << positions[k];
+    EXPECT_NEAR(d[s].term[3].value, want[2 * k + 1], 1e-9) << positions[k];
+    EXPECT_EQ(d[s].term[4].value, 0.0);  // two coordinates: no third
+    EXPECT_EQ(d[s].term[5].value, 4.0);
   }
   // The ends: before the first point and past the last.
   struct End {
@@ -190,9 +190,9 @@ TEST(ArraySplineParts, AnalogSplineFollowsScipy) {
     d[s].setting = e.tolerance;
     d.Set(s, 0, e.position);
     d.Run(s);
-    EXPECT_EQ(d[s].value[2], e.x) << e.mode << " at " << e.position;
-    EXPECT_EQ(d[s].value[3], e.y) << e.mode << " at " << e.position;
-    EXPECT_EQ(d[s].value[5], e.max) << e.mode << " at " << e.position;
+    EXPECT_EQ(d[s].term[2].value, e.x) << e.mode << " at " << e.position;
+    EXPECT_EQ(d[s].term[3].value, e.y) << e.mode << " at " << e.position;
+    EXPECT_EQ(d[s].term[5].value, e.max) << e.mode << " at " << e.position;
   }
   // Close If Ends Touch: ends 0.5 apart close under a tolerance of 1.0 only.
   d.Set(s, 1, MathDesk::Make({4}, {{0, 2, 2, 0.5}, {0, 0, 2, 0}}));
@@ -200,19 +200,19 @@ TEST(ArraySplineParts, AnalogSplineFollowsScipy) {
   d.Set(s, 0, 0.5);
   d[s].setting = 1.0;
   d.Run(s);
-  const double closed[2] = {d[s].value[2], d[s].value[3]};
+  const double closed[2] = {d[s].term[2].value, d[s].term[3].value};
   d[s].setting = 0.4;
   d.Run(s);
-  const double open[2] = {d[s].value[2], d[s].value[3]};
+  const double open[2] = {d[s].term[2].value, d[s].term[3].value};
   d[s].choice = 0;
   d.Run(s);
-  EXPECT_EQ(d[s].value[2], open[0]);
-  EXPECT_EQ(d[s].value[3], open[1]);
+  EXPECT_EQ(d[s].term[2].value, open[0]);
+  EXPECT_EQ(d[s].term[3].value, open[1]);
   EXPECT_TRUE(closed[0] != open[0] || closed[1] != open[1]);
   // No array: every output without a value.
   d.Unset(s, 1);
   d.Run(s);
-  for (int pin = 2; pin <= 5; ++pin) EXPECT_EQ(d[s].value[pin], NOVALUE) << pin;
+  for (int pin = 2; pin <= 5; ++pin) EXPECT_EQ(d[s].term[pin].value, NOVALUE) << pin;
 }
 
 TEST(ArraySplineParts, DigitalSplineStepsAndResets) {
@@ -221,29 +221,29 @@ TEST(ArraySplineParts, DigitalSplineStepsAndResets) {
   const int s = d.Place(ARRAYDIGITALSPLINE_TYPE, {{0, 0.0}, {1, 0.0}, {2, pts}});
   d[s].choice = 0;
   d.Run(s);
-  const double first[2] = {d[s].value[3], d[s].value[4]};
+  const double first[2] = {d[s].term[3].value, d[s].term[4].value};
   // Exactly 2.0 is no rising edge; 2.1 after it is.
   d.Set(s, 0, 2.0);
   d.Run(s);
-  EXPECT_EQ(d[s].value[3], first[0]);
+  EXPECT_EQ(d[s].term[3].value, first[0]);
   d.Set(s, 0, 2.1);
   d.Run(s);
-  EXPECT_EQ(d[s].value[3], 2.0);  // point 1
-  EXPECT_EQ(d[s].value[4], 3.0);
-  EXPECT_EQ(d[s].value[6], 4.0);
+  EXPECT_EQ(d[s].term[3].value, 2.0);  // point 1
+  EXPECT_EQ(d[s].term[4].value, 3.0);
+  EXPECT_EQ(d[s].term[6].value, 4.0);
   d.Set(s, 0, 0.0);
   d.Run(s);
   d.Set(s, 0, 5.0);
   d.Run(s);
-  EXPECT_EQ(d[s].value[3], 3.0);  // point 2
+  EXPECT_EQ(d[s].term[3].value, 3.0);  // point 2
   // Reset held high: the first point and Done 0, whatever Step does.
   d.Set(s, 1, 5.0);
   for (double step : {0.0, 5.0, 0.0, 5.0}) {
     d.Set(s, 0, step);
     d.Run(s);
-    EXPECT_EQ(d[s].value[3], 0.0);
-    EXPECT_EQ(d[s].value[4], 1.0);
-    EXPECT_EQ(d[s].value[6], 0.0);
+    EXPECT_EQ(d[s].term[3].value, 0.0);
+    EXPECT_EQ(d[s].term[4].value, 1.0);
+    EXPECT_EQ(d[s].term[6].value, 0.0);
     EXPECT_EQ(d[s].setting2, 0.0);
   }
   // Steps walk to the last point and stay there.
@@ -254,8 +254,8 @@ TEST(ArraySplineParts, DigitalSplineStepsAndResets) {
     d.Set(s, 0, 5.0);
     d.Run(s);
   }
-  EXPECT_EQ(d[s].value[3], 4.0);
-  EXPECT_EQ(d[s].value[4], 5.0);
+  EXPECT_EQ(d[s].term[3].value, 4.0);
+  EXPECT_EQ(d[s].term[4].value, 5.0);
   EXPECT_EQ(d[s].setting2, 4.0);
 }
 

@@ -48,24 +48,24 @@ TEST(FitParts, PolynomialFitAndRegressionMatchNumpy) {
       "c, res, *_ = np.polyfit(x, y, 2, full=True)\nl, lres, *_ = np.polyfit(x, y, 1, full=True)\n"
       "print(*c[::-1], res[0], l[0], l[1], lres[0])\n");
   ASSERT_EQ(want.size(), 7u);
-  ASSERT_TRUE(IsArray(d[fit].value[1]));
-  const std::vector<double> c = MathDesk::Cells(d[fit].value[1]);
+  ASSERT_TRUE(IsArray(d[fit].term[1].value));
+  const std::vector<double> c = MathDesk::Cells(d[fit].term[1].value);
   ASSERT_EQ(c.size(), 3u);
   for (int k = 0; k < 3; ++k) EXPECT_NEAR(c[k], want[k], 1e-9) << k;
-  EXPECT_NEAR(d[fit].value[2], want[3], 1e-9);
-  EXPECT_EQ(d[fit].value[3], 5.0);
-  EXPECT_NEAR(d[line].value[1], want[4], 1e-9);
-  EXPECT_NEAR(d[line].value[2], want[5], 1e-9);
-  EXPECT_NEAR(d[line].value[3], want[6], 1e-9);
-  EXPECT_EQ(d[line].value[6], 5.0);
+  EXPECT_NEAR(d[fit].term[2].value, want[3], 1e-9);
+  EXPECT_EQ(d[fit].term[3].value, 5.0);
+  EXPECT_NEAR(d[line].term[1].value, want[4], 1e-9);
+  EXPECT_NEAR(d[line].term[2].value, want[5], 1e-9);
+  EXPECT_NEAR(d[line].term[3].value, want[6], 1e-9);
+  EXPECT_EQ(d[line].term[6].value, 5.0);
   // Losing the data: the coefficient fit clears, the line keeps its values.
   d.Unset(fit, 0);
   d.Unset(line, 0);
   d.Run(fit);
   d.Run(line);
-  EXPECT_EQ(d[fit].value[1], NOVALUE);
-  EXPECT_EQ(d[fit].value[3], 0.0);
-  EXPECT_NEAR(d[line].value[1], want[4], 1e-9);
+  EXPECT_EQ(d[fit].term[1].value, NOVALUE);
+  EXPECT_EQ(d[fit].term[3].value, 0.0);
+  EXPECT_NEAR(d[line].term[1].value, want[4], 1e-9);
 }
 
 TEST(FitParts, FailuresGiveNoValueAndReadyZero) {
@@ -84,14 +84,14 @@ TEST(FitParts, FailuresGiveNoValueAndReadyZero) {
   for (const Case& c : cases) {
     const int i = d.Place(c.type, {{0, c.data}});
     d.Run(i);
-    EXPECT_EQ(d[i].value[c.coefPin], NOVALUE) << c.type;
-    EXPECT_EQ(d[i].value[c.readyPin], 0.0) << c.type;
+    EXPECT_EQ(d[i].term[c.coefPin].value, NOVALUE) << c.type;
+    EXPECT_EQ(d[i].term[c.readyPin].value, 0.0) << c.type;
   }
   // Three samples are enough for degree 2.
   const int ok = d.Place(ARRAYCHEBYSHEVFIT_TYPE, {{0, MathDesk::Make({3}, {{1, 2, 3}})}});
   d.Run(ok);
-  EXPECT_TRUE(IsArray(d[ok].value[1]));
-  EXPECT_EQ(d[ok].value[2], 5.0);
+  EXPECT_TRUE(IsArray(d[ok].term[1].value));
+  EXPECT_EQ(d[ok].term[2].value, 5.0);
   // Ready colours the body: red at 5.0.
   XVT_IMAGE img = d.Render(ok);
   EXPECT_EQ(vxtest::Rgb(xvt_image_get_pixel(img, 290, 240)), vxtest::Rgb(ValueToColor(5.0)));
@@ -102,12 +102,12 @@ TEST(FitParts, LoessFollowsAStraightLineAndKeepsWithoutInput) {
   MathDesk d;
   const int i = d.Place(ARRAYLOESS_TYPE, {{0, 3.0}, {1, 5.0}, {2, MathDesk::Make({8}, {{1, 3, 5, 7, 9, 11, 13, 15}})}});
   d.Run(i);
-  EXPECT_NEAR(d[i].value[3], 7.0, 1e-12);
-  EXPECT_NEAR(d[i].value[4], 2.0, 1e-12);
+  EXPECT_NEAR(d[i].term[3].value, 7.0, 1e-12);
+  EXPECT_NEAR(d[i].term[4].value, 2.0, 1e-12);
   d.Unset(i, 1);
   d.Set(i, 0, 5.0);
   d.Run(i);
-  EXPECT_NEAR(d[i].value[3], 7.0, 1e-12);
+  EXPECT_NEAR(d[i].term[3].value, 7.0, 1e-12);
 }
 
 TEST(FitParts, DialogsClampWriteTheKeyAndCreate) {
@@ -143,23 +143,23 @@ TEST(SeriesParts, PolynomialAndChebyshevValues) {
   const int cheb = d.Place(ARRAYCHEBYSHEV_TYPE, {{0, 1.0}, {1, coef}});
   d.Run(poly);
   d.Run(cheb);
-  EXPECT_EQ(d[poly].value[2], 17.0);
-  EXPECT_DOUBLE_EQ(d[cheb].value[2], 0.5 + 2 + 3);  // every T_j(1) is 1; c0 counts half
+  EXPECT_EQ(d[poly].term[2].value, 17.0);
+  EXPECT_DOUBLE_EQ(d[cheb].term[2].value, 0.5 + 2 + 3);  // every T_j(1) is 1; c0 counts half
   d.Set(cheb, 0, 1.5);  // outside -1 .. 1 for a number
   d.Run(cheb);
-  EXPECT_EQ(d[cheb].value[2], 0.0);
+  EXPECT_EQ(d[cheb].term[2].value, 0.0);
   d[cheb].choice = 2;   // the integral is 0 at the interval's start
   d.Set(cheb, 0, -1.0);
   d.Run(cheb);
-  EXPECT_NEAR(d[cheb].value[2], 0.0, 1e-15);
+  EXPECT_NEAR(d[cheb].term[2].value, 0.0, 1e-15);
   d.Unset(poly, 1);
   d.Run(poly);
-  EXPECT_EQ(d[poly].value[2], NOVALUE);
+  EXPECT_EQ(d[poly].term[2].value, NOVALUE);
   // An array of positions gives an array of their values.
   d.Wire(poly, 1, d.AddSource(coef));
   d.Set(poly, 0, MathDesk::Make({3}, {{0, 1, -1}}));
   d.Run(poly);
-  EXPECT_EQ(MathDesk::Cells(d[poly].value[2]), (std::vector<double>{1, 6, 2}));
+  EXPECT_EQ(MathDesk::Cells(d[poly].term[2].value), (std::vector<double>{1, 6, 2}));
   // The Chebyshev dialog stores its mode without touching the defaults.
   xvt_test_script_dialog(5607, XvtDlgScript().Choose(20, 1).Press(1));
   EXPECT_NE(ArrayChebyshevDialog(d.win(), cheb), 0);
@@ -182,10 +182,10 @@ TEST(SeriesParts, FitFeedsEvaluationInACircuit) {
       x.push_back(k * 0.5);
       y.push_back((step + 1) * x.back() * x.back() + 1.0);
     }
-    d.ws.parts[src].value[0] = MathDesk::Make({12}, {x, y});
+    d.ws.parts[src].term[0].value = MathDesk::Make({12}, {x, y});
     d.ws.parts[src].hasValue = 1;
     d.Run(fit);
-    EXPECT_NEAR(d[poly].value[2], step + 2.0, 1e-9) << step;
+    EXPECT_NEAR(d[poly].term[2].value, step + 2.0, 1e-9) << step;
   }
 }
 

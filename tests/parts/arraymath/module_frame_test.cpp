@@ -33,8 +33,8 @@ TEST(ModuleFrame, CreatesPlacesAndLaysOutFromTheRow) {
   EXPECT_STREQ(d[1].name, "Mine");
   EXPECT_EQ(d[1].terminalCount, 2);
   EXPECT_EQ(d[1].inputCount, 1);
-  EXPECT_TRUE(d[1].isInput[0]);
-  EXPECT_TRUE(d[1].isOutput[1]);
+  EXPECT_TRUE(d[1].term[0].isInput);
+  EXPECT_TRUE(d[1].term[1].isOutput);
   // Geometry in window coordinates: pins at (0, +30) and (0, -30).
   d.ws.hScroll = d.ws.vScroll = 0;
   MatrixInverterLayout(d.win(), 0);
@@ -72,43 +72,43 @@ TEST(ModuleFrame, PropagatesThroughTheOperationAndReportsOnlyChanges) {
   d.Wire(reader, 0, i, 1);
   // Unconnected: no value, nothing computed.
   d.Run(i);
-  EXPECT_EQ(d[i].value[1], NOVALUE);
+  EXPECT_EQ(d[i].term[1].value, NOVALUE);
   EXPECT_EQ(d[i].arraySlots[0], 0.0);
   const int src = d.AddSource(MathDesk::Make({2, 2}, {{4, 2, 7, 6}}));
   d.Wire(i, 0, src);
   d.Run(i);
-  ASSERT_TRUE(IsArray(d[i].value[1]));
-  EXPECT_EQ(d[i].value[1], d[i].arraySlots[0]);
+  ASSERT_TRUE(IsArray(d[i].term[1].value));
+  EXPECT_EQ(d[i].term[1].value, d[i].arraySlots[0]);
   EXPECT_TRUE(d[i].hasValue);
-  EXPECT_TRUE(IsArray(d[reader].value[1]));  // the reader was settled
-  const std::vector<double> inv = MathDesk::Cells(d[i].value[1]);
+  EXPECT_TRUE(IsArray(d[reader].term[1].value));  // the reader was settled
+  const std::vector<double> inv = MathDesk::Cells(d[i].term[1].value);
   const double want[4] = {0.6, -0.2, -0.7, 0.4};
   for (int k = 0; k < 4; ++k) EXPECT_NEAR(inv[k], want[k], 1e-15);
   // Unchanged inputs: no change reported, nobody marked.
-  d[reader].value[1] = 0.0;
+  d[reader].term[1].value = 0.0;
   d.Run(i);
-  EXPECT_EQ(d[reader].value[1], 0.0);
+  EXPECT_EQ(d[reader].term[1].value, 0.0);
   // A failure: no value, the arrays freed; a later success makes a new array.
-  const double first = d[i].value[1];
+  const double first = d[i].term[1].value;
   d.Set(i, 0, MathDesk::Make({2, 2}, {{1, 2, 2, 4}}));  // singular
   d.Run(i);
-  EXPECT_EQ(d[i].value[1], NOVALUE);
+  EXPECT_EQ(d[i].term[1].value, NOVALUE);
   EXPECT_FALSE(d[i].hasValue);
   EXPECT_FALSE(IsArray(first));
   d.Set(i, 0, MathDesk::Make({2, 3}, {{1, 2, 3, 4, 5, 6}}));  // not square
   d.Run(i);
-  EXPECT_EQ(d[i].value[1], NOVALUE);
+  EXPECT_EQ(d[i].term[1].value, NOVALUE);
   d.Set(i, 0, MathDesk::Make({2, 2}, {{4, 2, 7, 6}}));
   d.Run(i);
-  EXPECT_TRUE(IsArray(d[i].value[1]));
-  EXPECT_NE(d[i].value[1], first);
+  EXPECT_TRUE(IsArray(d[i].term[1].value));
+  EXPECT_NE(d[i].term[1].value, first);
 }
 
 TEST(ModuleFrame, AResetFreesTheArraysOfPartsNoSourceReaches) {
   MathDesk d;
   const int i = d.Place(ARRAYINVERTER_TYPE, {{0, MathDesk::Make({2, 2}, {{4, 2, 7, 6}})}});
   d.Run(i);
-  const double made = d[i].value[1];
+  const double made = d[i].term[1].value;
   ASSERT_TRUE(IsArray(made));
   d.Unset(i, 0);  // the driver no longer reports a value
   ResetAllParts(d.win(), d.ws.parts, d.ws.partCount, 1);
@@ -151,8 +151,8 @@ TEST(MatrixParts, MultiplyAndInvertMatchNumpy) {
       "b = np.reshape([1,0,2,-1,3,1,0,2,5,1,1,1], (3,4), order='F')\n"
       "print(*np.ravel(np.linalg.inv(a), order='F'), *np.ravel(a @ b, order='F'))\n");
   ASSERT_EQ(want.size(), 21u);
-  const std::vector<double> gotInv = MathDesk::Cells(d[inv].value[1]);
-  const std::vector<double> gotMul = MathDesk::Cells(d[mul].value[0]);
+  const std::vector<double> gotInv = MathDesk::Cells(d[inv].term[1].value);
+  const std::vector<double> gotMul = MathDesk::Cells(d[mul].term[0].value);
   ASSERT_EQ(gotInv.size(), 9u);
   ASSERT_EQ(gotMul.size(), 12u);
   for (int k = 0; k < 9; ++k) EXPECT_NEAR(gotInv[k], want[k], 1e-12) << k;
@@ -160,7 +160,7 @@ TEST(MatrixParts, MultiplyAndInvertMatchNumpy) {
   // Either operand missing: no value.
   d.Unset(mul, 2);
   d.Run(mul);
-  EXPECT_EQ(d[mul].value[0], NOVALUE);
+  EXPECT_EQ(d[mul].term[0].value, NOVALUE);
 }
 
 TEST(MatrixParts, OuterProductModesAndChangesOnly) {
@@ -170,24 +170,24 @@ TEST(MatrixParts, OuterProductModesAndChangesOnly) {
   const int reader = d.Place(ARRAYINVERTER_TYPE);
   d.Wire(reader, 0, i, 2);
   d.Run(i);
-  ASSERT_TRUE(IsArray(d[i].value[2]));
-  EXPECT_EQ(ArrayElementCount(d[i].value[2]), 12);
-  EXPECT_EQ(MathDesk::Cells(d[i].value[2])[4], 2 * 20);
+  ASSERT_TRUE(IsArray(d[i].term[2].value));
+  EXPECT_EQ(ArrayElementCount(d[i].term[2].value), 12);
+  EXPECT_EQ(MathDesk::Cells(d[i].term[2].value)[4], 2 * 20);
   // An unchanged result is not reported again (no reader woken).
-  d[reader].value[0] = 1.0;
+  d[reader].term[0].value = 1.0;
   d.Run(i);
-  EXPECT_EQ(d[reader].value[0], 1.0);
+  EXPECT_EQ(d[reader].term[0].value, 1.0);
   // OK with a new operation recomputes at once.
   xvt_test_script_dialog(8873, XvtDlgScript().Choose(21, 1).Press(12));
   EXPECT_NE(ArrayOuterProductDialog(d.win(), i), 0);
   EXPECT_EQ(d[i].choice, 1);
-  EXPECT_EQ(MathDesk::Cells(d[i].value[2])[4], 2 + 20);
+  EXPECT_EQ(MathDesk::Cells(d[i].term[2].value)[4], 2 + 20);
   // B lost: no value, arrays freed, the readers told.
   d.Unset(i, 1);
   d.Run(i);
-  EXPECT_EQ(d[i].value[2], NOVALUE);
+  EXPECT_EQ(d[i].term[2].value, NOVALUE);
   EXPECT_EQ(d[i].arraySlots[0], 0.0);
-  EXPECT_EQ(d[reader].value[0], NOVALUE);
+  EXPECT_EQ(d[reader].term[0].value, NOVALUE);
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ struct MotorDesk : MathDesk {
   void Tick(double dt, int n = 1) {
     for (int k = 0; k < n; ++k) AdvanceParts(win(), &ws, ws.parts, ws.partCount, dt);
   }
-  std::vector<double> XCoils() { return {motor().value[14], motor().value[15], motor().value[16], motor().value[17]}; }
+  std::vector<double> XCoils() { return {motor().term[14].value, motor().term[15].value, motor().term[16].value, motor().term[17].value}; }
 };
 
 TEST(ArrayMotorDrive, MovesInAStraightLineOneStepPerTickAtMost) {
@@ -41,26 +41,26 @@ TEST(ArrayMotorDrive, MovesInAStraightLineOneStepPerTickAtMost) {
   d.In(kGoY, 100);
   d.In(kSpeed, 100);
   d.Pulse(kGoNow);
-  EXPECT_EQ(d.motor().value[kDone], 5.0 * 0);  // not there yet
+  EXPECT_EQ(d.motor().term[kDone].value, 5.0 * 0);  // not there yet
   d.Tick(0.05);
-  EXPECT_DOUBLE_EQ(d.motor().value[kXPos], 1.0);
-  EXPECT_DOUBLE_EQ(d.motor().value[kYPos], 0.25);
-  EXPECT_DOUBLE_EQ(d.motor().value[kXSpeed], 1.0);
-  EXPECT_DOUBLE_EQ(d.motor().value[kYSpeed], 0.25);
+  EXPECT_DOUBLE_EQ(d.motor().term[kXPos].value, 1.0);
+  EXPECT_DOUBLE_EQ(d.motor().term[kYPos].value, 0.25);
+  EXPECT_DOUBLE_EQ(d.motor().term[kXSpeed].value, 1.0);
+  EXPECT_DOUBLE_EQ(d.motor().term[kYSpeed].value, 0.25);
   d.Tick(0.05, 399);
-  EXPECT_DOUBLE_EQ(d.motor().value[kXPos], 400.0);
-  EXPECT_DOUBLE_EQ(d.motor().value[kYPos], 100.0);
+  EXPECT_DOUBLE_EQ(d.motor().term[kXPos].value, 400.0);
+  EXPECT_DOUBLE_EQ(d.motor().term[kYPos].value, 100.0);
   d.Run(d.m);
-  EXPECT_EQ(d.motor().value[kDone], 5.0);
+  EXPECT_EQ(d.motor().term[kDone].value, 5.0);
   // Pause at 5.0 holds; at exactly 2.0 it does not.
   d.In(kGoX, 390);
   d.Pulse(kGoNow);
   d.In(kPause, 5.0);
   d.Tick(0.05);
-  EXPECT_DOUBLE_EQ(d.motor().value[kXPos], 400.0);
+  EXPECT_DOUBLE_EQ(d.motor().term[kXPos].value, 400.0);
   d.In(kPause, 2.0);
   d.Tick(0.05);
-  EXPECT_DOUBLE_EQ(d.motor().value[kXPos], 399.0);
+  EXPECT_DOUBLE_EQ(d.motor().term[kXPos].value, 399.0);
 }
 
 TEST(ArrayMotorDrive, CoilsRunThroughThePhases) {
@@ -88,24 +88,24 @@ TEST(ArrayMotorDrive, WalksThePathLegsAndEndsWithDone) {
   d.Wire(d.m, kArray, d.AddSource(MathDesk::Make({3}, {{2, 2, 0}, {0, 3, 3}})));
   d.In(kSpeed, 100);
   d.Pulse(kRestart);
-  EXPECT_EQ(d.motor().value[kLeg], 0.0);
+  EXPECT_EQ(d.motor().term[kLeg].value, 0.0);
   std::vector<double> legs;
-  for (int t = 0; t < 40 && d.motor().value[kDone] != 5.0; ++t) {
+  for (int t = 0; t < 40 && d.motor().term[kDone].value != 5.0; ++t) {
     d.Tick(0.05);
-    if (legs.empty() || legs.back() != d.motor().value[kLeg]) legs.push_back(d.motor().value[kLeg]);
+    if (legs.empty() || legs.back() != d.motor().term[kLeg].value) legs.push_back(d.motor().term[kLeg].value);
   }
   EXPECT_EQ(legs, (std::vector<double>{0, 1, 2, 3}));
-  EXPECT_EQ(d.motor().value[kDone], 5.0);
-  EXPECT_DOUBLE_EQ(d.motor().value[kXPos], 0.0);
-  EXPECT_DOUBLE_EQ(d.motor().value[kYPos], 3.0);
+  EXPECT_EQ(d.motor().term[kDone].value, 5.0);
+  EXPECT_DOUBLE_EQ(d.motor().term[kXPos].value, 0.0);
+  EXPECT_DOUBLE_EQ(d.motor().term[kYPos].value, 3.0);
   // A Go To Now edge ends the path: after arrival no further leg.
   d.Pulse(kRestart);
   d.In(kGoX, 1);
   d.In(kGoY, 1);
   d.Pulse(kGoNow);
   d.Tick(0.05, 10);
-  EXPECT_EQ(d.motor().value[kDone], 5.0);
-  EXPECT_DOUBLE_EQ(d.motor().value[kXPos], 1.0);
+  EXPECT_EQ(d.motor().term[kDone].value, 5.0);
+  EXPECT_DOUBLE_EQ(d.motor().term[kXPos].value, 1.0);
 }
 
 TEST(ArrayMotorDrive, RampsStartSlowAndLinearRampingNeverStalls) {
@@ -116,20 +116,20 @@ TEST(ArrayMotorDrive, RampsStartSlowAndLinearRampingNeverStalls) {
   d.In(kSpeed, 100);
   d.Pulse(kRestart);
   d.Tick(0.05);
-  EXPECT_NEAR(d.motor().value[kXSpeed], 0.1, 1e-12);
+  EXPECT_NEAR(d.motor().term[kXSpeed].value, 0.1, 1e-12);
   // Linear Ramping down a leg: the factor never drops below 0.01, so the
   // axis keeps moving towards its target and arrives.
   d.motor().choice2 = 2;
   d.motor().shorts[1] = 3;
   d.Pulse(kRestart);
-  double last = d.motor().value[kXPos];
-  for (int t = 0; t < 3000 && d.motor().value[kDone] != 5.0; ++t) {
+  double last = d.motor().term[kXPos].value;
+  for (int t = 0; t < 3000 && d.motor().term[kDone].value != 5.0; ++t) {
     d.Tick(0.05);
-    EXPECT_GE(d.motor().value[kXPos], last);
-    EXPECT_GE(d.motor().value[kXSpeed], 0.0);
-    last = d.motor().value[kXPos];
+    EXPECT_GE(d.motor().term[kXPos].value, last);
+    EXPECT_GE(d.motor().term[kXSpeed].value, 0.0);
+    last = d.motor().term[kXPos].value;
   }
-  EXPECT_EQ(d.motor().value[kDone], 5.0);
+  EXPECT_EQ(d.motor().term[kDone].value, 5.0);
 }
 
 TEST(ArrayMotorDrive, DialogClampsAndWritesItsKeys) {

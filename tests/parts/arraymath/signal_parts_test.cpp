@@ -26,15 +26,15 @@ TEST(ArraySignalParts, FftThereAndBackThroughACircuit) {
   d.Wire(fwd, 0, src);
   d.Wire(back, 0, fwd, 1);
   d.Run(fwd);
-  ASSERT_TRUE(IsArray(d[fwd].value[1]));
-  ASSERT_TRUE(IsArray(d[back].value[1]));  // settled through the wire
-  const std::vector<double> again = MathDesk::Cells(d[back].value[1]);
+  ASSERT_TRUE(IsArray(d[fwd].term[1].value));
+  ASSERT_TRUE(IsArray(d[back].term[1].value));  // settled through the wire
+  const std::vector<double> again = MathDesk::Cells(d[back].term[1].value);
   ASSERT_EQ(again.size(), 64u);
   for (int k = 0; k < 64; ++k) EXPECT_NEAR(again[k], wave[k], 1e-5) << k;  // single precision
   // 1000 elements is no power of two.
-  d.ws.parts[src].value[0] = MathDesk::Make({1000}, {std::vector<double>(1000, 1.0)});
+  d.ws.parts[src].term[0].value = MathDesk::Make({1000}, {std::vector<double>(1000, 1.0)});
   d.Run(fwd);
-  EXPECT_EQ(d[fwd].value[1], NOVALUE);
+  EXPECT_EQ(d[fwd].term[1].value, NOVALUE);
   // The dialog's radio buttons and the key.
   xvt_test_script_dialog(8923, XvtDlgScript().Check(11, true).Press(1));
   EXPECT_NE(ArrayFftDialog(d.win(), fwd), 0);
@@ -47,27 +47,27 @@ TEST(ArraySignalParts, ConvolutionAndHistogramNeedTheirInputs) {
   const double a = MathDesk::Make({8}, {{0, 0, 0, 1, 0, 0, 0, 0}});
   const int conv = d.Place(ARRAYCONVOLUTION_TYPE, {{1, a}});
   d.Run(conv);
-  EXPECT_EQ(d[conv].value[0], NOVALUE);  // the second input is not connected
+  EXPECT_EQ(d[conv].term[0].value, NOVALUE);  // the second input is not connected
   d.Wire(conv, 2, d.AddSource(MathDesk::Make({8}, {{1, 2, 3, 4, 5, 6, 7, 8}})));
   d.Run(conv);
-  EXPECT_TRUE(IsArray(d[conv].value[0]));
+  EXPECT_TRUE(IsArray(d[conv].term[0].value));
   xvt_test_script_dialog(2077, XvtDlgScript().Check(22, true).Press(11));
   EXPECT_NE(ArrayConvolutionDialog(d.win(), conv), 0);
   EXPECT_EQ(d[conv].choice, 1);
   // Histogram: a number on the ranges input is the interval width.
   const int h = d.Place(ARRAYHISTOGRAM_TYPE, {{2, MathDesk::Make({6}, {{0.5, 1.5, 1.7, 2.2, 2.4, 2.9}})}, {1, 1.0}});
   d.Run(h);
-  ASSERT_TRUE(IsArray(d[h].value[0]));
-  const std::vector<double> counts = MathDesk::Cells(d[h].value[0]);
+  ASSERT_TRUE(IsArray(d[h].term[0].value));
+  const std::vector<double> counts = MathDesk::Cells(d[h].term[0].value);
   double total = 0;
   for (double c : counts) total += c;
   EXPECT_EQ(total, 6);
   // Without data the ranges input is not read.
   d.Unset(h, 2);
-  d[h].value[1] = 123.0;
+  d[h].term[1].value = 123.0;
   d.Run(h);
-  EXPECT_EQ(d[h].value[0], NOVALUE);
-  EXPECT_EQ(d[h].value[1], 123.0);
+  EXPECT_EQ(d[h].term[0].value, NOVALUE);
+  EXPECT_EQ(d[h].term[1].value, 123.0);
 }
 
 TEST(ArraySignalParts, LinearFilterKernelsAndChanges) {
@@ -98,26 +98,26 @@ TEST(ArraySignalParts, LinearFilterKernelsAndChanges) {
   // Boxcar of 3: the spike spreads to its neighbours.
   d[f].choice2 = 3;
   d.Run(f);
-  EXPECT_EQ(MathDesk::Cells(d[f].value[2]), (std::vector<double>{0, 1, 1, 1, 0}));
+  EXPECT_EQ(MathDesk::Cells(d[f].term[2].value), (std::vector<double>{0, 1, 1, 1, 0}));
   // Unchanged: not reported again.
-  d[reader].value[0] = 7.0;
+  d[reader].term[0].value = 7.0;
   d.Run(f);
-  EXPECT_EQ(d[reader].value[0], 7.0);
+  EXPECT_EQ(d[reader].term[0].value, 7.0);
   // A coefficient array on its input: the built-in kernel stays as it is.
   d.Wire(f, 1, d.AddSource(MathDesk::Make({1}, {{2.0}})));
   d[f].choice = 1;
   d.Run(f);
-  EXPECT_EQ(MathDesk::Cells(d[f].value[2]), (std::vector<double>{0, 0, 6, 0, 0}));
+  EXPECT_EQ(MathDesk::Cells(d[f].term[2].value), (std::vector<double>{0, 0, 6, 0, 0}));
   EXPECT_NEAR(d[f].doubles[0], 1 / 3.0, 1e-15);
   // The array input lost: 0.0 shown, no value, the readers told once.
   d.Unset(f, 0);
   d.Run(f);
-  EXPECT_EQ(d[f].value[2], 0.0);
+  EXPECT_EQ(d[f].term[2].value, 0.0);
   EXPECT_FALSE(d[f].hasValue);
-  EXPECT_EQ(d[reader].value[0], NOVALUE);
-  d[reader].value[0] = 7.0;
+  EXPECT_EQ(d[reader].term[0].value, NOVALUE);
+  d[reader].term[0].value = 7.0;
   d.Run(f);
-  EXPECT_EQ(d[reader].value[0], 7.0);
+  EXPECT_EQ(d[reader].term[0].value, 7.0);
   // The dialog's list and width field.
   xvt_test_script_dialog(5187, XvtDlgScript().Choose(11, 3).Text(21, "7").Key(K_ENTER));
   EXPECT_NE(ArrayLinearFilterDialog(d.win(), f), 0);

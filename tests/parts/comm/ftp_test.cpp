@@ -157,8 +157,8 @@ TEST(FtpTransfer, ThePartFetchesOnARisingStrobe) {
   d.Run(i);
   d.Set(i, 0, 5.0);
   d.Run(i);
-  EXPECT_EQ(d[i].value[2], 5.0);
-  EXPECT_EQ(d[i].value[1], 0.0);
+  EXPECT_EQ(d[i].term[2].value, 5.0);
+  EXPECT_EQ(d[i].term[1].value, 0.0);
   EXPECT_EQ(ReadAll(d.folder.path() / "fetched.dat"), "payload");
   // A wrong password: Error, and Done back to 0.0.
   std::snprintf(d[i].text2, PART_TEXT_SIZE, "user\twrong");
@@ -166,8 +166,8 @@ TEST(FtpTransfer, ThePartFetchesOnARisingStrobe) {
   d.Run(i);
   d.Set(i, 0, 5.0);
   d.Run(i);
-  EXPECT_EQ(d[i].value[1], 5.0);
-  EXPECT_EQ(d[i].value[2], 0.0);
+  EXPECT_EQ(d[i].term[1].value, 5.0);
+  EXPECT_EQ(d[i].term[2].value, 0.0);
   // An empty remote field moves the local name up: refused before the network.
   std::snprintf(d[i].name, PART_TEXT_SIZE, "127.0.0.1\t\tfetched.dat");
   std::snprintf(d[i].text2, PART_TEXT_SIZE, "user\tsecret");
@@ -175,7 +175,7 @@ TEST(FtpTransfer, ThePartFetchesOnARisingStrobe) {
   d.Run(i);
   d.Set(i, 0, 5.0);
   d.Run(i);
-  EXPECT_EQ(d[i].value[1], 5.0);
+  EXPECT_EQ(d[i].term[1].value, 5.0);
 }
 
 // A server of our own for the replies a real one rarely sends: a multi-line

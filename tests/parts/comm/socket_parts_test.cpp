@@ -51,28 +51,28 @@ TEST(SocketParts, ConnectExchangeInEveryModeThenDisconnect) {
   SocketDesk d;
   d.Build(peer.port(), "127.0.0.1", "NUM", 0);
   d.Level(d.connect, 5.0);
-  EXPECT_EQ(d[d.connect].value[2], 5.0);
-  EXPECT_EQ(d[d.connect].value[1], 0.0);
-  EXPECT_GE(d[d.connect].value[3], 1.0);
+  EXPECT_EQ(d[d.connect].term[2].value, 5.0);
+  EXPECT_EQ(d[d.connect].term[1].value, 0.0);
+  EXPECT_GE(d[d.connect].term[3].value, 1.0);
   EXPECT_EQ(SocketOpenCount(), 1);
 
   d.Strobe();
-  EXPECT_EQ(d[d.client].value[4], 42.5);
-  EXPECT_EQ(d[d.client].value[3], 5.0);
-  EXPECT_EQ(d[d.client].value[2], 0.0);
+  EXPECT_EQ(d[d.client].term[4].value, 42.5);
+  EXPECT_EQ(d[d.client].term[3].value, 5.0);
+  EXPECT_EQ(d[d.client].term[2].value, 0.0);
 
   std::snprintf(d[d.client].name, PART_TEXT_SIZE, "TXT");
   d[d.client].choice = 1;
   d.Strobe();
   int t = -1;
-  ASSERT_TRUE(ArrayFind(d[d.client].value[4], &t));
+  ASSERT_TRUE(ArrayFind(d[d.client].term[4].value, &t));
   EXPECT_EQ(ArrayTypeCodeAt(t, 0), 't');  // 20 characters need Text 32
   EXPECT_STREQ(ArrayTextCell(t, 0, 0), "twenty characters!!\n");
 
   std::snprintf(d[d.client].name, PART_TEXT_SIZE, "ARR");
   d[d.client].choice = 2;
   d.Strobe();
-  EXPECT_EQ(MathDesk::Cells(d[d.client].value[4]), (std::vector<double>{1.0, 2.0, 3.0}));
+  EXPECT_EQ(MathDesk::Cells(d[d.client].term[4].value), (std::vector<double>{1.0, 2.0, 3.0}));
 
   // The Command input's text follows the command text.
   std::snprintf(d[d.client].name, PART_TEXT_SIZE, "GET");
@@ -81,7 +81,7 @@ TEST(SocketParts, ConnectExchangeInEveryModeThenDisconnect) {
   std::snprintf(ArrayTextCell(x, 0, 0), 16, "X");
   d.Wire(d.client, 1, d.AddSource(ArrayRecordAt(x).id));
   d.Strobe();
-  EXPECT_EQ(MathDesk::Cells(d[d.client].value[4]), (std::vector<double>{0.0, 5.0}));
+  EXPECT_EQ(MathDesk::Cells(d[d.client].term[4].value), (std::vector<double>{0.0, 5.0}));
   EXPECT_NE(peer.received().find("GETX\n"), std::string::npos);
 
   // Holding Strobe high sends nothing more.
@@ -90,9 +90,9 @@ TEST(SocketParts, ConnectExchangeInEveryModeThenDisconnect) {
   EXPECT_EQ(peer.received().size(), sent);
 
   d.Level(d.connect, 0.0);
-  EXPECT_EQ(d[d.connect].value[1], 0.0);
-  EXPECT_EQ(d[d.connect].value[2], 0.0);
-  EXPECT_EQ(d[d.connect].value[3], 0.0);
+  EXPECT_EQ(d[d.connect].term[1].value, 0.0);
+  EXPECT_EQ(d[d.connect].term[2].value, 0.0);
+  EXPECT_EQ(d[d.connect].term[3].value, 0.0);
   EXPECT_EQ(SocketOpenCount(), 0);
 }
 
@@ -101,22 +101,22 @@ TEST(SocketParts, FailuresAreReportedOnTheOutputs) {
   SocketDesk d;
   d.Build(vxtest::ClosedPort(), "127.0.0.1", "PING", 0);
   d.Level(d.connect, 5.0);  // refused
-  EXPECT_EQ(d[d.connect].value[1], 5.0);
-  EXPECT_EQ(d[d.connect].value[2], 0.0);
-  EXPECT_EQ(d[d.connect].value[3], 0.0);
+  EXPECT_EQ(d[d.connect].term[1].value, 5.0);
+  EXPECT_EQ(d[d.connect].term[2].value, 0.0);
+  EXPECT_EQ(d[d.connect].term[3].value, 0.0);
   // No connection on the socket input: Error, nothing else.
   d.Strobe();
-  EXPECT_EQ(d[d.client].value[2], 5.0);
-  EXPECT_EQ(d[d.client].value[3], 0.0);
-  EXPECT_EQ(d[d.client].value[4], 0.0);
+  EXPECT_EQ(d[d.client].term[2].value, 5.0);
+  EXPECT_EQ(d[d.client].term[3].value, 0.0);
+  EXPECT_EQ(d[d.client].term[4].value, 0.0);
 
   // An empty host ignores the edge.
   SocketDesk e;
   e.Build(vxtest::ClosedPort(), "", "PING", 0);
-  e[e.connect].value[1] = 7.0;
+  e[e.connect].term[1].value = 7.0;
   e[e.connect].hasValue = 1;
   e.Level(e.connect, 5.0);
-  EXPECT_EQ(e[e.connect].value[1], 7.0);
+  EXPECT_EQ(e[e.connect].term[1].value, 7.0);
 
   // A peer that never answers: Done with a zero Response after the deadline.
   PeerServer silent([](const std::string&) { return std::string(); });
@@ -124,8 +124,8 @@ TEST(SocketParts, FailuresAreReportedOnTheOutputs) {
   f.Build(silent.port(), "127.0.0.1", "PING", 0);
   f.Level(f.connect, 5.0);
   f.Strobe();
-  EXPECT_EQ(f[f.client].value[3], 5.0);
-  EXPECT_EQ(f[f.client].value[4], 0.0);
+  EXPECT_EQ(f[f.client].term[3].value, 5.0);
+  EXPECT_EQ(f[f.client].term[4].value, 0.0);
 }
 
 TEST(SocketParts, DeletingTheConnectPartClosesItsConnection) {

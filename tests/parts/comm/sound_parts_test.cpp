@@ -202,17 +202,17 @@ TEST(SoundReader, ReadsNumberedFilesAndFreesItsArrayOnFailure) {
   std::system("sox -n -r 11025 -b 16 -c 2 sound3.wav synth 0.01 sine 300 2>/dev/null");
   d.Wire(d.part, 1, d.AddSource(3.0));
   d.Read();
-  EXPECT_TRUE(IsArray(d[d.part].value[2]));
-  EXPECT_EQ(d[d.part].value[3], 2.0);
-  EXPECT_EQ(d[d.part].value[4], 11025.0);
+  EXPECT_TRUE(IsArray(d[d.part].term[2].value));
+  EXPECT_EQ(d[d.part].term[3].value, 2.0);
+  EXPECT_EQ(d[d.part].term[4].value, 11025.0);
   int t = -1;
-  ASSERT_TRUE(ArrayFind(d[d.part].value[2], &t));
+  ASSERT_TRUE(ArrayFind(d[d.part].term[2].value, &t));
   EXPECT_EQ(ArrayElementCountAt(t), 110);
   EXPECT_EQ(ArrayTypeCodeAt(t, 1), 'S');
   d.Set(d.part, 1, 4.0);
   d.Read();
-  EXPECT_EQ(d[d.part].value[2], NOVALUE);
-  EXPECT_EQ(d[d.part].value[3], 0.0);
+  EXPECT_EQ(d[d.part].term[2].value, NOVALUE);
+  EXPECT_EQ(d[d.part].term[3].value, 0.0);
   EXPECT_EQ(d[d.part].arraySlots[0], 0.0);
 }
 
@@ -239,17 +239,17 @@ TEST(AudioCapture, RecordsFromTheNullDeviceAndIgnoresBadSettings) {
   d.Set(i, 1, 2.0);  // exactly 2.0 counts as high here
   d.Run(i);
   int t = -1;
-  ASSERT_TRUE(ArrayFind(d[i].value[0], &t));
+  ASSERT_TRUE(ArrayFind(d[i].term[0].value, &t));
   EXPECT_EQ(ArrayElementCountAt(t), 8000);
   EXPECT_EQ(ArrayTypeCodeAt(t, 0), 'S');
-  const double id = d[i].value[0];
+  const double id = d[i].term[0].value;
   for (double rate : {9.0, 160001.0}) {
     d.Set(i, 1, 0.0);
     d.Run(i);
     d.Set(i, 2, rate);
     d.Set(i, 1, 5.0);
     d.Run(i);
-    EXPECT_EQ(d[i].value[0], id);
+    EXPECT_EQ(d[i].term[0].value, id);
   }
   d.Set(i, 1, 0.0);
   d.Run(i);
@@ -257,7 +257,7 @@ TEST(AudioCapture, RecordsFromTheNullDeviceAndIgnoresBadSettings) {
   d.Set(i, 3, 0.5);
   d.Set(i, 1, 5.0);
   d.Run(i);
-  EXPECT_EQ(d[i].value[0], id);
+  EXPECT_EQ(d[i].term[0].value, id);
 }
 
 TEST(AudioCapture, NoDeviceGivesZeroAndTheCircuitGoesOn) {
@@ -266,7 +266,7 @@ TEST(AudioCapture, NoDeviceGivesZeroAndTheCircuitGoesOn) {
   d.Run(i);
   d.Set(i, 1, 5.0);
   d.Run(i);
-  EXPECT_EQ(d[i].value[0], 0.0);
+  EXPECT_EQ(d[i].term[0].value, 0.0);
   xvt_test_script_dialog(3736, XvtDlgScript().Choose(21, 0).Press(1));
   EXPECT_TRUE(PartClassOf(AUDIOCAPTURE_TYPE).Dialog(d.win(), i));
   EXPECT_EQ(d[i].choice, 0);
@@ -321,7 +321,7 @@ TEST(SerialCommunications, KeepsItsSettingsAndCarriesNoValue) {
   const int i = d.Place(SERIALCOMMUNICATION_TYPE, {{1, 0.0}, {2, 0.0}, {3, 1.0}});
   d.Run(i);
   EXPECT_EQ(d[i].hasValue, 1);
-  EXPECT_EQ(d[i].value[0], NOVALUE);
+  EXPECT_EQ(d[i].term[0].value, NOVALUE);
   xvt_test_script_dialog(2678, XvtDlgScript().Choose(21, 2).Choose(31, 7).Press(11));
   EXPECT_TRUE(PartClassOf(SERIALCOMMUNICATION_TYPE).Dialog(d.win(), i));
   EXPECT_EQ(d[i].choice, 2);

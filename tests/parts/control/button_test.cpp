@@ -111,7 +111,7 @@ TEST_F(Button, UnconnectedOrInnerButtonsOnlyFollow) {
   inner.Link(1, 0, src);
   ButtonPropagate(win, inner.data(), inner.count(), 1);
   EXPECT_EQ(inner[1].hasValue, 1);
-  EXPECT_EQ(inner[1].value[0], 5.0);
+  EXPECT_EQ(inner[1].term[0].value, 5.0);
   EXPECT_EQ(ws.running, 0);
 }
 

@@ -26,12 +26,12 @@ struct Maker {
     for (int k = 0; k < 3; ++k) src[k] = d.AddSource(0.0);
   }
   void Connect(int pin, double v) {
-    d[src[pin]].value[0] = v;
+    d[src[pin]].term[0].value = v;
     d.Wire(part, pin, src[pin]);
   }
   double Eval() {
     ColorMakerPropagate(nullptr, d.ws.parts, d.ws.partCount, part);
-    return d[part].value[3];
+    return d[part].term[3].value;
   }
 };
 

@@ -69,7 +69,7 @@ TEST_F(Constant, NamedValueFromTheList) {
   xvt_test_script_dialog(440, XvtDlgScript().Text(21, "Empty Array Value").Press(1));
   EXPECT_EQ(ConstantDialog(win, k), 1);
   Rebuild();
-  EXPECT_EQ(P(k).value[0], NOVALUE);
+  EXPECT_EQ(P(k).term[0].value, NOVALUE);
   EXPECT_FALSE(P(k).hasValue);
 
   xvt_test_script_dialog(440, XvtDlgScript().Text(21, "12abc").Press(1));
@@ -169,7 +169,7 @@ TEST_F(Constant, TurningSnapsToAHundredthOfATurn) {
   // A quarter turn clockwise (pointer to the right): + 0.025 with the turn 0.1.
   ConstantMouse(win, k, PNT{200, 260});
   EXPECT_NEAR(P(k).setting, 1.025, 1e-12);
-  EXPECT_EQ(P(k).value[0], P(k).setting);
+  EXPECT_EQ(P(k).term[0].value, P(k).setting);
   // Every drag leaves a whole multiple of turn / 100.
   for (PNT p : {PNT{173, 241}, PNT{231, 188}, PNT{150, 199}, PNT{199, 151}}) {
     ConstantMouse(win, k, p);

@@ -74,8 +74,8 @@ TEST(ControlFile, SavedAndReloadedPartsKeepSettingsAndPictures) {
     EXPECT_EQ(0, std::memcmp(a.doubles, b.doubles, sizeof a.doubles));
     EXPECT_EQ(0, std::memcmp(a.colors, b.colors, sizeof a.colors));
     for (int k = 0; k < a.terminalCount; ++k) {
-      EXPECT_EQ(a.isInput[k], b.isInput[k]) << k;
-      EXPECT_EQ(a.isOutput[k], b.isOutput[k]) << k;
+      EXPECT_EQ(a.term[k].isInput, b.term[k].isInput) << k;
+      EXPECT_EQ(a.term[k].isOutput, b.term[k].isOutput) << k;
     }
   }
   // The Selector's input count comes back from its terminals.

@@ -59,7 +59,7 @@ struct Pointer {
     d.Wire(part, 2, clock);
   }
   size_t Clock(double v) {
-    d[clock].value[0] = v;
+    d[clock].term[0].value = v;
     CursorControlPropagate(nullptr, d.ws.parts, d.ws.partCount, part);
     return SyntheticInputRecord().size();
   }
@@ -102,7 +102,7 @@ TEST(CursorControl, UnconnectedInputsStopTheEvaluation) {
   q.d.Wire(q.part, 1, q.y);
   q.d.Wire(q.part, 2, q.clock);
   EXPECT_EQ(q.Clock(5.0), 0u);
-  EXPECT_EQ(q.d[q.part].value[1], 0.0);  // X missing: Y is not even read
+  EXPECT_EQ(q.d[q.part].term[1].value, 0.0);  // X missing: Y is not even read
 }
 
 TEST(CursorControl, DialogSetsClicksAndText) {
@@ -123,7 +123,7 @@ TEST(CursorControl, DialogSetsClicksAndText) {
 TEST(CursorControl, Golden) {
   Pointer p;
   p.WireAll();
-  p.d[p.y].value[0] = 5.0;
+  p.d[p.y].term[0].value = 5.0;
   p.Clock(5.0);
   std::string why;
   EXPECT_TRUE(ControlMatchesGolden(p.d, p.part, "cursor_control", &why)) << why;

@@ -40,15 +40,15 @@ struct Rig {
     b[part].terminalCount = type == DIALOGOK_TYPE ? 3 : type == DIALOGVALUE_TYPE ? 5 : 9;
     std::snprintf(b[part].text2, sizeof b[part].text2, "%s", "100% sure?");
     for (int k = 0; k < b[part].terminalCount; ++k) {
-      b[part].isInput[k] = k < inputs;
-      b[part].isOutput[k] = k >= inputs;
+      b[part].term[k].isInput = k < inputs;
+      b[part].term[k].isOutput = k >= inputs;
     }
     for (int k = 0; k < inputs; ++k) {
       src[k] = b.Source(0.0);
       b.Link(part, k, src[k]);
     }
   }
-  void Set(int pin, double v) { b[src[pin]].value[0] = v; }
+  void Set(int pin, double v) { b[src[pin]].term[0].value = v; }
   void Now(double v) {
     Set(0, v);
     PropagatePart(NULL_WIN, b.data(), b.count(), part);
@@ -80,7 +80,7 @@ TEST_F(DialogParts, OkFiresOnlyOnAClearRise) {
     EXPECT_EQ(xvt_test_messages().size(), shown) << s.now;
   }
   EXPECT_TRUE(r.P().hasValue);
-  EXPECT_EQ(r.P().value[2], 0.0);
+  EXPECT_EQ(r.P().term[2].value, 0.0);
   EXPECT_EQ(xvt_test_last_message(XVT_MSG_MESSAGE), "100% sure?");
 }
 
@@ -124,12 +124,12 @@ TEST_F(DialogParts, ValueAnswers) {
     Rig r(DIALOGVALUE_TYPE);
     r.Now(0);  // the first evaluation publishes 0.0
     EXPECT_TRUE(r.P().hasValue);
-    EXPECT_EQ(r.P().value[3], 0.0);
+    EXPECT_EQ(r.P().term[3].value, 0.0);
     r.Set(2, 4.25);
     xvt_test_script_dialog(ENTER_VALUE_RESOURCE, c.script);
     r.Now(5);
-    EXPECT_EQ(r.P().value[3], c.value);
-    EXPECT_EQ(r.P().value[4], c.error);
+    EXPECT_EQ(r.P().term[3].value, c.value);
+    EXPECT_EQ(r.P().term[4].value, c.error);
     const XvtDlgSnapshot& shown = xvt_test_dialogs().back();
     EXPECT_EQ(shown.title, "100% sure?");
     EXPECT_EQ(shown.Find(32)->text, "Enter Value:");
@@ -139,7 +139,7 @@ TEST_F(DialogParts, ValueAnswers) {
   r.Set(2, 4.25);
   xvt_test_script_dialog(ENTER_VALUE_RESOURCE, XvtDlgScript().Press(30));
   r.Now(5);
-  EXPECT_EQ(r.P().value[3], 4.25);
+  EXPECT_EQ(r.P().term[3].value, 4.25);
 }
 
 TEST_F(DialogParts, YesNoButtonsAndAnswers) {
@@ -167,8 +167,8 @@ TEST_F(DialogParts, YesNoButtonsAndAnswers) {
     ASSERT_EQ(xvt_test_messages().size(), 1u);
     EXPECT_EQ(xvt_test_messages()[0].text, "Open the gate?");
     EXPECT_EQ(xvt_test_messages()[0].buttons, c.buttons);
-    for (int k = 0; k < 3; ++k) EXPECT_EQ(r.P().value[5 + k], c.out[k]) << k;
-    EXPECT_EQ(r.P().value[8], 0.0);
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(r.P().term[5 + k].value, c.out[k]) << k;
+    EXPECT_EQ(r.P().term[8].value, 0.0);
   }
   double y = 1, n = 1, e = 1;
   xvt_test_push_ask_answer(127);

@@ -41,7 +41,7 @@ TEST_F(Geometry, DefaultPart) {
     EXPECT_EQ(P(k).pinRect[i].left, 300 + 61 + 40);
   }
   Rebuild();
-  EXPECT_EQ(P(k).value[3], 7.5);
+  EXPECT_EQ(P(k).term[3].value, 7.5);
   EXPECT_EQ(ButtonToType(GEOMETRY_BUTTON), GEOMETRY_TYPE);
   int variant = -1;
   EXPECT_EQ(CommandToType(419, &variant), GEOMETRY_TYPE);
@@ -58,8 +58,8 @@ TEST_F(Geometry, DraggingKnobs) {
   ASSERT_TRUE(RunModeMouseDown(win, &ws, ws.parts, Knob(k, 1)));
   EXPECT_EQ(ws.controlItem, 1);
   RunModeMouseMove(win, PNT{100, 500});
-  EXPECT_EQ(P(k).value[2], 10.0);
-  EXPECT_EQ(P(k).value[3], 10.0);
+  EXPECT_EQ(P(k).term[2].value, 10.0);
+  EXPECT_EQ(P(k).term[3].value, 10.0);
   char text[562];
   GeometryDescribe(win, k, 0, PNT{100, 500}, text, sizeof text);
   EXPECT_STREQ(text, "0) Geometry  Point 1, X = 10, Y = 10");
@@ -72,8 +72,8 @@ TEST_F(Geometry, DraggingKnobs) {
   RunModeMouseMove(win, Knob(k, 0));
   EXPECT_EQ(ws.controlItem, 0);
   RunModeMouseMove(win, PNT{250, 300 - 61});
-  EXPECT_EQ(P(k).value[0], -10.0);
-  EXPECT_EQ(P(k).value[1], 0.0);
+  EXPECT_EQ(P(k).term[0].value, -10.0);
+  EXPECT_EQ(P(k).term[1].value, 0.0);
   RunModeMouseUp(win);
   // The pointer's place in chart units, with the part's own name.
   std::snprintf(P(k).name, sizeof P(k).name, "Shape");
@@ -91,7 +91,7 @@ TEST_F(Geometry, NanThatStaysNanIsNoChange) {
   GeometryPropagate(win, ws.parts, ws.partCount, k);
   const uint64_t once = PropagateCallCount();
   EXPECT_GT(once, before);
-  EXPECT_TRUE(std::isnan(P(k).value[0]));
+  EXPECT_TRUE(std::isnan(P(k).term[0].value));
   GeometryPropagate(win, ws.parts, ws.partCount, k);
   EXPECT_EQ(PropagateCallCount(), once);
 }
@@ -128,7 +128,7 @@ TEST_F(Geometry, SmallerRangeClampsAndDropsKnobs) {
   EXPECT_EQ(P(k).terminalCount, 4);
   EXPECT_EQ(P(k).doubles[3], 4.0);  // 20/3 pulled into the range
   EXPECT_EQ(P(k).doubles[4], 0.0);
-  EXPECT_EQ(P(k).isOutput[4], 0);
+  EXPECT_EQ(P(k).term[4].isOutput, 0);
   EXPECT_EQ(P(k).pinRect[0].top, before.top);
   EXPECT_EQ(P(k).pinRect[0].left, before.left);
 }

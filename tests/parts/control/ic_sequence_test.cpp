@@ -39,7 +39,7 @@ TEST_F(IcSequence, NamesCountTheirKindAndPublishWhatIsWritten) {
   EXPECT_EQ(Out(k, 0), 0.0);
   EXPECT_EQ(Out(offset, 1), 10.0);
   // What the sequencer writes reaches the readers at once, without a window.
-  P(k).value[0] = 4.0;
+  P(k).term[0].value = 4.0;
   IcSequenceIndexTickPropagate(NULL_WIN, ws.parts, ws.partCount, k);
   EXPECT_EQ(Out(offset, 1), 14.0);
 }

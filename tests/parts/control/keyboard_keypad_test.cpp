@@ -20,7 +20,7 @@ class Keys : public AppWindowTest {
   void Type(const char* keys) {
     for (const char* c = keys; *c; ++c) xvt_test_send_char(win, *c);
   }
-  double Out(int i, int pin) { return P(i).value[pin]; }
+  double Out(int i, int pin) { return P(i).term[pin].value; }
 };
 
 TEST_F(Keys, KeyboardPutsTheCodeOnItsOutputs) {
@@ -132,7 +132,7 @@ TEST_F(Keys, KeypadDialogKeepsFieldsAndTheConnectedTerminal) {
   EXPECT_EQ(P(k).choice, 0);
   EXPECT_EQ(P(k).pinRect[0].top, before.top);
   EXPECT_EQ(KeypadField(P(k), 3), "4");
-  EXPECT_EQ(P(k).isOutput[2], 0);
+  EXPECT_EQ(P(k).term[2].isOutput, 0);
   EXPECT_NE(folder_.ReadFile("userset.dat").find("KEYPAD_OUTPUTS = 2"), std::string::npos);
   const XvtDlgSnapshot& snap = xvt_test_dialogs().back();
   EXPECT_EQ(snap.title, "Keypad Settings");

@@ -27,10 +27,10 @@ struct Holder {
     d.Wire(part, 2, control);
   }
   double Step(double signalValue, double controlValue) {
-    d[signal].value[0] = signalValue;
-    d[control].value[0] = controlValue;
+    d[signal].term[0].value = signalValue;
+    d[control].term[0].value = controlValue;
     SampleHoldPropagate(nullptr, d.ws.parts, d.ws.partCount, part);
-    return d[part].value[1];
+    return d[part].term[1].value;
   }
   std::string Status() {
     char buf[128];

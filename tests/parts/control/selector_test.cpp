@@ -32,9 +32,9 @@ struct Chooser {
     }
   }
   double Select(double s) {
-    d[sw].value[0] = s;
+    d[sw].term[0].value = s;
     PartClassOf(SELECTOR_TYPE).Propagate(nullptr, d.ws.parts, d.ws.partCount, part);
-    return d[part].value[1];
+    return d[part].term[1].value;
   }
 };
 
@@ -55,17 +55,17 @@ TEST(Selector, ArraysPassOrAreBuilt) {
   Chooser c;
   ArrayListInit();
   const double a = MakeArray({7, 8, 9});
-  c.d[c.data[2]].value[0] = a;
+  c.d[c.data[2]].term[0].value = a;
   EXPECT_EQ(c.Select(2.0), a);  // passed through unchanged
-  c.d[c.data[0]].value[0] = 5.0;
-  c.d[c.data[1]].value[0] = 6.0;
+  c.d[c.data[0]].term[0].value = 5.0;
+  c.d[c.data[1]].term[0].value = 6.0;
   const double out = c.Select(MakeArray({0, 2, 1}));
   ASSERT_TRUE(IsArray(out));
   EXPECT_EQ(Cells(out), (std::vector<double>{5, 8, 6}));
   // Numbers on every data input still build an array of the Switch's shape.
-  c.d[c.data[2]].value[0] = 4.0;
+  c.d[c.data[2]].term[0].value = 4.0;
   EXPECT_EQ(Cells(c.Select(MakeArray({2, 0}))), (std::vector<double>{4, 5}));
-  c.d[c.data[2]].value[0] = MakeArray({1, 2});
+  c.d[c.data[2]].term[0].value = MakeArray({1, 2});
   EXPECT_EQ(c.Select(MakeArray({2, 0, 1})), NOVALUE);  // sizes differ
 }
 

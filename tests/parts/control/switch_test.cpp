@@ -28,7 +28,7 @@ TEST_F(Switch, CreateFromDefaults) {
   EXPECT_EQ(P(sw).inputCount2, 1);
   EXPECT_EQ(P(sw).terminalCount, 1);
   EXPECT_EQ(P(sw).setting2, 0.0);
-  for (int k = 0; k < 16; ++k) EXPECT_TRUE(P(sw).isOutput[k]);
+  for (int k = 0; k < 16; ++k) EXPECT_TRUE(P(sw).term[k].isOutput);
   SwitchSetDefault(1);
   SettingsSetInt("LED_OUTPUTS", 40);  // a hand-edited count stays within 16
   const int m = Place(SWITCH_TYPE, 200, 100);
@@ -53,16 +53,16 @@ TEST_F(Switch, UnreadSwitchHitsOnlyItsBody) {
 TEST_F(Switch, KnobFollowsThePointer) {
   const int sw = ReadSwitch(100, 100);
   Rebuild();
-  EXPECT_EQ(P(sw).value[0], 0.0);
+  EXPECT_EQ(P(sw).term[0].value, 0.0);
   SwitchMouse(win, sw, PNT{100, 100});  // at the part's x: on
-  EXPECT_EQ(P(sw).value[0], 5.0);
+  EXPECT_EQ(P(sw).term[0].value, 5.0);
   SwitchMouse(win, sw, PNT{100, 99});  // one pixel left: off
-  EXPECT_EQ(P(sw).value[0], 0.0);
+  EXPECT_EQ(P(sw).term[0].value, 0.0);
   SwitchMouse(win, sw, PNT{100, 120});  // beyond the grab area: nothing
-  EXPECT_EQ(P(sw).value[0], 0.0);
+  EXPECT_EQ(P(sw).term[0].value, 0.0);
   SwitchMouse(win, sw, PNT{100, 110});
   SwitchMouseUp(win, sw);  // a toggle keeps its state
-  EXPECT_EQ(P(sw).value[0], 5.0);
+  EXPECT_EQ(P(sw).term[0].value, 5.0);
 }
 
 TEST_F(Switch, MomentaryPressAndRelease) {
@@ -71,11 +71,11 @@ TEST_F(Switch, MomentaryPressAndRelease) {
   const int add = sw + 1;
   Rebuild();
   SwitchMouse(win, sw, PNT{100, 95});
-  EXPECT_EQ(P(sw).value[0], 5.0);
-  EXPECT_EQ(P(add).value[0], 5.0);
+  EXPECT_EQ(P(sw).term[0].value, 5.0);
+  EXPECT_EQ(P(add).term[0].value, 5.0);
   SwitchMouseUp(win, sw);
-  EXPECT_EQ(P(sw).value[0], 0.0);
-  EXPECT_EQ(P(add).value[0], 0.0);
+  EXPECT_EQ(P(sw).term[0].value, 0.0);
+  EXPECT_EQ(P(add).term[0].value, 0.0);
   SwitchToggleAll(win, sw);  // a bound key only counts a press
   EXPECT_EQ(P(sw).state[0], 4.0);
   EXPECT_EQ(P(sw).shorts[0], 0);
@@ -88,11 +88,11 @@ TEST_F(Switch, BoundKeyFlipsEveryToggle) {
   P(sw).shorts[1] = 1;
   Rebuild();
   SwitchToggleAll(win, sw);
-  EXPECT_EQ(P(sw).value[0], 5.0);
-  EXPECT_EQ(P(sw).value[1], 0.0);
+  EXPECT_EQ(P(sw).term[0].value, 5.0);
+  EXPECT_EQ(P(sw).term[1].value, 0.0);
   SwitchToggle(ws.parts, sw);  // inside a circuit part: no evaluation
   EXPECT_EQ(P(sw).shorts[0], 0);
-  EXPECT_EQ(P(sw).value[0], 5.0);
+  EXPECT_EQ(P(sw).term[0].value, 5.0);
 }
 
 TEST_F(Switch, DigitKeysSetTheToggleCount) {

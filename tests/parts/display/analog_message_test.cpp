@@ -60,7 +60,7 @@ struct AnalogDesk {
     return i;
   }
   void Set(int i, double v) {
-    d[src].value[0] = v;
+    d[src].term[0].value = v;
     AnalogMessageDisplayPropagate(nullptr, d.ws.parts, d.ws.partCount, i);
   }
   COLOR Body(int i) {
@@ -122,7 +122,7 @@ TEST(AnalogMessageDisplay, PartsShareOneTableUntilARescan) {
   a.Set(m2, 0.0);
   EXPECT_EQ(MessageTableFind("steps.msg"), MessageTableFind("steps.msg"));
   WriteTable("steps.msg", "1\n0 1 0 16777215 1\nchanged\n\n");
-  a.d[a.src].value[0] = 0.5;
+  a.d[a.src].term[0].value = 0.5;
   a.Set(m1, 0.5);
   EXPECT_STREQ(a.d[m1].text2, "first");  // the loaded copy serves until a rescan
   MessageTableScan(true);

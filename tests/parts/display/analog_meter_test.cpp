@@ -71,7 +71,7 @@ TEST(AnalogMeter, CreateTakesSettingsAndLimitsDamagedOnes) {
     EXPECT_EQ(d[0].choice, 61);
     EXPECT_EQ(static_cast<COLOR>(d[0].colors[1]), 0x01FF0000u);
     EXPECT_EQ(d[0].colors[9], d[0].colors[1]);
-    for (int k = 0; k < 32; ++k) ASSERT_EQ(d[0].isInput[k], k < c.needles ? 1 : 0);
+    for (int k = 0; k < 32; ++k) ASSERT_EQ(d[0].term[k].isInput, k < c.needles ? 1 : 0);
   }
   // A hand-edited record: the range and the counts are still usable.
   DisplayDesk d;
@@ -121,7 +121,7 @@ TEST(AnalogMeter, NeedlesAndUnusedBody) {
     COLOR above;
   } cases[] = {{5.0, 0x000000}, {0.0, 0xFFFFFF}, {-4.0, 0xFFFFFF}};
   for (const Case& c : cases) {
-    d[src].value[0] = c.v;
+    d[src].term[0].value = c.v;
     AnalogMeterPropagate(nullptr, d.ws.parts, d.ws.partCount, m);
     ASSERT_EQ(d[m].hasValue, 1);
     img = d.Render(m);
@@ -130,7 +130,7 @@ TEST(AnalogMeter, NeedlesAndUnusedBody) {
   }
   // A driver without a value: that needle is not drawn, the body stays white.
   d[src].hasValue = 0;
-  d[src].value[0] = 5.0;
+  d[src].term[0].value = 5.0;
   AnalogMeterPropagate(nullptr, d.ws.parts, d.ws.partCount, m);
   EXPECT_EQ(d[m].hasValue, 0);
 }

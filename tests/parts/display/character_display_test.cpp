@@ -26,12 +26,12 @@ struct Screen {
     for (int k = 0; k < 9; ++k) d.Wire(part, k, pins[k]);
   }
   void Load(double v) {
-    d[pins[8]].value[0] = v;
+    d[pins[8]].term[0].value = v;
     DisplayPropagate(nullptr, d.ws.parts, d.ws.partCount, part);
   }
   // Sets the data bits to code and pulses Load.
   void Send(int code) {
-    for (int k = 0; k < 8; ++k) d[pins[k]].value[0] = (code & (128 >> k)) ? 5.0 : 0.0;
+    for (int k = 0; k < 8; ++k) d[pins[k]].term[0].value = (code & (128 >> k)) ? 5.0 : 0.0;
     Load(5.0);
     Load(0.0);
   }
@@ -51,7 +51,7 @@ TEST(Display, RisingLoadAppendsTheCode) {
                {0x42, 3.0, "A", 65}, {0x42, 0.0, "A", 65},  {0x42, 2.5, "AB", 66},
                {0x00, 0.0, "AB", 66}, {0x00, 5.0, "AB", 0}};
   for (const Step& st : steps) {
-    for (int k = 0; k < 8; ++k) s.d[s.pins[k]].value[0] = (st.bits & (128 >> k)) ? 5.0 : 0.0;
+    for (int k = 0; k < 8; ++k) s.d[s.pins[k]].term[0].value = (st.bits & (128 >> k)) ? 5.0 : 0.0;
     s.Load(st.load);
     EXPECT_EQ(s.Text(), st.text) << st.bits << " " << st.load;
     EXPECT_EQ(s.d[s.part].state[0], st.code);
@@ -62,17 +62,17 @@ TEST(Display, RisingLoadAppendsTheCode) {
 TEST(Display, InputsWithoutValues) {
   Screen s;
   // Data inputs whose drivers hold no value read as low.
-  s.d[s.pins[1]].value[0] = 5.0;
-  s.d[s.pins[7]].value[0] = 5.0;
+  s.d[s.pins[1]].term[0].value = 5.0;
+  s.d[s.pins[7]].term[0].value = 5.0;
   s.d[s.pins[0]].hasValue = 0;
-  s.d[s.pins[0]].value[0] = 5.0;
+  s.d[s.pins[0]].term[0].value = 5.0;
   s.Load(5.0);
   EXPECT_EQ(s.Text(), "A");
-  EXPECT_EQ(s.d[s.part].value[0], 0.0);
+  EXPECT_EQ(s.d[s.part].term[0].value, 0.0);
   // Load without a value: nothing is read at all.
   Screen t;
   t.d[t.pins[8]].hasValue = 0;
-  t.d[t.pins[7]].value[0] = 5.0;
+  t.d[t.pins[7]].term[0].value = 5.0;
   t.Load(5.0);
   EXPECT_EQ(t.Text(), "");
   EXPECT_EQ(t.d[t.part].hasValue, 0);

@@ -30,7 +30,7 @@ struct MessageDesk {
     d.Wire(m, 0, src);
   }
   void Set(double v) {
-    d[src].value[0] = v;
+    d[src].term[0].value = v;
     DigitalMessageDisplayPropagate(nullptr, d.ws.parts, d.ws.partCount, m);
   }
   COLOR Body() {
@@ -116,13 +116,13 @@ TEST(DigitalMessageDisplay, FlashingFollowsSimulatedTime) {
 TEST(DigitalMessageDisplay, TickFollowsTheDriver) {
   MessageDesk t;
   t.Set(5.0);
-  t.d[t.src].value[0] = 0.0;
+  t.d[t.src].term[0].value = 0.0;
   DigitalMessageDisplayTick(nullptr, &t.d.ws, t.d.ws.parts, t.d.ws.partCount, t.m, 0.01);
   EXPECT_EQ(t.Body(), kFalseBack);
-  t.d[t.m].driven[0] = 0;
-  t.d[t.m].value[0] = 5.0;
+  t.d[t.m].term[0].driven = 0;
+  t.d[t.m].term[0].value = 5.0;
   DigitalMessageDisplayTick(nullptr, &t.d.ws, t.d.ws.parts, t.d.ws.partCount, t.m, 0.01);
-  EXPECT_DOUBLE_EQ(t.d[t.m].value[0], 0.0);
+  EXPECT_DOUBLE_EQ(t.d[t.m].term[0].value, 0.0);
 }
 
 TEST(DigitalMessageDisplay, DialogCreatesAndEdits) {

@@ -84,7 +84,7 @@ TEST(DigitalMeter, CreateTakesDefaultsAndPlaces) {
   EXPECT_EQ(static_cast<COLOR>(p.colors[0]), COLOR_GREEN);
   EXPECT_EQ(static_cast<COLOR>(p.colors[1]), COLOR_DKGRAY);
   EXPECT_EQ(p.terminalCount, 1);
-  EXPECT_EQ(p.isInput[0], 1);
+  EXPECT_EQ(p.term[0].isInput, 1);
   EXPECT_EQ(d.ws.mouseMode, MOUSE_PLACING);
   EXPECT_EQ(p.selected, 1);
   EXPECT_LT(p.x[0], -9999);
@@ -106,7 +106,7 @@ TEST(DigitalMeter, PropagateAndDraw) {
   d.Wire(m, 0, src);
   DigitalMeterPropagate(nullptr, d.ws.parts, d.ws.partCount, m);
   EXPECT_EQ(d[m].hasValue, 1);
-  EXPECT_EQ(d[m].value[0], 5.0);
+  EXPECT_EQ(d[m].term[0].value, 5.0);
   char status[128];
   DigitalMeterDescribe(d.win(), m, 0, PNT{}, status, sizeof status);
   EXPECT_STREQ(status, "1) Digital Meter  terminal = 5");
@@ -122,7 +122,7 @@ TEST(DigitalMeter, PropagateAndDraw) {
   xvt_image_destroy(img);
 
   // NaN: five dashes from the sign cell on, no other segment.
-  d[src].value[0] = std::numeric_limits<double>::quiet_NaN();
+  d[src].term[0].value = std::numeric_limits<double>::quiet_NaN();
   DigitalMeterPropagate(nullptr, d.ws.parts, d.ws.partCount, m);
   img = d.Render(m);
   for (int c = 0; c <= 4; ++c) {

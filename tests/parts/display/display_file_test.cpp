@@ -43,8 +43,8 @@ void ExpectSameRecord(const Part& a, const Part& b) {
     EXPECT_EQ(a.y[k], b.y[k]);
   }
   for (int k = 0; k < a.terminalCount; ++k) {
-    EXPECT_EQ(a.isInput[k], b.isInput[k]) << k;
-    EXPECT_EQ(a.isOutput[k], b.isOutput[k]) << k;
+    EXPECT_EQ(a.term[k].isInput, b.term[k].isInput) << k;
+    EXPECT_EQ(a.term[k].isOutput, b.term[k].isOutput) << k;
   }
 }
 

@@ -54,8 +54,8 @@ struct DisplayDesk {
     Part& p = ws.parts[n];
     p.type = 200;
     p.terminalCount = 1;
-    p.isOutput[0] = 1;
-    p.value[0] = v;
+    p.term[0].isOutput = 1;
+    p.term[0].value = v;
     p.hasValue = hasValue ? 1 : 0;
     ws.partCount = n + 1;
     return n;
@@ -68,9 +68,9 @@ struct DisplayDesk {
     ws.mouseMode = MOUSE_IDLE;
   }
   void Wire(int reader, int pin, int driver, int driverPin = 0) {
-    ws.parts[reader].driven[pin] = 1;
-    ws.parts[reader].driverPart[pin] = driver;
-    ws.parts[reader].driverPin[pin] = driverPin;
+    ws.parts[reader].term[pin].driven = 1;
+    ws.parts[reader].term[pin].driverPart = driver;
+    ws.parts[reader].term[pin].driverPin = driverPin;
   }
   // The canvas cleared white, part i drawn, and its picture.
   // In the font the workspace draws parts in.

@@ -53,7 +53,7 @@ TEST(Led, CreateLimitsTheStoredCount) {
     EXPECT_STREQ(d[0].name, "LED ");
     EXPECT_EQ(static_cast<COLOR>(d[0].colors[0]), COLOR_RED);
     EXPECT_EQ(static_cast<COLOR>(d[0].colors[1]), COLOR_BLACK);
-    for (int k = 0; k < 32; ++k) ASSERT_EQ(d[0].isInput[k], 1);
+    for (int k = 0; k < 32; ++k) ASSERT_EQ(d[0].term[k].isInput, 1);
   }
 }
 
@@ -73,7 +73,7 @@ TEST(Led, LevelsAndColours) {
   xvt_image_destroy(img);
   d.Wire(led, 0, src);
   for (const Case& c : cases) {
-    d[src].value[0] = c.v;
+    d[src].term[0].value = c.v;
     LedPropagate(nullptr, d.ws.parts, d.ws.partCount, led);
     ASSERT_EQ(d[led].hasValue, 1);
     img = d.Render(led);

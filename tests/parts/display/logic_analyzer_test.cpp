@@ -156,7 +156,7 @@ TEST(LogicAnalyzer, DialogOkCancelAndDelete) {
   EXPECT_NE(LogicAnalyzerDialog(d.win(), c), 0);
   EXPECT_STREQ(d[c].name, "Bus");
   EXPECT_EQ(d[c].inputCount, 4);
-  EXPECT_EQ(d[c].isInput[3], 1);
+  EXPECT_EQ(d[c].term[3].isInput, 1);
   EXPECT_EQ(d[c].multiplier, 2.5);
   EXPECT_EQ(d[c].choice, 100);
   EXPECT_EQ(d[c].shorts[3], 2);

@@ -55,8 +55,8 @@ TEST(PieChart, CreateReadsSettingsAndLimitsTheCount) {
   EXPECT_EQ(d[p].inputCount, 5);
   EXPECT_EQ(d[p].terminalCount, 5);
   EXPECT_EQ(d[p].choice, 80);
-  EXPECT_EQ(d[p].isInput[4], 1);
-  EXPECT_EQ(d[p].isInput[5], 0);
+  EXPECT_EQ(d[p].term[4].isInput, 1);
+  EXPECT_EQ(d[p].term[5].isInput, 0);
   EXPECT_EQ(static_cast<COLOR>(d[p].colors[2]), 0x00DB6E37u);
 
   DisplayDesk damaged({{"PIECHART_SLICES", "99"}});
@@ -110,16 +110,17 @@ TEST(PieChart, SharesAtZeroHundredPercentAndNoValue) {
 TEST(PieChart, AChangedInputAsksForOneRepaint) {
   Pie p({1, 2});
   // The same values again change nothing.
-  const double before = p.d[p.pie].value[0];
+  const double before = p.d[p.pie].term[0].value;
   PieChartPropagate(p.d.win(), p.d.ws.parts, p.d.ws.partCount, p.pie);
-  EXPECT_EQ(p.d[p.pie].value[0], before);
-  p.d[0].value[0] = 7;
+  EXPECT_EQ(p.d[p.pie].term[0].value, before);
+  p.d[0].term[0].value = 7;
   PieChartPropagate(p.d.win(), p.d.ws.parts, p.d.ws.partCount, p.pie);
-  EXPECT_EQ(p.d[p.pie].value[0], 7);
+  EXPECT_EQ(p.d[p.pie].term[0].value, 7);
   // Drawing leaves the record as it was.
   const Part saved = p.d[p.pie];
   p.d.Render(p.pie);
-  EXPECT_EQ(std::memcmp(saved.value, p.d[p.pie].value, sizeof saved.value), 0);
+  for (int k = 0; k < MAX_TERMINALS; ++k)
+    EXPECT_EQ(std::memcmp(&saved.term[k].value, &p.d[p.pie].term[k].value, sizeof(double)), 0) << k;
   EXPECT_EQ(saved.hasValue, p.d[p.pie].hasValue);
 }
 
@@ -139,14 +140,14 @@ TEST(PieChart, DialogOkCancelAndDelete) {
   EXPECT_EQ(xvt_test_dialogs().back().refused_steps, 1);
   EXPECT_EQ(d[p].inputCount, 10);
   EXPECT_EQ(d[p].terminalCount, 10);
-  EXPECT_EQ(d[p].isInput[9], 1);
+  EXPECT_EQ(d[p].term[9].isInput, 1);
   EXPECT_EQ(xvt_test_dialogs().back().Find(9)->items.size(), 15u);
 
   xvt_test_script_dialog(PIECHART_SETTINGS_RESOURCE, XvtDlgScript().Text(7, "100").Choose(9, 1).Press(1));
   EXPECT_NE(PieChartDialog(d.win(), p), 0);
   EXPECT_EQ(d[p].choice, 100);
   EXPECT_EQ(d[p].inputCount, 3);
-  EXPECT_EQ(d[p].isInput[3], 0);
+  EXPECT_EQ(d[p].term[3].isInput, 0);
   const std::string saved = d.SavedSettings();
   EXPECT_TRUE(vxtest::HasLine(saved, "PIECHART_SLICES = 3")) << saved;
   EXPECT_TRUE(vxtest::HasLine(saved, "PIECHART_SIZE = 100")) << saved;

@@ -58,8 +58,8 @@ TEST(ScatterChart, CreateReadsSettingsAndLimitsTheCount) {
   EXPECT_EQ(d[0].setting, 2.5);
   EXPECT_EQ(d[0].setting2, 10.0);
   EXPECT_EQ(static_cast<COLOR>(d[0].colors[0]), 0x00FF0000u);
-  EXPECT_EQ(d[0].isInput[5], 1);
-  EXPECT_EQ(d[0].isInput[6], 0);
+  EXPECT_EQ(d[0].term[5].isInput, 1);
+  EXPECT_EQ(d[0].term[6].isInput, 0);
 
   // "5-symbols" from the menu stores its count before the part is made.
   ASSERT_NE(PartMenuHooksGet().ScatterChartSetSymbols, nullptr);
@@ -84,7 +84,7 @@ TEST(ScatterChart, InputsPlaceTheSymbols) {
   ScatterChartDescribe(s.d.win(), s.chart, 0, PNT{kY - 61, kX + 61}, text, sizeof text);
   EXPECT_EQ(std::string(text), std::to_string(s.chart) + ") Scatter Chart   X = 10, Y = 10");
   // Far outside the range: clamped to what a 16-bit offset holds.
-  s.d[s.src[0]].value[0] = 1e9;
+  s.d[s.src[0]].term[0].value = 1e9;
   s.Propagate();
   EXPECT_EQ(s.Offsets(0).first, -32760);
 }
@@ -157,7 +157,7 @@ TEST(ScatterChart, DialogOkCancelAndDelete) {
   EXPECT_EQ(d[c].choice, 100);
   EXPECT_EQ(d[c].direction, 6);
   EXPECT_EQ(d[c].inputCount, 6);
-  EXPECT_EQ(d[c].isInput[5], 1);
+  EXPECT_EQ(d[c].term[5].isInput, 1);
   EXPECT_EQ(s.Offsets(0), std::make_pair(0, 0));
   const std::string saved = d.SavedSettings();
   for (const char* line : {"SCATTERCHART_SYMBOLS = 3", "SCATTERCHART_CHOICE = 6", "SCATTERCHART_X_SCALE = 4",

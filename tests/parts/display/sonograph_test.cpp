@@ -41,7 +41,7 @@ struct SonoDesk {
     ArrayFind(id, &t);
     for (size_t e = 0; e < values.size(); ++e) ArraySetValue(t, static_cast<int>(e), 0, values[e]);
     ArrayChanged(t);
-    d[src].value[0] = id;
+    d[src].term[0].value = id;
     SonographRecorderPropagate(nullptr, d.ws.parts, d.ws.partCount, s);
     return id;
   }
@@ -100,7 +100,7 @@ TEST(Sonograph, CreateReadsSettingsAndClampsTheColourCount) {
 
 TEST(Sonograph, WithoutAnArrayNothingHappens) {
   SonoDesk t;
-  t.d[t.src].value[0] = 3.0;
+  t.d[t.src].term[0].value = 3.0;
   SonographRecorderPropagate(nullptr, t.d.ws.parts, t.d.ws.partCount, t.s);
   EXPECT_EQ(t.d[t.s].hasValue, 0);
   t.Tick(1.0);

@@ -30,7 +30,7 @@ int Reader(DisplayDesk& d, int status) {
   InitPart(d.ws.parts, n);
   d[n].type = 201;
   d[n].terminalCount = 1;
-  d[n].isInput[0] = 1;
+  d[n].term[0].isInput = 1;
   d.ws.partCount = n + 1;
   d.Wire(n, 0, status);
   return n;
@@ -54,7 +54,7 @@ TEST(Status, OutputFollowsTheRunFlags) {
     d.ws.smallSteps = static_cast<uint16_t>(c.small);
     StatusResetAll(d.win(), d.ws.parts, d.ws.partCount);
     for (int k = 0; k < 5; ++k) {
-      EXPECT_EQ(d[parts[k]].value[0], c.out[k]) << c.running << c.paused << c.small << " code " << codes[k];
+      EXPECT_EQ(d[parts[k]].term[0].value, c.out[k]) << c.running << c.paused << c.small << " code " << codes[k];
       EXPECT_EQ(d[parts[k]].hasValue, 1);
     }
   }
@@ -73,7 +73,7 @@ TEST(Status, UnchangedStateMarksNoReader) {
   StatusTick(d.win(), nullptr, d.ws.parts, d.ws.partCount, s, 0.0);
   uint64_t calls = PropagateCallCount();
   StatusTickPropagate(d.win(), d.ws.parts, d.ws.partCount, s);
-  EXPECT_EQ(d[s].value[0], 5.0);
+  EXPECT_EQ(d[s].term[0].value, 5.0);
   EXPECT_GT(PropagateCallCount(), calls);  // the reader settled
   calls = PropagateCallCount();
   StatusTick(d.win(), nullptr, d.ws.parts, d.ws.partCount, s, 0.0);
@@ -85,7 +85,7 @@ TEST(Status, BodyColour) {
   DisplayDesk d;
   const int s = PlacedStatus(d, 1);
   StatusResetAll(d.win(), d.ws.parts, d.ws.partCount);
-  ASSERT_EQ(d[s].value[0], 0.0);
+  ASSERT_EQ(d[s].term[0].value, 0.0);
   XVT_IMAGE img = d.Render(s);
   EXPECT_EQ(Rgb(xvt_image_get_pixel(img, 180, 192)), Rgb(UnusedPartColor));
   xvt_image_destroy(img);
@@ -122,7 +122,7 @@ TEST(Status, DialogCreatesAndRemembersTheRow) {
   EXPECT_EQ(d[0].type, STATUS_TYPE);
   EXPECT_STREQ(d[0].name, "Status ");
   EXPECT_EQ(d[0].choice, 1);
-  EXPECT_EQ(d[0].isOutput[0], 1);
+  EXPECT_EQ(d[0].term[0].isOutput, 1);
   EXPECT_EQ(StatusRememberedRow(), 1);
   // The next one starts at Run; Tab steps Slow to Stop; Delete shows for it.
   StatusCreateNamed(d.win(), "Status ");

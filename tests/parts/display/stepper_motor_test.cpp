@@ -27,9 +27,9 @@ struct Motor {
   }
   // Energises the coils named by the bits (bit 0 = coil 1) and propagates.
   double Energise(int bits) {
-    for (int k = 0; k < 4; ++k) d[coils[k]].value[0] = (bits >> k) & 1 ? 5.0 : 0.0;
+    for (int k = 0; k < 4; ++k) d[coils[k]].term[0].value = (bits >> k) & 1 ? 5.0 : 0.0;
     StepperMotorPropagate(nullptr, d.ws.parts, d.ws.partCount, part);
-    return d[part].value[4];
+    return d[part].term[4].value;
   }
 };
 
@@ -59,11 +59,11 @@ TEST(StepperMotor, FirstEvaluationAndDriversWithoutValues) {
   Motor m;
   // A coil whose driver has no value is off and reads 0.
   m.d[m.coils[1]].hasValue = 0;
-  m.d[m.coils[1]].value[0] = 5.0;
+  m.d[m.coils[1]].term[0].value = 5.0;
   StepperMotorPropagate(nullptr, m.d.ws.parts, m.d.ws.partCount, m.part);
   EXPECT_EQ(m.d[m.part].hasValue, 1);
-  EXPECT_EQ(m.d[m.part].value[1], 0.0);
-  EXPECT_EQ(m.d[m.part].value[4], 0.0);
+  EXPECT_EQ(m.d[m.part].term[1].value, 0.0);
+  EXPECT_EQ(m.d[m.part].term[4].value, 0.0);
   EXPECT_EQ(m.d[m.part].state[0], 0.0);
 }
 

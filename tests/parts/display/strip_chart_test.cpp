@@ -198,7 +198,7 @@ TEST(StripChart, PaperKeepsItsOrderAfterTurningRound) {
     Running r(5.0, {{"STRIPCHART_REVERSE", reverse}});
     const bool reversed = reverse[0] == '1';
     Tick(r.d, r.chart, 0.1, 450);
-    r.d[r.src].value[0] = -5.0;
+    r.d[r.src].term[0].value = -5.0;
     Tick(r.d, r.chart, 0.1, 50);
     xvt_image_destroy(r.d.Render(r.chart));  // Draw writes the value labels into the strip
     XVT_IMAGE img = r.Paper();
@@ -351,7 +351,7 @@ namespace {
 
 // A source part of the engine: output 0 holds its setting.
 void TestSourcePropagate(WINDOW win, Part* parts, int count, int i) {
-  parts[i].value[0] = parts[i].setting;
+  parts[i].term[0].value = parts[i].setting;
   if (OutputChanged(parts, i, 0)) {
     MarkDependents(parts, i, count);
     PropagateChanges(win, parts, count);
@@ -379,7 +379,7 @@ TEST(StripChart, RunsUnderTheEngine) {
   // A reset evaluates the source, settles the chart and runs the family's hook.
   ResetAllParts(d.win(), d.ws.parts, d.ws.partCount, 1);
   EXPECT_EQ(d[chart].hasValue, 1);
-  EXPECT_EQ(d[chart].value[0], -5.0);
+  EXPECT_EQ(d[chart].term[0].value, -5.0);
   // The reset drew the major line of time 0 with its label "0".
   EXPECT_EQ(d[chart].shorts[4], 0);
   EXPECT_EQ(d[chart].shorts[5], 0);

@@ -39,7 +39,7 @@ struct TextDesk {
     std::memset(cells, 0, static_cast<size_t>(n));
     std::memcpy(cells, text.data(), std::min<size_t>(text.size(), static_cast<size_t>(n)));
     ArrayChanged(t);
-    d[src].value[0] = id;
+    d[src].term[0].value = id;
     return id;
   }
   void Propagate() { TextDisplayPropagate(d.win(), d.ws.parts, d.ws.partCount, td); }
@@ -100,7 +100,7 @@ TEST(TextDisplay, WhatTheFrameShows) {
     SCOPED_TRACE(c.name);
     TextDesk t({{"TEXTDISPLAY_LINES", std::to_string(c.lines)}});
     if (c.cells > 0) t.Chars(c.text, c.cells);
-    else t.d[t.src].value[0] = 3.5;
+    else t.d[t.src].term[0].value = 3.5;
     t.Propagate();
     ASSERT_EQ(t.d[t.td].hasValue, 1);
     XVT_IMAGE img = t.d.Render(t.td);
@@ -150,7 +150,7 @@ TEST(TextDisplay, ChangedInPlaceRedrawsAndUnconnectedShowsUnused) {
   ArrayChanged(idx);
   t.Propagate();
   EXPECT_NE(t.d[t.td].slotFlags[0], first);
-  t.d[t.td].driven[0] = 0;
+  t.d[t.td].term[0].driven = 0;
   XVT_IMAGE img = t.d.Render(t.td);
   const RCT body = t.d[t.td].bodyRect;
   EXPECT_EQ(Rgb(xvt_image_get_pixel(img, body.left + 2, body.top + 2)), Rgb(UnusedPartColor));

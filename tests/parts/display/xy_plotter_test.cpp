@@ -35,8 +35,8 @@ struct Plotter {
     XYPlotterResetAll(d.win());
   }
   void MoveTo(double x, double y) {
-    d[1].value[0] = x;
-    d[0].value[0] = y;
+    d[1].term[0].value = x;
+    d[0].term[0].value = y;
     XYPlotterPropagate(d.win(), d.ws.parts, d.ws.partCount, plot);
   }
   std::pair<int, int> Pen() {
@@ -105,14 +105,14 @@ TEST(XYPlotter, SizeInputSetsTheWidthOrLiftsThePen) {
   {
     Plotter p({{"CHART2_UP_DOWN_ENABLE", "1"}});
     EXPECT_EQ(p.d[p.plot].terminalCount, 3);
-    p.d[2].value[0] = 0.01;
+    p.d[2].term[0].value = 0.01;
     p.MoveTo(-5, 0);
     p.MoveTo(0, 0);
     p.MoveTo(5, 0);
     EXPECT_EQ(p.d[p.plot].held[0], 1.0);
     EXPECT_EQ(p.Paper(15, 0), 0u);
     EXPECT_NE(p.Paper(15, 1), 0u);
-    p.d[2].value[0] = 1.0;  // 6 pixels wide in the vertical scale
+    p.d[2].term[0].value = 1.0;  // 6 pixels wide in the vertical scale
     p.MoveTo(5, -5);
     EXPECT_EQ(p.d[p.plot].held[0], 6.0);
     p.MoveTo(-5, -5);
@@ -179,7 +179,7 @@ TEST(XYPlotter, DialogOkCancelAndDelete) {
   EXPECT_NE(XYPlotterDialog(d.win(), c), 0);
   EXPECT_EQ(d[c].terminalCount, 33);
   EXPECT_EQ(d[c].inputCount, 33);
-  EXPECT_EQ(d[c].isInput[32], 1);
+  EXPECT_EQ(d[c].term[32].isInput, 1);
   EXPECT_EQ(d[c].setting, 4.0);
   EXPECT_EQ(d[c].setting2, 20.0);
   EXPECT_EQ(d[c].shorts[0], 11);

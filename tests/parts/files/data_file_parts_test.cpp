@@ -69,24 +69,24 @@ TEST(DataToArrayPart, ReadsOnARisingEdgeKeepsItsArrayAndFailsOnAMissingFile) {
   EXPECT_STREQ(d[i].name, "Data2Array.txt");
   d.Wire(i, 0, d.AddSource(0.0));
   d.Strobe(i);
-  const double id = d[i].value[1];
+  const double id = d[i].term[1].value;
   ASSERT_TRUE(IsArray(id));
   EXPECT_EQ(FileDesk::Cells(id, 0), (std::vector<double>{1, 3, 5}));
   EXPECT_EQ(FileDesk::Cells(id, 1), (std::vector<double>{2, 4, 6}));
   EXPECT_EQ(Label(id, 0), "x");
   EXPECT_EQ(Label(id, 1), "y");
   d.Strobe(i);
-  EXPECT_EQ(d[i].value[1], id);  // same shape: same id
+  EXPECT_EQ(d[i].term[1].value, id);  // same shape: same id
   d.folder.WriteFile("Data2Array.txt", "7\n");
   d.Strobe(i);
-  EXPECT_EQ(FileDesk::Cells(d[i].value[1]), (std::vector<double>{7}));
+  EXPECT_EQ(FileDesk::Cells(d[i].term[1].value), (std::vector<double>{7}));
   std::filesystem::remove(d.folder.path() / "Data2Array.txt");
   d.Strobe(i);
-  EXPECT_EQ(d[i].value[1], NOVALUE);
+  EXPECT_EQ(d[i].term[1].value, NOVALUE);
   EXPECT_EQ(FileDesk::Cells(d[i].arraySlots[0]), (std::vector<double>{0}));  // cleared
   d.Unset(i, 0);
   d.Run(i);
-  EXPECT_EQ(d[i].value[1], NOVALUE);
+  EXPECT_EQ(d[i].term[1].value, NOVALUE);
 }
 
 TEST(DataLoggerPart, WritesHeaderAndLinesOverStrobesAndRewindKeepsTheOldFile) {
@@ -104,20 +104,20 @@ TEST(DataLoggerPart, WritesHeaderAndLinesOverStrobesAndRewindKeepsTheOldFile) {
   d.Wire(i, 3, data);
   d.Wire(i, 4, rewind);
   auto pulse = [&](int src) {
-    d[src].value[0] = 5.0;
+    d[src].term[0].value = 5.0;
     d.Run(i);
-    d[src].value[0] = 0.0;
+    d[src].term[0].value = 0.0;
     d.Run(i);
   };
   pulse(header);
   for (double v : {25.5, 0.0, 3e-11}) {
-    d[a].value[0] = v;
+    d[a].term[0].value = v;
     pulse(data);
   }
-  d[data].value[0] = 5.0;  // held high: one line only
+  d[data].term[0].value = 5.0;  // held high: one line only
   d.Run(i);
   d.Run(i);
-  d[data].value[0] = 0.0;
+  d[data].term[0].value = 0.0;
   d.Run(i);
   EXPECT_EQ(d.Bytes("DataLog.txt"), "Time\tVolts\n25.50,0\n0,0\n3e-11,0\n3e-11,0\n");
   // Rewind starts a new file and keeps the old one beside it.
@@ -194,30 +194,30 @@ TEST(DataFetchPart, DeliversALinePerReadWithHeaderLabelsAndClosesAtTheEnd) {
   const int read = d.AddSource(0.0), open = d.AddSource(0.0);
   d.Wire(i, 0, read);
   d.Wire(i, 1, open);
-  d[read].value[0] = 5.0;
-  d[open].value[0] = 5.0;
+  d[read].term[0].value = 5.0;
+  d[open].term[0].value = 5.0;
   d.Run(i);  // open and read in one evaluation
-  EXPECT_EQ(d[i].value[6], 5.0);
-  EXPECT_EQ(d[i].value[5], 5.0);
-  EXPECT_EQ(d[i].value[2], 0.5);
-  EXPECT_EQ(d[i].value[3], 3.3);
-  EXPECT_EQ(d[i].value[4], 0.0);
+  EXPECT_EQ(d[i].term[6].value, 5.0);
+  EXPECT_EQ(d[i].term[5].value, 5.0);
+  EXPECT_EQ(d[i].term[2].value, 0.5);
+  EXPECT_EQ(d[i].term[3].value, 3.3);
+  EXPECT_EQ(d[i].term[4].value, 0.0);
   EXPECT_STREQ(d[i].text2, "\tTime\tVolts");
-  d[read].value[0] = 0.0;
+  d[read].term[0].value = 0.0;
   d.Run(i);
-  EXPECT_EQ(d[i].value[5], 0.0);
-  d[read].value[0] = 5.0;
+  EXPECT_EQ(d[i].term[5].value, 0.0);
+  d[read].term[0].value = 5.0;
   d.Run(i);
-  EXPECT_EQ(d[i].value[2], 1.0);
-  EXPECT_EQ(d[i].value[3], 2.0);
+  EXPECT_EQ(d[i].term[2].value, 1.0);
+  EXPECT_EQ(d[i].term[3].value, 2.0);
   for (double expect : {9.0, 9.0}) {  // the last line without a line end, then the end
-    d[read].value[0] = 0.0;
+    d[read].term[0].value = 0.0;
     d.Run(i);
-    d[read].value[0] = 5.0;
+    d[read].term[0].value = 5.0;
     d.Run(i);
-    EXPECT_EQ(d[i].value[2], expect);
+    EXPECT_EQ(d[i].term[2].value, expect);
   }
-  EXPECT_EQ(d[i].value[6], 0.0);
+  EXPECT_EQ(d[i].term[6].value, 0.0);
   EXPECT_EQ(d[i].file, nullptr);
 }
 
@@ -232,19 +232,19 @@ TEST(FileReaderWriterParts, BytesGoOutAsBitsAndComeBack) {
     src[k] = d.AddSource(0.0);
     d.Wire(w, k, src[k]);
   }
-  d[src[9]].value[0] = 5.0;  // Open
+  d[src[9]].term[0].value = 5.0;  // Open
   d.Run(w);
-  EXPECT_EQ(d[w].value[10], 5.0);
+  EXPECT_EQ(d[w].term[10].value, 5.0);
   for (int byte : {0x41, 0x0A, 0xFF}) {
-    for (int k = 0; k < 8; ++k) d[src[k]].value[0] = (byte >> (7 - k)) & 1 ? 5.0 : 0.0;
-    d[src[8]].value[0] = 5.0;
+    for (int k = 0; k < 8; ++k) d[src[k]].term[0].value = (byte >> (7 - k)) & 1 ? 5.0 : 0.0;
+    d[src[8]].term[0].value = 5.0;
     d.Run(w);
-    d[src[8]].value[0] = 0.0;
+    d[src[8]].term[0].value = 0.0;
     d.Run(w);
   }
-  d[src[9]].value[0] = 0.0;
+  d[src[9]].term[0].value = 0.0;
   d.Run(w);
-  EXPECT_EQ(d[w].value[10], 0.0);
+  EXPECT_EQ(d[w].term[10].value, 0.0);
   EXPECT_EQ(d.Bytes("bytes.bin"), "A\n\xff");
 
   xvt_test_script_dialog(1753, XvtDlgScript().Text(11, "bytes.bin").Press(1));
@@ -254,30 +254,31 @@ TEST(FileReaderWriterParts, BytesGoOutAsBitsAndComeBack) {
   d.Wire(r, 0, get);
   d.Wire(r, 1, open);
   d.Run(r);  // open and get in one evaluation
-  EXPECT_EQ(d[r].value[11], 5.0);
-  EXPECT_EQ(d[r].value[10], 5.0);
-  std::vector<double> bits(d[r].value + 2, d[r].value + 10);
+  EXPECT_EQ(d[r].term[11].value, 5.0);
+  EXPECT_EQ(d[r].term[10].value, 5.0);
+  std::vector<double> bits;
+  for (int k = 2; k < 10; ++k) bits.push_back(d[r].term[k].value);
   EXPECT_EQ(bits, (std::vector<double>{0, 5, 0, 0, 0, 0, 0, 5}));
   EXPECT_EQ(d[r].doubles[0], 65.0);
   for (int k = 0; k < 3; ++k) {
-    d[get].value[0] = 0.0;
+    d[get].term[0].value = 0.0;
     d.Run(r);
-    d[get].value[0] = 5.0;
+    d[get].term[0].value = 5.0;
     d.Run(r);
   }
-  EXPECT_EQ(d[r].value[11], 0.0);  // the end closed the file
-  EXPECT_EQ(d[r].value[10], 0.0);
+  EXPECT_EQ(d[r].term[11].value, 0.0);  // the end closed the file
+  EXPECT_EQ(d[r].term[10].value, 0.0);
   EXPECT_EQ(d[r].file, nullptr);
   // Append mode adds to the file; settings remember the choices.
   xvt_test_script_dialog(2753, XvtDlgScript().Check(32, true).Press(1));
   EXPECT_NE(FileWriterDialog(d.win(), w), 0);
   EXPECT_EQ(d[w].choice2, 1);
   EXPECT_NE(d.SavedSettings().find("WRITER_OPEN_MODE"), std::string::npos);
-  d[src[9]].value[0] = 5.0;
+  d[src[9]].term[0].value = 5.0;
   d.Run(w);
-  d[src[8]].value[0] = 5.0;
+  d[src[8]].term[0].value = 5.0;
   d.Run(w);
-  d[src[9]].value[0] = 0.0;
+  d[src[9]].term[0].value = 0.0;
   d.Run(w);
   EXPECT_EQ(d.Bytes("bytes.bin").size(), 4u);
 }
@@ -297,13 +298,13 @@ TEST(FileArrayParts, WriterWithHeaderAndReaderRoundTrip) {
   d[r].choice = 4;
   d.Set(r, 1, FileDesk::Texts({" 3.bin"}));
   d.Strobe(r);
-  const double back = d[r].value[2];
+  const double back = d[r].term[2].value;
   ASSERT_TRUE(IsArray(back));
   EXPECT_EQ(FileDesk::Cells(back, 1), FileDesk::Cells(array, 1));
   EXPECT_EQ(Label(back, 0), "Value");
   d.Set(r, 1, FileDesk::Texts({"missing"}));
   d.Strobe(r);
-  EXPECT_EQ(d[r].value[2], NOVALUE);
+  EXPECT_EQ(d[r].term[2].value, NOVALUE);
   EXPECT_FALSE(d[r].hasValue);
 }
 
@@ -315,33 +316,33 @@ TEST(DirectoryParts, ListsAFolderAndMakesFolders) {
   d.folder.WriteFile("file/sub/c.txt", "");
   const int i = d.PlaceWired(DIRECTORYARRAY_TYPE);
   d.Strobe(i);
-  ASSERT_TRUE(IsArray(d[i].value[2]));
+  ASSERT_TRUE(IsArray(d[i].term[2].value));
   std::vector<std::string> names;
   int t = -1;
-  ArrayFind(d[i].value[2], &t);
+  ArrayFind(d[i].term[2].value, &t);
   for (int k = 0; k < ArrayElementCountAt(t); ++k) names.push_back(ArrayTextCell(t, k, 0));
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"a.txt", "b.dat"}));
   d[i].choice2 = 1;  // deep
   std::snprintf(d[i].name, sizeof d[i].name, "%s", ":*.txt");
   d.Strobe(i);
-  ArrayFind(d[i].value[2], &t);
+  ArrayFind(d[i].term[2].value, &t);
   EXPECT_EQ(ArrayElementCountAt(t), 2);
   std::snprintf(d[i].text2, sizeof d[i].text2, "%s", "nowhere");
   d.Strobe(i);
-  EXPECT_EQ(d[i].value[2], NOVALUE);
+  EXPECT_EQ(d[i].term[2].value, NOVALUE);
 
   const int m = d.PlaceWired(MAKEDIRECTORY_TYPE);
   std::snprintf(d[m].name, sizeof d[m].name, "%s", "file");
   std::snprintf(d[m].text2, sizeof d[m].text2, "%s", "made");
   d.Strobe(m);
-  EXPECT_EQ(d[m].value[3], 0.0);
+  EXPECT_EQ(d[m].term[3].value, 0.0);
   EXPECT_TRUE(std::filesystem::is_directory(d.folder.path() / "file" / "made"));
   d.Strobe(m);
-  EXPECT_EQ(d[m].value[3], 5.0);  // exists already
+  EXPECT_EQ(d[m].term[3].value, 5.0);  // exists already
   std::snprintf(d[m].name, sizeof d[m].name, "%s", "..");
   d.Strobe(m);
-  EXPECT_EQ(d[m].value[3], 5.0);  // outside the start-up folder
+  EXPECT_EQ(d[m].term[3].value, 5.0);  // outside the start-up folder
   EXPECT_EQ(std::filesystem::current_path(), d.folder.path());
 }
 

@@ -97,9 +97,9 @@ TEST(FileOpenPart, OpensOnARisingEdgeAndClosesOnAFallingOne) {
   d.Run(i);
   EXPECT_EQ(d[i].file, nullptr);
   d.Strobe(i);
-  EXPECT_EQ(d[i].value[kOpen], 5.0);
-  EXPECT_EQ(d[i].value[kError], 0.0);
-  const double handle = d[i].value[kHandle];
+  EXPECT_EQ(d[i].term[kOpen].value, 5.0);
+  EXPECT_EQ(d[i].term[kError].value, 0.0);
+  const double handle = d[i].term[kHandle].value;
   ASSERT_NE(FileHandleStream(handle), nullptr);
   // Down through exactly 2.0 is no falling edge; the next rising edge opens
   // again and closes the old stream.
@@ -107,29 +107,29 @@ TEST(FileOpenPart, OpensOnARisingEdgeAndClosesOnAFallingOne) {
     d.Set(i, kOpenNow, v);
     d.Run(i);
   }
-  EXPECT_NE(d[i].value[kHandle], handle);
+  EXPECT_NE(d[i].term[kHandle].value, handle);
   EXPECT_EQ(FileHandleStream(handle), nullptr);
   EXPECT_EQ(FileHandleCount(), 1);
   d.Set(i, kOpenNow, 0.0);
   d.Run(i);
-  EXPECT_EQ(d[i].value[kHandle], 0.0);
-  EXPECT_EQ(d[i].value[kOpen], 0.0);
+  EXPECT_EQ(d[i].term[kHandle].value, 0.0);
+  EXPECT_EQ(d[i].term[kOpen].value, 0.0);
   EXPECT_EQ(FileHandleCount(), 0);
   // A missing file in Read: Error; in Write the file is made.
   std::snprintf(d[i].name, sizeof d[i].name, "%s", "none.bin");
   d.Strobe(i);
-  EXPECT_EQ(d[i].value[kError], 5.0);
-  EXPECT_EQ(d[i].value[kHandle], 0.0);
+  EXPECT_EQ(d[i].term[kError].value, 5.0);
+  EXPECT_EQ(d[i].term[kHandle].value, 0.0);
   d[i].choice = 1;
   d.Strobe(i);
-  EXPECT_EQ(d[i].value[kOpen], 5.0);
+  EXPECT_EQ(d[i].term[kOpen].value, 5.0);
   EXPECT_TRUE(std::filesystem::exists(d.folder.path() / "none.bin"));
   // A text array on Name names the file; a number leaves the name text.
   d.folder.WriteFile("other.bin", "o");
   d[i].choice = 0;
   d.Set(i, kName, FileDesk::Texts({"other.bin"}));
   d.Strobe(i);
-  EXPECT_EQ(std::fgetc(FileHandleStream(d[i].value[kHandle])), 'o');
+  EXPECT_EQ(std::fgetc(FileHandleStream(d[i].term[kHandle].value)), 'o');
   // Deleting the part closes its stream.
   DeletePart(d.win(), i);
   EXPECT_EQ(FileHandleCount(), 0);
@@ -140,11 +140,11 @@ TEST(FileOpenPart, AResetKeepsTheStreamAndReportsTheSameHandleAgain) {
   d.folder.WriteFile("aFile", "data");
   const int i = PlaceOpen(d, "aFile", 0);
   d.Strobe(i);
-  const double handle = d[i].value[kHandle];
+  const double handle = d[i].term[kHandle].value;
   d[i].hasValue = 0;  // as a reset leaves it
   d.Run(i);
   EXPECT_TRUE(d[i].hasValue);
-  EXPECT_EQ(d[i].value[kHandle], handle);
+  EXPECT_EQ(d[i].term[kHandle].value, handle);
 }
 
 // Open (Write) -> three values written -> close -> open (Read) -> read back,
@@ -160,12 +160,12 @@ TEST(FileOperationParts, ACircuitWritesClosesAndReadsBack) {
   for (double v : {1.0, -3.9, 70000.0}) {
     d.Set(write, 1, v);
     d.Strobe(write);
-    EXPECT_EQ(d[write].value[3], 5.0);
-    EXPECT_EQ(d[write].value[4], 0.0);
+    EXPECT_EQ(d[write].term[3].value, 5.0);
+    EXPECT_EQ(d[write].term[4].value, 0.0);
   }
   d.Set(write, 0, 5.0);  // steady high: nothing more
   d.Run(write);
-  EXPECT_EQ(d[write].value[3], 0.0);
+  EXPECT_EQ(d[write].term[3].value, 0.0);
   d.Set(open, kOpenNow, 0.0);
   d.Run(open);
   std::string oracle;
@@ -173,7 +173,7 @@ TEST(FileOperationParts, ACircuitWritesClosesAndReadsBack) {
   EXPECT_EQ(Hex(d.Bytes("values.bin")) + "\n", oracle);
   // The write part now has no stream: Error.
   d.Strobe(write);
-  EXPECT_EQ(d[write].value[4], 5.0);
+  EXPECT_EQ(d[write].term[4].value, 5.0);
 
   d[open].choice = 0;
   d.Strobe(open);
@@ -188,29 +188,29 @@ TEST(FileOperationParts, ACircuitWritesClosesAndReadsBack) {
   d[read].choice = 2;
   d[read].choice2 = 1;
   d.Strobe(read);
-  EXPECT_EQ(d[read].value[2], 1.0);
+  EXPECT_EQ(d[read].term[2].value, 1.0);
   d.Strobe(where);
-  EXPECT_EQ(d[where].value[2], 4.0);
+  EXPECT_EQ(d[where].term[2].value, 4.0);
   d.Set(skip, 1, 4.0);
   d.Strobe(skip);
   d.Strobe(read);
-  EXPECT_EQ(d[read].value[2], 70000.0);
+  EXPECT_EQ(d[read].term[2].value, 70000.0);
   d.Strobe(read);  // past the end
-  EXPECT_EQ(d[read].value[2], 0.0);
-  EXPECT_EQ(d[read].value[4], 5.0);
+  EXPECT_EQ(d[read].term[2].value, 0.0);
+  EXPECT_EQ(d[read].term[4].value, 5.0);
   d.Set(read, 0, 0.0);  // Done and Error fall at the next evaluation
   d.Run(read);
-  EXPECT_EQ(d[read].value[4], 0.0);
+  EXPECT_EQ(d[read].term[4].value, 0.0);
   d.Set(seek, 1, 4.9);
   d.Strobe(seek);
   d.Strobe(read);
-  EXPECT_EQ(d[read].value[2], -3.0);
+  EXPECT_EQ(d[read].term[2].value, -3.0);
   d.Set(seek, 1, -1.0);
   d.Strobe(seek);
-  EXPECT_EQ(d[seek].value[4], 5.0);
+  EXPECT_EQ(d[seek].term[4].value, 5.0);
   d.Set(seek, 1, 100.0);  // beyond the end is accepted
   d.Strobe(seek);
-  EXPECT_EQ(d[seek].value[3], 5.0);
+  EXPECT_EQ(d[seek].term[3].value, 5.0);
   // Skip until a byte, until a text; Count 0 moves nothing.
   d.Set(seek, 1, 0.0);
   d.Strobe(seek);
@@ -218,21 +218,21 @@ TEST(FileOperationParts, ACircuitWritesClosesAndReadsBack) {
   d.Set(skip, 1, 0xFD);  // the last byte of -3
   d.Strobe(skip);
   d.Strobe(where);
-  EXPECT_EQ(d[where].value[2], 8.0);
+  EXPECT_EQ(d[where].term[2].value, 8.0);
   d[skip].choice = 2;
   d.Set(skip, 1, FileDesk::Texts({std::string("\x01\x11", 2)}));
   d.Strobe(skip);
   d.Strobe(where);
-  EXPECT_EQ(d[where].value[2], 11.0);
+  EXPECT_EQ(d[where].term[2].value, 11.0);
   d.Set(skip, 1, 3.0);  // a number is no text array
   d.Strobe(skip);
-  EXPECT_EQ(d[skip].value[4], 5.0);
+  EXPECT_EQ(d[skip].term[4].value, 5.0);
   // Closing: every operation part then fails.
   d.Set(open, kOpenNow, 0.0);
   d.Run(open);
   for (int part : {read, where, seek}) {
     d.Strobe(part);
-    EXPECT_EQ(d[part].value[d[part].terminalCount - 1], 5.0) << part;
+    EXPECT_EQ(d[part].term[d[part].terminalCount - 1].value, 5.0) << part;
   }
 }
 
@@ -248,38 +248,38 @@ TEST(FileOperationParts, ManyAndStringPartsThroughAHandle) {
   // Write ASAP held high before the file is open: the write happens when
   // the handle arrives, once.
   d[ws].shorts[0] = 6;  // a trailing line feed
-  d.ws.parts[ws].driven[2] = 0;  // Terminator unconnected reads 10
-  d.ws.parts[rs].driven[2] = 0;
+  d.ws.parts[ws].term[2].driven = 0;  // Terminator unconnected reads 10
+  d.ws.parts[rs].term[2].driven = 0;
   d.Set(ws, 1, FileDesk::Texts({"hi", "jo"}));
   d.Strobe(ws);
-  EXPECT_EQ(d[ws].value[5], 5.0);
+  EXPECT_EQ(d[ws].term[5].value, 5.0);
   d.Strobe(open);
   d.Run(ws);
-  EXPECT_EQ(d[ws].value[4], 5.0);
+  EXPECT_EQ(d[ws].term[4].value, 5.0);
   d.Run(ws);
-  EXPECT_EQ(d[ws].value[4], 5.0);  // latched: no second write
+  EXPECT_EQ(d[ws].term[4].value, 5.0);  // latched: no second write
   d.Set(wm, 1, FileDesk::Make({2}, {{1.5, -2}}));
   d.Strobe(wm);
-  EXPECT_EQ(d[wm].value[3], 5.0);
+  EXPECT_EQ(d[wm].term[3].value, 5.0);
   d.Set(wm, 1, 4.0);
   d.Strobe(wm);
-  EXPECT_EQ(d[wm].value[4], 5.0);
+  EXPECT_EQ(d[wm].term[4].value, 5.0);
   d.Strobe(seek);  // Position unconnected reads 0: a rewind
   d.Set(rs, 1, 2.0);
   d[rs].shorts[0] = 6;
   d.Strobe(rs);
-  ASSERT_EQ(d[rs].value[5], 5.0);
-  EXPECT_EQ(FileDesk::Text(d[rs].value[4], 0), "hi");
-  EXPECT_EQ(FileDesk::Text(d[rs].value[4], 1), "jo");
+  ASSERT_EQ(d[rs].term[5].value, 5.0);
+  EXPECT_EQ(FileDesk::Text(d[rs].term[4].value, 0), "hi");
+  EXPECT_EQ(FileDesk::Text(d[rs].term[4].value, 1), "jo");
   d.Set(rm, 1, 2.0);
   d.Strobe(rm);
-  EXPECT_EQ(FileDesk::Cells(d[rm].value[3]), (std::vector<double>{1.5, -2}));
+  EXPECT_EQ(FileDesk::Cells(d[rm].term[3].value), (std::vector<double>{1.5, -2}));
   d.Strobe(rm);  // at the end: NOVALUE, not an id
-  EXPECT_EQ(d[rm].value[3], NOVALUE);
-  EXPECT_EQ(d[rm].value[5], 5.0);
+  EXPECT_EQ(d[rm].term[3].value, NOVALUE);
+  EXPECT_EQ(d[rm].term[5].value, 5.0);
   d.Set(rm, 1, 0.0);  // no Range
   d.Strobe(rm);
-  EXPECT_EQ(d[rm].value[3], NOVALUE);
+  EXPECT_EQ(d[rm].term[3].value, NOVALUE);
   EXPECT_EQ(Hex(d.Bytes("cells.bin")).substr(0, 12), "68690a6a6f0a");
 }
 

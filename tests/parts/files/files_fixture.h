@@ -19,7 +19,7 @@ struct FileDesk : MathDesk {
   int PlaceWired(int type) {
     const int i = Place(type);
     for (int k = 0; k < ws.parts[i].terminalCount; ++k)
-      if (ws.parts[i].isInput[k]) Wire(i, k, AddSource(0.0));
+      if (ws.parts[i].term[k].isInput) Wire(i, k, AddSource(0.0));
     return i;
   }
   // Drives pin of part i from output pin of part driver.

@@ -48,24 +48,24 @@ TEST(PointInPolygon, PartWithNumbersArraysAndBadPolygons) {
   d.Set(i, 0, 5.0);
   d.Set(i, 1, 5.0);
   d.Run(i);
-  EXPECT_EQ(d[i].value[3], 5.0);
+  EXPECT_EQ(d[i].term[3].value, 5.0);
   d.Set(i, 0, 15.0);
   d.Run(i);
-  EXPECT_EQ(d[i].value[3], 0.0);
+  EXPECT_EQ(d[i].term[3].value, 0.0);
   d.Set(i, 0, FileDesk::Make({4}, {{5, 15, 0, 10}}));
   d.Set(i, 1, FileDesk::Make({4}, {{5, 5, 5, 5}}));
   d.Run(i);
-  ASSERT_TRUE(IsArray(d[i].value[3]));
-  EXPECT_EQ(FileDesk::Cells(d[i].value[3]), (std::vector<double>{5, 0, 5, 0}));
+  ASSERT_TRUE(IsArray(d[i].term[3].value));
+  EXPECT_EQ(FileDesk::Cells(d[i].term[3].value), (std::vector<double>{5, 0, 5, 0}));
   d.Set(i, 1, 5.0);  // an array against a number
   d.Run(i);
-  EXPECT_EQ(d[i].value[3], 0.0);
+  EXPECT_EQ(d[i].term[3].value, 0.0);
   d.Set(i, 2, FileDesk::Make({3}, {{0, 1, 2}, {0, 1, 2}, {0, 1, 2}}));  // three parameters: unchanged
   d.Run(i);
-  EXPECT_EQ(d[i].value[3], 0.0);
+  EXPECT_EQ(d[i].term[3].value, 0.0);
   d.Unset(i, 0);
   d.Run(i);
-  EXPECT_EQ(d[i].value[3], NOVALUE);
+  EXPECT_EQ(d[i].term[3].value, NOVALUE);
   xvt_test_script_dialog(8002, XvtDlgScript().Press(2));
   EXPECT_EQ(TwoDPointInPolygonDialog(d.win(), i), 0);
   xvt_test_script_dialog(8002, XvtDlgScript().Press(1));

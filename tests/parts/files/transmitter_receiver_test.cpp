@@ -45,15 +45,15 @@ TEST(TransmitterReceiver, AValueCrossesWorkspacesAtTheNextTick) {
   EXPECT_STREQ(TransmitterChannels[5].name, "Speed");
   Tick(b, r);
   EXPECT_TRUE(b[r].hasValue);
-  EXPECT_EQ(b[r].value[0], 42.0);
-  EXPECT_EQ(b[r].value[1], 5.0);
-  a[enable].value[0] = 2.0;  // exactly 2.0 disables
+  EXPECT_EQ(b[r].term[0].value, 42.0);
+  EXPECT_EQ(b[r].term[1].value, 5.0);
+  a[enable].term[0].value = 2.0;  // exactly 2.0 disables
   a.Run(t);
   Tick(b, r);
-  EXPECT_EQ(b[r].value[0], 0.0);  // not the marker value
-  EXPECT_EQ(b[r].value[1], 0.0);
+  EXPECT_EQ(b[r].term[0].value, 0.0);  // not the marker value
+  EXPECT_EQ(b[r].term[1].value, 0.0);
   // A reset of any workspace puts every channel back to state 3; names stay.
-  a[enable].value[0] = 5.0;
+  a[enable].term[0].value = 5.0;
   a.Run(t);
   if (auto reset = EngineServicesGet().ResetTransmitterChannels) reset(0);
   EXPECT_STREQ(TransmitterChannels[5].name, "Speed");
@@ -61,7 +61,7 @@ TEST(TransmitterReceiver, AValueCrossesWorkspacesAtTheNextTick) {
   EXPECT_FALSE(b[r].hasValue);
   // A channel outside 0..31 (from a file) writes and reads nothing.
   a[t].setting = 40;
-  a[enable].value[0] = 5.0;
+  a[enable].term[0].value = 5.0;
   a.Run(t);
   b[r].setting = -3;
   Tick(b, r);
@@ -159,7 +159,7 @@ TEST(TransmitterReceiver, BodyFillsFollowEnableAndTheChannel) {
   Tick(d, 1);
   EXPECT_EQ(fillAt(0), ValueToColor(7.0) & 0xFFFFFF);
   EXPECT_EQ(fillAt(1), ValueToColor(7.0) & 0xFFFFFF);
-  d[enable].value[0] = 0.0;
+  d[enable].term[0].value = 0.0;
   d.Run(0);
   Tick(d, 1);
   EXPECT_EQ(fillAt(0), 0xEEEEEEu);

@@ -32,7 +32,7 @@ struct Op {
   }
   double Run() {
     d.Run(i);
-    return d[i].value[out];
+    return d[i].term[out].value;
   }
 };
 
@@ -308,22 +308,22 @@ TEST(ImageMixer, ColourAlphaAndRefusals) {
   d.Wire(i, 3, d.AddSource(ImageDesk::Picture(1, 1, 3, {100, 50, 0})));
   d[i].choice = 2;  // sum from white
   d.Run(i);
-  EXPECT_EQ(ImageDesk::Channels(d[i].value[0]), 3);
-  EXPECT_EQ(ImageDesk::Channel(d[i].value[0], 1), (Row{50}));
+  EXPECT_EQ(ImageDesk::Channels(d[i].term[0].value), 3);
+  EXPECT_EQ(ImageDesk::Channel(d[i].term[0].value, 1), (Row{50}));
   // An input with alpha adds an alpha channel: the mean of the alphas.
   d.Set(i, 3, ImageDesk::Picture(1, 1, 2, {200, 51}));
   d[i].choice = 0;
   d.Run(i);
-  EXPECT_EQ(ImageDesk::Channels(d[i].value[0]), 2);
-  EXPECT_EQ(ImageDesk::Channel(d[i].value[0], 0), (Row{(255 + 255 + 200 * 51 / 255) / 3}));
-  EXPECT_EQ(ImageDesk::Channel(d[i].value[0], 1), (Row{(255 + 255 + 51) / 3}));
+  EXPECT_EQ(ImageDesk::Channels(d[i].term[0].value), 2);
+  EXPECT_EQ(ImageDesk::Channel(d[i].term[0].value, 0), (Row{(255 + 255 + 200 * 51 / 255) / 3}));
+  EXPECT_EQ(ImageDesk::Channel(d[i].term[0].value, 1), (Row{(255 + 255 + 51) / 3}));
   d.Set(i, 3, ImageDesk::Flat(2, 1, 1, 0));
   d.Run(i);
-  EXPECT_EQ(d[i].value[0], NOVALUE);
+  EXPECT_EQ(d[i].term[0].value, NOVALUE);
   d.Unset(i, 2);
   d.Set(i, 3, ImageDesk::Flat(1, 1, 1, 0));
   d.Run(i);
-  EXPECT_EQ(d[i].value[0], NOVALUE);
+  EXPECT_EQ(d[i].term[0].value, NOVALUE);
 }
 
 TEST(ImageFader, WeightsTruncatedApart) {

@@ -61,7 +61,7 @@ TEST(ImageFiles, WriterThenReaderRoundTrip) {
   ASSERT_TRUE(std::filesystem::exists(d.folder.path() / "Image3.jpg"));
   d.Set(r, 0, 5.0);
   d.Run(r);
-  const double got = d[r].value[2];
+  const double got = d[r].term[2].value;
   ASSERT_EQ(ImageDesk::Sizes(got), (std::vector<int32_t>{32, 24}));
   ASSERT_EQ(ImageDesk::Channels(got), 3);
   for (int k = 0; k < 3; ++k) EXPECT_LE(MaxDifference(ImageDesk::Channel(got, k), ImageDesk::Channel(picture, k)), 12) << k;  // colour is subsampled
@@ -78,7 +78,7 @@ TEST(ImageFiles, WriterThenReaderRoundTrip) {
   d.Run(r);
   d.Set(r, 0, 5.0);
   d.Run(r);
-  EXPECT_EQ(d[r].value[2], got);
+  EXPECT_EQ(d[r].term[2].value, got);
   EXPECT_EQ(ImageDesk::Channels(got), 1);
   ArrayGetParameterLabel(got, 0, label, sizeof label);
   EXPECT_STREQ(label, "Gray");
@@ -104,15 +104,15 @@ TEST(ImageFiles, ReaderRisesOnlyFromBelowTwo) {
     d.Run(w);
   };
   step(5.0);
-  EXPECT_EQ(ImageDesk::Sizes(d[r].value[2]), (std::vector<int32_t>{8, 8}));
+  EXPECT_EQ(ImageDesk::Sizes(d[r].term[2].value), (std::vector<int32_t>{8, 8}));
   rewrite(10);
   step(5.0);  // held high: no read
   step(2.0);
   step(5.0);  // from exactly 2.0: no read
-  EXPECT_EQ(ImageDesk::Sizes(d[r].value[2]), (std::vector<int32_t>{8, 8}));
+  EXPECT_EQ(ImageDesk::Sizes(d[r].term[2].value), (std::vector<int32_t>{8, 8}));
   step(1.0);
   step(5.0);
-  EXPECT_EQ(ImageDesk::Sizes(d[r].value[2]), (std::vector<int32_t>{10, 10}));
+  EXPECT_EQ(ImageDesk::Sizes(d[r].term[2].value), (std::vector<int32_t>{10, 10}));
 }
 
 TEST(ImageFiles, ImageMagickFilesAndDamagedOnes) {
@@ -128,7 +128,7 @@ TEST(ImageFiles, ImageMagickFilesAndDamagedOnes) {
     d.Run(r);
     d.Set(r, 0, 5.0);
     d.Run(r);
-    return d[r].value[2];
+    return d[r].term[2].value;
   };
   const double grey = read("grey");
   EXPECT_EQ(ImageDesk::Sizes(grey), (std::vector<int32_t>{40, 30}));

@@ -35,7 +35,7 @@ TEST(PixelPicker, ReadsPixelsWhileGetIsHigh) {
   d.Wire(i, 2, d.AddSource(2.0));
   auto outputs = [&] {
     d.Run(i);
-    return std::vector<double>{d[i].value[3], d[i].value[4], d[i].value[5], d[i].value[6]};
+    return std::vector<double>{d[i].term[3].value, d[i].term[4].value, d[i].term[5].value, d[i].term[6].value};
   };
   EXPECT_EQ(outputs(), (std::vector<double>{0, 0, 0, 0}));  // exactly 2.0 is low
   d.Set(i, 2, 2.01);
@@ -130,8 +130,8 @@ TEST(WorkspaceExporter, WritesThePartsInsideItsFrame) {
   d.Run(r);
   d.Set(r, 0, 5.0);
   d.Run(r);
-  ASSERT_EQ(ImageDesk::Channels(d[r].value[2]), 3);
-  const std::vector<int> red = ImageDesk::Channel(d[r].value[2], 0);
+  ASSERT_EQ(ImageDesk::Channels(d[r].term[2].value), 3);
+  const std::vector<int> red = ImageDesk::Channel(d[r].term[2].value, 0);
   EXPECT_LE(red[static_cast<size_t>(4 * 160 + 25)], 20);
   EXPECT_GE(red[static_cast<size_t>(4 * 160 + 45)], 150);  // the display's paper beside it
 }

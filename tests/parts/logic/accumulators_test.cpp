@@ -34,12 +34,12 @@ class Accumulators : public PartsTest {
     b.Link(acc, 4, st);
     for (size_t k = 0; k < steps.size(); ++k) {
       SCOPED_TRACE(k);
-      b[v].value[0] = steps[k].value;
+      b[v].term[0].value = steps[k].value;
       b[v].hasValue = 1;  // a driver of several outputs may hold NOVALUE on one
-      b[s].value[0] = steps[k].strobe;
-      b[r].value[0] = steps[k].reset;
+      b[s].term[0].value = steps[k].strobe;
+      b[r].term[0].value = steps[k].reset;
       PropagatePart(NULL_WIN, b.data(), b.count(), acc);
-      EXPECT_EQ(b[acc].value[1], steps[k].out);
+      EXPECT_EQ(b[acc].term[1].value, steps[k].out);
     }
   }
 };
@@ -82,7 +82,7 @@ TEST_F(Accumulators, ValueWithoutDriverStopsEvaluation) {
   b.Link(acc, 2, s);
   PropagatePart(NULL_WIN, b.data(), b.count(), acc);
   EXPECT_FALSE(b[acc].hasValue);
-  EXPECT_EQ(b[acc].value[1], 0.0);
+  EXPECT_EQ(b[acc].term[1].value, 0.0);
 }
 
 TEST_F(Accumulators, ResetHookSetsTheStartUnlessTheResetIsWired) {

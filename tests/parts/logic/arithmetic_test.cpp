@@ -34,19 +34,19 @@ TEST_F(Arithmetic, Numbers) {
     Bench b;
     const int part = b.Arithmetic(c.type);
     const int sa = b.Source(1.0), sb = b.Source(1.0);
-    b[sa].value[0] = c.a;  // drivers that hold values, whatever they are
-    b[sb].value[0] = c.b;
+    b[sa].term[0].value = c.a;  // drivers that hold values, whatever they are
+    b[sb].term[0].value = c.b;
     b.Link(part, 0, sa);
     b.Link(part, 1, sb);
     PropagatePart(NULL_WIN, b.data(), b.count(), part);
-    EXPECT_EQ(b[part].value[2], c.out) << c.type << " " << c.a << " " << c.b;
+    EXPECT_EQ(b[part].term[2].value, c.out) << c.type << " " << c.a << " " << c.b;
   }
   Bench b;  // 0 / 0
   const int div = b.Arithmetic(DIVIDER_TYPE);
   b.Link(div, 0, b.Source(0.0));
   b.Link(div, 1, b.Source(0.0));
   PropagatePart(NULL_WIN, b.data(), b.count(), div);
-  EXPECT_TRUE(std::isnan(b[div].value[2]));
+  EXPECT_TRUE(std::isnan(b[div].term[2].value));
 }
 
 TEST_F(Arithmetic, MissingInputAndUnchangedOutput) {
@@ -57,15 +57,15 @@ TEST_F(Arithmetic, MissingInputAndUnchangedOutput) {
   b.Link(add, 1, b.Source(3.0));
   b.Link(reader, 0, add, 2);
   PropagatePart(NULL_WIN, b.data(), b.count(), add);
-  EXPECT_EQ(b[add].value[2], 5.0);
+  EXPECT_EQ(b[add].term[2].value, 5.0);
   // The reader was marked and settled; the same value again marks nobody.
   b[reader].needsPropagate = 0;
   const uint64_t calls = PropagateCallCount();
   PropagatePart(NULL_WIN, b.data(), b.count(), add);
   EXPECT_EQ(PropagateCallCount(), calls + 1);
-  b[add].driven[1] = 0;
+  b[add].term[1].driven = 0;
   PropagatePart(NULL_WIN, b.data(), b.count(), add);
-  EXPECT_EQ(b[add].value[2], NOVALUE);
+  EXPECT_EQ(b[add].term[2].value, NOVALUE);
   EXPECT_FALSE(b[add].hasValue);
 }
 
@@ -77,20 +77,20 @@ TEST_F(Arithmetic, Arrays) {
   b.Link(div, 0, sa);
   b.Link(div, 1, sb);
   PropagatePart(NULL_WIN, b.data(), b.count(), div);
-  EXPECT_EQ(Cells(b[div].value[2]), (std::vector<double>{0.5, 1.0, NOVALUE, 2.0}));
-  b[sb].value[0] = 0.0;  // an array over the number 0: no values
+  EXPECT_EQ(Cells(b[div].term[2].value), (std::vector<double>{0.5, 1.0, NOVALUE, 2.0}));
+  b[sb].term[0].value = 0.0;  // an array over the number 0: no values
   PropagatePart(NULL_WIN, b.data(), b.count(), div);
-  EXPECT_EQ(Cells(b[div].value[2]), (std::vector<double>(4, NOVALUE)));
+  EXPECT_EQ(Cells(b[div].term[2].value), (std::vector<double>(4, NOVALUE)));
   const double result = b[div].arraySlots[0];
-  b[sa].value[0] = 8.0;  // the array replaced by a number: the result array is freed
-  b[sb].value[0] = 2.0;
+  b[sa].term[0].value = 8.0;  // the array replaced by a number: the result array is freed
+  b[sb].term[0].value = 2.0;
   PropagatePart(NULL_WIN, b.data(), b.count(), div);
-  EXPECT_EQ(b[div].value[2], 4.0);
+  EXPECT_EQ(b[div].term[2].value, 4.0);
   EXPECT_FALSE(IsArray(result));
-  b[sa].value[0] = a;  // arrays of different shapes
-  b[sb].value[0] = MakeArray({1.0, 2.0});
+  b[sa].term[0].value = a;  // arrays of different shapes
+  b[sb].term[0].value = MakeArray({1.0, 2.0});
   PropagatePart(NULL_WIN, b.data(), b.count(), div);
-  EXPECT_EQ(b[div].value[2], NOVALUE);
+  EXPECT_EQ(b[div].term[2].value, NOVALUE);
 }
 
 TEST_F(Arithmetic, HitTestFollowsTheTriangle) {
@@ -147,7 +147,7 @@ TEST_F(Arithmetic, Dialogs) {
 
 TEST_F(Arithmetic, StatusAndPinText) {
   const int add = Place(ADDER_TYPE, 100, 100);
-  P(add).value[2] = 5.0;
+  P(add).term[2].value = 5.0;
   char text[562];
   AdderDescribe(win, add, 0, PNT{}, text, sizeof text);
   EXPECT_STREQ(text, "0) Add value = 5");

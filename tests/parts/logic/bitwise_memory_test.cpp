@@ -209,7 +209,7 @@ TEST_F(StackTest, OverflowAndBothEdges) {
   EXPECT_EQ(Pop(), 31.0);  // the 32nd and 33rd pushes were ignored
   // Both strobes rising at once: the push comes first, then the pop.
   SetConstant(data, 99.0);
-  P(in).setting = P(in).value[0] = 5.0;
+  P(in).setting = P(in).term[0].value = 5.0;
   SetConstant(out, 5.0);
   EXPECT_EQ(Out(s, 3), 99.0);
   EXPECT_EQ(MemoryStackCount(P(s)), 30);

@@ -54,14 +54,14 @@ TEST_F(ConstantOffset, AddsTheSetting) {
     b[o].setting = 1.5;
     b.Link(o, 0, b.Source(c.in));
     PropagatePart(NULL_WIN, b.data(), b.count(), o);
-    EXPECT_EQ(b[o].value[1], c.out) << c.in;
+    EXPECT_EQ(b[o].term[1].value, c.out) << c.in;
   }
   Bench b;
   const int o = b.Add(OFFSET_TYPE);
   b[o].setting = 1.5;
   b.Link(o, 0, b.Source(MakeArray({1.0, NOVALUE, -1.5})));
   PropagatePart(NULL_WIN, b.data(), b.count(), o);
-  EXPECT_EQ(Cells(b[o].value[1]), (std::vector<double>{2.5, NOVALUE, 0.0}));
+  EXPECT_EQ(Cells(b[o].term[1].value), (std::vector<double>{2.5, NOVALUE, 0.0}));
 }
 
 TEST_F(ConstantOffset, DialTurnsAndSteps) {

@@ -174,8 +174,8 @@ TEST_F(DateParts, DateTimePublishesOnlyAChangedReading) {
   EXPECT_EQ(Out(k, 0), t.tm_year + 1900);
   EXPECT_TRUE(P(k).hasValue);
   // The same reading again marks nothing.
-  P(k).value[0] = P(k).held[0];
-  const double before = P(k).value[0];
+  P(k).term[0].value = P(k).held[0];
+  const double before = P(k).term[0].value;
   P(k).held[0] = before;
   DateTimeTickPropagate(win, ws.parts, ws.partCount, k);
   EXPECT_EQ(Out(k, 0), before);

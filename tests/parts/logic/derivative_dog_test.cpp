@@ -99,9 +99,9 @@ TEST_F(DerivativeDog, DogStartValueAndDelay) {
   b.Link(g, 0, s);
   const double expected[] = {9.0, 1.0, 2.0};
   for (int k = 0; k < 3; ++k) {
-    b[s].value[0] = 1.0 + k;
+    b[s].term[0].value = 1.0 + k;
     PropagatePart(NULL_WIN, b.data(), b.count(), g);
-    EXPECT_EQ(b[g].value[1], expected[k]) << k;
+    EXPECT_EQ(b[g].term[1].value, expected[k]) << k;
   }
   xvt_test_script_dialog(5295, XvtDlgScript().Text(5, "7.5").Press(7).Press(1));
   EXPECT_EQ(DogDialog(win, dog), 1);

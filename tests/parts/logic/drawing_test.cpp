@@ -52,7 +52,7 @@ TEST_F(Drawing, BodiesAndOutlines) {
     }
   }
   // A gate with a high output is red; an unused part is grey.
-  P(0).value[2] = 5.0;
+  P(0).term[2].value = 5.0;
   P(0).hasValue = 1;
   PartClassOf(ANDGATE_TYPE).Draw(win, 0, nullptr);
   EXPECT_EQ(PixelAt(80 - 8, 120), 0xFF0000u);

@@ -50,7 +50,7 @@ class FunctionPart : public PartsTest {
     b[f].choice2 = mode;
     for (int k = 0; k < n; ++k) b.Link(f, k, b.Source(inputs[static_cast<size_t>(k)]));
     PropagatePart(NULL_WIN, b.data(), b.count(), f);
-    return b[f].value[n];
+    return b[f].term[n].value;
   }
 };
 
@@ -61,8 +61,8 @@ TEST_F(FunctionPart, CatalogEntriesPlaceTheirFunction) {
   EXPECT_EQ(P(0).choice, 48);
   EXPECT_STREQ(P(0).name, "Average");
   EXPECT_EQ(P(0).terminalCount, 3);
-  EXPECT_TRUE(P(0).isInput[1]);
-  EXPECT_TRUE(P(0).isOutput[2]);
+  EXPECT_TRUE(P(0).term[1].isInput);
+  EXPECT_TRUE(P(0).term[2].isOutput);
   EXPECT_EQ(FunctionLastRow(), FunctionTableRow(48));
   SettingsSetInt("FUNCTION_ANGLE_MODE", 1);
   ws.mouseMode = MOUSE_IDLE;
@@ -148,7 +148,7 @@ TEST_F(FunctionPart, DialogChangesFunctionNamePinsAndAngle) {
   EXPECT_EQ(P(0).choice, 48);
   EXPECT_STREQ(P(0).name, "Average");
   EXPECT_EQ(P(0).terminalCount, 3);
-  EXPECT_TRUE(P(0).isOutput[2]);
+  EXPECT_TRUE(P(0).term[2].isOutput);
   EXPECT_FALSE(xvt_test_dialogs().back().Find(21)->enabled);  // Average takes no angle
 
   // A name the user gave stays; an angle function takes the chosen mode.

@@ -31,7 +31,7 @@ class Gates : public PartsTest {
     PropagatePart(NULL_WIN, b.data(), b.count(), gate);
     const int out = type == XORGATE_TYPE ? 2 : static_cast<int>(in.size());
     hasValue_ = b[gate].hasValue;
-    return b[gate].value[out];
+    return b[gate].term[out].value;
   }
   bool hasValue_ = false;
 };
@@ -85,11 +85,11 @@ TEST_F(Gates, MissingInputGivesNoValue) {
     b.Link(gate, 0, b.Source(5.0));
     b.Link(gate, 1, b.Source(NOVALUE));  // a driver that holds no value
     PropagatePart(NULL_WIN, b.data(), b.count(), gate);
-    EXPECT_EQ(b[gate].value[2], NOVALUE);
+    EXPECT_EQ(b[gate].term[2].value, NOVALUE);
     EXPECT_FALSE(b[gate].hasValue);
-    b[gate].driven[1] = 0;  // not connected at all
+    b[gate].term[1].driven = 0;  // not connected at all
     PropagatePart(NULL_WIN, b.data(), b.count(), gate);
-    EXPECT_EQ(b[gate].value[2], NOVALUE);
+    EXPECT_EQ(b[gate].term[2].value, NOVALUE);
   }
 }
 
@@ -101,8 +101,8 @@ TEST_F(Gates, ArraysElementByElement) {
     b.Link(gate, 0, b.Source(a));
     b.Link(gate, 1, b.Source(5.0));
     PropagatePart(NULL_WIN, b.data(), b.count(), gate);
-    EXPECT_EQ(Cells(b[gate].value[2]), (std::vector<double>{0.0, 5.0, 0.0, 5.0, NOVALUE}));
-    EXPECT_EQ(b[gate].value[2], b[gate].arraySlots[0]);
+    EXPECT_EQ(Cells(b[gate].term[2].value), (std::vector<double>{0.0, 5.0, 0.0, 5.0, NOVALUE}));
+    EXPECT_EQ(b[gate].term[2].value, b[gate].arraySlots[0]);
   }
   {
     Bench b;  // 3-input NAND with one array
@@ -111,7 +111,7 @@ TEST_F(Gates, ArraysElementByElement) {
     b.Link(gate, 1, b.Source(a));
     b.Link(gate, 2, b.Source(5.0));
     PropagatePart(NULL_WIN, b.data(), b.count(), gate);
-    EXPECT_EQ(Cells(b[gate].value[3]), (std::vector<double>{5.0, 0.0, 5.0, 0.0, NOVALUE}));
+    EXPECT_EQ(Cells(b[gate].term[3].value), (std::vector<double>{5.0, 0.0, 5.0, 0.0, NOVALUE}));
   }
   {
     Bench b;  // arrays of different shapes
@@ -119,7 +119,7 @@ TEST_F(Gates, ArraysElementByElement) {
     b.Link(gate, 0, b.Source(a));
     b.Link(gate, 1, b.Source(MakeArray2(2, 3, 5.0)));
     PropagatePart(NULL_WIN, b.data(), b.count(), gate);
-    EXPECT_EQ(b[gate].value[2], NOVALUE);
+    EXPECT_EQ(b[gate].term[2].value, NOVALUE);
   }
   {
     Bench b;  // Exclusive OR of two arrays
@@ -127,7 +127,7 @@ TEST_F(Gates, ArraysElementByElement) {
     b.Link(gate, 0, b.Source(MakeArray({5.0, 5.0, 0.0, 2.0})));
     b.Link(gate, 1, b.Source(MakeArray({5.0, 0.0, 3.0, 0.0})));
     PropagatePart(NULL_WIN, b.data(), b.count(), gate);
-    EXPECT_EQ(Cells(b[gate].value[2]), (std::vector<double>{0.0, 5.0, 5.0, 0.0}));
+    EXPECT_EQ(Cells(b[gate].term[2].value), (std::vector<double>{0.0, 5.0, 5.0, 0.0}));
   }
 }
 
@@ -160,7 +160,7 @@ TEST_F(Gates, StartModesAtReset) {
     AndGateResetAll(NULL_WIN, b.data(), b.count());
     EXPECT_EQ(b[gate].hasValue != 0, c.touched) << c.start << " " << c.invert;
     if (c.touched) {
-      EXPECT_EQ(b[gate].value[2], c.out);
+      EXPECT_EQ(b[gate].term[2].value, c.out);
     }
   }
 }
@@ -174,8 +174,8 @@ TEST_F(Gates, DialogThreeInputsIsStoredAsDefault) {
   EXPECT_EQ(P(g).inputCount, 3);
   EXPECT_EQ(P(g).terminalCount, 4);
   EXPECT_EQ(P(g).choice, GATE_START_HIGH);
-  EXPECT_TRUE(P(g).isOutput[3]);
-  EXPECT_FALSE(P(g).isOutput[2]);
+  EXPECT_TRUE(P(g).term[3].isOutput);
+  EXPECT_FALSE(P(g).term[2].isOutput);
   // The three-input rows.
   EXPECT_EQ(P(g).pinRect[0].top, 200 - 21);
   EXPECT_EQ(P(g).pinRect[2].top, 200 + 11);
@@ -224,7 +224,7 @@ TEST_F(Gates, StatusLine) {
   for (auto [v, expected] : {std::pair{5.0, "0) AND Gate output = 5.0 (TRUE)"},
                              std::pair{2.0, "0) AND Gate output = 2.0 (UNKNOWN)"},
                              std::pair{0.0, "0) AND Gate output = 0.0 (FALSE)"}}) {
-    P(g).value[2] = v;
+    P(g).term[2].value = v;
     GateDescribe(win, g, 0, PNT{}, text, sizeof text);
     EXPECT_STREQ(text, expected);
   }

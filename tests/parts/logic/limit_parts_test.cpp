@@ -31,7 +31,7 @@ class LimitParts : public PartsTest {
     b.Link(i, 0, b.Source(in));
     PropagatePart(NULL_WIN, b.data(), b.count(), i);
     if (hasValue) *hasValue = b[i].hasValue != 0;
-    return b[i].value[1];
+    return b[i].term[1].value;
   }
 };
 
@@ -84,7 +84,7 @@ TEST_F(LimitParts, ArraysKeepTheShape) {
     b[i].setting2 = 10.0;
     b.Link(i, 0, b.Source(id));
     PropagatePart(NULL_WIN, b.data(), b.count(), i);
-    const double out = b[i].value[1];
+    const double out = b[i].term[1].value;
     ASSERT_TRUE(IsArray(out));
     const int r = ArrayIndexOf(out);
     EXPECT_EQ(ArrayDimensionCountAt(r), 2);

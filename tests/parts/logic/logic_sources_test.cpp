@@ -35,13 +35,13 @@ TEST_F(LogicSources, InverterLevels) {
     const int inv = b.Add(INVERTER_TYPE);
     b.Link(inv, 0, b.Source(c.in));
     PropagatePart(NULL_WIN, b.data(), b.count(), inv);
-    EXPECT_EQ(b[inv].value[1], c.out);
+    EXPECT_EQ(b[inv].term[1].value, c.out);
     EXPECT_EQ(b[inv].hasValue != 0, c.out != NOVALUE);
   }
   Bench b;
   const int inv = b.Add(INVERTER_TYPE);  // not connected
   PropagatePart(NULL_WIN, b.data(), b.count(), inv);
-  EXPECT_EQ(b[inv].value[1], NOVALUE);
+  EXPECT_EQ(b[inv].term[1].value, NOVALUE);
 }
 
 TEST_F(LogicSources, InverterArrayCellByCell) {
@@ -49,8 +49,8 @@ TEST_F(LogicSources, InverterArrayCellByCell) {
   const int inv = b.Add(INVERTER_TYPE);
   b.Link(inv, 0, b.Source(MakeArray({0.0, 2.0, 3.0, NOVALUE, kNaN})));
   PropagatePart(NULL_WIN, b.data(), b.count(), inv);
-  ASSERT_TRUE(IsArray(b[inv].value[1]));
-  EXPECT_EQ(Cells(b[inv].value[1]), (std::vector<double>{5.0, 5.0, 0.0, NOVALUE, 5.0}));
+  ASSERT_TRUE(IsArray(b[inv].term[1].value));
+  EXPECT_EQ(Cells(b[inv].term[1].value), (std::vector<double>{5.0, 5.0, 0.0, NOVALUE, 5.0}));
 }
 
 TEST_F(LogicSources, SourcesGiveTheirValuesAtEveryReset) {

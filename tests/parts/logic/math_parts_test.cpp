@@ -51,15 +51,15 @@ struct Rig {
     int pin = 0;
     for (double v : inputs) {
       if (pin == output) ++pin;
-      b[part].isInput[pin] = 1;
+      b[part].term[pin].isInput = 1;
       if (v != NOVALUE) b.Link(part, pin, b.Source(v));
       ++pin;
     }
-    b[part].isOutput[output] = 1;
+    b[part].term[output].isOutput = 1;
   }
   double Run(int output) {
     PropagatePart(NULL_WIN, b.data(), b.count(), part);
-    return b[part].value[output];
+    return b[part].term[output].value;
   }
 };
 

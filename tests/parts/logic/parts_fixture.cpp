@@ -123,18 +123,18 @@ int Bench::Source(double v) {
   const int i = Add(kSource);
   Part& p = (*this)[i];
   p.terminalCount = 1;
-  p.isOutput[0] = 1;
+  p.term[0].isOutput = 1;
   p.setting = v;
-  p.value[0] = v;
+  p.term[0].value = v;
   p.hasValue = v != NOVALUE;
   return i;
 }
 
 void Bench::Link(int reader, int pin, int driver, int driverPin) {
   Part& p = (*this)[reader];
-  p.driven[pin] = 1;
-  p.driverPart[pin] = driver;
-  p.driverPin[pin] = driverPin;
+  p.term[pin].driven = 1;
+  p.term[pin].driverPart = driver;
+  p.term[pin].driverPin = driverPin;
   NotePartLinksChanged();
 }
 
@@ -145,8 +145,8 @@ int Bench::Gate(int type, int inputs, bool invert) {
   p.invertOutput = invert;
   if (type == 40) {
     p.terminalCount = 3;
-    p.isInput[0] = p.isInput[1] = 1;
-    p.isOutput[2] = 1;
+    p.term[0].isInput = p.term[1].isInput = 1;
+    p.term[2].isOutput = 1;
   } else {
     GateSetTerminals(p);
   }
@@ -157,8 +157,8 @@ int Bench::Arithmetic(int type) {
   const int i = Add(type);
   Part& p = (*this)[i];
   p.terminalCount = 3;
-  p.isInput[0] = p.isInput[1] = 1;
-  p.isOutput[2] = 1;
+  p.term[0].isInput = p.term[1].isInput = 1;
+  p.term[2].isOutput = 1;
   return i;
 }
 

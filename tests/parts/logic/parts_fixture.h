@@ -33,7 +33,7 @@ class PartsTest : public ::testing::Test {
   int ConstantAt(double v, int x, int y);
   void SetConstant(int k, double v);
   Part& P(int i) { return ws.parts[i]; }
-  double Out(int i, int pin) { return ws.parts[i].value[pin]; }
+  double Out(int i, int pin) { return ws.parts[i].term[pin].value; }
   // Creates the window's parts through the slots; the count of parts.
   int count() const { return ws.partCount; }
 

@@ -29,7 +29,7 @@ class RouteParts : public PartsTest {
     b.Link(m, 1, b.Source(in2));
     if (linkControl) b.Link(m, 3, b.Source(control));
     PropagatePart(NULL_WIN, b.data(), b.count(), m);
-    return b[m].value[2];
+    return b[m].term[2].value;
   }
 };
 
@@ -74,12 +74,12 @@ TEST_F(RouteParts, ArrayControlsAndFadedArrays) {
   Bench b;
   const int m = b.Add(MULTIPLEXER_TYPE);
   b[m].choice = 1;
-  b[m].value[2] = 7.0;
+  b[m].term[2].value = 7.0;
   b.Link(m, 0, b.Source(1.0));
   b.Link(m, 1, b.Source(2.0));
   b.Link(m, 3, b.Source(control));
   PropagatePart(NULL_WIN, b.data(), b.count(), m);
-  EXPECT_EQ(b[m].value[2], 7.0);
+  EXPECT_EQ(b[m].term[2].value, 7.0);
 }
 
 TEST_F(RouteParts, FollowsItsControlInACircuit) {

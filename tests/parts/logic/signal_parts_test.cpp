@@ -145,13 +145,13 @@ class LatchBench {
       b_.Link(latch_, 2 * k + 1, data_.back());
     }
   }
-  void Data(int k, double v) { b_[data_[static_cast<size_t>(k)]].value[0] = v; }
+  void Data(int k, double v) { b_[data_[static_cast<size_t>(k)]].term[0].value = v; }
   void Trigger(double v) {
-    b_[trigger_].value[0] = v;
+    b_[trigger_].term[0].value = v;
     b_[trigger_].hasValue = v != NOVALUE;
     PropagatePart(NULL_WIN, b_.data(), b_.count(), latch_);
   }
-  double Out(int k) { return b_[latch_].value[2 * k + 2]; }
+  double Out(int k) { return b_[latch_].term[2 * k + 2].value; }
   Part& latch() { return b_[latch_]; }
 
  private:
@@ -238,11 +238,11 @@ class PidBench {
   }
   void Inputs(double program, double feedback, double kp, double ki, double kd) {
     const double v[5] = {program, feedback, kp, ki, kd};
-    for (int k = 0; k < 5; ++k) b_[in_[k]].value[0] = v[k];
+    for (int k = 0; k < 5; ++k) b_[in_[k]].term[0].value = v[k];
   }
   double Tick(double dt) {
     PidControllerTick(b_.data(), pid_, dt);
-    return b_[pid_].value[5];
+    return b_[pid_].term[5].value;
   }
   Part& pid() { return b_[pid_]; }
 
@@ -415,9 +415,9 @@ TEST_F(SignalParts, SavedCircuitKeepsSettingsAndLatchedValues) {
   EXPECT_EQ(back.parts[l].doubles[0], 4.5);
   // Before any trigger arrives, the latched value is out again.
   Part* parts = back.parts;
-  parts[l].driven[0] = 0;
+  parts[l].term[0].driven = 0;
   PropagatePart(NULL_WIN, parts, back.partCount, l);
-  EXPECT_EQ(parts[l].value[2], 4.5);
+  EXPECT_EQ(parts[l].term[2].value, 4.5);
   SetPartsCapacity(&back.parts, &back.capacity, 0);
 }
 

@@ -38,8 +38,8 @@ struct SolverRig {
     p.inputCount = simplex ? 2 * n + 4 : n + 5;
     p.terminalCount = simplex ? 3 * n + 6 : 2 * n + 7;
     for (int t = 0; t < p.terminalCount; ++t) {
-      p.isInput[t] = t < p.inputCount;
-      p.isOutput[t] = t >= p.inputCount;
+      p.term[t].isInput = t < p.inputCount;
+      p.term[t].isOutput = t >= p.inputCount;
     }
     for (int k = 0; k < b[part].inputCount; ++k) {
       src.push_back(b.Source(0.0));
@@ -56,10 +56,10 @@ struct SolverRig {
   }
   Part& P() { return b[part]; }
   void Set(int pin, double v) {
-    b[src[static_cast<size_t>(pin)]].value[0] = v;
+    b[src[static_cast<size_t>(pin)]].term[0].value = v;
     b[src[static_cast<size_t>(pin)]].hasValue = v != NOVALUE;
   }
-  void Unlink(int pin) { b[part].driven[pin] = 0; }
+  void Unlink(int pin) { b[part].term[pin].driven = 0; }
   void Propagate() { PropagatePart(NULL_WIN, b.data(), b.count(), part); }
   int Clock() const { return b.parts[static_cast<size_t>(part)].type == SIMPLEXSOLVER_TYPE ? 2 * n + 2 : n + 3; }
   void Edge() {
@@ -68,8 +68,8 @@ struct SolverRig {
     Set(Clock(), 5.0);
     Propagate();
   }
-  double Out(int j) { return b[part].value[b[part].inputCount + j]; }
-  double Done() { return b[part].value[b[part].terminalCount - 1]; }
+  double Out(int j) { return b[part].term[b[part].inputCount + j].value; }
+  double Done() { return b[part].term[b[part].terminalCount - 1].value; }
 };
 
 // Minimum 1.0 at (3, -1): a minimum away from zero lets the relative

@@ -77,8 +77,8 @@ TEST_F(StatefulFileTest, EveryTypeSavesAndReloadsByteExact) {
     EXPECT_EQ(a.colors[0], b.colors[0]);
     EXPECT_EQ(a.version, b.version);
     for (int k = 0; k < a.terminalCount; ++k) {
-      EXPECT_EQ(a.isInput[k], b.isInput[k]) << k;
-      EXPECT_EQ(a.isOutput[k], b.isOutput[k]) << k;
+      EXPECT_EQ(a.term[k].isInput, b.term[k].isInput) << k;
+      EXPECT_EQ(a.term[k].isOutput, b.term[k].isOutput) << k;
     }
   }
   ASSERT_TRUE(WriteCircuitFile(second.c_str(), &back));
