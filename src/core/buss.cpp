@@ -22,7 +22,11 @@ void BussInPropagate(WINDOW win, Part* parts, int count, int i) {
   if (!win) return;
   // The bus's colour shows on the Buss In and on every Buss Out of its name.
   xvt_dwin_invalidate_rect(win, &parts[i].boundsRect);
-  for (int32_t k : IndexFor(parts, count).buss.OutsOf(i)) xvt_dwin_invalidate_rect(win, &parts[k].boundsRect);
+  const std::span<const int32_t> outs = IndexFor(parts, count).buss.OutsOf(i);
+  // The Buss Outs lie anywhere in a large circuit: ask for all their bounds
+  // before waiting on the first.
+  for (int32_t k : outs) __builtin_prefetch(&parts[k].boundsRect);
+  for (int32_t k : outs) xvt_dwin_invalidate_rect(win, &parts[k].boundsRect);
 }
 
 void BussOutPropagate(WINDOW, Part*, int, int) {}

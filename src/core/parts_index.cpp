@@ -146,7 +146,7 @@ void Rebuild(PartsIndex& idx, Part* parts, int count) {
 void BussGroups::Build(const Part* parts, std::span<const int32_t> bussIns,
                        std::span<const int32_t> bussOuts) {
   ins.assign(bussIns.begin(), bussIns.end());
-  inGroup.clear();
+  groupOf.clear();
   outs.clear();
   start.assign(1, 0);
   if (ins.empty()) return;
@@ -156,7 +156,9 @@ void BussGroups::Build(const Part* parts, std::span<const int32_t> bussIns,
   };
   std::unordered_map<std::string_view, int32_t> groups;
   groups.reserve(ins.size());
-  for (int32_t i : ins) inGroup.push_back(groups.try_emplace(nameOf(i), static_cast<int32_t>(groups.size())).first->second);
+  groupOf.assign(static_cast<size_t>(ins.back()) + 1, -1);
+  for (int32_t i : ins)
+    groupOf[static_cast<size_t>(i)] = groups.try_emplace(nameOf(i), static_cast<int32_t>(groups.size())).first->second;
   // Counting sort of the Buss Outs whose name some Buss In has; each group
   // keeps index order.
   std::vector<int32_t> outGroup;
@@ -176,10 +178,10 @@ void BussGroups::Build(const Part* parts, std::span<const int32_t> bussIns,
 }
 
 std::span<const int32_t> BussGroups::OutsOf(int32_t in) const {
-  auto it = std::lower_bound(ins.begin(), ins.end(), in);
-  if (it == ins.end() || *it != in) return {};
-  const size_t g = static_cast<size_t>(inGroup[static_cast<size_t>(it - ins.begin())]);
-  return {outs.data() + start[g], outs.data() + start[g + 1]};
+  if (in < 0 || static_cast<size_t>(in) >= groupOf.size()) return {};
+  const int32_t g = groupOf[static_cast<size_t>(in)];
+  if (g < 0) return {};
+  return {outs.data() + start[static_cast<size_t>(g)], outs.data() + start[static_cast<size_t>(g) + 1]};
 }
 
 void PartsIndex::ClearAllPending() {

@@ -12,7 +12,7 @@
 // names, so that a bus reaches only its own Buss Outs.
 struct BussGroups {
   std::vector<int32_t> ins;      // Buss Ins, ascending
-  std::vector<int32_t> inGroup;  // group of ins[k]
+  std::vector<int32_t> groupOf;  // group of the Buss In at each index; -1 elsewhere
   std::vector<int32_t> start;    // Buss Outs of group g: outs[start[g] .. start[g + 1])
   std::vector<int32_t> outs;     // ascending within each group
 
