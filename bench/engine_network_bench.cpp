@@ -91,6 +91,21 @@
 // changes reach it along paths of different lengths, pass by pass), so
 // ticks/s falls with size; ns per propagation is the figure that must stay
 // flat.
+// Each pass and the wires' catch-up now prefetch their records a few places
+// ahead; the record keeps each pin's fields in one 32-byte terminal after a
+// short header; the Buss Outs of a Buss In come from a direct table. Quiet
+// machine (load below 1), several runs, release build:
+//   wired    1,000 gates: 15,500-17,100 ticks/s (25-28 ns per propagation)
+//   wired   10,000 gates: 128-161 ticks/s (67-91 ns)
+//   wired  100,000 gates: 234-238 ns
+//   bussed   1,000 gates: 12,900-13,600 ticks/s (34-37 ns)
+//   bussed  10,000 gates: 87-90 ticks/s (97-100 ns, 114,400 propagations per
+//                         tick against the wired 85,500)
+//   rebuild of 100,000 gates 340-389 ms wired, 604 ms bussed; adding a part
+//   0.04 us; file read 515-523 ms (218 MB/s); File > Open 1.37 s.
+// Tried and left out: prefetching the readers' marks (slower), and a record
+// of 4,096 bytes (every record's first lines then fall into the same cache
+// sets: 1,000 gates went from 26 to 32 ns).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
