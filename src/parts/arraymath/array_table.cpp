@@ -154,7 +154,8 @@ void RefreshInfo(DialogRecord& r) {
         return std::string(" ") + h.types[k];
       });
       const std::string dims = ShapeText(h.dimensions, "1 Dimension (", "%d Dimensions (", [&](int k) {
-        return " " + std::to_string(h.sizes[k]);
+        std::string item = " ";
+        return item += std::to_string(h.sizes[k]);
       });
       LabelText(r.dialog, 60, params.c_str());
       LabelText(r.dialog, 61, dims.c_str());

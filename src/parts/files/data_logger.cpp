@@ -167,7 +167,8 @@ bool DataLoggerRewind(const char* fileName) {
   if (std::filesystem::is_regular_file(path, ec) && std::filesystem::file_size(path, ec) > 0) {
     for (int k = 1; k < 10000; ++k) {
       std::filesystem::path aside = path;
-      aside += "." + std::to_string(k);
+      aside += ".";
+      aside += std::to_string(k);
       if (std::filesystem::exists(aside, ec)) continue;
       std::filesystem::rename(path, aside, ec);
       break;
