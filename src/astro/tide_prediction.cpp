@@ -89,8 +89,18 @@ int FirstWeekdayOfMonth(const TideDate& d) {
 
 bool IsDaylightSavingDate(const TideDate& d) {
   const int w = FirstWeekdayOfMonth(d);
+  const int firstSunday = w == 0 ? 1 : 8 - w;
+  if (d.year >= 2007) {
+    // The United States rule since 2007: second Sunday of March to first Sunday of November.
+    switch (d.month) {
+      case 3: return d.day >= firstSunday + 7;
+      case 4: case 5: case 6: case 7: case 8: case 9: case 10: return true;
+      case 11: return d.day < firstSunday;
+      default: return false;
+    }
+  }
   switch (d.month) {
-    case 4: return w == 0 || d.day >= 8 - w;
+    case 4: return d.day >= firstSunday;
     case 5: case 6: case 7: case 8: case 9: return true;
     case 10: return w < 5 ? d.day + w < 29 : d.day + w < 36;
     default: return false;

@@ -158,10 +158,33 @@ TEST(TidePrediction, CalendarRules) {
   EXPECT_EQ(DayOfYear({2, 31, 2021}), 62);
   EXPECT_EQ(DayOfYear({13, 1, 2021}), 0);
   EXPECT_EQ(FirstWeekdayOfMonth({4, 1, 2021}), 4);  // 1 April 2021 was a Thursday
-  struct Case { int month, day, year; bool dst; };
-  const Case cases[] = {{4, 3, 2021, false}, {4, 4, 2021, true},  {3, 31, 2021, false}, {7, 1, 2021, true},
-                        {10, 30, 2021, true}, {10, 31, 2021, false}, {4, 1, 2018, true}, {11, 1, 2021, false}};
-  for (const Case& c : cases) EXPECT_EQ(IsDaylightSavingDate({c.month, c.day, c.year}), c.dst) << c.month << "/" << c.day;
+}
+
+// Daylight saving follows the rule in force in each year: the time zone
+// database's New York is the oracle, read at noon of every day.
+TEST(TidePrediction, DaylightSavingFollowsEachYearsRule) {
+  const std::vector<double> oracle = vxtest::PythonNumbers(R"(
+import datetime, zoneinfo
+z = zoneinfo.ZoneInfo('America/New_York')
+d = datetime.date(1990, 1, 1)
+while d.year <= 2037:
+    t = datetime.datetime(d.year, d.month, d.day, 12, tzinfo=z)
+    print(1 if t.dst() else 0)
+    d += datetime.timedelta(days=1)
+)");
+  ASSERT_FALSE(oracle.empty());
+  size_t k = 0, wrong = 0;
+  for (int year = 1990; year <= 2037; ++year) {
+    for (int month = 1; month <= 12; ++month) {
+      for (int day = 1; day <= DaysInMonth({month, 1, year}); ++day, ++k) {
+        ASSERT_LT(k, oracle.size());
+        const bool dst = IsDaylightSavingDate({month, day, year});
+        if (dst != (oracle[k] != 0.0) && ++wrong <= 5) ADD_FAILURE() << month << "/" << day << "/" << year;
+      }
+    }
+  }
+  EXPECT_EQ(k, oracle.size());
+  EXPECT_EQ(wrong, 0u);
 }
 
 // Clock times (hours) of the M2 highs on a day: cos(w (t - dst + 24 (doy - 1))) peaks.
