@@ -139,4 +139,31 @@ for jd in [2433282.5, 2448908.5, 2460000.5]:
   }
 }
 
+TEST(PlanetSeries, EarthJ2000StaysOnTheFixedEclipticOverCenturies) {
+  // erfa's heliocentric Earth, turned from the ICRS equator to the J2000
+  // ecliptic: a series of the equinox of date would drift a minute of arc
+  // a century from it.
+  const std::vector<double> ref = vxtest::PythonNumbers(R"(
+import math, warnings, erfa
+warnings.simplefilter('ignore')
+eps = 84381.406 / 3600 * math.pi / 180
+for jd in [2415020.5, 2433282.5, 2451545.0, 2469807.5, 2488070.0]:
+    (x, y, z), _ = erfa.epv00(jd, 0.0)[0]
+    ye = y * math.cos(eps) + z * math.sin(eps)
+    ze = -y * math.sin(eps) + z * math.cos(eps)
+    print(jd, repr(math.atan2(ye, x)), repr(math.atan2(ze, math.hypot(x, ye))), repr(math.sqrt(x * x + y * y + z * z)))
+)");
+  ASSERT_EQ(ref.size(), 5u * 4u);
+  PlanetTermsForget();
+  ASSERT_EQ(PlanetTermsLoadFrom(vxtest::SourceDir() / "data", 0), 1);
+  const double arcsec = 4.84813681109536e-6;
+  for (size_t i = 0; i < ref.size(); i += 4) {
+    PlanetCoordinates pc{};
+    PlanetHeliocentric(0, JulianCenturiesFromJ2000(ref[i]), &pc);
+    EXPECT_NEAR(NormalizeAngleSigned(pc.longitude - ref[i + 1]) / arcsec, 0.0, 1.0) << ref[i];
+    EXPECT_NEAR((pc.latitude - ref[i + 2]) / arcsec, 0.0, 1.0) << ref[i];
+    EXPECT_NEAR(pc.radius, ref[i + 3], 1e-7) << ref[i];
+  }
+}
+
 }  // namespace
