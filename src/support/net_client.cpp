@@ -17,16 +17,27 @@
 #include <vector>
 
 #include "support/blocking_wait.h"
+#include "support/confined_files.h"
+#include "support/safe_save.h"
 
 namespace {
 
 int g_timeoutMs = 15000;
+int g_transferTimeoutMs = 60000;
+int64_t g_sessionDeadline = 0;  // end of the FTP session under way; 0 for none
 uint16_t g_ftpPort = 21;
 std::vector<int> g_sockets;  // handle k + 1 -> descriptor, -1 when free
+
+// A wait's deadline, brought forward to the end of the FTP session.
+int64_t Clamp(int64_t deadline) {
+  return g_sessionDeadline && g_sessionDeadline < deadline ? g_sessionDeadline : deadline;
+}
+bool SessionOver() { return g_sessionDeadline && WaitClockMs() >= g_sessionDeadline; }
 
 // Waits until fd is ready for events or the deadline passes, repainting in
 // between.
 bool WaitFd(int fd, short events, int64_t deadline) {
+  deadline = Clamp(deadline);
   for (;;) {
     pollfd p{fd, events, 0};
     const int64_t left = deadline - WaitClockMs();
@@ -87,6 +98,7 @@ int ConnectAny(const addrinfo* list, int64_t deadline) {
 
 bool SendAll(int fd, const char* data, size_t n, int64_t deadline) {
   while (n > 0) {
+    if (SessionOver()) return false;
     const ssize_t k = send(fd, data, n, MSG_NOSIGNAL);
     if (k > 0) {
       data += k;
@@ -104,6 +116,8 @@ bool SendAll(int fd, const char* data, size_t n, int64_t deadline) {
 // failure or at the deadline.
 ssize_t RecvSome(int fd, char* buf, size_t n, int64_t deadline) {
   for (;;) {
+    // A peer that keeps sending slowly meets the session's end here.
+    if (SessionOver()) return -1;
     const ssize_t k = recv(fd, buf, n, 0);
     if (k >= 0) return k;
     if (errno == EINTR) continue;
@@ -136,6 +150,8 @@ void SocketStartup() {}
 
 void NetSetTimeoutMs(int ms) { g_timeoutMs = ms > 0 ? ms : 1; }
 int NetTimeoutMs() { return g_timeoutMs; }
+void NetSetTransferTimeoutMs(int ms) { g_transferTimeoutMs = ms > 0 ? ms : 1; }
+int NetTransferTimeoutMs() { return g_transferTimeoutMs; }
 void FtpSetControlPort(uint16_t port) { g_ftpPort = port; }
 
 int SocketConnect(uint16_t port, const char* host) {
@@ -198,7 +214,8 @@ int FtpParsePasvReply(const char* reply, int numbers[6]) {
   while (*s == '(') ++s;
   const char* open = std::strchr(s, '(');
   if (!*s) return 10;
-  if (!open) return 10;  // the numbers come after the "("
+  // Without a "(" the text is one token and no number follows it.
+  if (!open) return 20;
   s = open + 1;
   for (int n = 0; n < 6; ++n) {
     while (*s == ',') ++s;
@@ -316,18 +333,17 @@ struct File {
   }
 };
 
-// A get writes into a temporary file beside the local name and renames it
-// only after the server confirmed the transfer.
-struct TempFile {
-  std::string path;
-  ~TempFile() {
-    if (!path.empty()) std::remove(path.c_str());
-  }
+// The session's deadline for every wait, cleared on every way out.
+struct SessionDeadline {
+  explicit SessionDeadline(int ms) { g_sessionDeadline = WaitClockMs() + ms; }
+  ~SessionDeadline() { g_sessionDeadline = 0; }
+  SessionDeadline(const SessionDeadline&) = delete;
+  SessionDeadline& operator=(const SessionDeadline&) = delete;
 };
 
-bool Put(FtpSession& s, int data, bool text, const char* remoteName, const char* localName) {
+bool Put(FtpSession& s, int data, bool text, const char* remoteName, const std::string& localName) {
   File in;
-  in.f = std::fopen(localName, "rb");
+  in.f = ConfinedFopen("", localName, "rb");
   if (!in.f) return false;
   if (!Command(s, "STOR", remoteName)) return false;
   const int code = ReadReply(s);
@@ -354,20 +370,15 @@ bool Put(FtpSession& s, int data, bool text, const char* remoteName, const char*
   return true;
 }
 
-bool Get(FtpSession& s, Fd& data, bool text, const char* remoteName, const char* localName) {
-  TempFile temp;
-  temp.path = std::string(localName) + ".partXXXXXX";
-  const int tfd = mkstemp(temp.path.data());
-  if (tfd < 0) {
-    temp.path.clear();
-    return false;
-  }
-  File out;
-  out.f = fdopen(tfd, "wb");
-  if (!out.f) {
-    close(tfd);
-    return false;
-  }
+// A get writes a temporary file beside the local one (created as every
+// save's is) and renames it only after the server confirmed the transfer.
+bool Get(FtpSession& s, Fd& data, bool text, const char* remoteName, const std::string& localName) {
+  SafeSave out;
+  if (!SafeSaveBeginIn(&out, "", localName)) return false;
+  struct Abandon {
+    SafeSave* save;
+    ~Abandon() { SafeSaveAbandon(save); }
+  } abandon{&out};
   if (!Command(s, "RETR", remoteName)) return false;
   const int code = ReadReply(s);
   if (code != 150 && code != 125) return false;
@@ -378,25 +389,23 @@ bool Get(FtpSession& s, Fd& data, bool text, const char* remoteName, const char*
     if (k < 0) return false;
     if (k == 0) break;
     if (!text) {
-      if (std::fwrite(chunk, 1, static_cast<size_t>(k), out.f) != static_cast<size_t>(k)) return false;
+      if (std::fwrite(chunk, 1, static_cast<size_t>(k), out.file) != static_cast<size_t>(k)) return false;
       continue;
     }
     // Text mode keeps this system's line ends: CR LF becomes LF.
     for (ssize_t j = 0; j < k; ++j) {
       const char ch = chunk[j];
-      if (pendingCr && ch != '\n' && std::fputc('\r', out.f) == EOF) return false;
+      if (pendingCr && ch != '\n' && std::fputc('\r', out.file) == EOF) return false;
       pendingCr = ch == '\r';
-      if (!pendingCr && std::fputc(ch, out.f) == EOF) return false;
+      if (!pendingCr && std::fputc(ch, out.file) == EOF) return false;
     }
   }
-  if (pendingCr && std::fputc('\r', out.f) == EOF) return false;
-  if (!out.Close()) return false;
+  if (pendingCr && std::fputc('\r', out.file) == EOF) return false;
+  if (!SafeSaveClose(&out)) return false;
   data.Reset();
   const int done = ReadReply(s);
   if (done != 226 && done != 250) return false;
-  if (std::rename(temp.path.c_str(), localName) != 0) return false;
-  temp.path.clear();
-  return true;
+  return SafeSaveCommit(&out);
 }
 
 }  // namespace
@@ -413,8 +422,11 @@ int FtpTransfer(int direction, const char* host, const char* account, const char
   // before anything is sent.
   for (const char* t : {account, password, remoteName, type})
     if (!SafeArgument(t)) return FTP_FAILED;
-  if (std::strlen(localName) > 1000) return FTP_FAILED;
+  // The local file lies inside the start-up folder (the current folder).
+  std::string local;
+  if (std::strlen(localName) > 1000 || !ConfinedRelativeName("", localName, &local)) return FTP_FAILED;
 
+  const SessionDeadline whole(g_transferTimeoutMs);
   SocketStartup();
   auto addrs = Resolve(host, g_ftpPort);
   if (!addrs) return FTP_UNKNOWN_HOST;
@@ -445,14 +457,15 @@ int FtpTransfer(int direction, const char* host, const char* account, const char
     const bool text = type[0] == 'A';
     if (type[0] != 'A' && type[0] != 'I') return false;
     if (direction == 1) {
-      if (!Put(s, data.fd, text, remoteName, localName)) return false;
+      if (!Put(s, data.fd, text, remoteName, local)) return false;
       data.Reset();  // closing the data connection ends the file
       const int done = ReadReply(s);
       return done == 226 || done == 250;
     }
-    return Get(s, data, text, remoteName, localName);
+    return Get(s, data, text, remoteName, local);
   };
   const bool ok = session();
+  g_sessionDeadline = 0;
   // Both endings leave politely; the answer to QUIT is not looked at.
   if (Command(s, "QUIT", nullptr)) ReadReply(s, nullptr, 2000);
   return ok ? FTP_OK : FTP_FAILED;

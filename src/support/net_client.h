@@ -39,10 +39,14 @@ int SocketExchange(int handle, const char* text, char* reply, int size);
 
 // One FTP session in passive mode: direction 0 fetches remoteName into
 // localName, 1 stores localName as remoteName; type "I" binary or "A" text.
+// localName lies inside the current folder (the start-up folder) and is
+// reached without following links; any other name fails the session. The
+// whole session ends at NetTransferTimeoutMs, failed like any other.
 int FtpTransfer(int direction, const char* host, const char* account, const char* password,
                 const char* remoteName, const char* localName, const char* type);
 // The six numbers of a passive-mode reply "... (h1,h2,h3,h4,p1,p2)"; 0 when
-// all six were read, 10 without a "(" token, 20 + n after n numbers.
+// all six were read, 10 for a reply that is empty or only "(", 20 + n after
+// n numbers (20 for a reply without "(").
 int FtpParsePasvReply(const char* reply, int numbers[6]);
 // The control port of FtpTransfer (21; tests talk to a server elsewhere).
 void FtpSetControlPort(uint16_t port);
@@ -50,3 +54,6 @@ void FtpSetControlPort(uint16_t port);
 // Deadline of every wait of the layer (connect, send, each reply), in ms.
 void NetSetTimeoutMs(int ms);
 int NetTimeoutMs();
+// Deadline of a whole FTP session, in ms (a minute unless set).
+void NetSetTransferTimeoutMs(int ms);
+int NetTransferTimeoutMs();

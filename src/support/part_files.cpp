@@ -1,18 +1,23 @@
 #include "support/part_files.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
+#include <cerrno>
 #include <cstring>
-#include <filesystem>
 
-#include "toolkit/xvt.h"
+#include "support/confined_files.h"
 
 namespace {
+
+constexpr char kThroughLink[] = "it is reached through a link, which parts do not follow";
 
 std::string& LastRefused() {
   static std::string name;
   return name;
+}
+
+void ReportOnce(const std::string& path, const char* why) {
+  if (LastRefused() == path) return;
+  LastRefused() = path;
+  std::fprintf(stderr, "The file %s is not opened: %s\n", path.c_str(), why);
 }
 
 }  // namespace
@@ -28,41 +33,41 @@ bool PartFileModeWrites(const char* mode) {
   return mode && (std::strchr(mode, 'w') || std::strchr(mode, 'a') || std::strchr(mode, '+'));
 }
 
+bool PartFileRelative(const char* name, std::string* rel) {
+  return name && *name && ConfinedRelativeName("", name, rel);
+}
+
 bool PartFileNameWritable(const char* name) {
-  const std::string s = PartFilePath(name);
-  if (s.empty() || s[0] == '/' || (s.size() > 1 && s[1] == ':')) return false;
-  for (const auto& part : std::filesystem::path(s))
-    if (part == "..") return false;
-  return true;
+  std::string rel;
+  return PartFileRelative(name, &rel);
 }
 
 void PartFileRefused(const char* name) {
   const std::string path = PartFilePath(name);
-  if (LastRefused() == path) return;
-  LastRefused() = path;
-  xvt_dm_post_error("The file %s lies outside the start-up folder: parts write files only inside it.",
-                    path.c_str());
+  std::string rel;
+  if (PartFileRelative(name, &rel)) ReportOnce(path, kThroughLink);
+  else if (!path.empty() && path[0] == '/')
+    ReportOnce(path, "it lies outside the start-up folder, where parts read and write files");
+  else
+    ReportOnce(path, "names with \"..\" or a drive are not taken; parts read and write files only inside the "
+                     "start-up folder");
 }
 
 FILE* OpenPartFile(const char* name, const char* mode) {
   const std::string path = PartFilePath(name);
   if (path.empty()) return nullptr;
-  if (!PartFileModeWrites(mode)) return std::fopen(path.c_str(), mode);
-  if (!PartFileNameWritable(name)) {
+  std::string rel;
+  if (!PartFileRelative(name, &rel)) {
     PartFileRefused(name);
     return nullptr;
   }
-  int flags = O_CLOEXEC | O_NOFOLLOW;
-  const bool plus = std::strchr(mode, '+') != nullptr;
-  switch (mode[0]) {
-    case 'r': flags |= O_RDWR; break;
-    case 'w': flags |= (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC; break;
-    case 'a': flags |= (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND; break;
-    default: return nullptr;
-  }
-  const int fd = ::open(path.c_str(), flags, 0666);
-  if (fd < 0) return nullptr;
-  FILE* f = ::fdopen(fd, mode);
-  if (!f) ::close(fd);
+  FILE* f = ConfinedFopen("", rel, mode);
+  if (!f && (errno == ELOOP || errno == EXDEV))
+    ReportOnce(path, kThroughLink);
   return f;
+}
+
+bool RemovePartFile(const char* name) {
+  std::string rel;
+  return PartFileRelative(name, &rel) && ConfinedRemove("", rel);
 }

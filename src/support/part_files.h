@@ -1,9 +1,9 @@
 // Opening the files that parts name in their texts or receive on wires.
-// Names are taken relative to the start-up folder; "\" separates folders.
-// Reading may name any file (that is what a reading part is for); a stream
-// that writes is opened only inside the start-up folder, never through a
-// link planted under the name, and an absolute name or one with ".." is
-// refused with a message.
+// Names are taken relative to the start-up folder (the current folder);
+// "\" separates folders, and an absolute name is taken when it lies inside
+// the start-up folder. Reading and writing alike stay inside it: a name with
+// ".." or one elsewhere is refused, and no link planted inside the folder is
+// followed (support/confined_files.h).
 #pragma once
 
 #include <cstdio>
@@ -13,13 +13,16 @@
 std::string PartFilePath(const char* name);
 // Whether the stdio mode writes ("w", "a" or "+").
 bool PartFileModeWrites(const char* mode);
+// The name relative to the start-up folder; false when it is refused.
+bool PartFileRelative(const char* name, std::string* rel);
 // Opens name with a stdio mode ("rb", "r", "wb", "w", "ab", "a", "r+b",
 // "w+b"); null when it cannot be opened or the name is refused. A refused
-// name is reported once in a message box (a circuit that keeps strobing
-// does not pile them up).
+// name, or one reached through a link, is reported (PartFileRefused).
 FILE* OpenPartFile(const char* name, const char* mode);
-// Reports a refused name (once while the same name keeps coming).
+// Removes the file of a name; false when it is refused or not removed.
+bool RemovePartFile(const char* name);
+// Reports a refused name on the standard error stream, without a box that
+// would hold a running circuit, and once while the same name keeps coming.
 void PartFileRefused(const char* name);
-// The refusal test alone: true when a written file of this name stays in
-// the start-up folder.
+// The refusal test alone: true when the name stays in the start-up folder.
 bool PartFileNameWritable(const char* name);

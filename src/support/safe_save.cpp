@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,13 +13,14 @@
 #include <cstring>
 #include <ctime>
 
+#include "support/confined_files.h"
+
 namespace {
 
 constexpr char kTag[] = ".vxsave-";
 constexpr size_t kTagLength = sizeof kTag - 1;
-constexpr size_t kRandomLength = 6;      // mkstemp's XXXXXX
+constexpr size_t kRandomLength = 6;      // random letters that end a temporary name
 constexpr size_t kLeafKept = 100;        // so the temporary name stays within NAME_MAX
-constexpr int kStaleAgeSeconds = 10;     // covers the moment between creation and lock
 
 // Permissions for a new file under the process's umask; the umask is read
 // without changing it, which would race with other threads.
@@ -39,19 +41,71 @@ mode_t NewFileMode() {
 
 // The target's own permissions when it is a regular file of ours to keep;
 // a link, a missing file or anything else gets those of a new file.
-mode_t TargetMode(const std::string& target) {
+mode_t TargetMode(const SafeSave* s) {
   struct stat st;
-  if (lstat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return st.st_mode & 0777;
+  if (fstatat(s->dirFd, s->leaf.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+    return st.st_mode & 0777;
   return NewFileMode();
 }
 
 void Finish(SafeSave* s) {
   if (s->file) std::fclose(s->file);
   s->file = nullptr;
-  if (!s->temp.empty()) unlink(s->temp.c_str());
+  if (!s->tempLeaf.empty() && s->dirFd >= 0) unlinkat(s->dirFd, s->tempLeaf.c_str(), 0);
   s->temp.clear();
+  s->tempLeaf.clear();
   if (s->lockFd >= 0) close(s->lockFd);
   s->lockFd = -1;
+  if (s->dirFd >= 0) close(s->dirFd);
+  s->dirFd = -1;
+}
+
+// A new temporary file in the open folder, created exclusively and never
+// through a link, readable by the owner alone.
+int CreateTemp(SafeSave* s, std::string leaf) {
+  static constexpr char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  if (leaf.size() > kLeafKept) leaf.resize(kLeafKept);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    unsigned char random[kRandomLength];
+    if (getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) return -1;
+    std::string name = "." + leaf + kTag;
+    for (unsigned char r : random) name += kChars[r % (sizeof kChars - 1)];
+    const int fd = openat(s->dirFd, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      s->tempLeaf = name;
+      return fd;
+    }
+    if (errno != EEXIST) return -1;
+  }
+  return -1;
+}
+
+// Everything after the target's folder is open.
+bool BeginAt(SafeSave* s, const std::string& folderText) {
+  if (s->dirFd < 0 || s->leaf.empty() || s->leaf == "." || s->leaf == "..") {
+    Finish(s);
+    return false;
+  }
+  SafeSaveRemoveStaleAt(s->dirFd, SAFE_SAVE_STALE_SECONDS);
+  const int fd = CreateTemp(s, s->leaf);
+  if (fd < 0) {
+    Finish(s);
+    return false;
+  }
+  s->temp = folderText + s->tempLeaf;
+  s->lockFd = dup(fd);
+  if (s->lockFd < 0 || flock(s->lockFd, LOCK_EX | LOCK_NB) != 0) {
+    close(fd);
+    Finish(s);
+    return false;
+  }
+  s->file = fdopen(fd, "wb");
+  if (!s->file) {
+    close(fd);
+    Finish(s);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -65,9 +119,14 @@ bool SafeSaveIsTempName(std::string_view leaf) {
   return true;
 }
 
-int SafeSaveRemoveStale(const char* folder, int minAgeSeconds) {
-  DIR* dir = opendir(folder && *folder ? folder : ".");
-  if (!dir) return 0;
+int SafeSaveRemoveStaleAt(int dirFd, int minAgeSeconds) {
+  const int own = dirFd >= 0 ? fcntl(dirFd, F_DUPFD_CLOEXEC, 0) : -1;
+  DIR* dir = own >= 0 ? fdopendir(own) : nullptr;
+  if (!dir) {
+    if (own >= 0) close(own);
+    return 0;
+  }
+  rewinddir(dir);
   const int dfd = dirfd(dir);
   const time_t now = std::time(nullptr);
   int removed = 0;
@@ -87,34 +146,32 @@ int SafeSaveRemoveStale(const char* folder, int minAgeSeconds) {
   return removed;
 }
 
+int SafeSaveRemoveStale(const char* folder, int minAgeSeconds) {
+  const int fd = open(folder && *folder ? folder : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  const int removed = SafeSaveRemoveStaleAt(fd, minAgeSeconds);
+  close(fd);
+  return removed;
+}
+
 bool SafeSaveBegin(SafeSave* s, const char* target) {
   *s = SafeSave{};
   if (!target || !*target) return false;
   s->target = target;
   const size_t slash = s->target.rfind('/');
   const std::string folder = slash == std::string::npos ? "" : s->target.substr(0, slash + 1);
-  std::string leaf = s->target.substr(folder.size());
-  if (leaf.empty()) return false;
-  SafeSaveRemoveStale(folder.empty() ? "." : folder.c_str(), kStaleAgeSeconds);
-  if (leaf.size() > kLeafKept) leaf.resize(kLeafKept);
-  std::string name = folder + "." + leaf + kTag + "XXXXXX";
-  // mkstemp creates exclusively (a planted link fails) with mode 0600.
-  const int fd = mkostemp(name.data(), O_CLOEXEC);
-  if (fd < 0) return false;
-  s->temp = name;
-  s->lockFd = dup(fd);
-  if (s->lockFd < 0 || flock(s->lockFd, LOCK_EX | LOCK_NB) != 0) {
-    close(fd);
-    Finish(s);
-    return false;
-  }
-  s->file = fdopen(fd, "wb");
-  if (!s->file) {
-    close(fd);
-    Finish(s);
-    return false;
-  }
-  return true;
+  s->leaf = s->target.substr(folder.size());
+  s->dirFd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  return BeginAt(s, folder);
+}
+
+bool SafeSaveBeginIn(SafeSave* s, const std::string& folder, const std::string& rel) {
+  *s = SafeSave{};
+  if (rel.empty()) return false;
+  s->target = folder.empty() ? rel : folder + "/" + rel;
+  s->dirFd = ConfinedOpenParent(folder, rel, &s->leaf);
+  const size_t slash = s->target.rfind('/');
+  return BeginAt(s, slash == std::string::npos ? "" : s->target.substr(0, slash + 1));
 }
 
 bool SafeSaveClose(SafeSave* s) {
@@ -122,7 +179,7 @@ bool SafeSaveClose(SafeSave* s) {
   bool ok = !s->failed && std::fflush(s->file) == 0 && !std::ferror(s->file);
   const int fd = fileno(s->file);
   if (ok && fsync(fd) != 0 && errno != EINVAL) ok = false;
-  if (ok && fchmod(fd, TargetMode(s->target)) != 0) ok = false;
+  if (ok && fchmod(fd, TargetMode(s)) != 0) ok = false;
   if (std::fclose(s->file) != 0) ok = false;
   s->file = nullptr;
   if (!ok) s->failed = true;
@@ -130,18 +187,33 @@ bool SafeSaveClose(SafeSave* s) {
 }
 
 bool SafeSaveCommit(SafeSave* s) {
-  bool ok = SafeSaveClose(s);
-  if (ok && std::rename(s->temp.c_str(), s->target.c_str()) != 0) ok = false;
-  if (ok) s->temp.clear();
+  bool ok = SafeSaveClose(s) && s->dirFd >= 0;
+  if (ok) {
+    const int r = s->keepExisting
+                      ? renameat2(s->dirFd, s->tempLeaf.c_str(), s->dirFd, s->leaf.c_str(), RENAME_NOREPLACE)
+                      : renameat(s->dirFd, s->tempLeaf.c_str(), s->dirFd, s->leaf.c_str());
+    ok = r == 0;
+  }
+  if (ok) s->tempLeaf.clear();
   Finish(s);
   return ok;
 }
 
 void SafeSaveAbandon(SafeSave* s) { Finish(s); }
 
+namespace {
+bool WriteAndCommit(SafeSave* s, const void* data, size_t size) {
+  if (size > 0 && std::fwrite(data, 1, size, s->file) != size) s->failed = true;
+  return SafeSaveCommit(s);
+}
+}  // namespace
+
 bool SafeSaveBytes(const char* target, const void* data, size_t size) {
   SafeSave s;
-  if (!SafeSaveBegin(&s, target)) return false;
-  if (size > 0 && std::fwrite(data, 1, size, s.file) != size) s.failed = true;
-  return SafeSaveCommit(&s);
+  return SafeSaveBegin(&s, target) && WriteAndCommit(&s, data, size);
+}
+
+bool SafeSaveBytesIn(const std::string& folder, const std::string& rel, const void* data, size_t size) {
+  SafeSave s;
+  return SafeSaveBeginIn(&s, folder, rel) && WriteAndCommit(&s, data, size);
 }

@@ -6,7 +6,7 @@
 // (a new file: the usual ones for the umask) and renames it over the target.
 // A save holds a lock on its temporary file until it ends, so temporary
 // files of that pattern whose lock is free were left by a save that died;
-// they are removed when their folder is next saved into.
+// they are removed when their folder is next saved into, and at start-up.
 #pragma once
 
 #include <cstddef>
@@ -19,12 +19,18 @@ struct SafeSave {
   std::string temp;      // its path
   std::string target;
   int lockFd = -1;       // holds the lock until the save ends
+  int dirFd = -1;        // the target's folder, for the *at calls
+  std::string tempLeaf, leaf;  // the names in that folder
+  bool keepExisting = false;   // the commit never replaces a file already there
   bool failed = false;   // a step before the rename went wrong
 };
 
 // Makes the temporary file for target (after removing dead temporaries of
 // the folder). False, with nothing created, when it cannot be made.
 bool SafeSaveBegin(SafeSave* s, const char* target);
+// The same for a name from circuit data, a wire or a peer: rel is reached
+// beneath folder without following any link (support/confined_files.h).
+bool SafeSaveBeginIn(SafeSave* s, const std::string& folder, const std::string& rel);
 // Flushes, syncs and closes the temporary file and gives it the target's
 // permissions; the path s->temp stays valid for a last touch (the circuit
 // writer patches its CRC there) until SafeSaveCommit or SafeSaveAbandon.
@@ -37,9 +43,15 @@ bool SafeSaveCommit(SafeSave* s);
 void SafeSaveAbandon(SafeSave* s);
 // The whole file in one call.
 bool SafeSaveBytes(const char* target, const void* data, size_t size);
+bool SafeSaveBytesIn(const std::string& folder, const std::string& rel, const void* data, size_t size);
 
 // Whether a file name (no folder) has the pattern of our temporary files.
 bool SafeSaveIsTempName(std::string_view leaf);
 // Removes the temporary files of folder whose save is no longer running and
 // that are older than minAgeSeconds; returns how many went.
 int SafeSaveRemoveStale(const char* folder, int minAgeSeconds);
+// The same for a folder already open.
+int SafeSaveRemoveStaleAt(int dirFd, int minAgeSeconds);
+// The age below which a temporary file may still belong to a save that is
+// about to lock it.
+inline constexpr int SAFE_SAVE_STALE_SECONDS = 10;

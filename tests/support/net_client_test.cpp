@@ -79,7 +79,8 @@ TEST(NetClient, PassiveRepliesAreParsedOrRefused) {
       {"227 Entering Passive Mode (127,0,0,1,4,1).", 0, {127, 0, 0, 1, 4, 1}},
       {"227 (10,,20,30,40,50,60)", 0, {10, 20, 30, 40, 50, 60}},
       {"227 Entering Passive Mode (1,2,3)", 23, {}},
-      {"227 no numbers here", 10, {}},
+      {"227 no numbers here", 20, {}},
+      {"((1,2,3,4,5,6", 20, {}},
       {"", 10, {}},
       {"(", 10, {}},
   };
@@ -106,10 +107,13 @@ TEST(NetClient, FtpChecksItsFieldsBeforeTheNetwork) {
       // A name that would end the command line early is refused at once.
       {"127.0.0.1", "a", "p", "r\r\nDELE x", "l", "I", FTP_FAILED},
       {"127.0.0.1", "a\nPASS x", "p", "r", "l", "I", FTP_FAILED},
+      // A local file outside the start-up folder.
+      {"127.0.0.1", "a", "p", "r", "../l", "I", FTP_FAILED},
+      {"127.0.0.1", "a", "p", "r", "/etc/passwd", "I", FTP_FAILED},
   };
   FtpSetControlPort(vxtest::ClosedPort());
   for (const Case& c : cases)
-    EXPECT_EQ(FtpTransfer(0, c.host, c.account, c.password, c.remote, c.local, c.type), c.result) << c.remote;
+    EXPECT_EQ(FtpTransfer(0, c.host, c.account, c.password, c.remote, c.local, c.type), c.result) << c.remote << " " << c.local;
   EXPECT_EQ(FtpTransfer(0, "127.0.0.1", "a", "p", "r", "l", "I"), FTP_NO_CONNECTION);
 }
 

@@ -59,30 +59,50 @@ TEST(FileHandles, NumbersNameOpenStreamsOnlyWhileTheirOwnerHoldsThem) {
   EXPECT_EQ(FileHandleCount(), 0);
 }
 
-TEST(FileHandles, WrittenNamesStayInTheStartUpFolderAndNeverFollowALink) {
+TEST(FileHandles, NamesStayInTheStartUpFolderAndNeverPassALink) {
   FileDesk d;
   xvt_test_clear_messages();
-  const auto outside = d.folder.path().parent_path() / "vx_outside_target";
-  for (const std::string& name : std::vector<std::string>{"../escape.bin", outside.string(), "sub/../../x"}) {
-    EXPECT_EQ(OpenPartFile(name.c_str(), "wb"), nullptr) << name;
-    EXPECT_FALSE(std::filesystem::exists(d.folder.path().parent_path() / "escape.bin"));
-  }
-  EXPECT_NE(xvt_test_last_message(XVT_MSG_ERROR).find("outside the start-up folder"), std::string::npos);
-  // A link planted under the name is not written through.
+  const auto outside = d.folder.path().parent_path() / ("vx_outside_" + std::to_string(getpid()));
+  std::filesystem::create_directories(outside);
+  { std::ofstream(outside / "secret.txt", std::ios::binary) << "secret"; }
   d.folder.WriteFile("target.txt", "keep");
+  ASSERT_EQ(symlink(outside.c_str(), (d.folder.path() / "linked").c_str()), 0);
   ASSERT_EQ(symlink("target.txt", (d.folder.path() / "link.txt").c_str()), 0);
-  EXPECT_EQ(OpenPartFile("link.txt", "wb"), nullptr);
-  EXPECT_EQ(OpenPartFile("link.txt", "ab"), nullptr);
+  const struct {
+    std::string name;
+    const char* mode;
+  } refused[] = {
+      {"../escape.bin", "wb"},          {(outside / "new.bin").string(), "wb"},
+      {"sub/../../x", "wb"},            {"linked/new.bin", "wb"},
+      {"linked\\secret.txt", "ab"},    {"linked/secret.txt", "rb"},
+      {(outside / "secret.txt").string(), "rb"}, {"link.txt", "wb"},
+      {"link.txt", "ab"},               {"link.txt", "rb"},
+  };
+  testing::internal::CaptureStderr();
+  for (const auto& c : refused) EXPECT_EQ(OpenPartFile(c.name.c_str(), c.mode), nullptr) << c.name << " " << c.mode;
+  const std::string said = testing::internal::GetCapturedStderr();
+  // Said on the error stream, never in a box that would hold a run.
+  EXPECT_NE(said.find("lies outside the start-up folder"), std::string::npos) << said;
+  EXPECT_NE(said.find("\"..\""), std::string::npos) << said;
+  EXPECT_NE(said.find("through a link"), std::string::npos) << said;
+  EXPECT_TRUE(xvt_test_messages().empty());
   EXPECT_EQ(d.Bytes("target.txt"), "keep");
-  // Reading may name any file; "\" separates folders.
+  std::vector<std::string> there;
+  for (const auto& e : std::filesystem::directory_iterator(outside)) there.push_back(e.path().filename().string());
+  EXPECT_EQ(there, std::vector<std::string>{"secret.txt"});
+  std::filesystem::remove_all(outside);
+  // "\" separates folders, and an absolute name inside the folder is taken.
   std::filesystem::create_directory(d.folder.path() / "sub");
   d.folder.WriteFile("sub/in.txt", "q");
-  FILE* f = OpenPartFile("sub\\in.txt", "rb");
+  for (const std::string& name : {std::string("sub\\in.txt"), (d.folder.path() / "sub" / "in.txt").string()}) {
+    FILE* f = OpenPartFile(name.c_str(), "rb");
+    ASSERT_NE(f, nullptr) << name;
+    std::fclose(f);
+  }
+  FILE* f = OpenPartFile((d.folder.path() / "sub" / "out.txt").c_str(), "wb");
   ASSERT_NE(f, nullptr);
   std::fclose(f);
-  f = OpenPartFile((d.folder.path() / "sub" / "in.txt").c_str(), "rb");
-  ASSERT_NE(f, nullptr);
-  std::fclose(f);
+  EXPECT_TRUE(std::filesystem::is_regular_file(d.folder.path() / "sub" / "out.txt"));
 }
 
 TEST(FileOpenPart, OpensOnARisingEdgeAndClosesOnAFallingOne) {

@@ -1,0 +1,33 @@
+// Opening the files that circuit data, a wire or a peer names. Such a name
+// belongs beneath one folder (the start-up folder, or a kind folder such as
+// Shapes or Circuits) and is opened from that folder one component at a
+// time without following any link, on a folder or on the file: a link
+// planted inside the folder leads nowhere and the open fails. The folder
+// itself may be reached through links (the user chose it).
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdio>
+#include <string>
+
+// The name as a path relative to folder ("" for the current folder): "\"
+// separates folders, and an absolute name is taken when it lies inside the
+// folder. False for an empty name, ".." anywhere, a drive letter, or an
+// absolute name elsewhere.
+bool ConfinedRelativeName(const std::string& folder, const std::string& name, std::string* rel);
+
+// open(2) of rel beneath folder; -1 with errno set on failure (ELOOP or
+// ENOTDIR for a link on the way, EXDEV for a name that leaves the folder).
+int ConfinedOpen(const std::string& folder, const std::string& rel, int flags, mode_t mode = 0666);
+// The folder that holds rel, opened beneath folder for the *at calls; its
+// last component goes to *leaf. -1 on failure.
+int ConfinedOpenParent(const std::string& folder, const std::string& rel, std::string* leaf);
+// A stdio stream on rel beneath folder; mode as for fopen ("rb", "w", "ab",
+// "r+b" ...). Null on failure.
+FILE* ConfinedFopen(const std::string& folder, const std::string& rel, const char* mode);
+// Removes the file rel beneath folder (a link there is removed, not followed).
+bool ConfinedRemove(const std::string& folder, const std::string& rel);
+
+// Tests: walk component by component even where the kernel offers openat2.
+void ConfinedForceWalk(bool on);
