@@ -8,7 +8,10 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <new>
 #include <sstream>
+#include <stdexcept>
+#include <unordered_map>
 
 #include "circuit/folders.h"
 #include "support/numeric_helpers.h"
@@ -91,8 +94,11 @@ struct ShoreReader {
   const std::string& rim;
   WorldShorelineSet* out;
   std::string* why;
+  int64_t pointCap = 0, polygonCap = 0;  // what the files' sizes allow in all
 
   bool Point(Bytes& from, int count) {
+    if (static_cast<int64_t>(out->points.size() / 2) + count > pointCap)
+      return Fail(why, "the cells name more than %lld points, more than the files can hold", pointCap);
     for (int k = 0; k < count; ++k) {
       int32_t lon = 0, lat = 0;
       if (!from.I32(&lon) || !from.I32(&lat)) return Fail(why, "shoreline points end early at byte %lld", from.at);
@@ -108,6 +114,8 @@ struct ShoreReader {
     poly.firstPoint = static_cast<int32_t>(out->points.size() / 2);
     poly.firstRim = static_cast<int32_t>(out->rims.size());
     const size_t self = out->polygons.size();
+    if (static_cast<int64_t>(self) >= polygonCap)
+      return Fail(why, "the cells name more than %lld polygons, more than the cell file can hold", polygonCap);
     out->polygons.push_back(poly);
     int32_t id = 0;
     if (!cells.I32(&id)) return Fail(why, "a polygon id is cut off at byte %lld", cells.at);
@@ -160,6 +168,25 @@ bool ReadWhole(const fs::path& path, std::string* out) {
   ++C().reads;
   out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   return !in.bad();
+}
+
+// Runs a read or decode whose memory comes from a file: a file too large
+// for the memory left is refused like a damaged one, never the end of the
+// program.
+template <typename F>
+bool Guarded(std::string* why, F&& work) {
+  try {
+    return work();
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {
+  }
+  *why = "there is not enough memory to read it";
+  return false;
+}
+
+bool Unreadable(std::string* why) {
+  *why = "it cannot be read";
+  return false;
 }
 
 bool CanOpen(const fs::path& path) {
@@ -341,7 +368,7 @@ void DrawCell(ShoreTools& tools, const View2DWindow& view, const MapFrame& f, in
   const RCT& clip = view.mapRect;
   std::vector<PNT>& buf = C().pixels;
   std::vector<int>& at = C().pointAt;
-  for (int32_t i = set.cellFirst[cell]; i < set.cellFirst[cell + 1]; ++i) {
+  for (int32_t i = set.cellFirst[cell]; i < set.cellEnd[cell]; ++i) {
     const WorldShorePolygon& poly = set.polygons[i];
     if (poly.pointCount == 0) continue;
     buf.clear();
@@ -396,7 +423,7 @@ void DrawShorelines(WINDOW t, const View2DWindow& view, const MapFrame& f, int p
     for (int col = colLo; col <= colHi; ++col) {
       const int wrapped = ((col % 360) + 360) % 360;
       const int cell = WorldShoreCellOf(lat, wrapped);
-      if (set.cellFirst[cell] == set.cellFirst[cell + 1]) continue;
+      if (set.cellFirst[cell] == set.cellEnd[cell]) continue;
       DrawCell(tools, view, f, projection, set, cell, col - wrapped);
     }
   xvt_dwin_set_clip(t, nullptr);
@@ -525,19 +552,55 @@ bool WorldShorelineDecode(const std::string& catalogue, const std::string& cells
     return Fail(why, "rangs(1).cat holds %lld of %lld cell entries", static_cast<long long>(catalogue.size() / 4), kCells);
   Bytes cat{catalogue};
   ShoreReader reader{Bytes{cells}, rim, out, why};
-  out->cellFirst.resize(kCells + 1);
+  // Every point takes 8 bytes of the cell or rim file and every polygon at
+  // least 7 of the cell file; twice that leaves room for shared rim lines.
+  // The caps hold for the cells summed, so that many cells naming one
+  // description cannot make a small file draw like a huge one.
+  reader.pointCap = 2 * ((static_cast<int64_t>(cells.size()) + static_cast<int64_t>(rim.size())) / 8);
+  reader.polygonCap = 2 * (static_cast<int64_t>(cells.size()) / 7);
+  struct Description {
+    int32_t first = 0, end = 0;
+    int64_t points = 0;
+  };
+  std::unordered_map<int32_t, Description> decoded;  // by catalogue entry: each is read once
+  int64_t cellPoints = 0, cellPolygons = 0;
+  // Descriptions that overlap read the same bytes again; an empty rim
+  // reference adds neither points nor polygons, so the bytes are counted too.
+  const int64_t byteCap = 2 * static_cast<int64_t>(cells.size());
+  int64_t bytesRead = 0;
+  out->cellFirst.resize(kCells);
+  out->cellEnd.resize(kCells);
   for (int c = 0; c < kCells; ++c) {
-    out->cellFirst[c] = static_cast<int32_t>(out->polygons.size());
     int32_t entry = 0;
     cat.I32(&entry);
-    int byte = 0;
-    if (entry < 1 || !reader.cells.Seek(int64_t{entry} - 1) || !reader.cells.U8(&byte))
-      return Fail(why, "cell %lld points outside rangs(1).cel (address %lld)", c, entry);
-    if (byte == 0) continue;
-    if (byte != 1 && byte != 2) return Fail(why, "cell %lld starts with the byte %lld", c, byte);
-    if (!reader.Polygon(0)) return false;
+    auto it = decoded.find(entry);
+    if (it == decoded.end()) {
+      int byte = 0;
+      if (entry < 1 || !reader.cells.Seek(int64_t{entry} - 1) || !reader.cells.U8(&byte))
+        return Fail(why, "cell %lld points outside rangs(1).cel (address %lld)", c, entry);
+      if (byte != 0 && byte != 1 && byte != 2) return Fail(why, "cell %lld starts with the byte %lld", c, byte);
+      Description d;
+      d.first = static_cast<int32_t>(out->polygons.size());
+      const int64_t pointsBefore = static_cast<int64_t>(out->points.size() / 2);
+      if (byte != 0 && !reader.Polygon(0)) return false;
+      bytesRead += static_cast<int64_t>(reader.cells.at) - (int64_t{entry} - 1);
+      if (bytesRead > byteCap)
+        return Fail(why, "the cell descriptions overlap: %lld bytes read of a file of %lld", bytesRead,
+                    static_cast<long long>(cells.size()));
+      d.end = static_cast<int32_t>(out->polygons.size());
+      d.points = static_cast<int64_t>(out->points.size() / 2) - pointsBefore;
+      it = decoded.emplace(entry, d).first;
+    }
+    const Description& d = it->second;
+    out->cellFirst[c] = d.first;
+    out->cellEnd[c] = d.end;
+    cellPoints += d.points;
+    cellPolygons += d.end - d.first;
+    if (cellPoints > reader.pointCap)
+      return Fail(why, "the cells name more than %lld points, more than the files can hold", reader.pointCap);
+    if (cellPolygons > reader.polygonCap)
+      return Fail(why, "the cells name more than %lld polygons, more than the cell file can hold", reader.polygonCap);
   }
-  out->cellFirst[kCells] = static_cast<int32_t>(out->polygons.size());
   return true;
 }
 
@@ -603,13 +666,13 @@ const WorldOutlineSet* WorldMapOutlines() {
   if (c.outlineState == Load::NotYet && WorldMapsAvailable() && c.outlines) {
     std::string index, points, why;
     const char* bad = WORLD_MAP_INDEX_FILE;
-    bool ok = ReadWhole(c.folder / WORLD_MAP_INDEX_FILE, &index);
-    if (ok) {
+    bool ok = Guarded(&why, [&] {
+      if (!ReadWhole(c.folder / WORLD_MAP_INDEX_FILE, &index)) return Unreadable(&why);
       bad = WORLD_MAP_POINTS_FILE;
-      ok = ReadWhole(c.folder / WORLD_MAP_POINTS_FILE, &points);
-    }
-    if (!ok) why = "it cannot be read";
-    else if (!WorldOutlineDecode(index, points, &c.outline, &why)) ok = false, bad = WORLD_MAP_INDEX_FILE;
+      if (!ReadWhole(c.folder / WORLD_MAP_POINTS_FILE, &points)) return Unreadable(&why);
+      bad = WORLD_MAP_INDEX_FILE;
+      return WorldOutlineDecode(index, points, &c.outline, &why);
+    });
     c.outlineState = ok ? Load::Loaded : Load::Failed;
     if (!ok) {
       c.outline = WorldOutlineSet{};
@@ -626,10 +689,14 @@ const WorldShorelineSet* WorldMapShorelines() {
     const char* names[3] = {WORLD_MAP_CATALOGUE_FILE, WORLD_MAP_CELLS_FILE, WORLD_MAP_RIM_FILE};
     std::string* data[3] = {&cat, &cel, &rim};
     const char* bad = WORLD_MAP_CELLS_FILE;
-    bool ok = true;
-    for (int k = 0; k < 3 && ok; ++k)
-      if (!ReadWhole(c.folder / names[k], data[k])) ok = false, bad = names[k], why = "it cannot be read";
-    if (ok && !WorldShorelineDecode(cat, cel, rim, &c.shore, &why)) ok = false;
+    bool ok = Guarded(&why, [&] {
+      for (int k = 0; k < 3; ++k) {
+        bad = names[k];
+        if (!ReadWhole(c.folder / names[k], data[k])) return Unreadable(&why);
+      }
+      bad = WORLD_MAP_CELLS_FILE;
+      return WorldShorelineDecode(cat, cel, rim, &c.shore, &why);
+    });
     c.shoreState = ok ? Load::Loaded : Load::Failed;
     if (!ok) {
       c.shore = WorldShorelineSet{};
@@ -650,9 +717,10 @@ const WorldBoundarySet* WorldMapBoundaries() {
       c.boundaryState = Load::Failed;
       return nullptr;
     }
-    ok = ReadWhole(path, &bytes);
-    if (!ok) why = "it cannot be read";
-    else ok = WorldBoundaryDecode(bytes, &c.boundary, &why);
+    ok = Guarded(&why, [&] {
+      if (!ReadWhole(path, &bytes)) return Unreadable(&why);
+      return WorldBoundaryDecode(bytes, &c.boundary, &why);
+    });
     c.boundaryState = ok ? Load::Loaded : Load::Failed;
     if (!ok) {
       c.boundary = WorldBoundarySet{};

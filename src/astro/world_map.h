@@ -82,7 +82,9 @@ struct WorldShoreRim {
   int32_t start = 0, count = 0;  // polygon point index of the line's first point, its points
 };
 struct WorldShorelineSet {
-  std::vector<int32_t> cellFirst;  // 64800 + 1 entries: polygons of cell c (catalogue order)
+  // 64800 entries each: the polygons [cellFirst[c], cellEnd[c]) of cell c;
+  // cells whose catalogue entries name one description share its polygons.
+  std::vector<int32_t> cellFirst, cellEnd;
   std::vector<WorldShorePolygon> polygons;  // per cell in drawing order (a tree in preorder)
   std::vector<WorldShoreRim> rims;
   std::vector<int32_t> points;  // longitude, latitude pairs, millionths of a degree
@@ -100,7 +102,11 @@ struct WorldBoundarySet {
 };
 
 // Readers of the file bytes; false with a reason on any bad count, offset
-// or early end.
+// or early end. The shoreline cells may together name no more points than
+// twice what the cell and rim files can hold at 8 bytes a point, nor more
+// polygons than twice the cell file's size over 7 (the smallest polygon), and
+// their descriptions may not read more than twice the cell file's bytes, so
+// a small file can never stand for a huge map.
 bool WorldOutlineDecode(const std::string& index, const std::string& points, WorldOutlineSet* out,
                         std::string* why);
 bool WorldShorelineDecode(const std::string& catalogue, const std::string& cells, const std::string& rim,

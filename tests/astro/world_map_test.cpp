@@ -52,6 +52,14 @@ bool Convert(const fs::path& folder, const std::string& segments, const std::str
   return vxtest::RunPython(script, &out);
 }
 
+// A catalogue whose first cell's description starts at byte 2 of the cell
+// file and whose other cells point at the empty cell at byte 1.
+std::string OneCellCatalogue() {
+  std::string cat = LE({{2, 4}});
+  for (int c = 1; c < 180 * 360; ++c) cat += LE({{1, 4}});
+  return cat;
+}
+
 struct MapDesk : ViewDesk {
   MapDesk() { WorldMapForget(); }
   ~MapDesk() { WorldMapForget(); }
@@ -191,11 +199,11 @@ TEST(WorldMapFiles, ConverterOutputReadsBack) {
                                    Slurp(root / "WorldMaps/gshhs(1).rim"), &s, &why))
       << why;
   int filled = 0;
-  for (int c = 0; c < 180 * 360; ++c) filled += s.cellFirst[c] != s.cellFirst[c + 1];
+  for (int c = 0; c < 180 * 360; ++c) filled += s.cellFirst[c] != s.cellEnd[c];
   EXPECT_EQ(filled, 3);
   // Cell 20 N 10 E: the water square, the island (a closed shore), the lake inside it.
   const int c = WorldShoreCellOf(20, 10);
-  ASSERT_EQ(s.cellFirst[c + 1] - s.cellFirst[c], 3);
+  ASSERT_EQ(s.cellEnd[c] - s.cellFirst[c], 3);
   const WorldShorePolygon* p = &s.polygons[s.cellFirst[c]];
   EXPECT_EQ(p[0].level, 0);
   EXPECT_EQ(p[0].depth, 0);
@@ -214,7 +222,7 @@ TEST(WorldMapFiles, ConverterOutputReadsBack) {
   // with longitudes from 0 to 360.
   for (int lon : {-171, -170}) {
     const int cell = WorldShoreCellOf(-10, lon);
-    ASSERT_EQ(s.cellFirst[cell + 1] - s.cellFirst[cell], 2) << lon;
+    ASSERT_EQ(s.cellEnd[cell] - s.cellFirst[cell], 2) << lon;
     const WorldShorePolygon& island = s.polygons[s.cellFirst[cell] + 1];
     EXPECT_EQ(island.level, 1);
     EXPECT_EQ(island.pointCount, 4);
@@ -265,13 +273,11 @@ TEST(WorldMapFiles, DamagedFilesAreRefused) {
     EXPECT_FALSE(WorldBoundaryDecode(bytes, &b, &why)) << bytes.size();
     why.clear();
   }
-  // Shoreline cells: every cell points at one description.
+  // Shoreline cells: the first cell holds the description, the others are empty.
   const auto cells = [](const std::string& description, const std::string& rim = "") {
-    std::string cat;
-    for (int c = 0; c < 180 * 360; ++c) cat += LE({{1, 4}});
     WorldShorelineSet s;
     std::string why;
-    const bool ok = WorldShorelineDecode(cat, description, rim, &s, &why);
+    const bool ok = WorldShorelineDecode(OneCellCatalogue(), std::string(1, '\0') + description, rim, &s, &why);
     return ok ? std::string() : why;
   };
   const std::string point = LE({{1000000, 4}, {1000000, 4}});
@@ -303,6 +309,67 @@ TEST(WorldMapFiles, DamagedFilesAreRefused) {
   WorldShorelineSet s;
   EXPECT_FALSE(WorldShorelineDecode(std::string(100, '\0'), std::string(1, '\0'), "", &s, &why));
   EXPECT_FALSE(WorldShorelineDecode(std::string(180 * 360 * 4, '\x7f'), std::string(1, '\0'), "", &s, &why));
+}
+
+// A small shoreline set that stands for a huge map: every cell naming one
+// description, one description nesting many polygons that share one long
+// rim line, or descriptions that overlap. Each is refused with its reason
+// (and in the view, one message) before it takes the memory or time it names.
+TEST(WorldMapFiles, SmallFilesNamingHugeMapsAreRefused) {
+  const std::string point = LE({{1000000, 4}, {1000000, 4}});
+  const std::string triangle = std::string(1, '\x13') + point + point + point + std::string(1, '\0');
+  std::string everyCell;
+  for (int c = 0; c < 180 * 360; ++c) everyCell += LE({{1, 4}});
+  // 1400 points of rim, named by each of 400 polygons nested in one.
+  const int kRim = 1400, kNested = 400;
+  std::string rim;
+  for (int k = 0; k < kRim; ++k) rim += point;
+  const std::string rimLine = LE({{0x17, 1}, {1, 4}, {kRim, 4}}) + std::string(1, '\0');
+  std::string nested = std::string(1, '\1') + LE({{9, 4}}) + triangle;
+  for (int k = 0; k < kNested; ++k) nested += std::string(1, '\1') + LE({{9, 4}}) + rimLine + std::string(1, '\0');
+  nested += std::string(1, '\0');
+  // Empty rim references that the cells, each starting one reference later,
+  // all read to the end: no points, few polygons, yet bytes read over and
+  // over.
+  const int kUnits = 2000;
+  std::string overlapCel = std::string(1, '\0') + LE({{1, 1}, {0, 4}});
+  for (int k = 0; k < kUnits; ++k) overlapCel += LE({{7, 1}, {0, 3}, {1, 1}, {0, 4}});
+  overlapCel += std::string(2, '\0');
+  std::string overlapCat;
+  for (int c = 0; c < 180 * 360; ++c) overlapCat += LE({{11 + 9 * (c % kUnits), 4}});
+  const struct {
+    const char* what;
+    std::string cat, cel, rim, reason;
+  } cases[] = {
+      {"every cell names one triangle", everyCell, std::string(1, '\1') + LE({{9, 4}}) + triangle + std::string(1, '\0'),
+       "", "points"},
+      {"nested polygons share a rim line", OneCellCatalogue(), std::string(1, '\0') + nested, rim, "points"},
+      {"every cell names many empty polygons", everyCell,
+       std::string(1, '\1') + LE({{9, 4}, {0, 1}, {1, 1}, {9, 4}, {0, 1}, {0, 1}, {0, 1}}), "", "polygons"},
+      {"descriptions overlap", overlapCat, overlapCel, "", "overlap"},
+  };
+  for (const auto& c : cases) {
+    WorldShorelineSet s;
+    std::string why;
+    EXPECT_FALSE(WorldShorelineDecode(c.cat, c.cel, c.rim, &s, &why)) << c.what;
+    EXPECT_NE(why.find(c.reason), std::string::npos) << c.what << ": " << why;
+  }
+  // In a view: one message naming the file, no map, and no second read.
+  MapDesk d;
+  fs::create_directory(d.Maps());
+  Spill(d.Maps() / WORLD_MAP_CATALOGUE_FILE, everyCell);
+  Spill(d.Maps() / WORLD_MAP_CELLS_FILE, cases[0].cel);
+  Spill(d.Maps() / WORLD_MAP_RIM_FILE, "");
+  d.MapView(2);
+  xvt_test_clear_messages();
+  RedrawWholeWindow(d.ws.views2d[0]);
+  EXPECT_EQ(WorldMapShorelines(), nullptr);
+  EXPECT_NE(xvt_test_last_message(XVT_MSG_WARNING).find("\"rangs(1).cel\" is damaged"), std::string::npos)
+      << xvt_test_last_message(XVT_MSG_WARNING);
+  const int reads = WorldMapFileReads();
+  RedrawWholeWindow(d.ws.views2d[0]);
+  EXPECT_EQ(WorldMapFileReads(), reads);
+  EXPECT_EQ(xvt_test_messages().size(), 1u);
 }
 
 TEST(WorldMapDrawing, DamagedOrMissingFilesDrawNothingAndSaySo) {
