@@ -138,7 +138,7 @@ bool ArrayTabbedFormat(int t, int layout, FILE* f) {
     for (int p = 0; p < np; ++p) {
       if (L.header) WriteTextLine(Label(r.parameterLabels[p]), f);
       if (L.index) {
-        std::fputc('\t', f);  // the index line starts with a tab in every layout
+        std::fputc(S, f);  // above the index column, so each label sits over its column
         for (int j = 0; j < cols; ++j) ArrayTabbedWriteInteger('S', j, f, S);
         std::fputc('\n', f);
       }

@@ -77,9 +77,23 @@ TEST_F(DelimitedTest, ExportLayoutsWriteTheDocumentedLines) {
 TEST_F(DelimitedTest, TwoDimensionsWriteRowsOverTheFirst) {
   int t = Make({2, 3}, "L");
   for (int e = 0; e < 6; ++e) ArraySetValue(t, e, 0, e);
+  std::strcpy(ArrayRecordAt(t).parameterLabels[0].text, "m");
   std::strcpy(parts_[0].name, "m.csv");
-  ArrayTabbedWrite(parts_.data(), 0, -1, 6, 0);
-  EXPECT_EQ("\t0,1,2,\n0,0,2,4,\n1,1,3,5,\n", folder_.ReadFile("m.csv"));
+  // The column-number row starts with the layout's separator, so every
+  // number stands above its column.
+  const struct {
+    int layout;
+    const char* text;
+  } cases[] = {
+      {6, ",0,1,2,\n0,0,2,4,\n1,1,3,5,\n"},
+      {4, "1,Parameters:\nm,\n2,Dimensions:\n2,3,\n,,\nm\n,0,1,2,\n0,0,2,4,\n1,1,3,5,\n"},
+      {2, "\t0\t1\t2\t\n0\t0\t2\t4\t\n1\t1\t3\t5\t\n"},
+      {7, "0,2,4,\n1,3,5,\n"},
+  };
+  for (const auto& c : cases) {
+    ArrayTabbedWrite(parts_.data(), 0, -1, c.layout, 0);
+    EXPECT_EQ(c.text, folder_.ReadFile("m.csv")) << "layout " << c.layout;
+  }
 
   folder_.WriteFile("cube.csv", "keep");
   Make({2, 2, 2}, "D");
