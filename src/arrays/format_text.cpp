@@ -1,5 +1,6 @@
 #include "arrays/format_text.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -66,6 +67,21 @@ bool SafeFormat(const char* format, int decimals) {
   return conversions == 1;
 }
 
+// Where the one conversion letter of a format SafeFormat accepted stands.
+size_t ConversionAt(const char* format) {
+  for (const char* c = format; *c; ++c) {
+    if (*c != '%') continue;
+    if (c[1] == '%') {
+      ++c;
+      continue;
+    }
+    ++c;
+    while (*c == '0' || *c == '.' || IsDigit(*c)) ++c;
+    return static_cast<size_t>(c - format);
+  }
+  return 0;
+}
+
 }  // namespace
 
 bool ArrayFromFormatText(Part* parts, int partIndex, const char* input) {
@@ -108,10 +124,17 @@ void ArrayFormatNumber(const char* format, double value, int decimals, char* out
   if (!SafeFormat(format, decimals)) return;
   // Wide fields and huge fixed-point numbers (NOVALUE has over 300 digits)
   // are cut by snprintf to what the buffer holds.
-  if (decimals > 0)
+  if (decimals > 0) {
     std::snprintf(out, size, format, value);
-  else
+  } else if (value > -2147483649.0 && value < 2147483648.0) {
     std::snprintf(out, size, format, static_cast<int>(ArrayTruncToLong(value)));
+  } else {
+    // Past 32 bits (or not a number): the whole number through the same
+    // width and fill, as "%W.0f" of the value truncated, never a wrapped one.
+    std::string wide(format);
+    wide.replace(ConversionAt(format), 1, ".0f");
+    std::snprintf(out, size, wide.c_str(), std::trunc(value));
+  }
 }
 
 bool ArrayFormatOp(Part* parts, int partIndex, const char* format, double input, int decimals) {
@@ -128,8 +151,11 @@ bool ArrayFormatOp(Part* parts, int partIndex, const char* format, double input,
   char cell[32];
   for (int p = 0; p < np; ++p)
     for (int e = 0; e < ArrayElementCountAt(st); ++e) {
+      const double v = ArrayGetValue(st, e, p);
       if (decimals > 0)
-        ArrayFormatNumber(format, ArrayGetValue(st, e, p), decimals, cell, sizeof cell);
+        ArrayFormatNumber(format, v, decimals, cell, sizeof cell);
+      else if (v != NOVALUE && !(v > -2147483649.0 && v < 2147483648.0))
+        ArrayFormatNumber(format, v, decimals, cell, sizeof cell);  // past 32 bits: the whole number
       else
         ArrayFormatNumber(format, ArrayGetInt(st, e, p), decimals, cell, sizeof cell);
       ArraySetCellText(rt, e, p, cell);

@@ -19,10 +19,12 @@ bool ArrayFromFormatText(Part* parts, int partIndex, const char* text);
 // 0..width-1. out holds at least 16 characters.
 void ArrayFormatPattern(int width, int decimals, bool leadingZeros, char* out, size_t size);
 // One value through such a format (a double with decimals above 0, else the
-// value truncated to a 32-bit integer), cut to size - 1 characters. A format
-// that is not one %d or %f conversion gives the empty text.
+// value truncated toward zero: as a 32-bit integer when it fits, else the
+// whole number with the same width and fill), cut to size - 1 characters. A
+// format that is not one %d or %f conversion gives the empty text.
 void ArrayFormatNumber(const char* format, double value, int decimals, char* out, size_t size);
 // Every cell of the array `input` (at most 32 parameters) through the format
-// into a Text 32 array of its shape in slot 0; a text longer than 31
-// characters keeps its first 31. Labels are not written.
+// into a Text 32 array of its shape in slot 0 (without decimals a cell is
+// read as a long integer, so no value gives -6, unless it lies past 32 bits);
+// a text longer than 31 characters keeps its first 31. Labels are not written.
 bool ArrayFormatOp(Part* parts, int partIndex, const char* format, double input, int decimals);

@@ -74,6 +74,35 @@ TEST_F(FormatTextTest, FormatWritesEveryCellAndNeverOverrunsOne) {
   EXPECT_STREQ("       2", text);
 }
 
+// Without decimals a value past 32 bits prints as its whole number, with the
+// width and fill of the format, never as a wrapped or saturated one.
+TEST_F(FormatTextTest, FormatWithoutDecimalsPrintsWholeNumbersPast32Bits) {
+  const struct {
+    const char* format;
+    double value;
+    const char* text;
+  } cases[] = {
+      {"%5d", 3e9, "3000000000"},         {"%5d", -5e9, "-5000000000"},
+      {"%12d", 2147483648.7, "  2147483648"}, {"%012d", -2147483649.5, "-02147483649"},
+      {"%5d", 2147483647.9, "2147483647"},  {"%5d", -2147483648.0, "-2147483648"},
+      {"%4d", 42.9, "  42"},
+  };
+  std::vector<double> values;
+  for (const auto& c : cases) {
+    char text[100];
+    ArrayFormatNumber(c.format, c.value, 0, text, sizeof text);
+    EXPECT_STREQ(c.text, text) << c.format << " " << c.value;
+    values.push_back(c.value);
+  }
+  // The same through an array of Double cells.
+  SetPin(1, Make(1, {static_cast<int32_t>(values.size())}, "D", values));
+  ASSERT_TRUE(ArrayFormatOp(parts(), 0, "%5d", parts_[0].term[1].value, 0));
+  const std::vector<std::string> got = Texts(Result());
+  EXPECT_EQ("3000000000", got[0]);
+  EXPECT_EQ("-5000000000", got[1]);
+  EXPECT_EQ("2147483648", got[2]);
+}
+
 TEST_F(FormatTextTest, FormatRefusesNonArraysAndUnsafeFormats) {
   EXPECT_FALSE(ArrayFormatOp(parts(), 0, "%6.2f", 3.0, 2));
   const double id = Make(1, {2}, "D", {1, 2});
