@@ -29,6 +29,9 @@ constexpr int kRoad = 63;
 constexpr int kInformation = 79;
 short g_neatH = 0, g_neatV = 0, g_magnet = 0;
 PNT g_popupPoint;
+// A press on a wire's segment recorded its undo step before it added the
+// bend point; a release with no motion between takes that step back.
+bool g_bendRecordedAtPress = false;
 
 Workspace* Ws(WINDOW win) { return WorkspaceOfWindow(win); }
 
@@ -208,6 +211,8 @@ void Press(WINDOW win, Workspace& ws, EVENT* ev) {
     if (ws.heldPart >= ws.partCount) ws.heldPart = -1;
   }
   ws.mouseMode = MOUSE_IDLE;
+  // The part is down: the status line no longer says that one is placed.
+  if (wasPlacing) ShowStatus(win, where);
   int part = -1, at = 0;
   const int code = HitTestParts(win, where, &part, &at);
   ws.heldPart = part;
@@ -271,8 +276,12 @@ void Press(WINDOW win, Workspace& ws, EVENT* ev) {
     ClearSelection(win);
     held->selected = 1;
   }
+  g_bendRecordedAtPress = false;
   if (IsWireOrRoad(held->type) && ws.heldPoint >= 100) {
     if (Points(*held) < MAX_POINTS) {
+      // Undo must give back the wire without the new point.
+      UndoDragMoved(win);
+      g_bendRecordedAtPress = true;
       const int k = ws.heldPoint - 99;
       for (int m = Points(*held); m > k; --m) {
         held->x[m] = held->x[m - 1];
@@ -308,6 +317,7 @@ void Motion(WINDOW win, Workspace& ws, EVENT* ev) {
       return;
     }
     if (ws.running || ws.heldPart < 0 || ws.heldPart >= ws.partCount) return;
+    g_bendRecordedAtPress = false;
     UndoDragMoved(win);
     DrawSelectionOutlines(win);
     AutoScroll(win, where);
@@ -384,7 +394,10 @@ void Release(WINDOW win, Workspace& ws, EVENT* ev) {
       const PNT up = ev->v.mouse.where;
       if (removed && std::abs(up.h - ws.mouseDownPoint.h) > 2 && std::abs(up.v - ws.mouseDownPoint.v) > 2)
         PlayMouseSound(win, "Straighten.wav");
+      // A click that only selected the wire is no edit.
+      if (removed && g_bendRecordedAtPress) CancelUndoRecord(win);
     }
+    g_bendRecordedAtPress = false;
     SetWorkspaceModified(win, 1, 1);
   }
   DrawSelectionOutlines(win);

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCursor>
 #include <QDialog>
 #include <QEventLoop>
 #include <QGroupBox>
@@ -741,6 +742,23 @@ void XvtWinShow(XvtWindow* w) {
 
 void (*XvtTestModalHook)(WINDOW win) = nullptr;
 
+void XvtPointerRestsHere() {
+  if (App().modalDepth > 0 || QApplication::activePopupWidget() || QWidget::mouseGrabber()) return;
+  auto* canvas = dynamic_cast<XvtCanvas*>(QApplication::widgetAt(QCursor::pos()));
+  if (!canvas || !XvtWin(canvas->win) || !canvas->isEnabled()) return;
+  const QPoint p = canvas->mapFromGlobal(QCursor::pos());
+  const Qt::KeyboardModifiers mods = QGuiApplication::keyboardModifiers();
+  EVENT ev;
+  ev.type = E_MOUSE_MOVE;
+  ev.v.mouse.where.h = p.x();
+  ev.v.mouse.where.v = p.y();
+  ev.v.mouse.button = MouseButton(QGuiApplication::mouseButtons());
+  ev.v.mouse.shift = (mods & Qt::ShiftModifier) != 0;
+  ev.v.mouse.control = (mods & Qt::ControlModifier) != 0;
+  ev.v.mouse.alt = (mods & Qt::AltModifier) != 0;
+  XvtDispatch(canvas->win, &ev);
+}
+
 void XvtWinRunModal(XvtWindow* w) {
   if (!XvtWin(w)) return;
   if (XvtTestMode() || XvtQuitPending()) {
@@ -753,15 +771,20 @@ void XvtWinRunModal(XvtWindow* w) {
     if (XvtWin(w)) xvt_vobj_destroy(w);
     return;
   }
-  XvtModalScope scope;
-  QEventLoop loop;
-  w->modalLoop = &loop;
-  w->modalRunning = true;
-  if (w->frame) {
-    w->frame->show();
-    w->visible = true;
+  {
+    XvtModalScope scope;
+    QEventLoop loop;
+    w->modalLoop = &loop;
+    w->modalRunning = true;
+    if (w->frame) {
+      w->frame->show();
+      w->visible = true;
+    }
+    loop.exec();
   }
-  loop.exec();
+  // The window under a pointer that rests where the box was hears a move, as
+  // when the pointer moves there: a part placed from the box follows it.
+  QTimer::singleShot(0, qApp, [] { XvtPointerRestsHere(); });
 }
 
 XvtWindow* XvtCtlNew(XvtWindow* parent, WIN_TYPE type, int32_t id, QWidget* widget,

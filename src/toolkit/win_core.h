@@ -35,6 +35,9 @@ class XvtCanvas : public QWidget {
 
 // Window core internals shared by the toolkit's own files.
 void XvtWinDoUpdate(XvtWindow* w);       // runs the pending E_UPDATE
+// A canvas under the resting pointer gets E_MOUSE_MOVE at it (a box that
+// covered it has gone): what the pointer's first move would report.
+void XvtPointerRestsHere();
 void XvtWinClientResized(XvtWindow* w);  // client size changed: buffers, E_SIZE
 void XvtTimersDestroyFor(WINDOW win);    // the window's timers die with it
 void XvtRecordBeep();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/app_window_fixture.h"
+#include "core/undo.h"
 
 namespace {
 
@@ -161,6 +162,32 @@ TEST_F(MouseEditing, PressOnASegmentInsertsABendUnlessTheWireHasTenPoints) {
     EXPECT_EQ(P(z).x[k], before.x[k]) << k;
     EXPECT_EQ(P(z).y[k], before.y[k]) << k;
   }
+}
+
+// Undo of a drag by a wire's middle gives back the wire as it was, without
+// the point the press added; a plain click on the middle records no step.
+TEST_F(MouseEditing, UndoOfABendDragGivesBackTheStraightWire) {
+  const int w = WireThrough({PNT{100, 100}, PNT{100, 300}});
+  const int steps = ws->undoCount;
+  Mouse(E_MOUSE_MOVE, 200, 100);
+  Mouse(E_MOUSE_DOWN, 200, 100);
+  Mouse(E_MOUSE_UP, 200, 100);
+  EXPECT_EQ(P(w).pointCount, 2);
+  EXPECT_EQ(ws->undoCount, steps);
+  Mouse(E_MOUSE_DOWN, 200, 100);
+  Mouse(E_MOUSE_MOVE, 220, 160);
+  Mouse(E_MOUSE_UP, 220, 160);
+  ASSERT_EQ(P(w).pointCount, 3);
+  ASSERT_TRUE(UndoCommand(win));
+  ASSERT_EQ(P(w).pointCount, 2);
+  EXPECT_EQ(P(w).x[0], 100);
+  EXPECT_EQ(P(w).y[0], 100);
+  EXPECT_EQ(P(w).x[1], 300);
+  EXPECT_EQ(P(w).y[1], 100);
+  ASSERT_TRUE(RedoCommand(win));
+  ASSERT_EQ(P(w).pointCount, 3);
+  EXPECT_EQ(P(w).x[1], 220);
+  EXPECT_EQ(P(w).y[1], 160);
 }
 
 TEST_F(MouseEditing, APressWhileAPressIsInProgressChangesNothing) {
