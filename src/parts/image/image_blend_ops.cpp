@@ -184,11 +184,15 @@ struct Wipe {
     else limit = (static_cast<double>(W) + H) * p;
   }
 
-  static bool Sweep(double a, double b, double p) { return std::atan2(a, b) / kTwoPi >= p - 0.5; }
+  // The arguments stay integers until atan2: a negated double 0 would turn
+  // the sweep's starting line from +pi to -pi, switching it first, not last.
+  static bool Sweep(int64_t a, int64_t b, double p) {
+    return std::atan2(static_cast<double>(a), static_cast<double>(b)) / kTwoPi >= p - 0.5;
+  }
 
   // True where the first picture shows.
   bool First(int64_t x, int64_t y) const {
-    const double dx = static_cast<double>(x - cx), dy = static_cast<double>(y - cy);
+    const int64_t dx = x - cx, dy = y - cy;
     const int64_t W = w, H = h;
     switch (pattern) {
       case 1: return y < rowsQ;

@@ -394,6 +394,26 @@ TEST(ImageTransition, EdgesOfProgressInEveryPattern) {
     }
 }
 
+// A sweep starts on the line from the centre toward its named side: that
+// line turns to the second picture last, and the centre half way.
+TEST(ImageTransition, RadarSweepsTurnTheirStartingLineLast) {
+  struct Case { int pattern, stepX, stepY; };
+  const Case cases[] = {{9, 0, -1}, {10, 0, -1}, {11, 0, 1},  {12, 0, 1},
+                        {13, 1, 0}, {14, 1, 0},  {15, -1, 0}, {16, -1, 0}};
+  for (const Case& c : cases) {
+    for (double progress : {0.4, 0.6, 0.95}) {
+      ImageDesk d;
+      const double a = ImageDesk::Flat(9, 9, 1, 10), b = ImageDesk::Flat(9, 9, 1, 200);
+      const Row g = ImageDesk::Channel(RunOp(d, IMAGETRANSITION_TYPE, c.pattern, 0, {{1, progress}, {2, a}, {3, b}}));
+      ASSERT_EQ(g.size(), 81u);
+      EXPECT_EQ(g[4 * 9 + 4], progress < 0.5 ? 10 : 200) << c.pattern << " centre at " << progress;
+      for (int k = 1; k <= 4; ++k)
+        EXPECT_EQ(g[static_cast<size_t>((4 + k * c.stepY) * 9 + 4 + k * c.stepX)], 10)
+            << c.pattern << " starting line at " << progress;
+    }
+  }
+}
+
 }  // namespace
 
 namespace {
