@@ -17,6 +17,8 @@
 #include <list>
 #include <map>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "toolkit/win_core.h"
 #include "toolkit/xvt_test.h"
@@ -75,14 +77,55 @@ void ShowBox(QMessageBox::Icon icon, const char* title, const std::string& text)
   delete box.data();
 }
 
-void Post(XVT_TEST_MSG_KIND kind, QMessageBox::Icon icon, const char* title,
+struct HeldBox {
+  XVT_TEST_MSG_KIND kind;
+  QMessageBox::Icon icon;
+  const char* title;
+  std::string text;
+};
+
+// Boxes held by the open bursts, and where each open burst began.
+struct Burst {
+  std::vector<HeldBox> held;
+  std::vector<size_t> starts;
+};
+
+Burst& TheBurst() {
+  static auto* b = new Burst();
+  return *b;
+}
+
+// Boxes on screen now: a repeat of one of them is not stacked on it.
+std::vector<std::pair<XVT_TEST_MSG_KIND, std::string>>& OpenBoxes() {
+  static auto* v = new std::vector<std::pair<XVT_TEST_MSG_KIND, std::string>>();
+  return *v;
+}
+
+void Show(XVT_TEST_MSG_KIND kind, QMessageBox::Icon icon, const char* title,
           const std::string& text) {
   if (XvtTestMode()) {
     Record(kind, text);
     return;
   }
+  auto& open = OpenBoxes();
+  const std::pair<XVT_TEST_MSG_KIND, std::string> box{kind, text};
+  if (std::find(open.begin(), open.end(), box) != open.end()) return;
   XvtTestEnsureApp();
+  open.push_back(box);
   ShowBox(icon, title, text);
+  open.erase(std::find(open.begin(), open.end(), box));
+}
+
+void Post(XVT_TEST_MSG_KIND kind, QMessageBox::Icon icon, const char* title,
+          const std::string& text) {
+  Burst& b = TheBurst();
+  if (b.starts.empty()) {
+    Show(kind, icon, title, text);
+    return;
+  }
+  for (const HeldBox& h : b.held)
+    if (h.kind == kind && h.text == text) return;
+  b.held.push_back(HeldBox{kind, icon, title, text});
 }
 
 std::string StripMnemonic(const std::string& s) {
@@ -132,6 +175,24 @@ void xvt_dm_post_warning(const char* fmt, ...) {
   const std::string t = VFormat(fmt, ap);
   va_end(ap);
   Post(XVT_MSG_WARNING, QMessageBox::Warning, "Warning", t);
+}
+
+void xvt_dm_burst_begin() {
+  Burst& b = TheBurst();
+  b.starts.push_back(b.held.size());
+}
+
+void xvt_dm_burst_end(bool show) {
+  Burst& b = TheBurst();
+  if (b.starts.empty()) return;
+  const size_t start = b.starts.back();
+  b.starts.pop_back();
+  if (!show) b.held.resize(std::min(start, b.held.size()));
+  if (!b.starts.empty()) return;
+  // Shown from a copy: a box's event loop may start another burst.
+  std::vector<HeldBox> held;
+  held.swap(b.held);
+  for (const HeldBox& h : held) Show(h.kind, h.icon, h.title, h.text);
 }
 
 void xvt_dm_post_fatal_exit(const char* fmt, ...) {

@@ -535,8 +535,13 @@ void xvt_image_fill_rect(XVT_IMAGE image, COLOR color, const RCT* rct);
 // Copies (and scales) the pixmap's source rectangle into the image's dest.
 void xvt_image_get_from_pmap(XVT_IMAGE image, PIXMAP pmap, const RCT* dest,
                              const RCT* source);
-// Reads a .bmp file; null when it cannot be read.
-XVT_IMAGE xvt_image_read_bmp(const char* path);
+// Reads a .bmp file (or another picture Qt knows by its content, PNG among
+// them); null when it cannot be read, with the reason in why (whySize bytes)
+// when given. A picture whose header asks for more than
+// XVT_IMAGE_READ_MAX_BYTES decoded (width x height x 4) is refused before any
+// of it is decoded, so that a small file cannot take a large memory.
+inline constexpr int64_t XVT_IMAGE_READ_MAX_BYTES = int64_t{64} * 1024 * 1024;
+XVT_IMAGE xvt_image_read_bmp(const char* path, char* why = nullptr, size_t whySize = 0);
 
 // ---------------------------------------------------------------------------
 // Message boxes. The text is shown literally. The format follows printf; a
@@ -546,6 +551,14 @@ void xvt_dm_post_error(const char* fmt, ...) __attribute__((format(printf, 1, 2)
 void xvt_dm_post_message(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 void xvt_dm_post_note(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 void xvt_dm_post_warning(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+// A burst of boxes: between xvt_dm_burst_begin and the matching
+// xvt_dm_burst_end, error, message, note and warning boxes are held instead
+// of shown; the end shows each distinct one once, in the order first posted,
+// or drops those held since its begin when show is false. Bursts nest: the
+// outermost end shows what is left. Outside a burst, a box is not opened
+// while its twin is still open (a timer posting the same error again).
+void xvt_dm_burst_begin();
+void xvt_dm_burst_end(bool show);
 // Shows the message, then ends the program with exit status 1.
 [[noreturn]] void xvt_dm_post_fatal_exit(const char* fmt, ...)
     __attribute__((format(printf, 1, 2)));

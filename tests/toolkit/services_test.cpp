@@ -33,6 +33,37 @@ TEST_F(Services, MessageBoxesAreRecordedLiterally) {
   EXPECT_TRUE(xvt_test_messages().empty());
 }
 
+// A burst holds its boxes and shows each distinct one once at its end; a
+// burst that ends without showing drops what it held, not what the bursts
+// around it hold.
+TEST_F(Services, ABurstShowsEachBoxOnce) {
+  xvt_test_clear_messages();
+  xvt_dm_burst_begin();
+  for (int k = 0; k < 3; ++k) {
+    xvt_dm_post_error("Can't open file %s", "inner.cct");
+    xvt_dm_post_message("Can't open file %s", "inner.cct");  // another kind
+  }
+  xvt_dm_burst_begin();
+  xvt_dm_post_error("Can't open file %s", "inner.cct");
+  xvt_dm_post_warning("dropped");
+  xvt_dm_burst_end(false);
+  xvt_dm_post_note("kept");
+  EXPECT_TRUE(xvt_test_messages().empty());
+  xvt_dm_burst_end(true);
+  const auto& m = xvt_test_messages();
+  ASSERT_EQ(m.size(), 3u);
+  EXPECT_EQ(m[0].kind, XVT_MSG_ERROR);
+  EXPECT_EQ(m[0].text, "Can't open file inner.cct");
+  EXPECT_EQ(m[1].kind, XVT_MSG_MESSAGE);
+  EXPECT_EQ(m[2].text, "kept");
+  // Outside a burst every box is shown.
+  xvt_dm_post_error("again");
+  xvt_dm_post_error("again");
+  EXPECT_EQ(xvt_test_messages().size(), 5u);
+  xvt_dm_burst_end(true);  // unmatched: nothing happens
+  xvt_test_clear_messages();
+}
+
 TEST_F(Services, AskTakesScriptedAnswers) {
   xvt_test_push_ask_answer(1);
   xvt_test_push_ask_button("Discard");
