@@ -41,22 +41,33 @@ constexpr size_t kMaxUnknownTypesNamed = 8;
 const char* const kNoMemory = "there is not enough memory to read it";
 const char* const kTooLarge = "it is too large to read";
 const char* const kTooManyParts = "it holds more parts than one load may build";
+const char* const kTooManyInner = "it reads more inner circuits than one load may";
+const char* const kInnerTooLarge = "its inner circuits are more bytes than one load may read";
+const char* const kTooManyInnerParts = "its inner circuits hold more parts than one load may build";
 const char* const kTooManyTerminals = "a part in it has more than 33 terminals";
 const char* const kTooManyPoints = "a part in it has more than 10 points";
 const char* const kListOverflow = "a part in it holds more list values than a part has room for";
 const char* const kOutOfRange = "it holds a number out of range";
 
 CircuitLoadResult g_lastResult = LOAD_OK;
+CircuitLoadStats g_lastStats;
 int32_t g_loadPartLimit = CIRCUIT_LOAD_PART_LIMIT;
+int32_t g_innerCircuitLimit = CIRCUIT_LOAD_INNER_LIMIT;
+int64_t g_innerByteLimit = CIRCUIT_LOAD_INNER_BYTES;
+int32_t g_innerPartLimit = CIRCUIT_LOAD_INNER_PART_LIMIT;
 
 // One load from the outermost file through all its inner circuits. A file
-// that is too big for memory, or parts beyond the limit anywhere in it,
-// refuse the whole load; the circuit that was open stays as it was.
+// that is too big for memory, or parts or inner circuits beyond the limits
+// anywhere in it, refuse the whole load; the circuit that was open stays as
+// it was. Inner circuits are counted each time they are read, so circuits
+// that fan out are bounded however few files they take.
 struct LoadSession {
-  int64_t parts = 0;                // part records read, inner circuits included
-  int64_t bytes = 0;                // file bytes held by the files being read
-  const char* refusal = nullptr;    // why the whole load is refused
-  std::vector<std::string> posted;  // messages already shown during this load
+  int64_t parts = 0;              // part records read, inner circuits included
+  int64_t bytes = 0;              // file bytes held by the files being read
+  int64_t innerCircuits = 0;      // inner circuit files asked for
+  int64_t innerBytes = 0;         // bytes of the inner circuit files read
+  int64_t innerParts = 0;         // part records read in inner circuits
+  const char* refusal = nullptr;  // why the whole load is refused
 };
 LoadSession* g_session = nullptr;
 
@@ -68,7 +79,9 @@ void Refuse(XmlSource* src, const char* reason) {
   XmlMarkDamaged(src, reason);
 }
 
-// One more part record read: false (the load refused) past the limit.
+std::vector<std::string>& LoadStack();
+
+// One more part record read: false (the load refused) past a limit.
 bool CountLoadedPart(XmlSource* src, int32_t index) {
   if (g_session && g_session->refusal) {
     XmlMarkDamaged(src, g_session->refusal);
@@ -77,6 +90,10 @@ bool CountLoadedPart(XmlSource* src, int32_t index) {
   const int64_t parts = g_session ? ++g_session->parts : int64_t{index} + 1;
   if (parts > g_loadPartLimit) {
     Refuse(src, kTooManyParts);
+    return false;
+  }
+  if (g_session && LoadStack().size() > 1 && ++g_session->innerParts > g_innerPartLimit) {
+    Refuse(src, kTooManyInnerParts);
     return false;
   }
   return true;
@@ -89,15 +106,9 @@ void NoteUnknownType(const char* symbol) {
     g_unknownTypes->push_back(std::move(name));
 }
 
-// An error shown once per load, however many inner circuits meet it.
-void PostLoadError(const std::string& message) {
-  if (g_session) {
-    std::vector<std::string>& posted = g_session->posted;
-    if (std::find(posted.begin(), posted.end(), message) != posted.end()) return;
-    posted.push_back(message);
-  }
-  xvt_dm_post_error("%s", message.c_str());
-}
+// Shown once per load, however many inner circuits meet it: a load holds
+// its boxes in one burst.
+void PostLoadError(const std::string& message) { xvt_dm_post_error("%s", message.c_str()); }
 
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string Format(const char* format, ...) {
@@ -107,6 +118,12 @@ std::string Format(const char* format, ...) {
   std::vsnprintf(text, sizeof text, format, args);
   va_end(args);
   return text;
+}
+
+std::string SizeText(int64_t bytes) {
+  if (bytes >= (int64_t{1} << 20) && bytes % (int64_t{1} << 20) == 0)
+    return Format("%lld MB", static_cast<long long>(bytes >> 20));
+  return Format("%lld bytes", static_cast<long long>(bytes));
 }
 
 std::string PartsText(int32_t n) {
@@ -733,6 +750,8 @@ FILE* OpenFound(const fs::path& path, std::string* found) {
   return f;
 }
 
+// A name from circuit data opens beneath its folder without following a
+// link planted there.
 FILE* OpenInFolder(const fs::path& folder, const char* name, std::string* found) {
   fs::path resolved;
   if (!ResolveNameInFolder(folder, name, &resolved)) return nullptr;
@@ -767,15 +786,18 @@ struct FreeBlock {
 };
 using FileBytes = std::unique_ptr<char, FreeBlock>;
 
-enum class ReadResult { Ok, Unreadable, TooLarge, NoMemory };
+enum class ReadResult { Ok, Unreadable, TooLarge, InnerTooLarge, NoMemory };
 
-// The whole file in one block; the bytes count against the load's share.
-ReadResult ReadWholeFile(FILE* f, FileBytes* data, int64_t* size) {
+// The whole file in one block; the bytes count against the load's share,
+// and those of an inner circuit against what its inner circuits may read.
+ReadResult ReadWholeFile(FILE* f, bool inner, FileBytes* data, int64_t* size) {
   if (std::fseek(f, 0, SEEK_END) != 0) return ReadResult::Unreadable;
   const long length = std::ftell(f);
   if (length < 0) return ReadResult::Unreadable;
   const int64_t held = g_session ? g_session->bytes : 0;
   if (length > kMaxLoadBytes - held || length > INT32_MAX - 1) return ReadResult::TooLarge;
+  if (inner && g_session && length > g_innerByteLimit - g_session->innerBytes)
+    return ReadResult::InnerTooLarge;
   if (std::fseek(f, 0, SEEK_SET) != 0) return ReadResult::Unreadable;
   data->reset(static_cast<char*>(std::malloc(static_cast<size_t>(length) + 1)));
   if (!*data) return ReadResult::NoMemory;
@@ -858,6 +880,8 @@ struct ScratchWorkspace {
 // ----------------------------------------------------------------- public
 
 CircuitLoadResult LastCircuitLoadResult() { return g_lastResult; }
+
+CircuitLoadStats LastCircuitLoadStats() { return g_lastStats; }
 
 void UnescapeXmlText(char* text) {
   char* out = text;
@@ -1295,6 +1319,12 @@ bool ReadCircuitFile(const char* name, Part** parts, int32_t* count, int32_t* ca
     Fail(LOAD_REFUSED);
     return false;
   }
+  const bool inner = !LoadStack().empty();
+  if (inner && ++g_session->innerCircuits > g_innerCircuitLimit) {
+    g_session->refusal = kTooManyInner;
+    Fail(LOAD_REFUSED);
+    return false;
+  }
   std::string path;
   FILE* f = nullptr;
   if (search) f = SearchCircuitFile(name, &path);
@@ -1306,10 +1336,13 @@ bool ReadCircuitFile(const char* name, Part** parts, int32_t* count, int32_t* ca
   }
   FileBytes data;
   int64_t size = 0;
-  const ReadResult read = ReadWholeFile(f, &data, &size);
+  const ReadResult read = ReadWholeFile(f, inner, &data, &size);
   std::fclose(f);
-  if (read == ReadResult::TooLarge || read == ReadResult::NoMemory) {
-    g_session->refusal = read == ReadResult::TooLarge ? kTooLarge : kNoMemory;
+  if (read == ReadResult::TooLarge || read == ReadResult::InnerTooLarge ||
+      read == ReadResult::NoMemory) {
+    g_session->refusal = read == ReadResult::TooLarge        ? kTooLarge
+                         : read == ReadResult::InnerTooLarge ? kInnerTooLarge
+                                                             : kNoMemory;
     Fail(LOAD_REFUSED);
     return false;
   }
@@ -1320,6 +1353,7 @@ bool ReadCircuitFile(const char* name, Part** parts, int32_t* count, int32_t* ca
     return false;
   }
   g_session->bytes += size;
+  if (inner) g_session->innerBytes += size;
   struct Held {
     int64_t size;
     ~Held() { g_session->bytes -= size; }
@@ -1530,13 +1564,31 @@ bool OpenCircuitFile(const char* name, Part** parts, int32_t* count, int32_t* ca
                            tableReader, keep3DView);
   LoadSession session;
   g_session = &session;
+  // The boxes of the whole load, each shown once; a refused load shows
+  // only why it was refused.
+  xvt_dm_burst_begin();
   const bool ok = ReadCircuitFile(name, parts, count, capacity, ws, search, noReference, views,
                                   tableReader, keep3DView);
   g_session = nullptr;
+  g_lastStats = CircuitLoadStats{session.parts, session.innerCircuits, session.innerBytes,
+                                 session.innerParts};
+  xvt_dm_burst_end(!session.refusal);
   if (session.refusal == kTooManyParts)
     xvt_dm_post_error("Circuit '%s' is too large: with its inner circuits it holds more than %d "
                       "parts. Nothing was loaded.",
                       name, g_loadPartLimit);
+  else if (session.refusal == kTooManyInner)
+    xvt_dm_post_error("Circuit '%s' is too large: it reads more than %d inner circuits. Nothing "
+                      "was loaded.",
+                      name, g_innerCircuitLimit);
+  else if (session.refusal == kInnerTooLarge)
+    xvt_dm_post_error("Circuit '%s' is too large: its inner circuits are more than %s of files. "
+                      "Nothing was loaded.",
+                      name, SizeText(g_innerByteLimit).c_str());
+  else if (session.refusal == kTooManyInnerParts)
+    xvt_dm_post_error("Circuit '%s' is too large: its inner circuits hold more than %d parts. "
+                      "Nothing was loaded.",
+                      name, g_innerPartLimit);
   else if (session.refusal == kTooLarge)
     xvt_dm_post_error("Circuit '%s' is too large: with its inner circuits it is more than %d MB. "
                       "Nothing was loaded.",
@@ -1549,4 +1601,10 @@ bool OpenCircuitFile(const char* name, Part** parts, int32_t* count, int32_t* ca
 
 void SetCircuitLoadPartLimit(int32_t limit) {
   g_loadPartLimit = limit > 0 ? limit : CIRCUIT_LOAD_PART_LIMIT;
+}
+
+void SetCircuitLoadInnerLimits(int32_t circuits, int64_t bytes, int32_t parts) {
+  g_innerCircuitLimit = circuits > 0 ? circuits : CIRCUIT_LOAD_INNER_LIMIT;
+  g_innerByteLimit = bytes > 0 ? bytes : CIRCUIT_LOAD_INNER_BYTES;
+  g_innerPartLimit = parts > 0 ? parts : CIRCUIT_LOAD_INNER_PART_LIMIT;
 }

@@ -6,10 +6,12 @@
 // a scratch array and appends what was read: a missing or corrupted file
 // changes nothing; a damaged one keeps what stood before the damage (values
 // past a list's end are dropped) and says so. One load, inner circuits
-// included, builds at most CIRCUIT_LOAD_PART_LIMIT parts and never ends the
-// program when memory runs out: either refuses the whole load and leaves the
-// open circuit as it was. Links read from a file are checked before
-// anything uses them.
+// included, builds at most CIRCUIT_LOAD_PART_LIMIT parts, reads its inner
+// circuits within the CIRCUIT_LOAD_INNER_* budget and never ends the program
+// when memory runs out: each refuses the whole load with one message and
+// leaves the open circuit as it was. The boxes of a load are shown once each
+// when it ends. Links read from a file are checked before anything uses
+// them.
 #pragma once
 
 #include <cstdint>
@@ -49,6 +51,16 @@ struct CircuitTableRow {
 // Parts that one load, with all its inner circuits, may build (a user's
 // 100,000-gate circuit has about 300,000 parts with its wires).
 inline constexpr int32_t CIRCUIT_LOAD_PART_LIMIT = 500000;
+// What the inner circuits of one load (Integrated Circuits, Array
+// Sequencers, icons, nested to any depth) may read: inner circuits that fan
+// out multiply, so a few small files could ask for millions of records.
+// Each inner circuit counts every time it is read. A part record takes
+// 4 KB, so the parts bound keeps the inner circuits within about 100 MB and
+// a circuit file of 1 MB, inner circuits included, within 400 MB; a
+// hand-built hierarchy (five hundred instances of a 50-part circuit) fits.
+inline constexpr int32_t CIRCUIT_LOAD_INNER_LIMIT = 10000;              // inner circuits read
+inline constexpr int64_t CIRCUIT_LOAD_INNER_BYTES = int64_t{64} << 20;  // their file bytes
+inline constexpr int32_t CIRCUIT_LOAD_INNER_PART_LIMIT = 25000;         // their part records
 
 bool OpenCircuitFile(const char* name, Part** parts, int32_t* count, int32_t* capacity,
                      Workspace* ws, int16_t search, int16_t noReference, View2DSettings* views,
@@ -92,3 +104,13 @@ enum CircuitLoadResult : int32_t {
 CircuitLoadResult LastCircuitLoadResult();
 // Tests lower the part limit; 0 restores it.
 void SetCircuitLoadPartLimit(int32_t limit);
+// What the last outermost load read, inner circuits included.
+struct CircuitLoadStats {
+  int64_t parts = 0;
+  int64_t innerCircuits = 0;
+  int64_t innerBytes = 0;
+  int64_t innerParts = 0;
+};
+CircuitLoadStats LastCircuitLoadStats();
+// Tests lower the inner-circuit budget; 0 restores each.
+void SetCircuitLoadInnerLimits(int32_t circuits, int64_t bytes, int32_t parts);

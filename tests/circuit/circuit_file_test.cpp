@@ -8,6 +8,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "circuit/circuit_hooks.h"
@@ -648,4 +649,83 @@ TEST_F(CircuitFile, ALoadPastThePartLimitIsRefusedWhole) {
     EXPECT_TRUE(xvt_test_messages().empty());
     SetCircuitLoadPartLimit(0);
   }
+}
+
+// Files of `fan` inner circuits of the next file, `depth` deep, the last of
+// `fan` gates: a few small files that would ask for fan^depth circuits.
+std::string WriteFanOut(const std::string& stem, int fan, int depth) {
+  auto name = [&](int level) { return stem + std::to_string(level) + ".cct"; };
+  for (int level = depth; level >= 0; --level) {
+    TestWorkspace t;
+    for (int k = 0; k < fan; ++k) {
+      Part& p = t.Add(level == depth ? "ANDGATE" : "INTEGCKT", 10 * k, 10 * k);
+      if (level < depth) std::snprintf(p.name, sizeof p.name, "%s", name(level + 1).c_str());
+    }
+    const std::string path = (FolderPath(FOLDER_CIRCUITS) / name(level)).string();
+    EXPECT_TRUE(WriteCircuitFile(path.c_str(), &t.ws));
+  }
+  return name(0);
+}
+
+// Inner circuits that fan out are bounded by what they read, however few
+// files they take: the load stops at the first bound it passes and is
+// refused whole with one box, whatever the inner circuits posted before.
+TEST_F(CircuitFile, InnerCircuitsThatFanOutAreRefusedWithinTheBudget) {
+  ASSERT_TRUE(InitDirectories());
+  struct Case {
+    const char* stem;
+    int fan, depth;
+    int32_t circuits;
+    int64_t bytes;
+    int32_t parts;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"two", 2, 40, 300, 0, 0,
+       "Circuit 'two0.cct' is too large: it reads more than 300 inner circuits. Nothing was "
+       "loaded."},
+      {"eight", 8, 6, 0, 0, 2000,
+       "Circuit 'eight0.cct' is too large: its inner circuits hold more than 2000 parts. "
+       "Nothing was loaded."},
+      {"bytes", 8, 6, 0, 100000, 0,
+       "Circuit 'bytes0.cct' is too large: its inner circuits are more than 100000 bytes of "
+       "files. Nothing was loaded."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stem);
+    const std::string top = WriteFanOut(c.stem, c.fan, c.depth);
+    SetCircuitLoadInnerLimits(c.circuits, c.bytes, c.parts);
+    TestWorkspace t;
+    t.Add("ORGATE", 1, 1);
+    xvt_test_clear_messages();
+    EXPECT_FALSE(OpenCircuitFile(top.c_str(), &t.ws.parts, &t.ws.partCount, &t.ws.capacity,
+                                 &t.ws, 1, 1, nullptr, 1, 0));
+    SetCircuitLoadInnerLimits(0, 0, 0);
+    EXPECT_EQ(LastCircuitLoadResult(), LOAD_REFUSED);
+    ASSERT_EQ(t.ws.partCount, 1);
+    ASSERT_EQ(xvt_test_messages().size(), 1u);
+    EXPECT_EQ(xvt_test_last_message(XVT_MSG_ERROR), c.message);
+    const CircuitLoadStats read = LastCircuitLoadStats();
+    EXPECT_LE(read.innerCircuits, c.circuits ? c.circuits + 1 : CIRCUIT_LOAD_INNER_LIMIT + 1);
+    EXPECT_LE(read.innerBytes, c.bytes ? c.bytes : CIRCUIT_LOAD_INNER_BYTES);
+    EXPECT_LE(read.innerParts, c.parts ? c.parts + 1 : CIRCUIT_LOAD_INNER_PART_LIMIT + 1);
+  }
+}
+
+// An error met by every instance of an inner circuit is shown once per load.
+TEST_F(CircuitFile, ARepeatedErrorOfALoadIsShownOnce) {
+  ASSERT_TRUE(InitDirectories());
+  TestWorkspace src;
+  for (int k = 0; k < 20; ++k) {
+    Part& p = src.Add("INTEGCKT", 10 * k, 0);
+    std::snprintf(p.name, sizeof p.name, "%s", "missing.cct");
+  }
+  ASSERT_TRUE(WriteCircuitFile((FolderPath(FOLDER_CIRCUITS) / "many.cct").c_str(), &src.ws));
+  TestWorkspace t;
+  xvt_test_clear_messages();
+  EXPECT_TRUE(OpenCircuitFile("many.cct", &t.ws.parts, &t.ws.partCount, &t.ws.capacity, &t.ws,
+                              1, 1, nullptr, 1, 0));
+  EXPECT_EQ(t.ws.partCount, 20);
+  ASSERT_EQ(xvt_test_messages().size(), 1u);
+  EXPECT_EQ(xvt_test_last_message(XVT_MSG_ERROR), "Can't open file missing.cct");
 }
