@@ -9,6 +9,7 @@
 #include <system_error>
 #include <vector>
 
+#include "circuit/circuit_fields.h"
 #include "circuit/circuit_hooks.h"
 #include "circuit/circuit_reader.h"
 #include "circuit/circuit_records.h"
@@ -52,6 +53,31 @@ void StopClockFor(WINDOW win, const Workspace& ws) {
 void StartClockFor(WINDOW win, const Workspace& ws) {
   if (ws.running && !ws.paused) StartClock(win);
 }
+
+// The writer leaves out a flag that has its default (off for Magnetic and
+// Neat Wires): a file opened into an empty window gets the flags it was
+// written with, not the window's own. Merging leaves absent ones alone.
+class FlagsAsWritten {
+ public:
+  FlagsAsWritten(Workspace* ws, int32_t count) : ws_(count == 0 ? ws : nullptr) {
+    if (!ws_) return;
+    for (int i = 0; i < kFrameFieldCount; ++i) {
+      saved_.push_back(FieldGet(kFrameFields[i], ws_));
+      if (kFrameFields[i].form == FieldForm::Bool)
+        FieldSet(kFrameFields[i], ws_, kFrameFields[i].defaultValue);
+    }
+  }
+  // A load that failed leaves the window as it was.
+  void Restore() {
+    if (!ws_) return;
+    for (int i = 0; i < kFrameFieldCount; ++i)
+      FieldSet(kFrameFields[i], ws_, saved_[static_cast<size_t>(i)]);
+  }
+
+ private:
+  Workspace* ws_;
+  std::vector<double> saved_;
+};
 
 void RebuildPictures(WINDOW win, int32_t first) {
   if (win && CircuitHooksGet().rebuildPartPictures) CircuitHooksGet().rebuildPartPictures(win, first);
@@ -124,10 +150,13 @@ bool LoadCircuitDialog(WINDOW win, Part** parts, int32_t* count, int32_t* capaci
   if (status != FL_OK) return false;
   const int32_t first = *count;
   const std::string path = PathOf(spec);
+  FlagsAsWritten flags(ws, first);
   // A lesson is read with its steps, user name and password value.
   if (!OpenCircuitFile(path.c_str(), parts, count, capacity, ws, 0, lessonFolder, views,
-                       lessonFolder ? 0 : 1, 0))
+                       lessonFolder ? 0 : 1, 0)) {
+    flags.Restore();
     return false;
+  }
   if (ws) {
     ws->fileSpec = spec;
     ws->named = 1;
@@ -144,9 +173,12 @@ bool LoadCircuitCommand(WINDOW win, Part** parts, int32_t* count, int32_t* capac
   fs::path path;
   if (!ResolveNameInFolder(folder, fileName, &path)) path = folder / fileName;
   const int32_t first = *count;
+  FlagsAsWritten flags(ws, first);
   if (!OpenCircuitFile(path.string().c_str(), parts, count, capacity, ws, 0, plain, views,
-                       plain ? 1 : 0, 0))
+                       plain ? 1 : 0, 0)) {
+    flags.Restore();
     return false;
+  }
   if (ws) {
     std::snprintf(ws->fileSpec.name, sizeof ws->fileSpec.name, "%s", fileName);
     ws->named = 1;

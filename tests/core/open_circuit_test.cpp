@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app_window_fixture.h"
+#include "circuit/circuit_commands.h"
 #include "circuit/circuit_writer.h"
+#include "circuit/folders.h"
+#include "core/connectivity.h"
 #include "core/run_control.h"
 #include "core/workspace_commands.h"
 #include "core/workspace_window.h"
@@ -101,6 +106,63 @@ TEST_F(OpenCircuitTest, RunProgramOptionStartsTheClock) {
   EXPECT_EQ(ws->running, 1);
   EXPECT_TRUE(xvt_menu_is_item_checked(win, 346));
   DoCommand(win, CMD_STOP, 0);
+}
+
+// The writer leaves Magnetic and Neat Wires out when they are off. Opened
+// into a window whose own are on, a current one or a new one, the circuit
+// keeps them off and saves back the same bytes; a merge leaves what the
+// file leaves out as the window has it.
+TEST_F(OpenCircuitTest, FlagsTheFileLeavesOutAreOffWhenOpened) {
+  ASSERT_EQ(ws->magnetics, 1);
+  ASSERT_EQ(ws->neatWires, 1);
+  // Saved as the program saves: after the rebuild that every edit makes.
+  Place(ADDER_TYPE, 100, 100);
+  Place(ADDER_TYPE, 300, 100);
+  RebuildCircuit(win);
+  ws->magnetics = ws->neatWires = 0;
+  const std::string path = (folder_.path() / "plain.cct").string();
+  ASSERT_TRUE(WriteCircuitFile(path.c_str(), ws));
+  SetPartsCapacity(&ws->parts, &ws->capacity, 0);
+  ws->partCount = 0;
+  NotePartLinksChanged();
+  ws->magnetics = ws->neatWires = 1;
+  const std::string written = folder_.ReadFile("plain.cct");
+  ASSERT_EQ(written.find("<magnetic>"), std::string::npos);
+  ASSERT_EQ(written.find("<neatWires>"), std::string::npos);
+
+  for (bool newWindow : {false, true}) {
+    SCOPED_TRACE(newWindow ? "into a new window" : "into the empty window");
+    if (newWindow) Place(ADDER_TYPE, 50, 50);
+    const auto before = WindowListSnapshot();
+    xvt_test_push_file_answer(FL_OK, path);
+    xvt_test_send_command(win, 111);
+    WINDOW opened = win;
+    for (WINDOW w : WindowListSnapshot())
+      if (std::find(before.begin(), before.end(), w) == before.end()) opened = w;
+    ASSERT_TRUE(!newWindow || opened != win);
+    const Workspace* o = WorkspaceOfWindow(opened);
+    ASSERT_EQ(o->partCount, 2);
+    EXPECT_EQ(o->magnetics, 0);
+    EXPECT_EQ(o->neatWires, 0);
+    EXPECT_FALSE(xvt_menu_is_item_checked(opened, 330));
+    EXPECT_FALSE(xvt_menu_is_item_checked(opened, 331));
+    const std::string again = (folder_.path() / "again.cct").string();
+    ASSERT_TRUE(WriteCircuitFile(again.c_str(), WorkspaceOfWindow(opened)));
+    EXPECT_EQ(folder_.ReadFile("again.cct"), written);
+  }
+
+  // Merged, the parts come and the window's flags stay on.
+  Workspace* target = WorkspaceOfWindow(win);
+  target->magnetics = target->neatWires = 1;
+  std::filesystem::create_directories(FolderPath(FOLDER_CIRCUITS));
+  std::filesystem::copy_file(path, FolderPath(FOLDER_CIRCUITS) / "plain.cct",
+                             std::filesystem::copy_options::overwrite_existing);
+  MergeCircuitFile(win, "plain.cct");
+  EndBuildAnimation(win);
+  DoCommand(win, CMD_STOP, 0);
+  EXPECT_EQ(target->partCount, 2);
+  EXPECT_EQ(target->magnetics, 1);
+  EXPECT_EQ(target->neatWires, 1);
 }
 
 TEST_F(OpenCircuitTest, DigitKeysSetPinCountsOfSelectedParts) {
