@@ -166,6 +166,13 @@ bool ComplexFft(float* data, unsigned nn, int isign) {
   return true;
 }
 
+bool ComplexFftByRecurrence(float* data, unsigned nn, int isign) {
+  if (!FftIsPowerOfTwo(nn) || nn > (1u << 30)) return false;
+  BitReverse(data + 1, nn);
+  RecurrenceFft(data, nn, isign >= 0 ? 1 : -1);
+  return true;
+}
+
 bool RealFft(float* data, unsigned n, int isign) {
   if (!FftIsPowerOfTwo(n) || n < 2 || n > (1u << 30)) return false;
   double theta = 3.141592653589793 / static_cast<double>(n >> 1);

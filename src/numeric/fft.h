@@ -8,6 +8,10 @@
 
 // In place, radix 2; false for a length that is not a power of 2.
 bool ComplexFft(float* data, unsigned nn, int isign);
+// The same transform with its twiddles recomputed by recurrence: slower, but
+// it needs no table, so ComplexFft falls back on it when the table cannot be
+// allocated.
+bool ComplexFftByRecurrence(float* data, unsigned nn, int isign);
 // Forward (isign == 1): the packed spectrum of n real values (data[1] = F_0,
 // data[2] = F_(n/2), then the real and imaginary parts of F_1 .. F_(n/2-1)).
 // Any other isign: the inverse, n/2 times the real sequence.

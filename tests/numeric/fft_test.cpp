@@ -36,20 +36,24 @@ double MaxAbs(const std::vector<double>& v) {
 }
 
 // The forward transform has the positive exponent: N times numpy's ifft.
+// The fallback without a twiddle table must give the same.
 TEST(FftTest, ComplexTransformMatchesNumpy) {
   for (unsigned nn : {1u, 2u, 4u, 8u, 64u, 4096u, 16384u}) {
     const std::vector<double> x = RandomValues(2 * nn, nn);
     for (int isign : {1, -1}) {
-      std::vector<float> d = OneBased(x);
-      ASSERT_TRUE(ComplexFft(d.data(), nn, isign));
       const std::vector<double> want = PythonNumbers(
           "v = np.array(" + PyList(x) + ", dtype=np.float64)\nz = v[0::2] + 1j * v[1::2]\n" +
           (isign == 1 ? "h = len(z) * np.fft.ifft(z)\n" : "h = np.fft.fft(z)\n") +
           "print(*np.column_stack([h.real, h.imag]).ravel())");
       ASSERT_EQ(2 * nn, want.size());
       const double tol = 2e-6 * MaxAbs(want) * std::log2(2.0 * nn);
-      for (unsigned k = 0; k < 2 * nn; ++k)
-        ASSERT_NEAR(want[k], d[k + 1], tol) << "nn " << nn << " isign " << isign << " at " << k;
+      for (auto transform : {ComplexFft, ComplexFftByRecurrence}) {
+        std::vector<float> d = OneBased(x);
+        ASSERT_TRUE(transform(d.data(), nn, isign));
+        for (unsigned k = 0; k < 2 * nn; ++k)
+          ASSERT_NEAR(want[k], d[k + 1], tol)
+              << (transform == ComplexFft ? "table" : "recurrence") << " nn " << nn << " isign " << isign << " at " << k;
+      }
     }
   }
 }

@@ -58,6 +58,8 @@ TEST_F(PulseTimerTest, WavesFollowTheTicks) {
       {2, 1, 0.0, 0.5, {0, 0}},
       // A step longer than the period: one cycle step, then the phase restarts.
       {3, 1, 1.0, 3.0, {0.0, 0.0}},
+      // A step that does not divide the period: the overshoot carries into the next cycle.
+      {3, 1, 1.0, 0.4, {0.4, 0.8, 0.0, 0.6, 0.0, 0.4}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.outType << "/" << c.inMode << " " << c.input);

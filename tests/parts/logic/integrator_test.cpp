@@ -40,6 +40,19 @@ TEST_F(Integrator, IntegratesFromTheInitialValue) {
   EXPECT_NEAR(Out(in, 4), 5.5, 1e-12);
 }
 
+// The output's slope is plus less minus.
+TEST_F(Integrator, IntegratesPlusLessMinus) {
+  const int plus = ConstantAt(1.0, 60, 100);
+  const int minus = ConstantAt(3.0, 60, 200);
+  const int in = Place(INTEGRATOR_TYPE, 250, 150);
+  Wire(plus, 0, in, 0);
+  Wire(minus, 0, in, 1);
+  Run();
+  EXPECT_EQ(Out(in, 4), 0.0);
+  Tick(0.1, 5);
+  EXPECT_NEAR(Out(in, 4), -1.0, 1e-12);
+}
+
 TEST_F(Integrator, StabilizerOnlyWithAWiredInput) {
   for (bool wired : {true, false}) {
     SCOPED_TRACE(wired);
