@@ -409,6 +409,11 @@ void RebuildCircuit(WINDOW win) {
   ws->simTime = 0.0;
   ws->rebuildClock = xvt_process_clock();
   EvaluateSources(win, ws->parts, ws->partCount);
+  // That evaluation restarted the sources in index order, each Integrator
+  // from an initial value whose source may not have had its value yet; its
+  // reset hook restarts it again now that every source has one, as Run's
+  // reset does.
+  RunPartHook(PartHook::IntegratorResetAll, win, ws->parts, ws->partCount);
   const EngineServices& services = EngineServicesGet();
   if (services.RedrawWholeWindow)
     for (WINDOW view : ws->views2d)

@@ -40,6 +40,30 @@ TEST_F(Integrator, IntegratesFromTheInitialValue) {
   EXPECT_NEAR(Out(in, 4), 5.5, 1e-12);
 }
 
+// A rebuild while running (OK in any dialog does one) restarts the
+// integral at its initial value, also when the Integrator comes before the
+// Constant that gives that value.
+TEST_F(Integrator, RebuildWhileRunningRestartsAtTheInitialValueInAnyOrder) {
+  for (bool integratorFirst : {true, false}) {
+    SCOPED_TRACE(integratorFirst ? "Integrator first" : "Constants first");
+    const int first = integratorFirst ? Place(INTEGRATOR_TYPE, 250, 150) : -1;
+    const int plus = ConstantAt(1.0, 60, 100);
+    const int init = ConstantAt(5.0, 60, 300);
+    const int in = integratorFirst ? first : Place(INTEGRATOR_TYPE, 250, 150);
+    Wire(plus, 0, in, 0);
+    Wire(init, 0, in, 2);
+    Run();
+    EXPECT_EQ(Out(in, 4), 5.0);
+    Tick(0.1, 3);
+    EXPECT_NEAR(Out(in, 4), 5.3, 1e-12);
+    Rebuild();
+    EXPECT_EQ(Out(in, 4), 5.0);
+    Tick(0.1);
+    EXPECT_NEAR(Out(in, 4), 5.1, 1e-12);
+    Clear();
+  }
+}
+
 // The output's slope is plus less minus.
 TEST_F(Integrator, IntegratesPlusLessMinus) {
   const int plus = ConstantAt(1.0, 60, 100);
