@@ -212,6 +212,18 @@ QRect ShapeRect(const RCT* r) {
 
 int AngleOf(const QRect& box, PNT p) {
   const double cx = box.left() + box.width() / 2.0;
+// A shape in a box of one pixel leaves Qt an empty rectangle, which draws
+// nothing; the pixel is covered instead, in the pen colour (the brush
+// without a pen).
+bool DrawPixelShape(QPainter* g, const RCT* r, const DRAW_CTOOLS& t) {
+  const QRect box = Rect(r);
+  if (box.width() > 1 || box.height() > 1) return false;
+  if (box.isEmpty()) return true;
+  if (Visible(t.pen.pat)) g->fillRect(box, QColor::fromRgb(XvtQRgb(t.pen.color)));
+  else if (Visible(t.brush.pat)) g->fillRect(box, BrushOf(t));
+  return true;
+}
+
   const double cy = box.top() + box.height() / 2.0;
   const double a = std::atan2(-(p.v - cy), p.h - cx) * 180.0 / M_PI;
   return static_cast<int>(std::lround(a * 16.0));
@@ -391,6 +403,10 @@ void xvt_dwin_draw_roundrect(WINDOW win, const RCT* rct, int oval_width, int ova
   if (!g) return;
   g->setPen(PenOf(w->tools));
   g->setBrush(BrushOf(w->tools));
+  if (DrawPixelShape(g, rct, w->tools)) {
+    Touched(w);
+    return;
+  }
   g->drawRoundedRect(ShapeRect(rct), oval_width / 2.0, oval_height / 2.0, Qt::AbsoluteSize);
   Touched(w);
 }
@@ -402,6 +418,10 @@ void xvt_dwin_draw_oval(WINDOW win, const RCT* rct) {
   if (!g) return;
   g->setPen(PenOf(w->tools));
   g->setBrush(BrushOf(w->tools));
+  if (DrawPixelShape(g, rct, w->tools)) {
+    Touched(w);
+    return;
+  }
   g->drawEllipse(ShapeRect(rct));
   Touched(w);
 }
@@ -413,6 +433,10 @@ void xvt_dwin_draw_arc(WINDOW win, const RCT* rct, PNT start, PNT stop) {
   if (!g) return;
   const QRect box = ShapeRect(rct);
   int a0 = 0, span = 0;
+  if (DrawPixelShape(g, rct, w->tools)) {
+    Touched(w);
+    return;
+  }
   ArcSpan(box, start, stop, &a0, &span);
   g->setPen(PenOf(w->tools));
   g->drawArc(box, a0, span);
@@ -426,6 +450,10 @@ void xvt_dwin_draw_pie(WINDOW win, const RCT* rct, PNT start, PNT stop) {
   if (!g) return;
   const QRect box = ShapeRect(rct);
   int a0 = 0, span = 0;
+  if (DrawPixelShape(g, rct, w->tools)) {
+    Touched(w);
+    return;
+  }
   ArcSpan(box, start, stop, &a0, &span);
   g->setPen(PenOf(w->tools));
   g->setBrush(BrushOf(w->tools));

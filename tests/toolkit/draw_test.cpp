@@ -72,6 +72,55 @@ TEST_F(Draw, HollowBrushAndLines) {
   xvt_pmap_destroy(p);
 }
 
+// A shape in a box of one pixel covers that pixel (a dot of size 0); an
+// empty box covers none.
+TEST_F(Draw, ShapesInAOnePixelBoxCoverThatPixel) {
+  enum Shape { kOval, kRoundRect, kPie, kArc };
+  const struct {
+    Shape shape;
+    PAT_STYLE pen, brush;
+    RCT box;  // top, left, bottom, right
+    COLOR want;
+  } cases[] = {
+      {kOval, PAT_SOLID, PAT_SOLID, {4, 6, 5, 7}, kBlue},
+      {kOval, PAT_HOLLOW, PAT_SOLID, {4, 6, 5, 7}, kRed},
+      {kOval, PAT_HOLLOW, PAT_HOLLOW, {4, 6, 5, 7}, kWhite},
+      {kOval, PAT_SOLID, PAT_SOLID, {5, 7, 4, 6}, kBlue},  // corners given the other way round
+      {kOval, PAT_SOLID, PAT_SOLID, {4, 6, 5, 6}, kWhite},  // no width
+      {kRoundRect, PAT_SOLID, PAT_SOLID, {4, 6, 5, 7}, kBlue},
+      {kPie, PAT_SOLID, PAT_SOLID, {4, 6, 5, 7}, kBlue},
+      {kArc, PAT_SOLID, PAT_HOLLOW, {4, 6, 5, 7}, kBlue},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "shape " << c.shape << " pen " << c.pen << " brush " << c.brush);
+    PIXMAP p = xvt_pmap_create(nullptr, XVT_PIXMAP_DEFAULT, 12, 12, nullptr);
+    xvt_dwin_clear(p, COLOR_WHITE);
+    DRAW_CTOOLS t;
+    xvt_app_get_default_ctools(&t);
+    t.pen.pat = c.pen;
+    t.pen.color = COLOR_BLUE;
+    t.brush.pat = c.brush;
+    t.brush.color = COLOR_RED;
+    xvt_dwin_set_draw_ctools(p, &t);
+    const PNT start{4, 9}, stop{4, 3};
+    switch (c.shape) {
+      case kOval: xvt_dwin_draw_oval(p, &c.box); break;
+      case kRoundRect: xvt_dwin_draw_roundrect(p, &c.box, 4, 4); break;
+      case kPie: xvt_dwin_draw_pie(p, &c.box, start, stop); break;
+      case kArc: xvt_dwin_draw_arc(p, &c.box, start, stop); break;
+    }
+    XVT_IMAGE img = xvt_test_render_pixmap(p);
+    EXPECT_EQ(xvt_image_get_pixel(img, 6, 4), c.want);
+    int others = 0;
+    for (int y = 0; y < 12; ++y)
+      for (int x = 0; x < 12; ++x)
+        if ((x != 6 || y != 4) && xvt_image_get_pixel(img, x, y) != kWhite) ++others;
+    EXPECT_EQ(others, 0) << "pixels outside the box";
+    xvt_image_destroy(img);
+    xvt_pmap_destroy(p);
+  }
+}
+
 TEST_F(Draw, XorTwiceRestoresPixmap) {
   PIXMAP p = xvt_pmap_create(nullptr, XVT_PIXMAP_DEFAULT, 30, 30, nullptr);
   xvt_dwin_clear(p, COLOR_WHITE);
