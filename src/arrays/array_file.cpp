@@ -8,6 +8,7 @@
 #include "arrays/array_folders.h"
 #include "arrays/array_messages.h"
 #include "arrays/arraylist.h"
+#include "support/part_files.h"
 
 namespace fs = std::filesystem;
 
@@ -218,7 +219,7 @@ bool ArrayFileWriteFromPart(Part* parts, int partIndex, int inputPin) {
   fs::path path;
   std::string why;
   if (!ArrayResolveFileName(ArrayFuncgenFolder(), name, true, &path, &why)) {
-    ArrayPostError(why.c_str());
+    PartFileRefused(name.c_str());  // said without a box that would hold a run
     return false;
   }
   ArrayFileSaver saver;

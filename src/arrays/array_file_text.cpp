@@ -15,6 +15,7 @@
 #include "arrays/array_folders.h"
 #include "arrays/arraylist.h"
 #include "core/part.h"
+#include "support/confined_files.h"
 
 namespace fs = std::filesystem;
 
@@ -312,10 +313,37 @@ void ArrayTextFlush(ArrayTextOut& out) {
 
 // ---- Saving ------------------------------------------------------------------------
 
+namespace {
+
+// The array folder that path lies in and the path within it: such a file is
+// named by circuit data and reached beneath its folder without following a
+// link planted there.
+bool BeneathArrayFolder(const fs::path& path, std::string* root, std::string* rel) {
+  std::error_code ec;
+  const fs::path p = fs::absolute(path, ec).lexically_normal();
+  if (ec) return false;
+  for (const fs::path& folder : {ArrayFuncgenFolder(), ArrayStartupFolder()}) {
+    fs::path base = fs::absolute(folder, ec).lexically_normal();
+    if (ec) continue;
+    if (base.has_parent_path() && base.filename().empty()) base = base.parent_path();  // "a/b/" as "a/b"
+    const fs::path r = p.lexically_relative(base);
+    if (r.empty() || r == "." || *r.begin() == "..") continue;
+    *root = folder.string();
+    *rel = r.generic_string();
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 ArrayFileSaver::~ArrayFileSaver() { SafeSaveAbandon(&save_); }
 
 bool ArrayFileSaver::Open(const fs::path& target, bool append) {
-  if (!SafeSaveBegin(&save_, target.c_str())) return false;
+  std::string root, rel;
+  const bool begun = BeneathArrayFolder(target, &root, &rel) ? SafeSaveBeginIn(&save_, root, rel)
+                                                              : SafeSaveBegin(&save_, target.c_str());
+  if (!begun) return false;
   if (append) {
     ArrayFilePtr old = ArrayOpenForReading(target);
     if (old) {
@@ -340,9 +368,12 @@ bool ArrayFileSaver::Commit() {
 // ---- Reading whole files -----------------------------------------------------------
 
 ArrayFilePtr ArrayOpenForReading(const fs::path& path) {
-  std::error_code ec;
-  if (fs::is_directory(path, ec)) return nullptr;
-  return ArrayFilePtr(std::fopen(path.c_str(), "rb"));
+  std::string root, rel;
+  ArrayFilePtr f(BeneathArrayFolder(path, &root, &rel) ? ConfinedFopen(root, rel, "rb")
+                                                       : std::fopen(path.c_str(), "rb"));
+  struct stat st;
+  if (f && (fstat(fileno(f.get()), &st) != 0 || S_ISDIR(st.st_mode))) return nullptr;
+  return f;
 }
 
 int64_t ArrayFileLength(FILE* f) {

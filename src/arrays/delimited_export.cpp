@@ -9,6 +9,7 @@
 #include "arrays/array_folders.h"
 #include "arrays/array_messages.h"
 #include "arrays/arraylist.h"
+#include "support/part_files.h"
 
 const ArrayTabbedLayout ArrayTabbedLayouts[ARRAY_TABBED_LAYOUTS] = {
     {"Tab Delimited With Header and Index", true, true, '\t'},
@@ -159,7 +160,7 @@ int ArrayTabbedWrite(Part* parts, int partIndex, int inputPin, int layout, int a
   std::filesystem::path path;
   std::string why;
   if (!ArrayResolveFileName(ArrayStartupFolder(), name, true, &path, &why)) {
-    ArrayPostError(why.c_str());
+    PartFileRefused(name.c_str());  // said without a box that would hold a run
     return -1;
   }
   ArrayFileSaver saver;

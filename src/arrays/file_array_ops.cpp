@@ -11,6 +11,7 @@
 #include "arrays/array_folders.h"
 #include "arrays/array_messages.h"
 #include "arrays/arraylist.h"
+#include "support/part_files.h"
 
 static_assert(std::endian::native == std::endian::little, "raw cells are stored little-endian");
 
@@ -223,7 +224,7 @@ bool FileArrayWriterOp(Part* parts, int partIndex, int inputPin) {
   std::filesystem::path path;
   std::string why;
   if (!ArrayResolveFileName(ArrayStartupFolder(), name, true, &path, &why)) {
-    ArrayPostError(why.c_str());
+    PartFileRefused(name.c_str());  // said without a box that would hold a run
     return false;
   }
   ArrayFileSaver saver;

@@ -1,5 +1,7 @@
 #include "circuit/circuit_reader.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdarg>
 #include <cstddef>
@@ -21,6 +23,7 @@
 #include "core/parts_index.h"
 #include "core/parts_memory.h"
 #include "core/workspace.h"
+#include "support/confined_files.h"
 #include "support/crc32.h"
 #include "support/part_symbols.h"
 #include "toolkit/xvt.h"
@@ -742,6 +745,7 @@ bool IsLessonElement(const char* name) {
 
 // ------------------------------------------------------- finding files
 
+// A path the user chose.
 FILE* OpenFound(const fs::path& path, std::string* found) {
   std::error_code ec;
   if (!fs::is_regular_file(path, ec)) return nullptr;
@@ -755,7 +759,14 @@ FILE* OpenFound(const fs::path& path, std::string* found) {
 FILE* OpenInFolder(const fs::path& folder, const char* name, std::string* found) {
   fs::path resolved;
   if (!ResolveNameInFolder(folder, name, &resolved)) return nullptr;
-  return OpenFound(resolved, found);
+  FILE* f = ConfinedFopen(folder.string(), resolved.lexically_relative(folder).generic_string(), "rb");
+  struct stat st;
+  if (f && (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode))) {
+    std::fclose(f);
+    f = nullptr;
+  }
+  if (f) *found = resolved.string();
+  return f;
 }
 
 // The circuit folder search of inner circuits, merges and IC files.
@@ -774,10 +785,10 @@ FILE* SearchCircuitFile(const char* name, std::string* found) {
   std::vector<fs::path> folders;
   const fs::path listed = local.empty() ? fs::path(".") : local;
   for (fs::directory_iterator it(listed, ec), end; !ec && it != end; it.increment(ec))
-    if (it->is_directory(ec)) folders.push_back(it->path());
+    if (it->is_directory(ec)) folders.push_back(it->path().filename());
   std::sort(folders.begin(), folders.end());
   for (const fs::path& folder : folders)
-    if (FILE* f = OpenInFolder(folder, last, found)) return f;
+    if (FILE* f = OpenInFolder(local, (folder / last).string().c_str(), found)) return f;
   return nullptr;
 }
 

@@ -1,7 +1,18 @@
 #include "circuit/shipped_data.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <set>
+#include <string>
 #include <system_error>
+
+#include "support/confined_files.h"
+#include "support/safe_save.h"
 
 namespace fs = std::filesystem;
 
@@ -34,6 +45,40 @@ bool IsStartupFolder(const fs::path& folder) {
   return fs::is_regular_file(folder / "userset.dat", ec) || fs::is_regular_file(folder / "default.dat", ec);
 }
 
+namespace {
+
+// A sub-folder of root, made without following a link planted on the way.
+bool MakeFolderBeneath(const fs::path& root, const std::string& rel) {
+  std::string leaf;
+  const int dir = ConfinedOpenParent(root.string(), rel, &leaf);
+  if (dir < 0) return false;
+  const bool ok = mkdirat(dir, leaf.c_str(), 0777) == 0 || errno == EEXIST;
+  close(dir);
+  return ok;
+}
+
+// One shipped file copied as every save is written: a temporary file of its
+// own, created exclusively, renamed only onto a name that is still free.
+bool CopyOneFile(const fs::path& from, const fs::path& root, const std::string& rel) {
+  FILE* in = std::fopen(from.c_str(), "rb");
+  if (!in) return false;
+  SafeSave save;
+  bool ok = SafeSaveBeginIn(&save, root.string(), rel);
+  if (ok) {
+    save.keepExisting = true;
+    char buf[1 << 15];
+    size_t n = 0;
+    while ((n = std::fread(buf, 1, sizeof buf, in)) > 0)
+      if (std::fwrite(buf, 1, n, save.file) != n) save.failed = true;
+    if (std::ferror(in)) save.failed = true;
+    ok = SafeSaveCommit(&save);
+  }
+  std::fclose(in);
+  return ok;
+}
+
+}  // namespace
+
 int CopyMissingFiles(const fs::path& from, const fs::path& to) {
   std::error_code ec;
   fs::create_directories(to, ec);
@@ -41,37 +86,56 @@ int CopyMissingFiles(const fs::path& from, const fs::path& to) {
   int copied = 0;
   for (fs::recursive_directory_iterator it(from, fs::directory_options::skip_permission_denied, ec), end;
        !ec && it != end; it.increment(ec)) {
-    const fs::path target = to / fs::relative(it->path(), from, ec);
+    const std::string rel = fs::relative(it->path(), from, ec).generic_string();
     if (ec) break;
     std::error_code e2;
     if (it->is_directory(e2)) {
-      fs::create_directories(target, e2);
+      MakeFolderBeneath(to, rel);
       continue;
     }
-    if (!it->is_regular_file(e2) || fs::exists(fs::symlink_status(target, e2))) continue;
-    // A half-copied file must never pass for a whole one at the next start.
-    fs::path partial = target;
-    partial += ".partial";
-    if (fs::copy_file(it->path(), partial, fs::copy_options::overwrite_existing, e2)) {
-      fs::rename(partial, target, e2);
-      if (!e2) ++copied;
-    }
-    if (e2) fs::remove(partial, e2);
+    if (!it->is_regular_file(e2) || fs::exists(fs::symlink_status(to / rel, e2))) continue;
+    if (CopyOneFile(it->path(), to, rel)) ++copied;
   }
   return copied;
 }
 
-fs::path ChooseStartupFolder(const fs::path& executable, const fs::path& current, const fs::path& userFolder) {
-  if (IsStartupFolder(current) || userFolder.empty()) return current;
-  const fs::path shipped = ShippedDataFolder(executable);
-  if (!shipped.empty()) {
-    if (CopyMissingFiles(shipped, userFolder) < 0) return current;
-  } else {
-    std::error_code ec;
-    fs::create_directories(userFolder, ec);
-    if (!fs::is_directory(userFolder, ec)) return current;
+int RemoveStaleTemporaries(const fs::path& startup, const fs::path& shipped) {
+  std::set<std::string> folders = {"",          "Circuits", "Tables", "Documentation",
+                                   "Lessons",   "Funcgen",  "Sounds", "Shapes"};
+  std::error_code ec;
+  if (!shipped.empty())
+    for (fs::recursive_directory_iterator it(shipped, fs::directory_options::skip_permission_denied, ec), end;
+         !ec && it != end; it.increment(ec)) {
+      std::error_code e2;
+      if (it->is_directory(e2)) folders.insert(fs::relative(it->path(), shipped, e2).generic_string());
+    }
+  int removed = 0;
+  for (const std::string& rel : folders) {
+    // Reached as any name inside the start-up folder: a linked folder is
+    // not ours to clean.
+    const int dir = ConfinedOpen(startup.string(), rel, O_RDONLY | O_DIRECTORY);
+    if (dir < 0) continue;
+    removed += SafeSaveRemoveStaleAt(dir, SAFE_SAVE_STALE_SECONDS);
+    close(dir);
   }
-  return userFolder;
+  return removed;
+}
+
+fs::path ChooseStartupFolder(const fs::path& executable, const fs::path& current, const fs::path& userFolder) {
+  const fs::path shipped = ShippedDataFolder(executable);
+  fs::path chosen = current;
+  if (!IsStartupFolder(current) && !userFolder.empty()) {
+    std::error_code ec;
+    if (!shipped.empty()) {
+      if (CopyMissingFiles(shipped, userFolder) >= 0) chosen = userFolder;
+    } else {
+      fs::create_directories(userFolder, ec);
+      if (fs::is_directory(userFolder, ec)) chosen = userFolder;
+    }
+  }
+  // Temporary files of saves that a kill cut short.
+  RemoveStaleTemporaries(chosen, shipped);
+  return chosen;
 }
 
 void EnterStartupFolder() {

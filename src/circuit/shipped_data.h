@@ -18,9 +18,13 @@ bool IsStartupFolder(const std::filesystem::path& folder);
 // Copies every file of `from` (sub-folders included) that `to` lacks; the
 // number copied, -1 when `to` cannot be made.
 int CopyMissingFiles(const std::filesystem::path& from, const std::filesystem::path& to);
+// Removes the temporary files that saves cut short by a kill left in the
+// start-up folder and its shipped sub-folders (only our own pattern, only
+// those no save holds and old enough); the number removed.
+int RemoveStaleTemporaries(const std::filesystem::path& startup, const std::filesystem::path& shipped);
 // The folder to start in: `current` when it is a start-up folder, else the
 // user's folder filled from the shipped data (`current` again when the user's
-// folder cannot be made).
+// folder cannot be made). Stale temporaries of the chosen folder are removed.
 std::filesystem::path ChooseStartupFolder(const std::filesystem::path& executable,
                                           const std::filesystem::path& current,
                                           const std::filesystem::path& userFolder);

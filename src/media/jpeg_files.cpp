@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 #include "arrays/arraylist.h"
 #include "circuit/folders.h"
@@ -12,8 +13,11 @@
 #include "core/workspace.h"
 #include "media/image_array.h"
 #include "media/jpeg_codec.h"
+#include "support/confined_files.h"
 #include "support/numeric_helpers.h"
+#include "support/part_files.h"
 #include "support/part_symbols.h"
+#include "support/safe_save.h"
 #include "toolkit/xvt.h"
 
 namespace {
@@ -47,6 +51,38 @@ bool WriteImageFile(const char* path, XVT_IMAGE image, std::string* error) {
   xvt_image_get_dimensions(image, &w, &h);
   ImageRows rows{image, w};
   return JpegEncodeFile(path, w, h, 3, ImageRow, &rows, error);
+}
+
+// The file of a name from circuit data read whole, inside the start-up
+// folder and without following links, then decoded.
+bool ReadInStartup(const std::string& rel, JpegPicture* pic, std::string* error) {
+  FILE* f = ConfinedFopen(StartupFolderPath().string(), rel, "rb");
+  if (!f) {
+    *error = "can't open " + rel;
+    return false;
+  }
+  std::vector<unsigned char> bytes;
+  bool ok = fseeko(f, 0, SEEK_END) == 0;
+  const off_t size = ok ? ftello(f) : -1;
+  ok = ok && size >= 0 && size <= JPEG_MAX_FILE_BYTES && fseeko(f, 0, SEEK_SET) == 0;
+  if (ok) {
+    bytes.resize(static_cast<size_t>(size));
+    ok = size == 0 || std::fread(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  }
+  std::fclose(f);
+  if (!ok) {
+    *error = size > JPEG_MAX_FILE_BYTES ? "the file is too large" : "the file cannot be read";
+    return false;
+  }
+  return JpegDecodeMemory(bytes.data(), bytes.size(), pic, error);
+}
+
+// A picture made in memory and saved under a name from circuit data: inside
+// the start-up folder, reached without following links.
+bool SaveInStartup(const std::string& rel, const std::vector<unsigned char>& bytes, std::string* error) {
+  if (SafeSaveBytesIn(StartupFolderPath().string(), rel, bytes.data(), bytes.size())) return true;
+  *error = "can't open " + rel;
+  return false;
 }
 
 // Rows of an ImageArray: RGB for 3 or 4 channels, grey for 1 or 2, alpha
@@ -92,12 +128,8 @@ bool JpegPartFileName(const char* text, bool withSuffix, double suffixValue, std
   // Room for ".jpg" is kept by the 501 limit above and by the buffer size.
   if (std::strlen(name) > sizeof name - 5) name[sizeof name - 5] = '\0';
   EnsureExtension(name, sizeof name, "jpg");
-  if (!NameStaysInFolder(name)) return false;
-  std::string s(name);
-  for (char& c : s)
-    if (c == '\\') c = '/';
-  *path = (StartupFolderPath() / s).string();
-  return true;
+  // An absolute name inside the start-up folder is taken as the rest of it.
+  return ConfinedRelativeName(StartupFolderPath().string(), name, path);
 }
 
 bool ImageReaderJpegOp(Part* parts, int part, const double* values) {
@@ -105,16 +137,16 @@ bool ImageReaderJpegOp(Part* parts, int part, const double* values) {
   const bool suffix = p.term[1].driven && parts[p.term[1].driverPart].hasValue;
   std::string path;
   if (!JpegPartFileName(p.text2, suffix, values ? values[1] : NOVALUE, &path)) {
-    std::fprintf(stderr, "can't open %s (the name leaves the start-up folder)\n", p.text2);
+    PartFileRefused(p.text2);
     return false;
   }
   // A name read from a circuit may differ in letter case from the file.
+  const std::filesystem::path startup = StartupFolderPath();
   std::filesystem::path found;
-  const std::filesystem::path rel = std::filesystem::path(path).lexically_relative(StartupFolderPath());
-  if (ResolveNameInFolder(StartupFolderPath(), rel.string().c_str(), &found)) path = found.string();
+  if (ResolveNameInFolder(startup, path.c_str(), &found)) path = found.lexically_relative(startup).generic_string();
   JpegPicture pic;
   std::string error;
-  if (!JpegDecodeFile(path.c_str(), &pic, &error)) {
+  if (!ReadInStartup(path, &pic, &error)) {
     if (error.rfind("can't open", 0) == 0)
       std::fprintf(stderr, "can't open %s\n", path.c_str());
     else
@@ -148,12 +180,14 @@ bool ImageWriterJpegOp(Part* parts, int part, double arrayValue, double nameValu
   if (!ImageArrayGetShape(arrayValue, &shape) || shape.width < 1 || shape.height < 1) return false;
   std::string path;
   if (!JpegPartFileName(parts[part].name, nameValue != NOVALUE, nameValue, &path)) {
-    std::fprintf(stderr, "can't open %s (the name leaves the start-up folder)\n", parts[part].name);
+    PartFileRefused(parts[part].name);
     return false;
   }
   std::string error;
   const int comps = shape.channels >= 3 ? 3 : 1;
-  if (!JpegEncodeFile(path.c_str(), shape.width, shape.height, comps, ArrayRow, &shape, &error)) {
+  std::vector<unsigned char> bytes;
+  if (!JpegEncodeMemory(&bytes, shape.width, shape.height, comps, ArrayRow, &shape, &error) ||
+      !SaveInStartup(path, bytes, &error)) {
     std::fprintf(stderr, "can't open %s\n", path.c_str());
     return false;
   }
@@ -165,6 +199,20 @@ bool WriteImageJpeg(const char* name, XVT_IMAGE image) {
   std::string error;
   if (!WriteImageFile(name, image, &error)) {
     std::fprintf(stderr, "can't open %s\n", name ? name : "");
+    return false;
+  }
+  return true;
+}
+
+bool WriteImageJpegInStartup(const char* name, XVT_IMAGE image) {
+  if (!image || !name) return false;
+  int32_t w = 0, h = 0;
+  xvt_image_get_dimensions(image, &w, &h);
+  ImageRows rows{image, w};
+  std::vector<unsigned char> bytes;
+  std::string error;
+  if (!JpegEncodeMemory(&bytes, w, h, 3, ImageRow, &rows, &error) || !SaveInStartup(name, bytes, &error)) {
+    std::fprintf(stderr, "can't open %s\n", name);
     return false;
   }
   return true;

@@ -19,6 +19,9 @@ bool ImageReaderJpegOp(Part* parts, int part, const double* values);
 bool ImageWriterJpegOp(Part* parts, int part, double arrayValue, double nameValue);
 // Writes a toolkit image to the named file (relative to the current folder).
 bool WriteImageJpeg(const char* name, XVT_IMAGE image);
+// The same for a name from circuit data (from JpegPartFileName): inside the
+// start-up folder, reached without following links.
+bool WriteImageJpegInStartup(const char* name, XVT_IMAGE image);
 // Asks for a file and saves part's pixmap of the workspace window into it;
 // the clock of a running workspace stands still while the dialog is up.
 bool SaveImageDialog(WINDOW win, int part);
@@ -27,7 +30,7 @@ bool SaveImageJpegTo(PIXMAP pmap);
 
 // The picture of a pixmap written to path; false with the reason in *error.
 bool SavePixmapJpeg(PIXMAP pmap, const char* path, std::string* error);
-// The file name of a part operation: the start-up folder, the text, the
-// name input's suffix and ".jpg" unless the name ends in it. False when the
-// name would leave the start-up folder.
+// The file name of a part operation, relative to the start-up folder: the
+// text, the name input's suffix and ".jpg" unless the name ends in it. False
+// when the name would leave the start-up folder.
 bool JpegPartFileName(const char* text, bool withSuffix, double suffixValue, std::string* path);

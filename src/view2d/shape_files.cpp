@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "circuit/folders.h"
+#include "support/confined_files.h"
 #include "support/file_lines.h"
 #include "support/safe_save.h"
 #include "support/text_utils.h"
@@ -56,9 +57,7 @@ struct FileCloser {
 
 bool ShapePointFileRead(const char* fileName, int coords, int32_t lo, int32_t hi, int32_t* out, int* count) {
   *count = 0;
-  std::string path;
-  if (!ShapeFilePath(fileName, &path)) return false;
-  std::unique_ptr<FILE, FileCloser> f(std::fopen(path.c_str(), "rb"));
+  std::unique_ptr<FILE, FileCloser> f(ShapeFileOpen(fileName));
   if (!f) return false;
   char line[kLineBuffer];
   int len = ReadTextLine(f.get(), line, sizeof line);
@@ -78,8 +77,8 @@ bool ShapePointFileRead(const char* fileName, int coords, int32_t lo, int32_t hi
 }
 
 bool ShapePointFileWrite(const char* fileName, int coords, const int32_t* values, int count) {
-  std::string path;
-  if (count < SHAPE2D_MIN_POINTS || count > SHAPE2D_MAX_POINTS || !ShapeFilePath(fileName, &path)) return false;
+  std::string rel;
+  if (count < SHAPE2D_MIN_POINTS || count > SHAPE2D_MAX_POINTS || !ShapeFileRelative(fileName, &rel)) return false;
   std::string text = std::to_string(count) + "\n";
   for (int k = 0; k < count; ++k) {
     for (int c = 0; c < coords; ++c) {
@@ -88,7 +87,7 @@ bool ShapePointFileWrite(const char* fileName, int coords, const int32_t* values
     }
     text += '\n';
   }
-  return SafeSaveBytes(path.c_str(), text.data(), text.size());
+  return SafeSaveBytesIn(FolderPath(FOLDER_SHAPES).string(), rel, text.data(), text.size());
 }
 
 bool ShapeFileRead(Shape2D* shape) {
@@ -121,12 +120,17 @@ bool ShapeFileWrite(const Shape2D& shape) {
   return ShapePointFileWrite(shape.fileName, 2, values, shape.count);
 }
 
-bool ShapeFilePath(const char* fileName, std::string* out) {
+bool ShapeFileRelative(const char* fileName, std::string* rel) {
   if (!fileName || !fileName[0] || !NameStaysInFolder(fileName)) return false;
-  std::string s(fileName);
-  std::replace(s.begin(), s.end(), '\\', '/');
-  *out = (FolderPath(FOLDER_SHAPES) / s).string();
+  *rel = fileName;
+  std::replace(rel->begin(), rel->end(), '\\', '/');
   return true;
+}
+
+FILE* ShapeFileOpen(const char* fileName) {
+  std::string rel;
+  if (!ShapeFileRelative(fileName, &rel)) return nullptr;
+  return ConfinedFopen(FolderPath(FOLDER_SHAPES).string(), rel, "rb");
 }
 
 std::vector<std::string> ShapeFolderNames(const char* ext) {
@@ -161,9 +165,8 @@ bool DeleteShapeFileAsk(const char* fileName, const char* kind) {
   if (xvt_dm_post_ask("Cancel", "Delete", nullptr, "Are you sure you want to permanently delete %s named \"%s\"",
                       kind, shown) != RESP_2)
     return false;
-  std::string path;
-  std::error_code ec;
-  if (!ShapeFilePath(fileName, &path) || !fs::remove(path, ec)) {
+  std::string rel;
+  if (!ShapeFileRelative(fileName, &rel) || !ConfinedRemove(FolderPath(FOLDER_SHAPES).string(), rel)) {
     xvt_dm_post_error("Error - file not deleted.");
     return false;
   }

@@ -24,8 +24,11 @@ void FillShapeNameControl(WINDOW list, const std::vector<const char*>& names);
 // Asks "... delete <kind> named ..." and removes the file from the Shapes
 // folder only; the error "Error - file not deleted." when that fails.
 bool DeleteShapeFileAsk(const char* fileName, const char* kind);
-// The path of a name inside the Shapes folder; false when it would leave it.
-bool ShapeFilePath(const char* fileName, std::string* out);
+// A name of the Shapes folder relative to it; false when it would leave it.
+bool ShapeFileRelative(const char* fileName, std::string* rel);
+// The file of a name in the Shapes folder, opened for reading bytes without
+// following a link there; null when it cannot be.
+FILE* ShapeFileOpen(const char* fileName);
 
 template <class Record>
 struct ShapeFileList {

@@ -19,6 +19,7 @@
 #include "parts/display/display_common.h"
 #include "support/color_settings.h"
 #include "support/dialog_common.h"
+#include "support/part_files.h"
 #include "support/small_dialogs.h"
 #include "support/terminals.h"
 #include "support/value_colors.h"
@@ -100,21 +101,13 @@ void Propagate(WINDOW win, Part* parts, int, int i) {
   if (next > 2.0 && old < 2.0) TwoDViewExporterExport(win, p);
 }
 
-// The file of a name from circuit data, inside the start-up folder; false
-// (with a message) for a name that would leave it.
+// The file of a name from circuit data, relative to the start-up folder;
+// false for a name that would leave it, reported without a box that would
+// hold a running circuit.
 bool ExportPath(const char* name, std::string* path) {
-  const std::filesystem::path rel(name);
-  bool escapes = rel.is_absolute() || rel.has_root_name();
-  for (const auto& part : rel)
-    if (part == "..") escapes = true;
-  if (escapes || !name[0]) {
-    xvt_dm_post_error("The 2D View Exporter cannot write \"%s\": the file must lie in the start-up folder.", name);
-    return false;
-  }
-  DIRECTORY startup;
-  SetStartupDirectory(&startup);
-  *path = startup.path[0] ? (std::filesystem::path(startup.path) / rel).string() : rel.string();
-  return true;
+  if (PartFileRelative(name, path)) return true;
+  if (name[0]) PartFileRefused(name);
+  return false;
 }
 
 struct ExporterDialog {
@@ -235,7 +228,7 @@ bool TwoDViewExporterExport(WINDOW win, const Part& p) {
     Redraw2DViewRecord(&view);
     const RCT r{0, 0, static_cast<short>(height), static_cast<short>(width)};
     xvt_image_get_from_pmap(image, view.pixmap, &r, &r);
-    ok = WriteImageJpeg(path.c_str(), image);
+    ok = WriteImageJpegInStartup(path.c_str(), image);
     xvt_image_destroy(image);
   }
   if (view.pixmap) xvt_pmap_destroy(view.pixmap);

@@ -236,18 +236,20 @@ bool DxfReadText(std::string_view text, DxfModel* model, std::string* error) {
 }
 
 int ReadDxfFile(DxfModel* model, std::string* error) {
-  std::string path;
-  if (!ShapeFilePath(model->fileName, &path)) return DXF_NOT_OPENED;
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  FILE* in = ShapeFileOpen(model->fileName);
   if (!in) return DXF_NOT_OPENED;
-  const std::streamoff size = in.tellg();
+  struct Closer {
+    FILE* f;
+    ~Closer() { std::fclose(f); }
+  } closer{in};
+  const off_t size = fseeko(in, 0, SEEK_END) == 0 ? ftello(in) : -1;
   if (size < 0 || static_cast<uint64_t>(size) > DXF_MAX_FILE_BYTES) {
     if (error) *error = "the file is larger than " + std::to_string(DXF_MAX_FILE_BYTES >> 20) + " MB";
     return DXF_DAMAGED;
   }
   std::string text(static_cast<size_t>(size), '\0');
-  in.seekg(0);
-  if (!in.read(text.data(), size)) return DXF_NOT_OPENED;
+  if (fseeko(in, 0, SEEK_SET) != 0 || std::fread(text.data(), 1, text.size(), in) != text.size())
+    return DXF_NOT_OPENED;
   return DxfReadText(text, model, error) ? DXF_READ : DXF_DAMAGED;
 }
 

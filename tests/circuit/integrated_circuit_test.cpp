@@ -247,6 +247,32 @@ TEST_F(IntegratedCircuit, AnUnreadableFileMakesAPartWithoutInterior) {
   EXPECT_FALSE(t_.ws.parts[0].hasValue);
 }
 
+// An inner circuit's name reaches no file through a linked folder planted
+// in the Circuits folder, by its path or by the search of its sub-folders.
+TEST_F(IntegratedCircuit, ANameNeverReadsThroughALinkedFolder) {
+  WriteWeightedCircuit("weighted.cct");
+  const fs::path outside = folder_.path() / "outside";
+  fs::create_directories(outside);
+  fs::copy_file(CircuitPath("weighted.cct"), outside / "away.cct");
+  fs::create_directory_symlink(outside, FolderPath(FOLDER_CIRCUITS) / "linked");
+  for (const char* name : {"linked/away.cct", "linked\\away.cct", "away.cct"}) {
+    SCOPED_TRACE(name);
+    const int before = t_.ws.partCount;
+    EXPECT_TRUE(CreateIntegratedCircuitPart(win_, name, false, IC_NORMAL));
+    ASSERT_EQ(t_.ws.partCount, before + 1);
+    EXPECT_EQ(t_.ws.parts[before].interior, nullptr);
+  }
+  // The same file in a real sub-folder is found.
+  fs::create_directories(FolderPath(FOLDER_CIRCUITS) / "real");
+  fs::copy_file(CircuitPath("weighted.cct"), FolderPath(FOLDER_CIRCUITS) / "real" / "here.cct");
+  for (const char* name : {"real/here.cct", "here.cct"}) {
+    SCOPED_TRACE(name);
+    const int before = t_.ws.partCount;
+    EXPECT_TRUE(CreateIntegratedCircuitPart(win_, name, false, IC_NORMAL));
+    EXPECT_NE(t_.ws.parts[before].interior, nullptr);
+  }
+}
+
 TEST_F(IntegratedCircuit, ResetAndPausePins) {
   WriteWeightedCircuit("weighted.cct");
   BuildOuter("weighted.cct", IC_WITH_RESET_PAUSE);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -91,6 +92,60 @@ TEST(ShippedData, StartOutsideAProgramFolderFillsTheUsersFolder) {
   // A user folder that cannot be made (a file stands in its way).
   Write(root / "blocked", "x");
   EXPECT_EQ(ChooseStartupFolder(exe, elsewhere, root / "blocked" / "vorlanix"), elsewhere);
+}
+
+// The first start copies as the saves write: a link planted where a copy
+// is made sends no byte outside the user's folder and does not become the
+// user's file.
+TEST(ShippedData, TheFirstCopyNeverWritesThroughAPlantedLink) {
+  vxtest::FreshFolder folder;
+  const fs::path root = folder.path();
+  const fs::path shipped = root / "prefix" / "share" / "vorlanix";
+  Ship(shipped);
+  const fs::path user = root / "home" / "vorlanix";
+  const fs::path outside = root / "outside";
+  Write(outside / "victim", "victim");
+  fs::create_directories(user / "Sounds");
+  fs::create_symlink(outside / "victim", user / "Sounds" / "Click.wav.partial");
+  fs::create_directory_symlink(outside, user / "Lessons");
+  EXPECT_EQ(ChooseStartupFolder(root / "prefix" / "bin" / "vorlanix", root / "elsewhere", user), user);
+  EXPECT_EQ(Read(outside / "victim"), "victim");
+  EXPECT_FALSE(fs::exists(outside / "More"));
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(user / "Sounds" / "Click.wav")));
+  EXPECT_EQ(Read(user / "Sounds" / "Click.wav"), "click");
+  EXPECT_EQ(Read(user / "Circuits" / "Analog Demo.cct"), "demo");
+}
+
+// Temporary files that a kill left behind go at the next start, in the
+// start-up folder and its shipped sub-folders: only our own pattern, only
+// old ones, never through a link.
+TEST(ShippedData, StartRemovesStaleTemporariesOfOurOwn) {
+  vxtest::FreshFolder folder;
+  const fs::path root = folder.path();
+  Ship(root / "prefix" / "share" / "vorlanix");
+  const fs::path user = root / "home" / "vorlanix";
+  const fs::path outside = root / "outside";
+  const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  const struct {
+    fs::path path;
+    bool old, goes;
+  } files[] = {
+      {user / ".userset.dat.vxsave-Ab12Cd", true, true},
+      {user / "Circuits" / ".x.cct.vxsave-Zz9999", true, true},
+      {user / "Lessons" / "More" / ".First.cct.vxsave-qwerty", true, true},
+      {user / "Circuits" / ".y.cct.vxsave-New123", false, false},  // a save may be under way
+      {user / "Circuits" / "x.cct.partial", true, false},           // not our pattern
+      {user / "Circuits" / "notes.txt", true, false},
+      {outside / ".z.cct.vxsave-Linked", true, false},              // behind a link
+  };
+  for (const auto& f : files) {
+    Write(f.path, "x");
+    if (f.old) fs::last_write_time(f.path, old);
+  }
+  fs::create_directory_symlink(outside, user / "Sounds");
+  Write(user / "userset.dat", "SUPPRESS_DEMO = 1\n");
+  EXPECT_EQ(ChooseStartupFolder(root / "prefix" / "bin" / "vorlanix", user, user), user);
+  for (const auto& f : files) EXPECT_EQ(fs::exists(f.path), !f.goes) << f.path;
 }
 
 }  // namespace

@@ -218,6 +218,18 @@ TEST(JpegParts, WriterAndReaderThroughArrays) {
   std::snprintf(writer.name, sizeof writer.name, "../escape");
   EXPECT_FALSE(ImageWriterJpegOp(parts.data(), 0, MakeImageArray(1, 1, 1, {1}), NOVALUE));
   EXPECT_FALSE(fs::exists(folder.path().parent_path() / "escape.jpg"));
+  // Nor through a linked folder planted in it, to write or to read.
+  fs::create_directories(folder.path() / "outside");
+  fs::copy_file(folder.path() / "shot7.jpg", folder.path() / "outside" / "away.jpg");
+  fs::create_directory_symlink(folder.path() / "outside", folder.path() / "linked");
+  std::snprintf(writer.name, sizeof writer.name, "linked/escape");
+  EXPECT_FALSE(ImageWriterJpegOp(parts.data(), 0, MakeImageArray(1, 1, 1, {1}), NOVALUE));
+  EXPECT_FALSE(fs::exists(folder.path() / "outside" / "escape.jpg"));
+  {
+    std::vector<Part> probe;
+    std::snprintf(NewPart(probe).text2, sizeof probe[0].text2, "linked/away");
+    EXPECT_FALSE(ImageReaderJpegOp(probe.data(), 0, nullptr));
+  }
 
   Part& reader = NewPart(parts);
   std::snprintf(reader.text2, sizeof reader.text2, "SHOT7.JPG");
@@ -258,6 +270,9 @@ TEST(JpegParts, FileNames) {
   }
   std::string path;
   EXPECT_FALSE(JpegPartFileName("/etc/passwd", false, 0, &path));
+  // An absolute name inside the start-up folder stands for the rest of it.
+  ASSERT_TRUE(JpegPartFileName((folder.path() / "sub" / "x").c_str(), false, 0, &path));
+  EXPECT_EQ(path, "sub/x.jpg");
 }
 
 TEST(SaveImage, DialogWritesThePixmapOrSaysWhy) {

@@ -57,6 +57,27 @@ TEST(ShapeFiles, ReadsAndWritesBackByteExact) {
   }
 }
 
+// 2D and 3D shape files are read and written beneath the Shapes folder
+// only: a linked folder planted there leads nowhere.
+TEST(ShapeFiles, NoSaveOrReadPassesALinkedFolder) {
+  ShapeFolder f;
+  const std::filesystem::path outside = f.folder.path() / "outside";
+  std::filesystem::create_directories(outside);
+  f.Write("outside/away.shp", Points(2, "1 2\n"));
+  std::filesystem::create_directory_symlink(outside, f.folder.path() / "linked");
+  const int32_t values[6] = {1, 2, 3, 4, 5, 6};
+  for (int coords : {2, 3}) {
+    EXPECT_FALSE(ShapePointFileWrite("linked/new.shp", coords, values, 2)) << coords;
+    int32_t out[6];
+    int count = 0;
+    EXPECT_FALSE(ShapePointFileRead("linked/away.shp", 2, -100, 100, out, &count));
+    EXPECT_EQ(count, 0);
+  }
+  EXPECT_FALSE(std::filesystem::exists(outside / "new.shp"));
+  EXPECT_TRUE(ShapePointFileWrite("new.shp", 2, values, 2));
+  EXPECT_EQ(f.Read("new.shp"), "2\n1 2\n3 4\n");
+}
+
 TEST(ShapeFiles, DamagedFilesAreRefusedWhole) {
   ShapeFolder f;
   const struct {

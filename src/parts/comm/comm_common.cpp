@@ -148,12 +148,6 @@ void CommDrawCut(WINDOW win, int x, int baseline, const char* text, int width) {
   if (n > 0) xvt_dwin_draw_text(win, x, baseline, buf, n);
 }
 
-std::string CommStartupPath(const std::string& name) {
-  const std::filesystem::path p(name);
-  if (p.is_absolute() || !Folders().startupKnown) return name;
-  return (std::filesystem::path(Folders().StartupFolder.path) / p).string();
-}
-
 std::string CommSoundsPath(const std::string& name) {
   const std::filesystem::path folder = FolderPath(FOLDER_SOUNDS);
   if (folder.empty()) return name;

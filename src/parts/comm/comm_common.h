@@ -56,9 +56,7 @@ int CommSplitFields(const char* text, std::string* fields, int count);
 // than width pixels.
 void CommDrawCut(WINDOW win, int x, int baseline, const char* text, int width);
 
-// A file name of a part in the start-up folder (relative names) or the
-// Sounds folder.
-std::string CommStartupPath(const std::string& name);
+// A file name of a part in the Sounds folder.
 std::string CommSoundsPath(const std::string& name);
 
 // Writes "what" once per process to the standard error stream (a device that

@@ -8,6 +8,7 @@
 #include "parts/comm/comm_common.h"
 #include "parts/comm/comm_parts.h"
 #include "support/net_client.h"
+#include "support/part_files.h"
 #include "toolkit/xvt_res.h"
 
 XVT_RES_WINDOW(2353, "Ftp File Transfer Settings", Text(1011, "Function:"), ListButton(11).W(180),
@@ -61,6 +62,7 @@ const ModuleRow kRow{
     .paramCount = 2,
     .dialog = {.resource = 2353, .controls = kControls, .controlCount = 2, .afterOk = CommAfterOk},
     .drawExtra = DrawFtpNames,
+    .nameLabel = false,
     .corner = 10,
     .fillOf = CommShortedValueFill,
 };
@@ -108,9 +110,14 @@ void FtpFileTransferPropagate(WINDOW win, Part* parts, int count, int i) {
     std::string names[3], login[2];
     FtpSplitFields(p.name, names, 3);
     FtpSplitFields(p.text2, login, 2);
-    const std::string local = names[2].empty() ? names[2] : CommStartupPath(names[2]);
-    const int r = FtpTransfer(p.choice, names[0].c_str(), login[0].c_str(), login[1].c_str(), names[1].c_str(),
-                              local.c_str(), p.choice2 == 1 ? "A" : "I");
+    // The local file follows the rule of every file part: inside the
+    // start-up folder, both ways.
+    std::string local;
+    int r = FTP_FAILED;
+    if (!names[2].empty() && !PartFileRelative(names[2].c_str(), &local)) PartFileRefused(names[2].c_str());
+    else
+      r = FtpTransfer(p.choice, names[0].c_str(), login[0].c_str(), login[1].c_str(), names[1].c_str(),
+                      local.c_str(), p.choice2 == 1 ? "A" : "I");
     (r ? p.term[1].value : p.term[2].value) = kHigh;
     acted = true;
   }

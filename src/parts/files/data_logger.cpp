@@ -1,6 +1,10 @@
 // Data Logger: appends lines of formatted values to a text file on rising
 // strobes, with a header line of the inputs' labels and a rewind that
 // starts the file anew.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -15,6 +19,7 @@
 #include "parts/files/named_file_frame.h"
 #include "parts/logic/part_common.h"
 #include "support/color_settings.h"
+#include "support/confined_files.h"
 #include "support/file_lines.h"
 #include "support/label_edit.h"
 #include "support/part_files.h"
@@ -158,23 +163,27 @@ int DataLoggerHitTest(WINDOW win, int i, PNT where) { return NamedFileHitTest(wi
 // Rewind keeps what the file held: a file with data is moved aside to the
 // first free "<name>.<n>" and the log starts in a new, empty file.
 bool DataLoggerRewind(const char* fileName) {
-  if (!PartFileNameWritable(fileName)) {
+  std::string rel, leaf;
+  if (!PartFileRelative(fileName, &rel)) {
     PartFileRefused(fileName);
     return false;
   }
-  const std::filesystem::path path = PartFilePath(fileName);
-  std::error_code ec;
-  if (std::filesystem::is_regular_file(path, ec) && std::filesystem::file_size(path, ec) > 0) {
+  // Moved aside within its own folder, reached without following links.
+  const int dir = ConfinedOpenParent("", rel, &leaf);
+  if (dir < 0) return false;
+  struct stat st;
+  bool ok = true;
+  if (fstatat(dir, leaf.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+    ok = false;
     for (int k = 1; k < 10000; ++k) {
-      std::filesystem::path aside = path;
-      aside += ".";
-      aside += std::to_string(k);
-      if (std::filesystem::exists(aside, ec)) continue;
-      std::filesystem::rename(path, aside, ec);
+      const std::string aside = leaf + "." + std::to_string(k);
+      if (fstatat(dir, aside.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) continue;
+      ok = renameat(dir, leaf.c_str(), dir, aside.c_str()) == 0;
       break;
     }
-    if (ec) return false;
   }
+  close(dir);
+  if (!ok) return false;
   FILE* f = OpenPartFile(fileName, "wb");
   if (!f) return false;
   std::fclose(f);
@@ -191,7 +200,7 @@ void DataLoggerDeleteFile(const char* fileName) {
   char question[700];
   PartFormat(question, sizeof question, "Are you sure you want to delete file %s and all its data?", fileName);
   if (xvt_dm_post_ask("Cancel", "Delete", nullptr, "%s", question) != RESP_2) return;
-  if (!PartFileNameWritable(fileName) || std::remove(PartFilePath(fileName).c_str()) != 0)
+  if (!RemovePartFile(fileName))
     xvt_dm_post_error("Error - file not deleted.");
   else
     xvt_dm_post_message("File %s deleted.", fileName);

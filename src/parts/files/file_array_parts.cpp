@@ -1,6 +1,9 @@
 // File Array Reader and File Array Writer (a whole file into an array and an
 // array into a file), Directory Array (a folder's names as a text array)
 // and Make Directory.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -14,6 +17,7 @@
 #include "parts/files/file_op_frame.h"
 #include "parts/files/files_parts.h"
 #include "parts/logic/part_common.h"
+#include "support/confined_files.h"
 #include "support/part_files.h"
 #include "toolkit/xvt_res.h"
 
@@ -229,12 +233,13 @@ void MakeDirectoryPropagate(WINDOW win, Part* parts, int count, int i) {
   if (FileNameFromInput(p.term[1].value, &fromWire)) path = fromWire;
   if (FileNameFromInput(p.term[2].value, &fromWire)) name = fromWire;
   const std::string full = path.empty() ? name : path + "/" + name;
-  bool ok = !name.empty() && PartFileNameWritable(full.c_str());
+  std::string rel, leaf;
+  bool ok = !name.empty() && PartFileRelative(full.c_str(), &rel);
   if (ok) {
-    const std::filesystem::path folder = PartFilePath(path.c_str());
-    std::error_code ec;
-    ok = std::filesystem::is_directory(path.empty() ? std::filesystem::path(".") : folder, ec) &&
-         std::filesystem::create_directory(PartFilePath(full.c_str()), ec) && !ec;
+    // Made in its folder as reached without following links.
+    const int dir = ConfinedOpenParent("", rel, &leaf);
+    ok = dir >= 0 && mkdirat(dir, leaf.c_str(), 0777) == 0;
+    if (dir >= 0) close(dir);
   } else if (!name.empty()) {
     PartFileRefused(full.c_str());
   }

@@ -149,7 +149,7 @@ bool WorkspaceExporterExport(WINDOW win, int i) {
       std::copy(std::begin(saved[k].pins), std::end(saved[k].pins), ws->parts[k].pinRect);
     }
     xvt_image_get_from_pmap(image, pmap, &area, &area);
-    ok = WriteImageJpeg(path.c_str(), image);
+    ok = WriteImageJpegInStartup(path.c_str(), image);
     xvt_image_destroy(image);
   }
   xvt_pmap_destroy(pmap);

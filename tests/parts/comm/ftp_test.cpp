@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,6 +22,7 @@
 #include "parts/comm/comm_parts.h"
 #include "support/net_client.h"
 #include "toolkit/dlg_test.h"
+#include "toolkit/xvt_test.h"
 
 using vxtest::MathDesk;
 namespace fs = std::filesystem;
@@ -181,7 +183,8 @@ TEST(FtpTransfer, ThePartFetchesOnARisingStrobe) {
 // A server of our own for the replies a real one rarely sends: a multi-line
 // greeting, a reply split over two packets, a completion coalesced with the
 // preliminary reply, and a passive address that is not the peer's.
-void ScriptedServer(int listener, const std::string& file) {
+// byteDelayMs > 0: the file goes out one byte at a time, a slow peer.
+void ScriptedServer(int listener, const std::string& file, int byteDelayMs = 0) {
   const int c = accept(listener, nullptr, nullptr);
   auto say = [c](const std::string& s) { send(c, s.data(), s.size(), MSG_NOSIGNAL); };
   say("220-Welcome\r\n220-to the test\r\n220 ready\r\n");
@@ -215,6 +218,16 @@ void ScriptedServer(int listener, const std::string& file) {
         const int port = ntohs(a.sin_port);
         say("227 Entering Passive Mode (10,9,8,7," + std::to_string(port / 256) + "," + std::to_string(port % 256) +
             ")\r\n");
+      } else if (line.rfind("RETR", 0) == 0 && byteDelayMs > 0) {
+        const int d = accept(data, nullptr, nullptr);
+        say("150 sending\r\n");
+        for (char b : file) {
+          if (send(d, &b, 1, MSG_NOSIGNAL) != 1) break;
+          std::this_thread::sleep_for(std::chrono::milliseconds(byteDelayMs));
+        }
+        close(d);
+        close(data);
+        say("226 complete\r\n");
       } else if (line.rfind("RETR", 0) == 0) {
         const int d = accept(data, nullptr, nullptr);
         send(d, file.data(), file.size(), MSG_NOSIGNAL);
@@ -231,8 +244,8 @@ void ScriptedServer(int listener, const std::string& file) {
   close(c);
 }
 
-TEST(FtpTransfer, OddButValidRepliesAreRead) {
-  MathDesk d;
+// A listening socket on loopback whose port FtpTransfer will call.
+int ListenForFtp() {
   const int l = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in a{};
   a.sin_family = AF_INET;
@@ -242,14 +255,111 @@ TEST(FtpTransfer, OddButValidRepliesAreRead) {
   socklen_t len = sizeof a;
   getsockname(l, reinterpret_cast<sockaddr*>(&a), &len);
   FtpSetControlPort(ntohs(a.sin_port));
+  return l;
+}
+
+TEST(FtpTransfer, OddButValidRepliesAreRead) {
+  MathDesk d;
+  const int l = ListenForFtp();
   NetSetTimeoutMs(3000);
   const std::string file = AllBytes(2500);
-  std::thread server(ScriptedServer, l, file);
+  std::thread server(ScriptedServer, l, file, 0);
   const fs::path local = d.folder.path() / "scripted.bin";
   EXPECT_EQ(FtpTransfer(0, "127.0.0.1", "u", "p", "f", local.string().c_str(), "I"), FTP_OK);
   server.join();
   close(l);
   EXPECT_EQ(ReadAll(local), file);
+}
+
+// A server that keeps sending, one byte at a time, never holds the program
+// past the session's deadline: the get fails and leaves no file.
+TEST(FtpTransfer, ASlowServerMeetsTheSessionDeadline) {
+  MathDesk d;
+  const int l = ListenForFtp();
+  NetSetTimeoutMs(3000);
+  const int before = NetTransferTimeoutMs();
+  NetSetTransferTimeoutMs(800);
+  std::thread server(ScriptedServer, l, std::string(40, 'x'), 100);
+  const fs::path local = d.folder.path() / "slow.bin";
+  EXPECT_EQ(FtpTransfer(0, "127.0.0.1", "u", "p", "f", local.string().c_str(), "I"), FTP_FAILED);
+  server.join();
+  close(l);
+  NetSetTransferTimeoutMs(before);
+  EXPECT_FALSE(fs::exists(local));
+  for (const auto& e : fs::directory_iterator(d.folder.path()))
+    EXPECT_EQ(e.path().filename().string().find("slow.bin"), std::string::npos) << e.path();
+}
+
+// The local file of either direction lies inside the start-up folder, as
+// for every file part: a refused name fails before the network, on the
+// error stream and the Error output, without a box.
+TEST(FtpTransfer, TheLocalNameStaysInTheStartUpFolderBothWays) {
+  FtpDesk d;
+  const fs::path outside = d.folder.path().parent_path() / ("vx_ftp_outside_" + std::to_string(getpid()));
+  fs::create_directories(outside);
+  WriteAll(outside / "secret", "secret");
+  WriteAll(d.root / "remote.dat", "payload");
+  ASSERT_EQ(symlink(outside.c_str(), (d.folder.path() / "linked").c_str()), 0);
+  const struct {
+    int direction;
+    std::string local;
+  } cases[] = {
+      {0, "../escape.dat"},
+      {0, (outside / "got.dat").string()},
+      {0, "linked/got.dat"},
+      {1, (outside / "secret").string()},
+      {1, "..\\" + outside.filename().string() + "\\secret"},
+      {1, "linked/secret"},
+  };
+  const int i = FtpFileTransferCreateWith(d.win(), "127.0.0.1", "user", "secret", "remote.dat", "x", 1);
+  d.Drop(i, 300, 300);
+  d.Wire(i, 0, d.AddSource(0.0));
+  xvt_test_clear_messages();
+  testing::internal::CaptureStderr();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.local);
+    std::snprintf(d[i].name, PART_TEXT_SIZE, "127.0.0.1\t%s\t%s", c.direction ? "up.dat" : "remote.dat",
+                  c.local.c_str());
+    d[i].choice = c.direction;
+    d.Set(i, 0, 0.0);
+    d.Run(i);
+    d.Set(i, 0, 5.0);
+    d.Run(i);
+    EXPECT_EQ(d[i].term[1].value, 5.0);
+    EXPECT_EQ(d[i].term[2].value, 0.0);
+  }
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("outside the start-up folder"), std::string::npos) << said;
+  EXPECT_TRUE(xvt_test_messages().empty());
+  EXPECT_FALSE(fs::exists(d.root / "up.dat"));
+  EXPECT_FALSE(fs::exists(d.folder.path().parent_path() / "escape.dat"));
+  EXPECT_FALSE(fs::exists(outside / "got.dat"));
+  fs::remove_all(outside);
+  // An absolute name inside the start-up folder is taken.
+  std::snprintf(d[i].name, PART_TEXT_SIZE, "127.0.0.1\tremote.dat\t%s", (d.folder.path() / "in.dat").c_str());
+  d[i].choice = 0;
+  d.Set(i, 0, 0.0);
+  d.Run(i);
+  d.Set(i, 0, 5.0);
+  d.Run(i);
+  EXPECT_EQ(d[i].term[2].value, 5.0);
+  EXPECT_EQ(ReadAll(d.folder.path() / "in.dat"), "payload");
+}
+
+// A fetched file gets the permissions of every file the program writes.
+TEST(FtpTransfer, FetchedFilesTakeTheUsualPermissions) {
+  FtpDesk d;
+  WriteAll(d.root / "remote.dat", "payload");
+  const mode_t saved = umask(022);
+  for (const mode_t mask : {mode_t{022}, mode_t{027}}) {
+    umask(mask);
+    const fs::path local = d.folder.path() / ("got" + std::to_string(mask));
+    ASSERT_EQ(d.Transfer(0, "secret", "remote.dat", local, "I"), FTP_OK);
+    struct stat st;
+    ASSERT_EQ(stat(local.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask) << std::oct << mask;
+  }
+  umask(saved);
 }
 
 TEST(FtpTransfer, DialogKeepsThePasswordOutOfSight) {
