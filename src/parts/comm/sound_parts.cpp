@@ -23,6 +23,7 @@
 #include "parts/comm/comm_common.h"
 #include "parts/comm/comm_parts.h"
 #include "parts/logic/part_common.h"
+#include "support/numeric_helpers.h"
 #include "support/part_symbols.h"
 #include "support/safe_save.h"
 #include "support/small_dialogs.h"
@@ -337,10 +338,14 @@ std::vector<uint8_t> ArraySoundBuildWave(int rate, double array) {
   for (int64_t e = 0; e < frames; ++e) {
     for (int ch = 0; ch < channels; ++ch) {
       const double v = ArrayGetValue(t, static_cast<int>(e), ch);
-      // The integer part's low bits: 40000 wraps to -25536 in 16 bits.
-      const int64_t n = std::isfinite(v) && std::fabs(v) < 9e18 ? static_cast<int64_t>(v) : 0;
-      if (eight) image[o++] = static_cast<uint8_t>(n);
-      else o = WavePutU16(image.data(), o, static_cast<int32_t>(n & 0xFFFF));
+      if (eight) {
+        const int64_t n = std::isfinite(v) && std::fabs(v) < 9e18 ? static_cast<int64_t>(v) : 0;
+        image[o++] = static_cast<uint8_t>(n);
+      } else {
+        // Clipped, not wrapped: a loud sample past the range stays loud
+        // instead of jumping to the other side (heard as a click).
+        o = WavePutU16(image.data(), o, SaturatingCast<int16_t>(v));
+      }
     }
   }
   return image;

@@ -49,7 +49,7 @@ TEST(ArraySound, WritesTheImageAndPlaysItThroughTheFilePlugin) {
   const std::string file = ReadAll(d.folder.path() / "sound.wav");
   ASSERT_EQ(file.size(), 44u + 8u);
   EXPECT_EQ(file.substr(0, 4), "RIFF");
-  EXPECT_EQ(Word(file, 44), -25536);  // the low 16 bits of 40000
+  EXPECT_EQ(Word(file, 44), 32767);  // 40000 clipped
   EXPECT_EQ(Word(file, 46), -1);
   EXPECT_EQ(Word(file, 48), 1000);
   // sox reads the same samples from the file.
@@ -61,6 +61,23 @@ TEST(ArraySound, WritesTheImageAndPlaysItThroughTheFilePlugin) {
   EXPECT_EQ(oracle, file.substr(44));
   // The file plugin received the samples that were played.
   EXPECT_EQ(ReadAll(d.folder.path() / "played.raw").substr(0, 8), file.substr(44));
+}
+
+// 16-bit samples past the range are clipped to it, never wrapped.
+TEST(ArraySound, SixteenBitSamplesClipToTheRange) {
+  const struct {
+    double value;
+    int16_t sample;
+  } cases[] = {{40000.0, 32767},   {65536.0, 32767},   {1e300, 32767},  {32767.9, 32767}, {-40000.0, -32768},
+               {-32768.9, -32768}, {-1e300, -32768},   {-1.5, -1},      {1000.0, 1000},   {std::nan(""), 0}};
+  std::vector<double> values;
+  for (const auto& c : cases) values.push_back(c.value);
+  MathDesk d;
+  const double samples = MathDesk::Make({static_cast<int32_t>(values.size())}, {values});
+  const std::vector<uint8_t> image = ArraySoundBuildWave(8000, samples);
+  ASSERT_EQ(image.size(), 44u + 2 * values.size());
+  const std::string bytes(image.begin(), image.end());
+  for (size_t k = 0; k < values.size(); ++k) EXPECT_EQ(Word(bytes, 44 + 2 * k), cases[k].sample) << cases[k].value;
 }
 
 TEST(ArraySound, RatesAndShapesThatPlayNothing) {
