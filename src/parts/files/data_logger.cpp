@@ -20,7 +20,6 @@
 #include "parts/logic/part_common.h"
 #include "support/color_settings.h"
 #include "support/confined_files.h"
-#include "support/file_lines.h"
 #include "support/label_edit.h"
 #include "support/part_files.h"
 #include "support/settings.h"
@@ -208,9 +207,14 @@ void DataLoggerDeleteFile(const char* fileName) {
 
 namespace {
 
-void AppendLine(const char* fileName, const char* line) {
+// The line and one LF; no length limit, so a line of 25 wide values is
+// written whole.
+void AppendLine(const char* fileName, const std::string& line) {
+  size_t n = line.size();
+  while (n > 0 && (line[n - 1] == '\n' || line[n - 1] == '\r')) --n;
   if (FILE* f = OpenPartFile(fileName, "ab")) {
-    WriteTextLine(line, f);
+    std::fwrite(line.data(), 1, n, f);
+    std::fputc('\n', f);
     std::fclose(f);
   }
 }
@@ -261,12 +265,11 @@ void DataLoggerPropagate(WINDOW win, Part* parts, int count, int i) {
       p.held[k] = v;
     }
     char text[40];
-    FormatLoggedValue(v, static_cast<int>(p.multiplier), text, 30);
-    if (line.size() + std::strlen(text) + 5 >= 512) continue;
-    if (k > 0 && !line.empty()) line += delim;
+    FormatLoggedValue(v, static_cast<int>(p.multiplier), text, sizeof text);
+    if (k > 0) line += delim;
     line += text;
   }
-  AppendLine(p.name, line.c_str());
+  AppendLine(p.name, line);
 }
 
 int32_t DataLoggerDialogHandler(WINDOW dlg, EVENT* ev) {

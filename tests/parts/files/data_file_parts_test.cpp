@@ -128,6 +128,25 @@ TEST(DataLoggerPart, WritesHeaderAndLinesOverStrobesAndRewindKeepsTheOldFile) {
   EXPECT_FALSE(std::filesystem::exists(d.folder.path() / "DataLog.txt.2"));
 }
 
+// 25 inputs of 1e10 at "9 Places" make a line of over 500 characters: every
+// value is written, so the columns still match the header.
+TEST(DataLoggerPart, WritesEveryValueOfAWideLine) {
+  FileDesk d({{"DATALOGGER_INPUTS", "25"}, {"DATALOGGER_PLACES", "10"}, {"DATALOGGER_DELIMITER", "0"}});
+  xvt_test_script_dialog(8584, XvtDlgScript().Press(1));
+  PartClassOf(DATALOGGER_TYPE).Create(d.win(), 0);
+  ASSERT_EQ(d.ws.partCount, 1);
+  ASSERT_EQ(d[0].terminalCount, 28);
+  const int value = d.AddSource(1e10), data = d.AddSource(0.0);
+  for (int k = 0; k < 25; ++k) d.Wire(0, k, value);
+  d.Wire(0, 26, data);
+  d.Run(0);
+  d[data].term[0].value = 5.0;
+  d.Run(0);
+  std::string want;
+  for (int k = 0; k < 25; ++k) want += (k ? "\t" : "") + std::string("10000000000.000000000");
+  EXPECT_EQ(d.Bytes("DataLog.txt"), want + "\n");
+}
+
 TEST(DataLoggerPart, FormatsValuesAtEachPrecision) {
   struct Case {
     double v;
