@@ -12,12 +12,14 @@
 
 namespace {
 
+// The lines of the text. Empty lines are left out: a blank line between
+// data lines makes no row of zeros.
 std::vector<std::string_view> SplitLines(std::string_view text) {
   std::vector<std::string_view> lines;
   size_t start = 0;
   for (size_t k = 0; k < text.size(); ++k) {
     if (text[k] != '\n' && text[k] != '\r') continue;
-    lines.push_back(text.substr(start, k - start));
+    if (k > start) lines.push_back(text.substr(start, k - start));
     if (text[k] == '\r' && k + 1 < text.size() && text[k + 1] == '\n') ++k;
     start = k + 1;
   }

@@ -19,7 +19,7 @@ struct DataTable {
 };
 
 // Lines end at LF, CR LF or a lone CR; a last line without a line end is a
-// line too. The first line fixes the columns: its tabs plus one (a header's
+// line too, and empty lines are skipped. The first line fixes the columns: its tabs plus one (a header's
 // leading tab not counted). Rows follow it (or start with it, without a
 // header) up to the end or the next line that begins with a tab; fields
 // split at runs of blanks, tabs and commas; a field's leading number, 0.0

@@ -148,6 +148,7 @@ void DataFetchPropagate(WINDOW win, Part* parts, int count, int i) {
         Close(p);
         break;
       }
+      if (line[0] == '\0') continue;  // an empty line is no data line
       if (line[0] == '\t') {
         std::snprintf(p.text2, sizeof p.text2, "%s", line);
         continue;

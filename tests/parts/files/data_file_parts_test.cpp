@@ -37,7 +37,10 @@ TEST(DataToArrayReader, ParsesColumnsRowsAndHeaders) {
   const Case cases[] = {
       {"\tTime\tVolts\n0 1.5\n1,2.5\n", 2, {"Time", "Volts"}, {{0, 1.5}, {1, 2.5}}},
       {"1,2,3\n4 5\n", 1, {""}, {{1}, {4}}},                         // no tab: one column
-      {"1\t2\n\n3\t4", 2, {"", ""}, {{1, 2}, {0, 0}, {3, 4}}},       // empty row; last line read
+      {"1\t2\n\n3\t4", 2, {"", ""}, {{1, 2}, {3, 4}}},               // no empty row; last line read
+      {"1\n\n\r\n2\r\n\r\n", 1, {""}, {{1}, {2}}},                     // blank lines of any ending
+      {"\n\tx\n\n5\n", 1, {"x"}, {{5}}},                                // before the header too
+      {" ,\n7\n", 1, {""}, {{0}, {7}}},                                  // a line of separators is a row
       {"1\t2\r\n3\tx\r\n\tend\n9\t9\n", 2, {"", ""}, {{1, 2}, {3, 0}}},  // a header line ends the data
       {"\ta\tb\tc\n1\n", 3, {"a", "b", "c"}, {{1, 0, 0}}},
       {"\tlonglonglonglonglonglong\n7\n", 1, {"longlonglonglonglon"}, {{7}}},
@@ -238,6 +241,33 @@ TEST(DataFetchPart, DeliversALinePerReadWithHeaderLabelsAndClosesAtTheEnd) {
   }
   EXPECT_EQ(d[i].term[6].value, 0.0);
   EXPECT_EQ(d[i].file, nullptr);
+}
+
+// An empty line is no data line: each Read delivers the next line that holds
+// numbers, whatever line ends come between.
+TEST(DataFetchPart, SkipsEmptyLines) {
+  FileDesk d({{"DATAFETCH_OUTPUTS", "1"}});
+  d.folder.WriteFile("DataFetch.txt", "1\n\n2\r\n\r\n\n3\n\n");
+  xvt_test_script_dialog(8384, XvtDlgScript().Press(1));
+  PartClassOf(DATAFETCH_TYPE).Create(d.win(), 0);
+  ASSERT_EQ(d.ws.partCount, 1);
+  const int read = d.AddSource(0.0), open = d.AddSource(5.0);
+  d.Wire(0, 0, read);
+  d.Wire(0, 1, open);
+  d.Run(0);
+  for (double expect : {1.0, 2.0, 3.0}) {
+    d[read].term[0].value = 5.0;
+    d.Run(0);
+    EXPECT_EQ(d[0].term[2].value, expect);
+    EXPECT_EQ(d[0].term[3].value, 5.0);  // Valid
+    d[read].term[0].value = 0.0;
+    d.Run(0);
+  }
+  d[read].term[0].value = 5.0;
+  d.Run(0);  // only empty lines are left: the end of the file
+  EXPECT_EQ(d[0].term[2].value, 3.0);
+  EXPECT_EQ(d[0].term[3].value, 0.0);
+  EXPECT_EQ(d[0].file, nullptr);
 }
 
 TEST(FileReaderWriterParts, BytesGoOutAsBitsAndComeBack) {
