@@ -37,6 +37,77 @@ int GetChar(FILE* f, int width) {
   return width == 1 ? a : b;
 }
 
+// The bytes that end a text in a terminator coding (4 to 7), as the writer
+// puts them: whole bytes after the characters, whatever the width.
+struct Terminator {
+  int bytes[2] = {0, 0};
+  int count = 0;
+};
+
+Terminator TerminatorOf(int coding, int32_t term) {
+  switch (coding) {
+    case 4: return {{0, 0}, 1};
+    case 5: return {{0, 0}, 2};
+    case 6: return {{term & 0xFF, 0}, 1};
+    case 7: return {{(term >> 8) & 0xFF, term & 0xFF}, 2};
+    default: return {};
+  }
+}
+
+enum class Next { Char, End, Eof };
+
+// The next character, or the terminator when its bytes stand here. A one-byte
+// terminator is taken alone even with two-byte characters (the byte read
+// after it goes back); in MAC order every character starts with a zero byte,
+// so a zero byte followed by a nonzero one is still a character.
+Next NextChar(FILE* f, int width, const Terminator& t, int* kept) {
+  const int a = std::fgetc(f);
+  if (a == EOF) return Next::Eof;
+  if (width == 0) {
+    *kept = a;
+    if (a != t.bytes[0]) return Next::Char;
+    if (t.count == 1) return Next::End;
+    const int b = std::fgetc(f);
+    if (b == t.bytes[1]) return Next::End;
+    if (b != EOF) std::ungetc(b, f);
+    return Next::Char;
+  }
+  const int b = std::fgetc(f);
+  if (t.count == 1 && a == t.bytes[0] && !(width == 2 && a == 0 && b != EOF && b != 0)) {
+    if (b != EOF) std::ungetc(b, f);
+    return Next::End;
+  }
+  if (b == EOF) return Next::Eof;
+  if (t.count == 2 && a == t.bytes[0] && b == t.bytes[1]) return Next::End;
+  *kept = width == 1 ? a : b;
+  return Next::Char;
+}
+
+// After an odd count with "To Even Byte" the writer puts one zero character
+// before the terminator: true when it stood here (and was consumed).
+bool SkipEvenPad(FILE* f, int width, int* kept, bool* isChar) {
+  *isChar = false;
+  const int a = std::fgetc(f);
+  if (a == EOF) return false;
+  if (a != 0) {
+    std::ungetc(a, f);
+    return false;
+  }
+  if (width == 0) return true;
+  const int b = std::fgetc(f);
+  if (b == EOF) return false;
+  if (b == 0) return true;
+  *kept = width == 1 ? a : b;  // a MAC character (0, b)
+  *isChar = true;
+  return false;
+}
+
+bool SkipBytes(FILE* f, int n) {
+  for (int k = 0; k < n; ++k)
+    if (std::fgetc(f) == EOF) return false;
+  return true;
+}
+
 }  // namespace
 
 int FileValueSize(int type) { return type >= 0 && type < FILE_VALUE_TYPES ? kSizes[type] : 0; }
@@ -170,60 +241,72 @@ bool FileReadStringOp(Part* parts, int partIndex, FILE* f, double count, double 
   const int t = ArrayPrepareResult(parts, partIndex, 1, 1, &n, &code, true, nullptr);
   if (t < 0 || !f) return false;
   const int cell = ArrayTypeSize(code);
-  const int32_t term = ArrayTruncToLong(terminator);
+  const Terminator term = TerminatorOf(coding, ArrayTruncToLong(terminator));
+  const bool terminated = term.count > 0;
   std::vector<char> kept(static_cast<size_t>(cell));
-  int prev = -1;  // the kept byte before, none at the start of a read
   for (int s = 0; s < n; ++s) {
-    int len = -1;  // -1: no leading length
-    if (coding >= 1 && coding <= 3) {
-      const int a = std::fgetc(f);
-      if (a == EOF) return false;
-      if (coding == 1) {
-        len = a;
-      } else {
-        const int b = std::fgetc(f);
-        if (b == EOF) return false;
-        len = static_cast<int16_t>(coding == 2 ? (a | (b << 8)) : ((a << 8) | b));
-        if (len < 0) len = 0;
-      }
-    }
-    const int steps = len >= 0 ? len : cell;
     std::fill(kept.begin(), kept.end(), 0);
-    bool ended = false;
     int taken = 0;
-    for (int k = 0; k < steps; ++k) {
-      int c = GetChar(f, width);
-      if (c == EOF) return false;
-      bool stop = false;
-      if (len < 0) {
-        switch (coding) {
-          case 4: stop = c == 0; break;
-          case 5: stop = c == 0 && prev == 0; break;
-          case 6: stop = term >= 0 && term <= 255 && c == term; break;
-          case 7: stop = c == (term & 0xFF) && prev == ((term >> 8) & 0xFF); break;
-          default: break;
-        }
-      }
-      prev = c;
-      if (stop) c = 0;
+    auto keep = [&](int c) {
       if (taken < cell - 1) kept[static_cast<size_t>(taken)] = static_cast<char>(c);
       ++taken;
-      if (stop) {
-        ended = true;
-        break;
+    };
+    if (terminated && sizing == 2) {
+      // The writer fills the whole cell, then puts the terminator.
+      for (int k = 0; k < cell; ++k) {
+        const int c = GetChar(f, width);
+        if (c == EOF) return false;
+        keep(c);
       }
+      if (!SkipBytes(f, term.count)) return false;
+    } else if (terminated) {
+      // Characters up to the terminator, at most a cell's worth.
+      while (taken < cell) {
+        int c = 0;
+        if (sizing == 1 && (taken & 1)) {
+          bool isChar = false;
+          if (SkipEvenPad(f, width, &c, &isChar)) {
+            if (!SkipBytes(f, term.count)) return false;
+            break;
+          }
+          if (isChar) {
+            keep(c);
+            continue;
+          }
+        }
+        const Next next = NextChar(f, width, term, &c);
+        if (next == Next::Eof) return false;
+        if (next == Next::End) break;
+        keep(c);
+      }
+    } else {
+      int len = cell;  // coding 0: exactly a cell of characters
+      if (coding >= 1 && coding <= 3) {
+        const int a = std::fgetc(f);
+        if (a == EOF) return false;
+        if (coding == 1) {
+          len = a;
+        } else {
+          const int b = std::fgetc(f);
+          if (b == EOF) return false;
+          len = static_cast<int16_t>(coding == 2 ? (a | (b << 8)) : ((a << 8) | b));
+          if (len < 0) len = 0;
+        }
+      }
+      for (int k = 0; k < len; ++k) {
+        const int c = GetChar(f, width);
+        if (c == EOF) return false;
+        keep(c);
+      }
+      // Padding after a text of leading length, as the writer puts it.
+      int skip = 0;
+      if (coding >= 1 && coding <= 3) {
+        if (sizing == 2 && len < cell) skip = cell - len;
+        else if (sizing == 1) skip = len & 1;
+      }
+      for (int k = 0; k < skip; ++k)
+        if (GetChar(f, width) == EOF) return false;
     }
-    // Padding after the text, as the writer puts it for a leading length;
-    // after a terminator the text counts as empty.
-    int skip = 0;
-    if (len >= 0) {
-      if (sizing == 2 && len < cell) skip = cell - len;
-      else if (sizing == 1) skip = len & 1;
-    } else if (ended && sizing == 2 && coding >= 4) {
-      skip = cell;
-    }
-    for (int k = 0; k < skip; ++k)
-      if (GetChar(f, width) == EOF) return false;
     std::memcpy(ArrayTextCell(t, s, 0), kept.data(), static_cast<size_t>(cell));
   }
   ArrayChanged(t);

@@ -186,7 +186,9 @@ TEST(BinaryStrings, ReaderLayoutsAndFailures) {
       {"02616200", 2, 0, 0, 1, 6, 10, {"ab", ""}},
       {"0300610062006300 0000", 1, 1, 1, 2, 6, 10, {"abc"}},
       {"6869 0a 6a6f 0a", 2, 0, 0, 6, 6, 10, {"hi", "jo"}},
-      {"6162630d0a", 1, 0, 0, 7, 6, 3338, {"abc\r"}},
+      {"6162630d0a", 1, 0, 0, 7, 6, 3338, {"abc"}},
+      {"6b65793a3b 7a3a3b", 2, 0, 0, 7, 6, 0x3A3B, {"key", "z"}},
+      {"610062000000", 1, 0, 1, 5, 6, 10, {"ab"}},  // a zero short after two-byte characters
       // A leading length of 20 into Text 16: 15 characters kept, 20 consumed.
       {"14 6162636465666768696a6b6c6d6e6f7071727374 7a", 2, 0, 0, 1, 6, 10, {}},
       {"14 6162636465666768696a6b6c6d6e6f7071727374 01 7a", 2, 0, 0, 1, 6, 10,
@@ -213,25 +215,32 @@ TEST(BinaryStrings, ReaderLayoutsAndFailures) {
   }
 }
 
-TEST(BinaryStrings, EveryWriterLayoutWithALengthReadsBack) {
+// Whatever the sizing, character width, length coding and terminator, a
+// text written reads back as itself and the reader stops where the writer
+// did.
+TEST(BinaryStrings, EveryWriterLayoutReadsBack) {
   FileDesk d;
-  const std::vector<std::string> texts = {"alpha", "", "odd", "even"};
+  const std::vector<std::string> texts = {"alpha", "", "odd", "even", "fifteen chars.."};
+  const std::vector<double> terminators[8] = {{10}, {10}, {10}, {10}, {10}, {10}, {10, 0, 58, 266}, {3338, 0x3A3B, 10, 0x0A00}};
   for (int sizing = 0; sizing < 3; ++sizing)
     for (int width = 0; width < 3; ++width)
-      for (int coding = 0; coding < 4; ++coding) {
-        if (coding == 0 && sizing != 2) continue;  // without a length only whole cells come back
-        FILE* f = std::tmpfile();
-        ASSERT_TRUE(FileWriteStringOp(f, FileDesk::Texts(texts), 10, sizing, width, coding));
-        std::rewind(f);
-        const int part = d.AddSource(0.0);
-        ASSERT_TRUE(FileReadStringOp(d.ws.parts, part, f, 4, 10, sizing, width, coding, 6))
-            << sizing << width << coding;
-        for (int k = 0; k < 4; ++k)
-          EXPECT_EQ(FileDesk::Text(d[part].arraySlots[0], k), texts[static_cast<size_t>(k)])
-              << sizing << width << coding;
-        EXPECT_EQ(std::fgetc(f), EOF);
-        std::fclose(f);
-      }
+      for (int coding = 0; coding < 8; ++coding)
+        for (double terminator : terminators[coding]) {
+          if (coding == 0 && sizing != 2) continue;  // without a length or an end only whole cells come back
+          const std::string what = "sizing " + std::to_string(sizing) + " width " + std::to_string(width) +
+                                   " coding " + std::to_string(coding) + " terminator " + std::to_string(terminator);
+          FILE* f = std::tmpfile();
+          ASSERT_TRUE(FileWriteStringOp(f, FileDesk::Texts(texts), terminator, sizing, width, coding)) << what;
+          std::rewind(f);
+          const int part = d.AddSource(0.0);
+          ASSERT_TRUE(FileReadStringOp(d.ws.parts, part, f, static_cast<double>(texts.size()), terminator, sizing,
+                                       width, coding, 6))
+              << what;
+          for (size_t k = 0; k < texts.size(); ++k)
+            EXPECT_EQ(FileDesk::Text(d[part].arraySlots[0], static_cast<int>(k)), texts[k]) << what;
+          EXPECT_EQ(std::fgetc(f), EOF) << what;
+          std::fclose(f);
+        }
 }
 
 }  // namespace
