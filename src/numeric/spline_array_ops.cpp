@@ -119,20 +119,30 @@ bool ArrayDifferentiateOp(Part* parts, int partIndex, int pin) {
   const int rt = Prepare(parts, partIndex, input, codes, sizes, &st);
   if (rt < 0) return false;
   const int nx = sizes.empty() ? 0 : sizes[0];
-  const int ny = sizes.size() == 2 ? sizes[1] : 1;
-  for (int p = 0; p < static_cast<int>(codes.size()); ++p)
+  const int np = static_cast<int>(codes.size());
+  if (sizes.size() == 1) {
+    for (int p = 0; p < np; ++p)
+      for (int x = 0; x < nx; ++x)
+        ArraySetValue(rt, x, p, x > 0 ? ArrayGetValue(st, x, p) - ArrayGetValue(st, x - 1, p) : 0.0);
+    return FinishWithLabels(rt, st);
+  }
+  // Two passes: the difference along y, stored in the result (so it takes
+  // the element type), then the difference of that along x, in place from
+  // the last x down so that each cell still reads its neighbour's pass-1
+  // value. Together: the mixed second difference, a plain difference along
+  // y in column x = 0 and 0 in row y = 0.
+  const int ny = sizes.size() == 2 ? sizes[1] : 0;
+  for (int p = 0; p < np; ++p) {
     for (int y = 0; y < ny; ++y)
       for (int x = 0; x < nx; ++x) {
         const int e = x + nx * y;
-        const double v = ArrayGetValue(st, e, p);
-        double d = 0.0;
-        if (sizes.size() == 1) {
-          d = x > 0 ? v - ArrayGetValue(st, e - 1, p) : 0.0;
-        } else {
-          if (x > 0) d += v - ArrayGetValue(st, e - 1, p);
-          if (y > 0) d += v - ArrayGetValue(st, e - nx, p);
-        }
-        ArraySetValue(rt, e, p, d);
+        ArraySetValue(rt, e, p, y > 0 ? ArrayGetValue(st, e, p) - ArrayGetValue(st, e - nx, p) : 0.0);
       }
+    for (int y = 0; y < ny; ++y)
+      for (int x = nx - 1; x > 0; --x) {
+        const int e = x + nx * y;
+        ArraySetValue(rt, e, p, ArrayGetValue(rt, e, p) - ArrayGetValue(rt, e - 1, p));
+      }
+  }
   return FinishWithLabels(rt, st);
 }

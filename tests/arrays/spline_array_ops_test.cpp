@@ -79,6 +79,16 @@ TEST_F(SplineArrayOpsTest, DifferentiateGivesFirstDifferences) {
   SetPin(0, Make(1, {4}, "D", {1, 4, 9, 16}));
   ASSERT_TRUE(ArrayDifferentiateOp(parts(), 0, 0));
   EXPECT_EQ((std::vector<double>{0, 3, 5, 7}), Cells(Result()));
+  SetPin(0, Make(1, {2, 2, 2}, "D"));
+  EXPECT_FALSE(ArrayDifferentiateOp(parts(), 0, 0));
+}
+
+// Two dimensions: the mixed second difference, a plain difference along the
+// second dimension in column x = 0 and 0 in row y = 0.
+TEST_F(SplineArrayOpsTest, DifferentiateOfTwoDimensionsIsTheMixedDifference) {
+  SetPin(0, Make(1, {2, 2}, "D", {1, 2, 4, 8}));
+  ASSERT_TRUE(ArrayDifferentiateOp(parts(), 0, 0));
+  EXPECT_EQ((std::vector<double>{0, 0, 3, 3}), Cells(Result()));
   std::vector<double> v;
   for (int i = 0; i < 12; ++i) v.push_back(i * i * 0.5 + (i % 3));
   SetPin(0, Make(1, {3, 4}, "D", v));
@@ -86,11 +96,9 @@ TEST_F(SplineArrayOpsTest, DifferentiateGivesFirstDifferences) {
   EXPECT_EQ((std::vector<int32_t>{3, 4}), Sizes(Result()));
   const std::vector<double> want = Numpy(
       "a = np.reshape(" + PyList(v) + ", (3, 4), order='F')\n"
-      "dx = np.zeros_like(a); dx[1:, :] = np.diff(a, axis=0)\n"
-      "dy = np.zeros_like(a); dy[:, 1:] = np.diff(a, axis=1)\nr = dx + dy\n");
+      "dy = np.zeros_like(a); dy[:, 1:] = np.diff(a, axis=1)\n"
+      "r = dy.copy(); r[1:, :] = np.diff(dy, axis=0)\n");
   EXPECT_EQ(want, Cells(Result()));
-  SetPin(0, Make(1, {2, 2, 2}, "D"));
-  EXPECT_FALSE(ArrayDifferentiateOp(parts(), 0, 0));
 }
 
 }  // namespace

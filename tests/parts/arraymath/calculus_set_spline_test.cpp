@@ -61,7 +61,8 @@ TEST(ArrayCalculusParts, IntegrateAndDifferentiateMatchNumpy) {
   EXPECT_EQ(d[in].term[1].value, NOVALUE);
   EXPECT_FALSE(d[in].hasValue);
 
-  // First differences along one dimension, and both ways over a grid.
+  // First differences along one dimension; over a grid the mixed second
+  // difference (a plain one along y in column x = 0, 0 in row y = 0).
   const int df = d.Place(ARRAYDIFFERENT_TYPE, {{0, data}});
   d.Run(df);
   ExpectCells(MathDesk::Cells(d[df].term[1].value, 1), vxtest::PythonNumbers(np + "print(0, *np.diff(y))\n"), "diff");
@@ -71,8 +72,9 @@ TEST(ArrayCalculusParts, IntegrateAndDifferentiateMatchNumpy) {
   ExpectCells(MathDesk::Cells(d[df].term[1].value),
               vxtest::PythonNumbers("import numpy as np\ng = np.array(" + Py(grid) +
                                     ").reshape(3, 4)\n"
-                                    "a = np.zeros_like(g); a[:, 1:] += np.diff(g, axis=1); a[1:, :] += np.diff(g, axis=0)\n"
-                                    "print(*a.ravel())\n"),
+                                    "a = np.zeros_like(g); a[1:, :] = np.diff(g, axis=0)\n"
+                                    "r = a.copy(); r[:, 1:] = np.diff(a, axis=1)\n"
+                                    "print(*r.ravel())\n"),
               "grid");
 }
 
