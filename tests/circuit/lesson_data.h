@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "circuit/circuit_records.h"
@@ -45,6 +46,9 @@ struct PartSpec {
   // circuit file.
   const char* text = nullptr;
   void (*setup)(Part&) = nullptr;  // settings the part's dialog would make
+  // A wire's corners, from its driver's end, given the terminal centres of
+  // its two ends: a wire that runs around the parts between them.
+  std::vector<std::pair<int, int>> (*route)(PNT from, PNT to) = nullptr;
 };
 
 inline PartSpec At(int type, int x, int y, double setting = 0.0) { return {type, x, y, -1, 0, -1, 0, setting}; }
@@ -54,6 +58,16 @@ inline PartSpec Setup(PartSpec p, void (*setup)(Part&)) {
   return p;
 }
 inline PartSpec WireOf(int from, int fromPin, int to, int toPin) { return {kWire, 0, 0, from, fromPin, to, toPin, 0.0}; }
+inline PartSpec Routed(PartSpec wire, std::vector<std::pair<int, int>> (*route)(PNT from, PNT to)) {
+  wire.route = route;
+  return wire;
+}
+// Up from an array's terminal on its top, across, and into a reader's
+// terminal at its bottom from below.
+inline std::vector<std::pair<int, int>> OverAndUnder(PNT from, PNT to) {
+  return {{from.h, from.v - 40}, {(from.h + to.h) / 2 + 10, from.v - 40}, {(from.h + to.h) / 2 + 10, to.v + 15},
+          {to.h, to.v + 15}};
+}
 
 struct LessonSpec {
   const char* file;
@@ -74,6 +88,7 @@ inline constexpr int kAndGate = 38;
 inline constexpr int kSwitch = 49;
 inline constexpr int kDataLogger = 69;
 inline constexpr int kTwoDOval = 86;
+inline constexpr int kTwoDReference = 94;
 inline constexpr int kArrayPlotter = 152;
 inline constexpr int kArrayStatistics = 151;
 inline constexpr int kArrayConstant = 188;
@@ -131,8 +146,9 @@ inline std::vector<LessonSpec> Lessons() {
         {"Wire the upper Switch to the upper input of the AND Gate, and the lower Switch to its lower input.",
          2, 'O', 0},
         {"Wire the output of the AND Gate to the LED.", 1, 'O', 0},
-        {"The circuit runs. Click each Switch to turn it on: the LED lights only while both are on, which is "
-         "what AND means. Try an OR Gate in place of the AND Gate next.",
+        {"The circuit runs. Drag the knob of each Switch to the right to turn it on, and back to the left to "
+         "turn it off: the LED lights only while both are on, which is what AND means. Try an OR Gate in "
+         "place of the AND Gate next.",
          0, 'N', kRun}}},
       {"Integrator And Chart.cct",
        {At(kConstant, 120, 150, 1.0), At(kIntegrator, 280, 150), At(kStripChart, 480, 120),
@@ -155,8 +171,8 @@ inline std::vector<LessonSpec> Lessons() {
                 p.choice = 0;   // Sum
                 p.choice2 = 0;  // of the first parameter
               }),
-        At(kDigitalMeter, 560, 150), At(kArrayPlotter, 360, 330), WireOf(0, 0, 1, 0), WireOf(1, 1, 2, 0),
-        WireOf(0, 0, 3, 0)},
+        At(kDigitalMeter, 560, 150), At(kArrayPlotter, 360, 330), Routed(WireOf(0, 0, 1, 0), OverAndUnder),
+        WireOf(1, 1, 2, 0), Routed(WireOf(0, 0, 3, 0), OverAndUnder)},
        {{"An array holds many values on one wire. Place an Array Constant: it holds the eight numbers "
          "3, 1, 4, 1, 5, 9, 2 and 6.",
          1, 'R', 0},
@@ -171,31 +187,38 @@ inline std::vector<LessonSpec> Lessons() {
          "Double-click the Array Constant to change the numbers.",
          0, 'N', kRun}}},
       {"Logging To A File.cct",
-       {At(kConstant, 120, 120, 21.5), At(kConstant, 120, 240, 5.0),
+       {At(kConstant, 120, 120, 21.5), At(kSwitch, 120, 240),
         Setup(WithText(kDataLogger, 360, 170, "Lesson Log.txt"), [](Part& p) { p.multiplier = 2.0; }),  // 1 place
         WireOf(0, 0, 2, 0), WireOf(1, 0, 2, 2)},
        {{"A Data Logger writes values into a text file. Place a Constant: the value to record.", 1, 'R', 0},
-        {"Place a second Constant below the first. A value above 2 on the logger's Write Data input "
-         "writes one line.",
+        {"Place a Switch below the Constant. Each time the logger's Write Data input rises, as when the "
+         "Switch is turned on, the logger writes one line.",
          1, 'O', 0},
-        {"Place a Data Logger to the right of the Constants and press OK in its settings.", 1, 'O', 0},
-        {"Wire the upper Constant to the logger's first input, the data, and the lower Constant to its Write "
-         "Data input, the third from the top.",
+        {"Place a Data Logger to the right of the Constant and the Switch, and press OK in its settings.", 1, 'O',
+         0},
+        {"Wire the Constant to the logger's first input, the data, and the Switch to its Write Data input, the "
+         "third from the top.",
          2, 'O', 0},
-        {"The circuit runs: the logger has written the line 21.5 into the file Lesson Log.txt in your "
-         "Vorlanix folder. Open it with a text editor to see it.",
+        {"The circuit runs. Drag the Switch's knob to the right to turn it on: the logger writes the line 21.5 "
+         "into the file Lesson Log.txt in your Vorlanix folder. Turn the Switch off and on again for another "
+         "line. Open the file with a text editor to see them.",
          0, 'N', kRun}}},
       {"Moving A Shape In 2D View.cct",
-       {At(kTwoDOval, 460, 160), At(kConstant, 120, 160, 50.0), At(kIntegrator, 280, 160), WireOf(1, 0, 2, 0),
-        WireOf(2, 4, 0, 3)},
+       {At(kTwoDOval, 460, 160), At(kTwoDReference, 460, 330), WireOf(1, 0, 0, 8), At(kConstant, 120, 160, 25.0),
+        At(kIntegrator, 280, 160), WireOf(3, 0, 4, 0), WireOf(4, 4, 0, 3)},
        {{"2D parts draw in a 2D View window. Place a 2D Oval.", 1, 'R', 0},
+        {"Place a 2D Reference below the 2D Oval. A shape is drawn only when a coordinate system arrives on "
+         "the input at its bottom, and the 2D Reference gives the view's own.",
+         1, 'O', 0},
+        {"Wire the output of the 2D Reference, the dot on its top, to the input at the bottom of the 2D Oval.",
+         1, 'O', 0},
         {"Place a Constant and an Integrator to the left of the 2D Oval: they make a position that grows by "
-         "50 each second.",
+         "25 each second.",
          2, 'O', kAnalogPage},
         {"Wire the Constant to the upper input of the Integrator, and the Integrator's output to the X input "
          "of the 2D Oval.",
          2, 'O', 0},
-        {"The circuit runs. Choose Open a 2D View... in the Graphics menu and open view 1: the oval moves to "
+        {"The circuit runs. Choose Open a 2D View... in the Graphics menu and open view 0: the oval moves to "
          "the right.",
          0, 'N', kRun}}},
       {"Using An Integrated Circuit.cct",
@@ -261,11 +284,17 @@ inline bool BuildLesson(const LessonSpec& spec, circuit_test::TestWorkspace& t) 
     if (p.type == kWire) {
       const PNT a = TerminalCentre(ws.parts[p.from], p.fromPin);
       const PNT b = TerminalCentre(ws.parts[p.to], p.toPin);
-      part.pointCount = 2;
-      part.x[0] = b.h + ws.hScroll;
-      part.y[0] = b.v + ws.vScroll;
-      part.x[1] = a.h + ws.hScroll;
-      part.y[1] = a.v + ws.vScroll;
+      std::vector<std::pair<int, int>> points{{b.h, b.v}};
+      if (p.route) {
+        const std::vector<std::pair<int, int>> corners = p.route(a, b);
+        points.insert(points.end(), corners.rbegin(), corners.rend());
+      }
+      points.emplace_back(a.h, a.v);
+      part.pointCount = static_cast<int32_t>(points.size());
+      for (size_t k = 0; k < points.size(); ++k) {
+        part.x[k] = points[k].first + ws.hScroll;
+        part.y[k] = points[k].second + ws.vScroll;
+      }
     } else {
       part.x[0] = p.x;
       part.y[0] = p.y;

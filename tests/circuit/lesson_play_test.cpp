@@ -33,6 +33,7 @@ constexpr int kConstant = 22;
 constexpr int kDigitalMeter = 24;
 constexpr int kDeleteCommand = 214;
 constexpr int kDataLogger = 69;
+constexpr int kSwitch = 49;
 constexpr char kSquareIc[] = "Square.cct";
 
 std::vector<std::string> ShippedLessons() {
@@ -134,6 +135,8 @@ class LessonPlay : public vxtest::AppWindowTest {
         ++linked;
         const Part& d = ws->parts[p.term[t].driverPart];
         EXPECT_TRUE(d.hasValue);
+        // A Data Logger takes its data values only when it writes a line.
+        if (p.type == kDataLogger && t < p.terminalCount - 3) continue;
         EXPECT_EQ(p.term[t].value, d.term[p.term[t].driverPin].value) << i << " pin " << t;
       }
     }
@@ -420,8 +423,9 @@ TEST_F(LessonPlay, FirstCircuitDoneByTheProgramRunsForwardAndEndsStopped) {
 }
 
 // The logging lesson done by the program step by step: the circuit it
-// starts writes the Constant's value into the lesson's file.
-TEST_F(LessonPlay, TheLoggingLessonWritesItsLine) {
+// starts writes nothing until the learner turns the Switch on, and then one
+// line of the Constant's value for each time it is turned on.
+TEST_F(LessonPlay, TheLoggingLessonWritesALineEachTimeTheSwitchTurnsOn) {
   const int32_t item = LessonItem("Logging To A File.cct");
   ASSERT_NE(item, 0);
   ASSERT_TRUE(xvt_test_choose_menu(win, item));
@@ -436,14 +440,31 @@ TEST_F(LessonPlay, TheLoggingLessonWritesItsLine) {
   }
   ASSERT_TRUE(ws->running);
   xvt_test_fire_window_timers(win, 3);
-  std::ifstream in(fs::current_path() / "Lesson Log.txt");
-  // Each start of the circuit writes the line: the step's Run, and the run
-  // again after the step's parts have moved in.
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  ASSERT_FALSE(lines.empty());
-  EXPECT_LE(lines.size(), 2u);
-  for (const std::string& line : lines) EXPECT_EQ(line, "21.5");
+  const fs::path log = fs::current_path() / "Lesson Log.txt";
+  auto lines = [&] {
+    std::ifstream in(log);
+    std::vector<std::string> out;
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+  };
+  EXPECT_TRUE(lines().empty());
+  int sw = -1;
+  for (int i = 0; i < ws->partCount; ++i)
+    if (ws->parts[i].type == kSwitch) sw = i;
+  ASSERT_GE(sw, 0);
+  // The knob dragged from one side of the switch to the other: on, off, on.
+  const Part& p = ws->parts[sw];
+  const int x = p.x[0] - ws->hScroll, y = p.y[0] - ws->vScroll;
+  for (const int side : {1, -1, 1}) {
+    const PNT from{y, x - 8 * side}, to{y, x + 8 * side};
+    xvt_test_send_mouse(win, E_MOUSE_MOVE, from);
+    xvt_test_send_mouse(win, E_MOUSE_DOWN, from);
+    xvt_test_send_mouse(win, E_MOUSE_MOVE, to);
+    xvt_test_send_mouse(win, E_MOUSE_UP, to);
+    xvt_test_fire_window_timers(win, 2);
+    EXPECT_EQ(ws->parts[sw].shorts[0], side > 0 ? 1 : 0);
+  }
+  EXPECT_EQ(lines(), (std::vector<std::string>{"21.5", "21.5"}));
   PressNext();  // Close
   DoCommand(win, CMD_STOP, 0);
 }

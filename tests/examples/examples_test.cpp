@@ -16,10 +16,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "astro/tide_files.h"
 #include "circuit/circuit_reader.h"
 #include "circuit/circuit_writer.h"
 #include "circuit/folders.h"
@@ -43,6 +46,7 @@ namespace fs = std::filesystem;
 enum : int {
   kThreeDSphere = 3,
   kThreeDCube = 5,
+  kThreeDRotate = 6,
   kConstant = 22,
   kDigitalMeter = 24,
   kAdder = 25,
@@ -54,6 +58,7 @@ enum : int {
   kAndGate = 38,
   kOrGate = 39,
   kXorGate = 40,
+  kPulseGenerator = 44,
   kSwitch = 49,
   kSubtract = 52,
   kSlider = 71,
@@ -63,6 +68,9 @@ enum : int {
   kTideHeight = 203,
   kTwoDOval = 86,
   kTwoDRectangle = 87,
+  kTwoDRotate = 89,
+  kTwoDReference = 94,
+  kThreeDReference = 107,
   kMoonPosition = 123,
   kArrayStatistics = 151,
   kArrayPlotter = 152,
@@ -131,6 +139,25 @@ class Examples : public vxtest::PartsTest, public ::testing::WithParamInterface<
     return k;
   }
   void W(int from, int fromPin, int to, int toPin) { Wire(from, fromPin, to, toPin); }
+  // The centre of a terminal, where a wire to it ends.
+  PNT Pin(int part, int pin) { return TerminalCentre(P(part), pin); }
+  // A wire with corners at the given canvas points, so that it runs around
+  // the parts between its ends.
+  void W(int from, int fromPin, int to, int toPin, std::initializer_list<std::pair<int, int>> corners) {
+    const int w = Wire(from, fromPin, to, toPin);
+    Part& p = P(w);
+    const int endX = p.x[1], endY = p.y[1];
+    int k = 1;
+    for (const auto& [cx, cy] : corners) {
+      p.x[k] = cx;
+      p.y[k] = cy;
+      ++k;
+    }
+    p.x[k] = endX;
+    p.y[k] = endY;
+    p.pointCount = k + 1;
+    PartClassOf(p.type).Layout(win, w);
+  }
   // The first part of the type, nth counted from 0.
   int Find(int type, int nth = 0) {
     for (int i = 0; i < count(); ++i)
@@ -152,10 +179,15 @@ class Examples : public vxtest::PartsTest, public ::testing::WithParamInterface<
                   fs::copy_options::overwrite_existing);
     fs::copy(vxtest::SourceDir() / "data" / "TideData", fs::current_path() / "TideData",
              fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    TideListsForget();
     // The integrated circuit of the examples, as the lessons ship it.
     const fs::path circuits = FolderPath(FOLDER_CIRCUITS);
     fs::create_directories(circuits);
     fs::copy_file(Shipped(kSquareIc), circuits / kSquareIc, fs::copy_options::overwrite_existing);
+  }
+  void TearDown() override {
+    TideListsForget();  // the stations of this test's folder
+    PartsTest::TearDown();
   }
   static fs::path Shipped(const std::string& file) { return vxtest::SourceDir() / "data" / "Circuits" / file; }
 
@@ -247,39 +279,48 @@ const Example kExamples[] = {
        x.W(speed, 0, ramp, 0);
        x.W(ramp, 4, x.Make(kDigitalMeter, 420, 60), 0);
        x.W(ramp, 4, x.Make(kStripChart, 420, 200), 0);
-       const int start = x.Const(1.0, 60, 330, "Start ");
-       const int minus = x.Const(-1.0, 60, 470, "Minus one ");
-       const int cosine = x.Make(kIntegrator, 220, 330);
-       const int sine = x.Make(kIntegrator, 220, 470);
-       const int negate = x.Make(kMultiplier, 140, 560);
+       // The circle: the cosine integrates minus the sine, the sine the
+       // cosine; the cosine starts at 1.
+       const int start = x.Const(1.0, 100, 280, "Start ");
+       const int cosine = x.Make(kIntegrator, 240, 330);
+       const int sine = x.Make(kIntegrator, 440, 330);
        x.W(start, 0, cosine, 2);
-       x.W(sine, 4, cosine, 0);
-       x.W(cosine, 4, negate, 0);
-       x.W(minus, 0, negate, 1);
-       x.W(negate, 2, sine, 0);
-       const int plotter = x.Make(kXyPlotter, 460, 420);
-       x.W(cosine, 4, plotter, 0);
-       x.W(sine, 4, plotter, 1);
+       x.W(cosine, 4, sine, 0);
+       const PNT sineOut = x.Pin(sine, 4), minus = x.Pin(cosine, 1);
+       x.W(sine, 4, cosine, 1, {{sineOut.h + 25, sineOut.v}, {sineOut.h + 25, 420}, {170, 420}, {170, minus.v}});
+       const int plotter = x.Make(kXyPlotter, 760, 380);
+       x.P(plotter).setting = x.P(plotter).setting2 = 1.5;  // the circle's scale
+       const PNT cosineOut = x.Pin(cosine, 4), across = x.Pin(plotter, 1), up = x.Pin(plotter, 0);
+       x.W(cosine, 4, plotter, 1, {{cosineOut.h + 25, cosineOut.v}, {cosineOut.h + 25, 490}, {across.h, 490}});
+       x.W(sine, 4, plotter, 0, {{sineOut.h + 25, sineOut.v}, {sineOut.h + 25, up.v}});
      },
      500, 0.001,
      [](Examples& x) {
        EXPECT_NEAR(x.In(kDigitalMeter), 1.0, 0.01);  // 2 per second for half a second
        const double c = x.OutOf(kIntegrator, 1, 4), s = x.OutOf(kIntegrator, 2, 4);
        EXPECT_NEAR(c, std::cos(0.5), 0.01);
-       EXPECT_NEAR(s, -std::sin(0.5), 0.01);
-       EXPECT_DOUBLE_EQ(x.In(kXyPlotter, 0, 0), c);
+       EXPECT_NEAR(s, std::sin(0.5), 0.01);
+       EXPECT_DOUBLE_EQ(x.In(kXyPlotter, 0, 1), c);
+       EXPECT_DOUBLE_EQ(x.In(kXyPlotter, 0, 0), s);
      }},
     {"Array Statistics.cct",
      [](Examples& x) {
+       // The array goes up from its terminal and comes to each reader's
+       // terminal, under the reader, from below.
        const int values = x.ArrayText("[3,1,4,1,5,9,2,6]", 120, 120);
+       const PNT out = x.Pin(values, 0);
+       auto from = [&](int to) {
+         const PNT in = x.Pin(to, 0);
+         x.W(values, 0, to, 0, {{out.h, out.v - 40}, {240, out.v - 40}, {240, in.v + 15}, {in.h, in.v + 15}});
+       };
        for (int k = 0; k < 2; ++k) {
          const int stat = x.Make(kArrayStatistics, 340, 80 + 130 * k);
          x.P(stat).choice = k;   // Sum, then Mean
          x.P(stat).choice2 = 0;  // of the first parameter
-         x.W(values, 0, stat, 0);
+         from(stat);
          x.W(stat, 1, x.Make(kDigitalMeter, 540, 80 + 130 * k), 0);
        }
-       x.W(values, 0, x.Make(kArrayPlotter, 340, 380), 0);
+       from(x.Make(kArrayPlotter, 340, 380));
      },
      2, 0.01,
      [](Examples& x) {
@@ -290,57 +331,91 @@ const Example kExamples[] = {
      [](Examples& x) {
        // The length of each text of the array, summed.
        const int text = x.ArrayText("Hello, circuit!", 120, 120);
-       const int length = x.Make(kStringLength, 340, 120);
-       x.W(text, 0, length, 1);
-       const int sum = x.Make(kArrayStatistics, 540, 120);
+       const int length = x.Make(kStringLength, 340, 160);
+       const PNT out = x.Pin(text, 0), in = x.Pin(length, 1);
+       x.W(text, 0, length, 1, {{out.h, out.v - 40}, {260, out.v - 40}, {260, in.v + 15}, {in.h, in.v + 15}});
+       const int sum = x.Make(kArrayStatistics, 560, 120);
        x.P(sum).choice = 0;
        x.P(sum).choice2 = 0;
-       x.W(length, 0, sum, 0);
-       x.W(sum, 1, x.Make(kDigitalMeter, 740, 120), 0);
-       x.W(text, 0, x.Make(kTextDisplay, 340, 300), 0);
+       const PNT lengths = x.Pin(length, 0), add = x.Pin(sum, 0);
+       x.W(length, 0, sum, 0, {{lengths.h, lengths.v - 25}, {450, lengths.v - 25}, {450, add.v + 15}, {add.h, add.v + 15}});
+       x.W(sum, 1, x.Make(kDigitalMeter, 760, 120), 0);
+       const int display = x.Make(kTextDisplay, 340, 320);
+       x.P(display).choice = 2;  // 120 pixels wide: room for the whole text
+       PartClassOf(kTextDisplay).Layout(x.win, display);
+       const PNT show = x.Pin(display, 0);
+       x.W(text, 0, display, 0, {{out.h, out.v - 40}, {30, out.v - 40}, {30, show.v}});
      },
      2, 0.01, [](Examples& x) { EXPECT_DOUBLE_EQ(x.In(kDigitalMeter), 15.0); }},
     {"Data Logger.cct",
      [](Examples& x) {
-       // A ramp logged once: the write strobe rises above 2 at 0.05 s.
-       const int speed = x.Const(10.0, 60, 80, "Rate ");
-       const int ramp = x.Make(kIntegrator, 220, 80);
-       x.W(speed, 0, ramp, 0);
-       const int logger = x.Logger(kLogFile, 1, 480, 200);
-       x.W(ramp, 4, logger, 0);
-       const int one = x.Const(100.0, 60, 300, "Strobe rate ");
-       const int strobe = x.Make(kIntegrator, 220, 300);
-       x.W(one, 0, strobe, 0);
-       x.W(strobe, 4, logger, 2);  // Write Data
+       // The time and its square logged twice a second: a square wave of
+       // period 0.5 s on Write Data. At the start the file is emptied and
+       // gets its header line (Rewind File, then Write Header, rise at once).
+       const int one = x.Const(1.0, 60, 100, "One per second ");
+       const int time = x.Make(kIntegrator, 240, 100);
+       x.W(one, 0, time, 0);
+       const int logger = x.Logger(kLogFile, 2, 640, 220);
+       std::snprintf(x.P(logger).text2, sizeof x.P(logger).text2, "%s", "\tTime\tSquare");
+       PartClassOf(x.P(logger).type).Layout(x.win, logger);
+       const PNT t = x.Pin(time, 4);
+       x.W(time, 4, logger, 0, {{560, t.v}, {560, x.Pin(logger, 0).v}});
+       const int square = x.Make(kMultiplier, 470, 204);
+       for (int pin : {0, 1}) x.W(time, 4, square, pin, {{300, t.v}, {300, x.Pin(square, pin).v}});
+       x.W(square, 2, logger, 1);
+       const int clock = x.Make(kPulseGenerator, 400, 330);
+       x.P(clock).choice = 1;   // square wave
+       x.P(clock).choice2 = 1;  // the input is the period
+       x.W(x.Const(0.5, 240, 330, "Period "), 0, clock, 0);
+       const PNT wave = x.Pin(clock, 1);
+       x.W(clock, 1, logger, 3, {{540, wave.v}, {540, x.Pin(logger, 3).v}});  // Write Data
+       const int start = x.Const(5.0, 240, 440, "Start ");
+       const PNT go = x.Pin(start, 0);
+       for (int pin : {2, 4})  // Write Header, Rewind File
+         x.W(start, 0, logger, pin, {{520, go.v}, {520, x.Pin(logger, pin).v}});
      },
-     10, 0.01,
+     41, 0.05,
      [](Examples&) {
-       const std::string text = ReadAll(kLogFile);
-       // One line: the ramp (10 per second) when the strobe (100 per
-       // second) rose past 2, in the tick of 0.02 s or the next.
-       double v = 0.0;
-       ASSERT_EQ(std::sscanf(text.c_str(), "%lf", &v), 1) << text;
-       EXPECT_GE(v, 0.2 - 1e-9);
-       EXPECT_LE(v, 0.3 + 1e-9);
-       EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+       // Two seconds: the header, then a line every half second.
+       std::istringstream lines(ReadAll(kLogFile));
+       std::string line;
+       ASSERT_TRUE(std::getline(lines, line));
+       EXPECT_EQ(line, "Time\tSquare");
+       std::vector<double> times;
+       while (std::getline(lines, line)) {
+         double t = 0.0, t2 = 0.0;
+         ASSERT_EQ(std::sscanf(line.c_str(), "%lf\t%lf", &t, &t2), 2) << line;
+         EXPECT_NEAR(t2, t * t, 0.002) << line;
+         times.push_back(t);
+       }
+       ASSERT_GE(times.size(), 4u);
+       for (size_t k = 1; k < times.size(); ++k) EXPECT_NEAR(times[k] - times[k - 1], 0.5, 0.06) << k;
      }},
     {"Image Negative.cct",
      [](Examples& x) {
        // Sunset.jpg read when the Constant's 5 arrives, turned into its
        // negative and shown; the mean red level of each.
+       // Each image leaves its part at the top and reaches its readers'
+       // terminals, under them, from below.
        const int reader = x.Make(kImageReader, 260, 120);
        std::snprintf(x.P(reader).text2, sizeof x.P(reader).text2, "%s", "Sunset");
        PartClassOf(kImageReader).Layout(x.win, reader);
        x.W(x.Const(5.0, 60, 100, "Read "), 0, reader, 0);
+       auto route = [&](int from, int pin, int to, int toPin, int lane, int top) {
+         const PNT a = x.Pin(from, pin), b = x.Pin(to, toPin);
+         x.W(from, pin, to, toPin, {{a.h, top}, {lane, top}, {lane, b.v + 15}, {b.h, b.v + 15}});
+       };
        const int negative = x.Make(kImageInvert, 480, 120);
-       x.W(reader, 2, negative, 0);
-       x.W(negative, 1, x.Make(kImageDisplay, 700, 120), 0);
+       route(reader, 2, negative, 0, 380, 50);
+       const int display = x.Make(kImageDisplay, 720, 120);
+       route(negative, 1, display, 0, 600, 60);
        for (int k = 0; k < 2; ++k) {
          const int mean = x.Make(kArrayStatistics, 480, 320 + 130 * k);
          x.P(mean).choice = 1;   // Mean
          x.P(mean).choice2 = 0;  // red
-         x.W(k == 0 ? reader : negative, k == 0 ? 2 : 1, mean, 0);
-         x.W(mean, 1, x.Make(kDigitalMeter, 700, 320 + 130 * k), 0);
+         if (k == 0) route(reader, 2, mean, 0, 380, 50);
+         else route(negative, 1, mean, 0, 590, 60);
+         x.W(mean, 1, x.Make(kDigitalMeter, 720, 320 + 130 * k), 0);
        }
      },
      2, 0.01,
@@ -353,39 +428,73 @@ const Example kExamples[] = {
      }},
     {"Moving Shapes In 2D View.cct",
      [](Examples& x) {
-       const int speed = x.Const(50.0, 60, 100, "Speed ");
-       const int pos = x.Make(kIntegrator, 220, 100);
-       x.W(speed, 0, pos, 0);
-       const int oval = x.Make(kTwoDOval, 460, 100);
-       x.W(pos, 4, oval, 3);  // X
-       const int height = x.Const(30.0, 60, 300, "Height ");
-       const int box = x.Make(kTwoDRectangle, 460, 300);
-       x.W(height, 0, box, 6);  // Height
-       x.W(pos, 4, box, 4);     // Y
+       // Both shapes hang on a 2D Rotate whose angle grows by one radian a
+       // second: the oval, 120 units out along X, circles the view's
+       // origin, and the flat rectangle turns about it.
+       const int rate = x.Const(1.0, 60, 100, "Turn rate ");
+       const int angle = x.Make(kIntegrator, 220, 100);
+       x.W(rate, 0, angle, 0);
+       const int turn = x.Make(kTwoDRotate, 400, 260);
+       x.W(angle, 4, turn, 0);
+       const int origin = x.Make(kTwoDReference, 400, 400);
+       x.W(origin, 0, turn, 1);
+       const int oval = x.Make(kTwoDOval, 640, 140);
+       x.W(x.Const(120.0, 400, 60, "Radius "), 0, oval, 3);  // X
+       const int bar = x.Make(kTwoDRectangle, 640, 420);
+       x.W(x.Const(30.0, 400, 520, "Bar height "), 0, bar, 6);  // Height
+       // The turned coordinates reach each shape's bottom terminal from below.
+       const PNT out = x.Pin(turn, 2);
+       for (const int shape : {oval, bar}) {
+         const PNT in = x.Pin(shape, 8);
+         x.W(turn, 2, shape, 8, {{out.h, out.v - 20}, {540, out.v - 20}, {540, in.v + 20}, {in.h, in.v + 20}});
+       }
      },
      100, 0.01,
      [](Examples& x) {
-       EXPECT_NEAR(x.In(kTwoDOval, 0, 3), 50.0, 1.0);
-       EXPECT_NEAR(x.In(kTwoDRectangle, 0, 4), 50.0, 1.0);
-       EXPECT_DOUBLE_EQ(x.In(kTwoDRectangle, 0, 6), 30.0);
+       // One second: the transform turned by one radian.
+       const std::vector<double> m = vxtest::Cells(x.In(kTwoDOval, 0, 8));
+       ASSERT_EQ(m.size(), 9u);
+       EXPECT_NEAR(m[0], std::cos(1.0), 0.02);
+       EXPECT_NEAR(m[3], std::sin(1.0), 0.02);
+       EXPECT_DOUBLE_EQ(x.In(kTwoDOval, 0, 3), 120.0);
+       EXPECT_EQ(x.In(kTwoDRectangle, 0, 8), x.In(kTwoDOval, 0, 8));
+       EXPECT_TRUE(x.P(x.Find(kTwoDOval)).hasValue && x.P(x.Find(kTwoDRectangle)).hasValue);
      }},
     {"Moving Solids In 3D View.cct",
      [](Examples& x) {
-       // A sphere rolling along X at 40 units a second past a cube.
-       const int speed = x.Const(40.0, 60, 100, "Speed ");
-       const int pos = x.Make(kIntegrator, 220, 100);
-       x.W(speed, 0, pos, 0);
-       const int sphere = x.Make(kThreeDSphere, 460, 100);
-       x.W(pos, 4, sphere, 1);  // X
-       x.W(x.Const(50.0, 220, 260, "Size "), 0, sphere, 4);
-       const int cube = x.Make(kThreeDCube, 460, 320);
-       x.W(x.Const(-120.0, 220, 380, "Cube X "), 0, cube, 1);
+       // A 3D Rotate about the Y axis whose angle grows by one radian a
+       // second: the sphere, 150 units out along X, circles the cube, which
+       // turns in its place.
+       const int rate = x.Const(1.0, 60, 100, "Turn rate ");
+       const int angle = x.Make(kIntegrator, 220, 100);
+       x.W(rate, 0, angle, 0);
+       const int turn = x.Make(kThreeDRotate, 400, 260);
+       x.P(turn).choice = 1;  // Y axis
+       x.W(angle, 4, turn, 0);
+       const int origin = x.Make(kThreeDReference, 400, 400);
+       x.W(origin, 0, turn, 1);
+       const int sphere = x.Make(kThreeDSphere, 640, 160);
+       x.W(x.Const(150.0, 400, 60, "Orbit "), 0, sphere, 1);  // X
+       const int size = x.Const(50.0, 400, 140, "Size ");
+       for (int pin : {4, 5, 6}) x.W(size, 0, sphere, pin);  // Width, Height, Depth
+       const int cube = x.Make(kThreeDCube, 640, 440);
+       // The turned coordinates reach each solid's bottom terminal from below.
+       const PNT out = x.Pin(turn, 2);
+       for (const int solid : {sphere, cube}) {
+         const PNT in = x.Pin(solid, 7);
+         x.W(turn, 2, solid, 7, {{out.h, out.v - 20}, {540, out.v - 20}, {540, in.v + 20}, {in.h, in.v + 20}});
+       }
      },
      50, 0.01,
      [](Examples& x) {
-       EXPECT_NEAR(x.In(kThreeDSphere, 0, 1), 20.0, 0.5);
-       EXPECT_DOUBLE_EQ(x.In(kThreeDSphere, 0, 4), 50.0);
-       EXPECT_DOUBLE_EQ(x.In(kThreeDCube, 0, 1), -120.0);
+       // Half a second: the transform turned by half a radian about Y.
+       const std::vector<double> m = vxtest::Cells(x.In(kThreeDSphere, 0, 7));
+       ASSERT_EQ(m.size(), 16u);
+       EXPECT_NEAR(m[0], std::cos(0.5), 0.02);
+       EXPECT_NEAR(m[2], std::sin(0.5), 0.02);
+       EXPECT_DOUBLE_EQ(x.In(kThreeDSphere, 0, 1), 150.0);
+       EXPECT_EQ(x.In(kThreeDCube, 0, 7), x.In(kThreeDSphere, 0, 7));
+       EXPECT_TRUE(x.P(x.Find(kThreeDSphere)).hasValue && x.P(x.Find(kThreeDCube)).hasValue);
      }},
     {"Water Beaker.cct",
      [](Examples& x) {
@@ -405,7 +514,15 @@ const Example kExamples[] = {
        const int day = x.Const(2451545.0, 80, 120, "Julian Day ");  // J2000.0
        const int sun = x.Make(kMoonPosition, 320, 120);
        x.W(day, 0, sun, 0);
-       for (int k = 0; k < 3; ++k) x.W(sun, 1 + k, x.Make(kDigitalMeter, 560, 60 + 90 * k), 0);
+       // Named meters, the distance in six digits: 402,450 km fits them.
+       const char* const names[3] = {"Latitude (rad) ", "Longitude (rad) ", "Distance (km) "};
+       for (int k = 0; k < 3; ++k) {
+         const int meter = x.Make(kDigitalMeter, 600, 60 + 90 * k);
+         std::snprintf(x.P(meter).name, sizeof x.P(meter).name, "%s", names[k]);
+         if (k == 2) x.P(meter).choice = 6;
+         PartClassOf(kDigitalMeter).Layout(x.win, meter);
+         x.W(sun, 1 + k, meter, 0);
+       }
      },
      2, 0.01,
      [](Examples& x) {
@@ -457,9 +574,14 @@ const Example kExamples[] = {
        const int high = x.Make(kArrayStatistics, 560, 240);
        x.P(high).choice = 3;  // Maximum Value
        x.P(high).choice2 = 0;
-       x.W(tide, 5, high, 0);
+       // The heights reach each reader's terminal, under it, from below.
+       auto heightsTo = [&](int to) {
+         const PNT a = x.Pin(tide, 5), b = x.Pin(to, 0);
+         x.W(tide, 5, to, 0, {{a.h + 20, a.v}, {a.h + 20, b.v + 15}, {b.h, b.v + 15}});
+       };
+       heightsTo(high);
        x.W(high, 1, x.Make(kDigitalMeter, 760, 240), 0);
-       x.W(tide, 5, x.Make(kArrayPlotter, 560, 400), 0);
+       heightsTo(x.Make(kArrayPlotter, 560, 400));
      },
      2, 0.01,
      [](Examples& x) {

@@ -7,7 +7,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "circuit/circuit_reader.h"
 #include "circuit/circuit_writer.h"
@@ -38,16 +40,35 @@ class DemoCircuit : public vxtest::PartsTest {
     return k;
   }
 
+  PNT Pin(int part, int pin) { return TerminalCentre(P(part), pin); }
+  // Corners for a wire between its two ends.
+  void Via(int w, std::initializer_list<std::pair<int, int>> corners) {
+    Part& p = P(w);
+    const int endX = p.x[1], endY = p.y[1];
+    int k = 1;
+    for (const auto& [cx, cy] : corners) {
+      p.x[k] = cx;
+      p.y[k] = cy;
+      ++k;
+    }
+    p.x[k] = endX;
+    p.y[k] = endY;
+    p.pointCount = k + 1;
+    PartClassOf(p.type).Layout(win, w);
+  }
+
   void Build() {
     ws.openWorkspaceOption = 1;  // a window opening the file shows it
     ws.twoDViewCoordinates = 1;
+    // The loop runs left to right with the wire back to the cosine under
+    // it, and every wire goes around the parts it does not end on.
     const int start = ConstantAt(1.0, 60, 60, "Start ");
-    const int minus = ConstantAt(-1.0, 60, 300, "Minus one ");
-    const int cosine = Place(INTEGRATOR_TYPE, 220, 60);
-    const int sine = Place(INTEGRATOR_TYPE, 220, 220);
-    const int negate = Place(MULTIPLIER_TYPE, 150, 300);
-    const int chart = Place(STRIPCHART_TYPE, 470, 160, 2);
-    const int meter = Place(READOUT_TYPE, 470, 320);
+    const int minus = ConstantAt(-1.0, 200, 380, "Minus one ");
+    const int cosine = Place(INTEGRATOR_TYPE, 200, 100);
+    const int negate = Place(MULTIPLIER_TYPE, 350, 200);
+    const int sine = Place(INTEGRATOR_TYPE, 480, 200);
+    const int chart = Place(STRIPCHART_TYPE, 650, 160, 2);
+    const int meter = Place(READOUT_TYPE, 650, 340);
     ASSERT_GE(chart, 0);
     ASSERT_GE(meter, 0);
     Part& c = P(chart);
@@ -55,14 +76,17 @@ class DemoCircuit : public vxtest::PartsTest {
     c.setting2 = -1.5;
     PartClassOf(STRIPCHART_TYPE).Layout(win, chart);
 
-    Wire(start, 0, cosine, 2);   // cosine starts at 1
-    Wire(sine, 4, cosine, 0);    // cosine' = -sin t
-    Wire(cosine, 4, negate, 0);  // sine' = -cosine
-    Wire(minus, 0, negate, 1);
+    const PNT cos = Pin(cosine, 4), sin = Pin(sine, 4), v1 = Pin(chart, 0);
+    const int cosLane = cos.h + 25, sinLane = sin.h + 15;
+    Wire(start, 0, cosine, 2);  // cosine starts at 1
+    // cosine' = -sin t
+    Via(Wire(sine, 4, cosine, 0), {{sinLane, sin.v}, {sinLane, 300}, {140, 300}, {140, Pin(cosine, 0).v}});
+    Via(Wire(cosine, 4, negate, 0), {{cosLane, cos.v}, {cosLane, Pin(negate, 0).v}});  // sine' = -cosine
+    Via(Wire(minus, 0, negate, 1), {{cosLane + 30, Pin(minus, 0).v}, {cosLane + 30, Pin(negate, 1).v}});
     Wire(negate, 2, sine, 0);
-    Wire(cosine, 4, chart, 0);
-    Wire(sine, 4, chart, 1);
-    Wire(cosine, 4, meter, 0);
+    Via(Wire(cosine, 4, chart, 0), {{cosLane, cos.v}, {cosLane, 40}, {v1.h - 15, 40}, {v1.h - 15, v1.v}});
+    Via(Wire(sine, 4, chart, 1), {{sinLane, sin.v}, {sinLane, Pin(chart, 1).v}});
+    Via(Wire(cosine, 4, meter, 0), {{cosLane, cos.v}, {cosLane, Pin(meter, 0).v}});
     for (int i = 0; i < count(); ++i) P(i).version = static_cast<uint32_t>(PartTypeVersion(P(i).type));
   }
 

@@ -60,10 +60,12 @@ class CarTest : public simtest::SimTest {
     Wire(t, 7, halt, InPin(halt, 0));
     Wire(t, 10, halt, InPin(halt, 1));
     Join(halt, go, 0);
-    Wire(notLeft, OutPin(notLeft), t, 1);
-    Wire(notRight, OutPin(notRight), t, 0);
-    Wire(halt, OutPin(halt), t, 2);
-    Wire(go, OutPin(go), t, 3);
+    // The commands go back under the template, each in a lane of its own,
+    // so that no wire hides the template's labels: the lowest input's wire
+    // runs innermost.
+    const int back[4][3] = {{go, 3, 0}, {halt, 2, 1}, {notLeft, 1, 2}, {notRight, 0, 3}};
+    const int beyond = Body(go).right + ws.hScroll;  // right of every gate
+    for (const auto& [gate, pin, lane] : back) Round(gate, OutPin(gate), t, pin, lane, true, beyond);
     ws.openWorkspaceOption = 1;  // opened by a user, it shows its workspace
     Run();
     SaveAs(name);
@@ -74,16 +76,15 @@ class CarTest : public simtest::SimTest {
   void WriteAnalogFollower(const std::string& name) {
     FreeAll();
     const int t = Place(SIM_ANALOG_CAR_TEMPLATE, 500, 400);
-    const int power = ConstantAt(3.0, 40, 500);
-    Wire(t, 7, t, 0);  // Road -> Turn
-    Wire(t, 3, t, 1);  // Stop -> Brakes
+    const int power = ConstantAt(3.0, 160, 432);
+    Round(t, 7, t, 0, 0, false);  // Road -> Turn
+    Round(t, 3, t, 1, 1, false);  // Stop -> Brakes
     Wire(power, 0, t, 2);
     ws.openWorkspaceOption = 1;
     Run();
     SaveAs(name);
     FreeAll();
   }
-
   // A car icon from the picker entry `choice`, standing at (x, y) with the
   // heading.
   int PlaceCar(int type, int choice, int x, int y, double heading) {

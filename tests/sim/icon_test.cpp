@@ -30,13 +30,15 @@ class IconTest : public SimTest {
   // A gate that lifts for a waiting car and lowers when none waits:
   // Raise = (Left or Right) and not Up; Lower = not (Left or Right) and not Down.
   void BuildGateExample() {
+    // The logic stands right of the template; the Raise and Lower commands
+    // go back around the template, over and under it.
     const int g = Place(SIM_GATE_TEMPLATE, 520, 300);
-    const int waiting = Place(kOr, 760, 500);
-    const int none = Place(kInverter, 860, 560);
-    const int notUp = Place(kInverter, 760, 150);
-    const int notDown = Place(kInverter, 760, 230);
-    const int raise = Place(kAnd, 240, 200);
-    const int lower = Place(kAnd, 240, 420);
+    const int notUp = Place(kInverter, 760, 265);
+    const int notDown = Place(kInverter, 760, 320);
+    const int waiting = Place(kOr, 760, 420);
+    const int none = Place(kInverter, 880, 400);
+    const int raise = Place(kAnd, 960, 170);
+    const int lower = Place(kAnd, 960, 330);
     JoinPin(g, 4, waiting, 0);
     JoinPin(g, 5, waiting, 1);
     Join(waiting, none, 0);
@@ -46,23 +48,35 @@ class IconTest : public SimTest {
     Join(notUp, raise, 1);
     Join(none, lower, 0);
     Join(notDown, lower, 1);
-    Wire(raise, OutPin(raise), g, 0);
-    Wire(lower, OutPin(lower), g, 1);
+    const int beyond = Body(raise).right + ws.hScroll;
+    Round(raise, OutPin(raise), g, 0, 0, false, beyond);
+    Round(lower, OutPin(lower), g, 1, 0, true, beyond);
   }
 
   // A signal that turns red for North and South while a car waits East or
-  // West, and red for East and West otherwise.
+  // West, and red for East and West otherwise. The logic stands right of the
+  // template; its commands go back around it, over and under it.
   void BuildSignalExample() {
     const int s = Place(SIM_TRAFFIC_TEMPLATE, 600, 300);
     const int crossing = Place(kOr, 860, 300);
-    const int free = Place(kInverter, 300, 500);
+    const int free = Place(kInverter, 860, 380);
     JoinPin(s, 10, crossing, 0);
     JoinPin(s, 11, crossing, 1);
-    Join(crossing, free, 0);
-    Wire(crossing, OutPin(crossing), s, 0);
-    Wire(crossing, OutPin(crossing), s, 2);
-    Wire(free, OutPin(free), s, 4);
-    Wire(free, OutPin(free), s, 6);
+    const int w = Wire(crossing, OutPin(crossing), free, InPin(free, 0));
+    const PNT a = TerminalCentre(P(crossing), OutPin(crossing)), b = TerminalCentre(P(free), InPin(free, 0));
+    const int xs[6] = {a.h, a.h + 10, a.h + 10, b.h - 15, b.h - 15, b.h};
+    const int ys[6] = {a.v, a.v, (a.v + b.v) / 2, (a.v + b.v) / 2, b.v, b.v};
+    for (int k = 0; k < 6; ++k) {
+      P(w).x[k] = xs[k];
+      P(w).y[k] = ys[k];
+    }
+    P(w).pointCount = 6;
+    PartClassOf(P(w).type).Layout(win, w);
+    const int beyond = Body(free).right + ws.hScroll;
+    Round(crossing, OutPin(crossing), s, 0, 0, false, beyond);
+    Round(crossing, OutPin(crossing), s, 2, 1, false, beyond);
+    Round(free, OutPin(free), s, 6, 0, true, beyond);
+    Round(free, OutPin(free), s, 4, 1, true, beyond);
   }
 
   // A circuit of one template whose first input is held by a Constant.

@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
 #include "circuit/circuit_writer.h"
 #include "circuit/folders.h"
+#include "core/dispatch.h"
 #include "core/parts_array.h"
 #include "core/parts_index.h"
 #include "parts/logic/parts_fixture.h"
@@ -36,6 +38,31 @@ class SimTest : public vxtest::PartsTest {
   // Output of a (or its pin aPin) to input n of b.
   void Join(int a, int b, int n) { Wire(a, OutPin(a), b, InPin(b, n)); }
   void JoinPin(int a, int aPin, int b, int n) { Wire(a, aPin, b, InPin(b, n)); }
+  // The body of a part as its drawing lays it out (window coordinates).
+  RCT Body(int i) {
+    PartClassOf(P(i).type).Draw(win, i, nullptr);
+    return P(i).bodyRect;
+  }
+  // A wire from an output on the right of a template to an input on its
+  // left that runs around the template's body, under or over it, in lane
+  // `lane` (0 innermost, 15 pixels to the next), right of x = rightOf.
+  void Round(int from, int fromPin, int to, int toPin, int lane, bool under, int rightOf = 0) {
+    const RCT body = Body(to);
+    const int w = Wire(from, fromPin, to, toPin);
+    Part& p = P(w);
+    const int ax = p.x[0], ay = p.y[0], bx = p.x[1], by = p.y[1];
+    const int right = std::max({ax, body.right + ws.hScroll, rightOf}) + 15 + 15 * lane;
+    const int left = bx - 15 - 15 * lane;
+    const int side = under ? body.bottom + ws.vScroll + 40 + 15 * lane : body.top + ws.vScroll - 40 - 15 * lane;
+    const int xs[6] = {ax, right, right, left, left, bx};
+    const int ys[6] = {ay, ay, side, side, by, by};
+    for (int k = 0; k < 6; ++k) {
+      p.x[k] = xs[k];
+      p.y[k] = ys[k];
+    }
+    p.pointCount = 6;
+    PartClassOf(p.type).Layout(win, w);
+  }
   void TearDown() override {
     FreeAll();
     PartsTest::TearDown();
