@@ -158,6 +158,9 @@ uint32_t NoValueHash() {
 
 // Output check: new hashes of the output pins from the interior Output
 // parts; copy (when asked) the values. Returns true when anything changed.
+// Propagating a part without a value (its hashes cleared by a rebuild or
+// reset), any value is a change: the cleared hash would pass for that of
+// 0.0 and leave its readers without one.
 bool CheckOutputs(Part& p, bool copy) {
   bool changed = false;
   const int first = std::clamp(p.inputCount, 0, MAX_TERMINALS);
@@ -167,7 +170,8 @@ bool CheckOutputs(Part& p, bool copy) {
     if (j < 0 || j >= p.interiorCount) continue;
     Part& inner = p.interior[j];
     const double v = inner.term[0].value;
-    const uint32_t old = inner.hasValue ? p.term[pin].hash : NoValueHash();
+    const bool had = inner.hasValue && (p.hasValue || !copy);
+    const uint32_t old = had ? p.term[pin].hash : NoValueHash();
     const uint32_t now = ValueHash(v);
     inner.hasValue = IsArray(v) ? 1 : (v != NOVALUE ? 1 : 0);
     p.term[pin].hash = now;

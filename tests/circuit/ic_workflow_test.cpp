@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "circuit/circuit_commands.h"
 #include "circuit/folders.h"
 #include "circuit/integrated_circuit.h"
 #include "circuit/pins.h"
@@ -18,6 +19,7 @@
 #include "core/connectivity.h"
 #include "core/run_control.h"
 #include "core/workspace_commands.h"
+#include "core/workspace_describe.h"
 #include "core/workspace_draw.h"
 #include "core/workspace_window.h"
 #include "toolkit/dlg_test.h"
@@ -101,9 +103,87 @@ class IcWorkflow : public vxtest::AppWindowTest {
     return v;
   }
 
+  // The first input and the output pin of a part.
+  void Pins(int part, int* in, int* out) {
+    *in = *out = -1;
+    for (int t = 0; t < cws->parts[part].terminalCount; ++t) {
+      if (cws->parts[part].term[t].isOutput) *out = t;
+      else if (*in < 0) *in = t;
+    }
+  }
+
   WINDOW cur = NULL_WIN;
   Workspace* cws = nullptr;
 };
+
+// A Digital Meter on an Integrated Circuit's output reads the value the
+// output holds as soon as the circuit is opened, merged or rebuilt, never
+// "not in use", also when that value is 0 (a Constant of 0 inside).
+TEST_F(IcWorkflow, AMeterOnAnOutputReadsItAfterOpenMergeAndRebuild) {
+  Use(win);
+  const int source = PlaceByTool(kConstant, PNT{150, 100});
+  cws->parts[source].setting = 0.0;
+  const int out = PlaceByTool(kIcOutput, PNT{150, 350});
+  int unused = -1, sourceOut = -1;
+  Pins(source, &unused, &sourceOut);
+  ASSERT_GE(sourceOut, 0);
+  DrawWire(Centre(source, sourceOut), Centre(out, 0));
+  SaveAs(FolderPath(FOLDER_CIRCUITS) / "zero.cct");
+
+  auto expectReading = [&](const char* when) {
+    SCOPED_TRACE(when);
+    const int m = FirstOfType(kDigitalMeter);
+    const int i = FirstOfType(INTEGCKT_TYPE);
+    ASSERT_GE(m, 0);
+    ASSERT_GE(i, 0);
+    ASSERT_TRUE(cws->parts[i].hasValue);
+    EXPECT_TRUE(cws->parts[m].term[0].driven);
+    EXPECT_TRUE(cws->parts[m].hasValue);
+    EXPECT_EQ(cws->parts[m].term[0].value, 0.0);
+    EXPECT_EQ(cws->parts[i].term[0].value, 0.0);
+    char line[600] = "";
+    ASSERT_TRUE(BuildPartDescription(cur, PNT{}, m, line, sizeof line));
+    EXPECT_EQ(std::string(line).find("not in use"), std::string::npos) << line;
+  };
+  // The meter before or after the circuit in the parts' order; opened into
+  // the empty window or into a new one.
+  for (bool meterFirst : {false, true}) {
+    SCOPED_TRACE(meterFirst ? "meter first" : "meter last");
+    const WINDOW outer = NewWindowAfter(kNewCommand);
+    ASSERT_NE(outer, NULL_WIN);
+    Use(outer);
+    const int first = meterFirst ? PlaceByTool(kDigitalMeter, PNT{200, 500}) : -1;
+    xvt_test_script_dialog(IC_DIALOG_RESOURCE, XvtDlgScript().Press(1));
+    DoCommand(cur, static_cast<int>(PartClassOf(INTEGCKT_TYPE).button), 0);
+    const int ic = Drop(PNT{200, 300});
+    ASSERT_EQ(cws->parts[ic].type, INTEGCKT_TYPE);
+    const int meter = meterFirst ? first : PlaceByTool(kDigitalMeter, PNT{200, 500});
+    DrawWire(Centre(ic, 0), Centre(meter, 0));
+    const std::string name = meterFirst ? "meter first.cct" : "meter last.cct";
+    const fs::path outerFile = FolderPath(FOLDER_CIRCUITS) / name;
+    SaveAs(outerFile);
+    // Opened into the window, now empty.
+    Use(outer);
+    for (int k = cws->partCount - 1; k >= 0; --k) cws->parts[k].selected = 1;
+    DeleteSelectedParts(cur);
+    ASSERT_EQ(cws->partCount, 0);
+    xvt_test_push_file_answer(FL_OK, outerFile.string());
+    xvt_test_send_command(cur, kOpenCommand);
+    expectReading("opened into the empty window");
+    // Opened into a new window.
+    xvt_test_push_file_answer(FL_OK, outerFile.string());
+    const WINDOW opened = NewWindowAfter(kOpenCommand);
+    ASSERT_NE(opened, NULL_WIN);
+    Use(opened);
+    expectReading("opened into a new window");
+    RebuildCircuit(cur);
+    expectReading("rebuilt");
+    MergeCircuitFile(cur, name.c_str());
+    EndBuildAnimation(cur);
+    DoCommand(cur, CMD_STOP, 0);
+    expectReading("merged");
+  }
+}
 
 TEST_F(IcWorkflow, SavedAdderWithPinsAddsAsAnIntegratedCircuit) {
   Use(win);
