@@ -1,7 +1,10 @@
 // Writing and reading a circuit of 10,000 parts (gates with three terminals
 // and wires with two points), through both readers. Target: under 200 ms
-// each.
+// each. And the refusal of inner circuits that fan out (two of the next per
+// file, 41 files; eight per file, six deep): within a few seconds and a few
+// hundred MB, with what the load read as counters.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -12,6 +15,7 @@
 #include "circuit/circuit_reader.h"
 #include "circuit/circuit_records.h"
 #include "circuit/circuit_writer.h"
+#include "circuit/folders.h"
 #include "core/part.h"
 #include "core/parts_array.h"
 #include "core/workspace.h"
@@ -112,5 +116,66 @@ BENCHMARK(BM_ReadCircuitTables)->Unit(benchmark::kMillisecond);
 
 void BM_ReadCircuitElements(benchmark::State& state) { ReadBack(state, 0); }
 BENCHMARK(BM_ReadCircuitElements)->Unit(benchmark::kMillisecond);
+
+// Files of `fan` inner circuits of the next, `depth` deep, the last of
+// gates, in the Circuits folder of a scratch start-up folder.
+std::string WriteFanOut(int fan, int depth) {
+  char folder[] = "/tmp/vorlanix-fanout-bench-XXXXXX";
+  if (!mkdtemp(folder) || chdir(folder) != 0 || !InitDirectories()) return "";
+  const int gate = PartTypeFromSymbol("ANDGATE");
+  const int ic = PartTypeFromSymbol("INTEGCKT");
+  for (int level = depth; level >= 0; --level) {
+    Workspace ws{};
+    ws.openWorkspaceOption = 1;
+    ws.twoDViewCoordinates = 1;
+    int cap = 0;
+    SetPartsCapacity(&ws.parts, &cap, fan);
+    ws.capacity = cap;
+    for (int k = 0; k < fan; ++k) {
+      InitPart(ws.parts, k);
+      Part& p = ws.parts[k];
+      p.type = level == depth ? gate : ic;
+      p.pointCount = 1;
+      p.x[0] = p.y[0] = 10 * k;
+      if (level < depth) std::snprintf(p.name, sizeof p.name, "f%d.cct", level + 1);
+    }
+    ws.partCount = fan;
+    char name[32];
+    std::snprintf(name, sizeof name, "f%d.cct", level);
+    const bool written = WriteCircuitFile((FolderPath(FOLDER_CIRCUITS) / name).c_str(), &ws);
+    SetPartsCapacity(&ws.parts, &cap, 0);
+    if (!written) return "";
+  }
+  return "f0.cct";
+}
+
+void BM_RefuseFanOut(benchmark::State& state) {
+  xvt_test_start();
+  const std::string top = WriteFanOut(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  if (top.empty()) {
+    state.SkipWithError("no scratch folder");
+    return;
+  }
+  for (auto _ : state) {
+    Workspace ws{};
+    Part* parts = nullptr;
+    int32_t count = 0;
+    int32_t capacity = 0;
+    if (OpenCircuitFile(top.c_str(), &parts, &count, &capacity, &ws, 1, 1, nullptr, 1, 0) ||
+        LastCircuitLoadResult() != LOAD_REFUSED)
+      state.SkipWithError("the load was not refused");
+    int cap = capacity;
+    SetPartsCapacity(&parts, &cap, 0);
+    xvt_test_clear_messages();
+  }
+  const CircuitLoadStats read = LastCircuitLoadStats();
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["inner_circuits"] = static_cast<double>(read.innerCircuits);
+  state.counters["inner_bytes"] = static_cast<double>(read.innerBytes);
+  state.counters["inner_parts"] = static_cast<double>(read.innerParts);
+  state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+BENCHMARK(BM_RefuseFanOut)->Args({2, 40})->Args({8, 6})->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
