@@ -1,5 +1,7 @@
 #include "support/small_dialogs.h"
 
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +13,7 @@
 #include "support/core_hooks.h"
 #include "support/dialog_common.h"
 #include "support/file_lines.h"
+#include "support/numeric_helpers.h"
 #include "support/safe_save.h"
 #include "support/settings.h"
 
@@ -250,7 +253,13 @@ bool EnterIntDialog(const char* title, const char* label, int* v) {
   ValueEntryInfo info{title, label, {}, 31};
   std::snprintf(info.text, sizeof info.text, "%d", *v);
   if (!RunValueEntry(&info)) return false;
-  *v = std::atoi(info.text);
+  // Text that is not a whole number is refused, never read as 0.
+  double d = 0.0;
+  if (!TextIsFiniteNumber(info.text, &d) || d != std::trunc(d) || d < INT32_MIN || d > INT32_MAX) {
+    xvt_dm_post_error("\"%s\" is not a whole number.", info.text);
+    return false;
+  }
+  *v = static_cast<int>(d);
   return true;
 }
 

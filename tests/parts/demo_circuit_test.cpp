@@ -62,13 +62,14 @@ class DemoCircuit : public vxtest::PartsTest {
     ws.twoDViewCoordinates = 1;
     // The loop runs left to right with the wire back to the cosine under
     // it, and every wire goes around the parts it does not end on.
-    const int start = ConstantAt(1.0, 60, 60, "Start ");
-    const int minus = ConstantAt(-1.0, 200, 380, "Minus one ");
-    const int cosine = Place(INTEGRATOR_TYPE, 200, 100);
-    const int negate = Place(MULTIPLIER_TYPE, 350, 200);
-    const int sine = Place(INTEGRATOR_TYPE, 480, 200);
-    const int chart = Place(STRIPCHART_TYPE, 650, 160, 2);
-    const int meter = Place(READOUT_TYPE, 650, 340);
+    // It fits the first window, 764 pixels wide.
+    const int start = ConstantAt(1.0, 45, 60, "Start ");
+    const int minus = ConstantAt(-1.0, 170, 380, "Minus one ");
+    const int cosine = Place(INTEGRATOR_TYPE, 170, 100);
+    const int negate = Place(MULTIPLIER_TYPE, 290, 200);
+    const int sine = Place(INTEGRATOR_TYPE, 395, 200);
+    const int chart = Place(STRIPCHART_TYPE, 555, 160, 2);
+    const int meter = Place(READOUT_TYPE, 555, 340);
     ASSERT_GE(chart, 0);
     ASSERT_GE(meter, 0);
     Part& c = P(chart);
@@ -77,12 +78,12 @@ class DemoCircuit : public vxtest::PartsTest {
     PartClassOf(STRIPCHART_TYPE).Layout(win, chart);
 
     const PNT cos = Pin(cosine, 4), sin = Pin(sine, 4), v1 = Pin(chart, 0);
-    const int cosLane = cos.h + 25, sinLane = sin.h + 15;
+    const int cosLane = cos.h + 20, sinLane = sin.h + 10;
     Wire(start, 0, cosine, 2);  // cosine starts at 1
     // cosine' = -sin t
-    Via(Wire(sine, 4, cosine, 0), {{sinLane, sin.v}, {sinLane, 300}, {140, 300}, {140, Pin(cosine, 0).v}});
+    Via(Wire(sine, 4, cosine, 0), {{sinLane, sin.v}, {sinLane, 300}, {110, 300}, {110, Pin(cosine, 0).v}});
     Via(Wire(cosine, 4, negate, 0), {{cosLane, cos.v}, {cosLane, Pin(negate, 0).v}});  // sine' = -cosine
-    Via(Wire(minus, 0, negate, 1), {{cosLane + 30, Pin(minus, 0).v}, {cosLane + 30, Pin(negate, 1).v}});
+    Via(Wire(minus, 0, negate, 1), {{cosLane + 15, Pin(minus, 0).v}, {cosLane + 15, Pin(negate, 1).v}});
     Wire(negate, 2, sine, 0);
     Via(Wire(cosine, 4, chart, 0), {{cosLane, cos.v}, {cosLane, 40}, {v1.h - 15, 40}, {v1.h - 15, v1.v}});
     Via(Wire(sine, 4, chart, 1), {{sinLane, sin.v}, {sinLane, Pin(chart, 1).v}});
