@@ -1,14 +1,22 @@
 // The folders that array files live in, and the rule that turns a name from
-// circuit data into a path inside one of them. The folder functions stand in
-// for the folder set of the circuit-files subsystem: until it provides them
-// they answer the current folder.
+// circuit data into a path inside one of them. Until the folder set of the
+// circuit-files subsystem is set up they answer the current folder.
 #pragma once
 
 #include <filesystem>
 #include <string>
 
-// Array text files (.arr) and table files.
-inline std::filesystem::path ArrayFuncgenFolder() { return std::filesystem::path("."); }
+#include "support/core_hooks.h"
+
+// Array text files (.arr) and table files: the Funcgen folder of the folder
+// set once it is in force, whatever folder is current.
+inline std::filesystem::path ArrayFuncgenFolder() {
+  char folder[4096];
+  const CoreHooks& hooks = CoreHooksGet();
+  if (hooks.folderPath && hooks.folderPath("Funcgen", folder, sizeof folder) && folder[0])
+    return std::filesystem::path(folder);
+  return std::filesystem::path(".");
+}
 // Delimited text, raw array files, file CRC and file information.
 inline std::filesystem::path ArrayStartupFolder() { return std::filesystem::path("."); }
 

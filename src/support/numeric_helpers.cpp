@@ -68,6 +68,16 @@ bool TextToDoubleChecked(const char* s, double* out, const char** end) {
   return true;
 }
 
+bool TextIsFiniteNumber(const char* s, double* out) {
+  double v = 0.0;
+  const char* end = nullptr;
+  if (!TextToDoubleChecked(s, &v, &end) || !std::isfinite(v)) return false;
+  while (std::isspace(static_cast<unsigned char>(*end))) ++end;
+  if (*end != '\0') return false;
+  if (out) *out = v;
+  return true;
+}
+
 double TextToDouble(const char* s) {
   double v = 0.0;
   return TextToDoubleChecked(s, &v) ? v : 0.0;

@@ -40,6 +40,9 @@ int TextToInt(const char* s);
 double TextToDouble(const char* s);
 // Like atof but tells whether a number was found and where it ended.
 bool TextToDoubleChecked(const char* s, double* out, const char** end = nullptr);
+// True when the whole text (blanks around it allowed) is one finite number:
+// what an entry field may take where "abc" must not silently become 0.
+bool TextIsFiniteNumber(const char* s, double* out);
 // printf "%.<precision>g" in the C locale; returns the length written.
 int FormatDoubleG(double v, int precision, char* buf, int size);
 

@@ -3,6 +3,7 @@
 // the last redraw around the page centre. Printing runs on the GUI thread,
 // so the parts are read where they are changed.
 #include <cstdio>
+#include <string>
 
 #include "circuit/folders.h"
 #include "core/print_workspace.h"
@@ -111,5 +112,12 @@ bool Print2DView(WINDOW win) {
   xvt_vobj_destroy(p);
   xvt_print_close();
   SaveRecord();
-  return true;
+  // The printer is a PDF file: say where it went, or that it could not be written.
+  std::string output;
+  if (xvt_print_last_output(&output)) {
+    xvt_dm_post_note("The view was printed to the file \"%s\".", output.c_str());
+    return true;
+  }
+  xvt_dm_post_error("The view could not be printed: the file \"%s\" cannot be written.", output.c_str());
+  return false;
 }

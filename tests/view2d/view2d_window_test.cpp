@@ -2,6 +2,9 @@
 // golden pictures, the settings commands and dialogs, scrolling.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 #include "view2d_fixture.h"
 
 namespace {
@@ -69,11 +72,18 @@ TEST(View2DWindow, NumberDialogClampsAndCancelOpensNothing) {
     bool ok;
     int opened;  // -1: none
   };
-  const Case cases[] = {{"3", true, 3}, {"15", true, 14}, {"100", true, 14}, {"-4", true, 0}, {"2", false, -1}};
+  // Text that is not a whole number opens nothing and says so.
+  const Case cases[] = {{"3", true, 3},     {"15", true, 14},    {"100", true, 14},
+                        {"-4", true, 0},    {"2", false, -1},    {"abc", true, -1},
+                        {"", true, -1},     {"2.5", true, -1},   {"4x", true, -1}};
   for (const Case& c : cases) {
     ViewDesk d;
+    xvt_test_clear_messages();
     xvt_test_script_dialog(7654, XvtDlgScript().Text(33, c.typed).Press(c.ok ? 30 : 31));
     Open2DViewNumbered(d.win(), nullptr);
+    const bool refused = c.ok && c.opened < 0;
+    EXPECT_EQ(xvt_test_last_message(XVT_MSG_ERROR), refused ? "\"" + std::string(c.typed) + "\" is not a whole number." : "")
+        << c.typed;
     int open = -1, count = 0;
     for (int n = 0; n < MAX_2D_VIEWS; ++n)
       if (d.ws.views2d[n]) {
@@ -83,6 +93,28 @@ TEST(View2DWindow, NumberDialogClampsAndCancelOpensNothing) {
     EXPECT_EQ(open, c.opened) << c.typed;
     EXPECT_LE(count, 1);
   }
+}
+
+// File > Print... says which PDF it wrote, or why it could not.
+TEST(View2DWindow, PrintSaysWhereThePictureWentOrThatItFailed) {
+  ViewDesk d;
+  const WINDOW view = d.Open(1);
+  const std::filesystem::path pdf = d.folder.path() / "view.pdf";
+  xvt_test_set_print_output(pdf.string());
+  xvt_test_clear_messages();
+  EXPECT_TRUE(Print2DView(view));
+  EXPECT_EQ(xvt_test_last_message(XVT_MSG_NOTE), "The view was printed to the file \"" + pdf.string() + "\".");
+  EXPECT_TRUE(std::filesystem::exists(pdf));
+  // Under a plain file no folder can be made.
+  d.folder.WriteFile("plain", "x");
+  const std::filesystem::path bad = d.folder.path() / "plain" / "view.pdf";
+  xvt_test_set_print_output(bad.string());
+  xvt_test_clear_messages();
+  EXPECT_FALSE(Print2DView(view));
+  EXPECT_EQ(xvt_test_last_message(XVT_MSG_NOTE), "");
+  EXPECT_EQ(xvt_test_last_message(XVT_MSG_ERROR),
+            "The view could not be printed: the file \"" + bad.string() + "\" cannot be written.");
+  xvt_test_set_print_output("");
 }
 
 TEST(View2DWindow, OpeningAnOpenNumberRaisesItAndKeepsItsSettings) {

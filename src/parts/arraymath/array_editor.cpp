@@ -146,9 +146,18 @@ struct EditorDialog {
   char name[PART_TEXT_SIZE];
   int result;
   bool filling;
+  bool rangeOk;  // the range text is a number above 0
 };
 
-void ReadRange(WINDOW dlg, EditorDialog& r) { r.R = FieldNumber(dlg, kRange); }
+// A range that is not a number above 0 is never taken: OK stays disabled.
+void ReadRange(WINDOW dlg, EditorDialog& r) {
+  char text[64];
+  DialogGetText(dlg, kRange, text, sizeof text);
+  double v = 0.0;
+  r.rangeOk = TextIsFiniteNumber(text, &v) && v > 0.0;
+  if (r.rangeOk) r.R = v;
+  DialogSetEnabled(dlg, kOk, r.rangeOk);
+}
 
 }  // namespace
 
@@ -410,13 +419,17 @@ int32_t ArrayEditorDialogHandler(WINDOW dlg, EVENT* ev) {
     for (int k = 0; k < kMaxParams; ++k) display::MakeSwatch(dlg, kFirstSwatch + k, &r->colors[k]);
     DialogSetText(dlg, kName, r->name);
     DialogSelectField(dlg, kRange);
+    ReadRange(dlg, *r);
     r->filling = false;
   } else if (ev->type == E_CHAR && ev->v.chr.ch == K_ENTER) {
     ReadRange(dlg, *r);
-    if (r->R > 0.0) end = kOk;
+    if (r->rangeOk) end = kOk;
   } else if (ev->type == E_CONTROL && !r->filling) {
     switch (ev->v.ctl.id) {
-      case kOk: case kCancel: case kDelete: end = ev->v.ctl.id; break;
+      case kOk:
+        if (r->rangeOk) end = kOk;
+        break;
+      case kCancel: case kDelete: end = ev->v.ctl.id; break;
       case kRange: ReadRange(dlg, *r); break;
       case kWidth: r->W = ReadSizeCombo(xvt_win_get_ctl(dlg, kWidth)); break;
       case kHeight: r->H = ReadSizeCombo(xvt_win_get_ctl(dlg, kHeight)); break;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "parts/logic/part_common.h"
 #include "support/array_label_edit.h"
 #include "support/dialog_common.h"
+#include "support/numeric_helpers.h"
 #include "toolkit/xvt_res.h"
 
 XVT_RES_WINDOW(4948, "Array Table", Text(4, "Name:"), Edit(5).W(220), Button(6, "Edit Labels...").SameRow(),
@@ -167,7 +169,13 @@ int32_t EditorHandler(WINDOW win, EVENT* ev) {
           xvt_dm_post_error("File name - too long.");
           break;
         }
-        ArrayTableParseText(values, *b);
+        // A cell that is not a number keeps the window open: it would be
+        // saved as a number the user never typed.
+        const std::string note = ArrayTableParseText(values, *b);
+        if (!note.empty()) {
+          xvt_dm_post_error("%s", note.c_str());
+          break;
+        }
         b->result = 1;
         xvt_vobj_destroy(win);
       } else if (id == 2) {
@@ -219,22 +227,31 @@ void FormatTableDouble(char* out, int size, double v) { PartFormat(out, size, "%
 void FormatTableSingle(char* out, int size, double v) { PartFormat(out, size, "%g", v); }
 void FormatTableLong(char* out, int size, int32_t v) { PartFormat(out, size, "%ld", static_cast<long>(v)); }
 
-double ParseTableDouble(const char* line, int* position) {
+double ParseTableDouble(const char* line, int* position, bool* bad) {
   const int start = *position;
   int k = start;
   while (line[k] && !IsSeparator(line[k])) ++k;
   const std::string cell(line + start, line + k);
   *position = line[k] ? k + 1 : k;
-  return cell.empty() ? NOVALUE : std::strtod(cell.c_str(), nullptr);
+  if (cell.empty()) return NOVALUE;
+  double v = 0.0;
+  if (TextIsFiniteNumber(cell.c_str(), &v)) return v;
+  if (bad) *bad = true;
+  return NOVALUE;
 }
 
-int32_t ParseTableLong(const char* line, int* position) {
+int32_t ParseTableLong(const char* line, int* position, bool* bad) {
   const int start = *position;
   int k = start;
   while (line[k] && !IsSeparator(line[k])) ++k;
   const std::string cell(line + start, line + k);
   *position = line[k] ? k + 1 : k;
-  return cell.empty() ? kLong : static_cast<int32_t>(std::strtol(cell.c_str(), nullptr, 10));
+  if (cell.empty()) return kLong;
+  double v = 0.0;
+  if (TextIsFiniteNumber(cell.c_str(), &v) && v == std::trunc(v) && v >= INT32_MIN && v <= INT32_MAX)
+    return static_cast<int32_t>(v);
+  if (bad) *bad = true;
+  return kLong;
 }
 
 std::string ParseTableText(const char* line, int* position, int width) {
@@ -270,8 +287,9 @@ void ArrayTableFillIndex(TXEDIT index) {
   xvt_tx_set_text(index, text.c_str());
 }
 
-void ArrayTableParseLines(const std::string& text, ArrayTableBuffer& b) {
+std::string ArrayTableParseLines(const std::string& text, ArrayTableBuffer& b) {
   const int columns = b.dimensions == 2 ? TABLE_COLUMNS : b.parameters;
+  std::string note;
   int row = 0;
   size_t at = 0;
   for (int line = 0; line < TABLE_POINTS && at <= text.size() && row < TABLE_POINTS; ++line) {
@@ -283,10 +301,19 @@ void ArrayTableParseLines(const std::string& text, ArrayTableBuffer& b) {
     int pos = 0;
     for (int k = 0; k < columns; ++k) {
       const char c = b.dimensions == 2 ? b.codes[0] : b.codes[k];
-      if (IsDoubleCode(c)) b.doubles[k][row] = ParseTableDouble(s.c_str(), &pos);
+      const int start = pos;
+      bool bad = false;
+      if (IsDoubleCode(c)) b.doubles[k][row] = ParseTableDouble(s.c_str(), &pos, &bad);
       else if (IsTextCode(c))
         std::snprintf(b.texts[k][row], TABLE_TEXT, "%s", ParseTableText(s.c_str(), &pos, TextWidth(c)).c_str());
-      else b.longs[k][row] = ParseTableLong(s.c_str(), &pos);
+      else b.longs[k][row] = ParseTableLong(s.c_str(), &pos, &bad);
+      if (bad && note.empty()) {
+        std::string cell = s.substr(static_cast<size_t>(start), static_cast<size_t>(pos - start));
+        if (!cell.empty() && IsSeparator(cell.back())) cell.pop_back();
+        if (cell.size() > 40) cell = cell.substr(0, 40) + "...";
+        note = "Line " + std::to_string(line + 1) + ", column " + std::to_string(k + 1) + ": \"" + cell + "\" is not " +
+               (IsDoubleCode(c) ? "a number." : "a whole number.");
+      }
     }
     ++row;
   }
@@ -297,9 +324,12 @@ void ArrayTableParseLines(const std::string& text, ArrayTableBuffer& b) {
       for (int r = 0; r < row; ++r)
         if (!CellEmpty(b, k, r)) b.columns = k + 1;
   }
+  return note;
 }
 
-void ArrayTableParseText(TXEDIT values, ArrayTableBuffer& b) { ArrayTableParseLines(xvt_tx_get_text(values), b); }
+std::string ArrayTableParseText(TXEDIT values, ArrayTableBuffer& b) {
+  return ArrayTableParseLines(xvt_tx_get_text(values), b);
+}
 
 bool EditArrayTable(char* name, int size, short load) {
   auto b = std::make_unique<ArrayTableBuffer>();

@@ -64,8 +64,10 @@ bool EditArrayTable(char* name, int size, short load);
 void FormatTableDouble(char* out, int size, double v);
 void FormatTableSingle(char* out, int size, double v);
 void FormatTableLong(char* out, int size, int32_t v);
-double ParseTableDouble(const char* line, int* position);
-int32_t ParseTableLong(const char* line, int* position);
+// A cell that is not a finite number (or, for the whole-number types, not a
+// whole number of 32 bits) sets *bad and reads as empty.
+double ParseTableDouble(const char* line, int* position, bool* bad = nullptr);
+int32_t ParseTableLong(const char* line, int* position, bool* bad = nullptr);
 std::string ParseTableText(const char* line, int* position, int width);
 
 // The table editor's buffer, one per opening: cells of the double, whole
@@ -86,10 +88,12 @@ struct ArrayTableBuffer {
 };
 void ArrayTableFillText(TXEDIT values, const ArrayTableBuffer& b);
 void ArrayTableFillIndex(TXEDIT index);
-void ArrayTableParseText(TXEDIT values, ArrayTableBuffer& b);
+// The value text read into the buffer; the note on the first cell that is
+// not a number of its column's type ("" when every cell reads).
+std::string ArrayTableParseText(TXEDIT values, ArrayTableBuffer& b);
 // The value text as the editor shows it (1000 lines), and its reading.
 std::string ArrayTableText(const ArrayTableBuffer& b);
-void ArrayTableParseLines(const std::string& text, ArrayTableBuffer& b);
+std::string ArrayTableParseLines(const std::string& text, ArrayTableBuffer& b);
 
 // Array Data Gather and Array Data Store.
 int ArrayDataGatherCreateNamed(WINDOW win, const char* labels, short place, const char* types, int modes);

@@ -249,16 +249,26 @@ TEST(ArrayEditor, DialogKeepsValuesWhenOnlyThePointCountChanges) {
   EXPECT_EQ(d[e].choice2, 2);
 }
 
-TEST(ArrayEditor, EnterNeedsAPositiveRange) {
+// A range that is not a number above 0 is taken neither by Enter nor by OK
+// (which is disabled): the part and the default for new editors keep theirs.
+TEST(ArrayEditor, RangeMustBeANumberAboveZero) {
   MathDesk d;
   const int e = d.Place(ARRAYEDITOR_TYPE);
   d.Run(e);
-  // Enter with range 0 keeps the dialog open; Cancel ends it.
-  xvt_test_script_dialog(ARRAYEDITOR_DIALOG, XvtDlgScript().Text(21, "0").Key(K_ENTER).Press(11));
-  EXPECT_FALSE(ArrayEditorDialog(d.win(), e));
-  xvt_test_script_dialog(ARRAYEDITOR_DIALOG, XvtDlgScript().Text(21, "2.5").Key(K_ENTER));
+  const double before = d[e].setting;
+  for (const char* bad : {"0", "-3", "abc", "2x", "1e400", ""}) {
+    xvt_test_script_dialog(ARRAYEDITOR_DIALOG, XvtDlgScript().Text(21, bad).Key(K_ENTER).Press(10).Press(11));
+    EXPECT_FALSE(ArrayEditorDialog(d.win(), e)) << bad;
+    EXPECT_FALSE(xvt_test_dialogs().back().Find(10)->enabled) << bad;
+    EXPECT_EQ(d[e].setting, before) << bad;
+  }
+  EXPECT_EQ(SettingsGetFloat("ARRAYEDITOR_SCALE", -1.0), -1.0);
+  xvt_test_script_dialog(ARRAYEDITOR_DIALOG, XvtDlgScript().Text(21, " 2.5 ").Key(K_ENTER));
   EXPECT_TRUE(ArrayEditorDialog(d.win(), e));
   EXPECT_EQ(d[e].setting, 2.5);
+  xvt_test_script_dialog(ARRAYEDITOR_DIALOG, XvtDlgScript().Text(21, "abc").Text(21, "4").Press(10));
+  EXPECT_TRUE(ArrayEditorDialog(d.win(), e));
+  EXPECT_EQ(d[e].setting, 4.0);
 }
 
 TEST(ArrayEditor, DialogColorsBecomeTheDefaultsOfNewEditors) {

@@ -2,15 +2,18 @@
 // the settings dialog) and the table editor (typing, shapes, saving).
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 
 #include "arrays/array_file.h"
 #include "arrays/array_shape.h"
 #include "arrays/arraylist.h"
+#include "circuit/folders.h"
 #include "core/dispatch.h"
 #include "parts/arraymath/array_table_parts.h"
 #include "parts/arraymath/arraymath_fixture.h"
+#include "support/core_hooks.h"
 #include "toolkit/dlg_test.h"
 #include "toolkit/xvt_test.h"
 
@@ -129,6 +132,77 @@ TEST(ArrayTable, DialogListsFilesWithTheirShapes) {
   EXPECT_TRUE(snap.Find(50)->enabled);
   EXPECT_FALSE(snap.Find(12)->visible);
   EXPECT_EQ(ArrayTableName(), "b.arr");
+}
+
+// With the folder set in force the list, New..., Refresh and the part all
+// use the Funcgen folder, never the start-up folder.
+TEST(ArrayTable, TablesLiveInTheFuncgenFolder) {
+  TableDesk d;
+  struct FolderSet {
+    FolderSet() { ResetFoldersForTests(); }
+    ~FolderSet() {
+      ResetFoldersForTests();
+      CoreHooksGet().folderPath = nullptr;
+    }
+  } folders;
+  ASSERT_TRUE(InitDirectories());
+  const std::string saver = "1\tparameters\nD\tvalue\n1\tdimensions\n3\tindex\n1\t2\t3\t\n";
+  d.folder.WriteFile("Funcgen/Saver.arr", saver);
+  d.folder.WriteFile("stray.arr", saver);  // a start-up folder file is no table
+  LoadArrayFileList(1);
+  std::string name;
+  ASSERT_EQ(ArrayFileListCount(), 1);
+  ASSERT_TRUE(GetArrayFileListEntry(0, &name));
+  EXPECT_EQ(name, "Saver");
+  // New... writes into Funcgen; the list and a Refresh show it.
+  xvt_test_script_dialog(4948, XvtDlgScript().Text(7, "4\n5\n").Text(5, "mine").Press(1));
+  xvt_test_script_dialog(3381, XvtDlgScript().Press(51).Press(53).Choose(21, 0).Press(10));
+  ASSERT_NE(ArrayTableDialog(d.win(), -1), 0);
+  EXPECT_TRUE(std::filesystem::exists(d.folder.path() / "Funcgen" / "mine.arr"));
+  EXPECT_FALSE(std::filesystem::exists(d.folder.path() / "mine.arr"));
+  const XvtDlgSnapshot& snap = xvt_test_dialogs().back();
+  EXPECT_EQ(snap.Find(21)->items, (std::vector<std::string>{"Saver", "mine"}));
+  EXPECT_TRUE(snap.Find(50)->enabled);
+  ASSERT_EQ(d.ws.partCount, 1);
+  EXPECT_STREQ(d[0].name, "Saver.arr");
+  d.Drop(0, 300, 250);
+  d.Run(0);
+  EXPECT_EQ(MathDesk::Cells(d[0].term[0].value), (std::vector<double>{1, 2, 3}));
+}
+
+// A cell that is not a number of its column's type keeps the editor open
+// with a note naming it; nothing is written until it is mended.
+TEST(ArrayTableEditor, CellsThatAreNotNumbersAreRefused) {
+  TableDesk d;
+  struct {
+    const char* codes;  // D, or L for whole numbers
+    const char* text;
+    const char* note;
+  } const cases[] = {
+      {"D", "1\nabc\n", "Line 2, column 1: \"abc\" is not a number."},
+      {"D", "1e400\n", "Line 1, column 1: \"1e400\" is not a number."},
+      {"DD", "1 2\n\n3 4x\n", "Line 3, column 2: \"4x\" is not a number."},
+      {"L", "7\n1.5\n", "Line 2, column 1: \"1.5\" is not a whole number."},
+      {"L", "3000000000\n", "Line 1, column 1: \"3000000000\" is not a whole number."},
+  };
+  for (const auto& c : cases) {
+    char name[256] = {};
+    XvtDlgScript script;
+    script.Choose(42, static_cast<int>(std::strlen(c.codes)) - 1);
+    for (size_t k = 0; k < std::strlen(c.codes); ++k) script.Choose(60 + static_cast<int>(k), c.codes[k] == 'L' ? 2 : 0);
+    script.Text(7, c.text).Text(5, "bad").Press(1).Press(2);
+    xvt_test_script_dialog(4948, script);
+    EXPECT_FALSE(EditArrayTable(name, sizeof name, 0)) << c.text;
+    EXPECT_EQ(xvt_test_last_message(XVT_MSG_ERROR), c.note) << c.text;
+    EXPECT_FALSE(std::filesystem::exists(d.folder.path() / "bad.arr")) << c.text;
+  }
+  // Mended, the same window saves.
+  char name[256] = {};
+  xvt_test_script_dialog(4948, XvtDlgScript().Text(7, "1\nabc\n").Text(5, "good").Press(1).Text(7, "1\n2\n").Press(1));
+  ASSERT_TRUE(EditArrayTable(name, sizeof name, 0));
+  ArrayFileHeader h{};
+  ASSERT_TRUE(ArrayFileReadHeader("good.arr", &h));
+  EXPECT_EQ(h.sizes[0], 2);
 }
 
 TEST(ArrayTable, DeleteAsksAndRemovesTheFile) {
