@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -261,6 +262,20 @@ bool DlgUserClick(WINDOW ctl) {
   return true;
 }
 
+bool DlgUserClickEntry(WINDOW ctl, int index) {
+  auto* l = As<QListWidget>(ctl);
+  if (!l || !Usable(ctl) || index < 0 || index >= l->count()) return false;
+  QListWidgetItem* item = l->item(index);
+  l->scrollToItem(item);
+  const QPointF at = l->visualItemRect(item).center();
+  const QPointF global = l->viewport()->mapToGlobal(at);
+  QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(l->viewport(), &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(l->viewport(), &release);
+  return true;
+}
+
 bool DlgUserChoose(WINDOW ctl, int index, bool dbl) {
   DlgControl* c = DlgCtl(ctl);
   if (!c || !Usable(ctl)) return false;
@@ -414,7 +429,9 @@ XvtWindow* DlgMakeControl(XvtWindow* w, XvtCtlKind kind, int32_t id, const char*
       if (!gDlgQuiet) DlgSendControl(cw);
     });
   } else if (auto* l = qobject_cast<QListWidget*>(widget)) {
-    QObject::connect(l, &QListWidget::currentRowChanged, l, [cw](int) {
+    // A click makes the row current before it selects it: the handler is
+    // told once the selection has followed, so it reads the new entry.
+    QObject::connect(l, &QListWidget::itemSelectionChanged, l, [cw]() {
       if (!gDlgQuiet) DlgSendControl(cw);
     });
     QObject::connect(l, &QListWidget::itemDoubleClicked, l, [cw](QListWidgetItem*) {

@@ -57,6 +57,9 @@ struct DlgQuietScope {
 // false when refused (control gone, disabled or hidden, no such entry).
 bool DlgUserClick(WINDOW ctl);
 bool DlgUserChoose(WINDOW ctl, int index, bool dbl);
+// A press and release of the left button on list entry index, delivered as
+// the pointer's events are, so the list's own mouse handling runs.
+bool DlgUserClickEntry(WINDOW ctl, int index);
 bool DlgUserSetText(WINDOW ctl, const std::string& text);
 bool DlgUserScroll(WINDOW ctl, SCROLL_CONTROL what, int32_t pos);
 void DlgSendControl(WINDOW ctl, SCROLL_CONTROL what = SC_NONE, int32_t pos = 0,

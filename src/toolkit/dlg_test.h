@@ -29,6 +29,7 @@ struct XvtDlgAction {
     CLOSE,         // the close box
     SCROLL,        // scroll-bar control: value = SCROLL_CONTROL, pos
     TYPED_KEY,     // a key (value: 9, 13, 27) typed into control id as a user does
+    CLICK_ENTRY,   // a mouse click on list box entry value, as the pointer gives it
   };
   Kind kind = PRESS;
   int32_t id = 0;
@@ -52,6 +53,11 @@ class XvtDlgScript {
   // Typed into the control as real input, through the key routing of the
   // window (focus moves, propagation to the dialog), not handed to it.
   XvtDlgScript& TypedKey(int32_t id, int32_t key) { return Add({XvtDlgAction::TYPED_KEY, id, key, 0, {}}); }
+  // A real mouse click on a list box entry: the list's own press handling
+  // (current row first, then the selection) runs before the handler hears.
+  XvtDlgScript& ClickEntry(int32_t id, int32_t index) {
+    return Add({XvtDlgAction::CLICK_ENTRY, id, index, 0, {}});
+  }
   XvtDlgScript& Close() { return Add({XvtDlgAction::CLOSE, 0, 0, 0, {}}); }
   XvtDlgScript& Scroll(int32_t id, SCROLL_CONTROL what, int32_t pos = 0) {
     return Add({XvtDlgAction::SCROLL, id, what, pos, {}});

@@ -243,6 +243,7 @@ bool xvt_test_dialog_step(WINDOW win, const XvtDlgAction& step) {
     case XvtDlgAction::PRESS: ok = DlgUserClick(ctl); break;
     case XvtDlgAction::CHOOSE: ok = DlgUserChoose(ctl, step.value, false); break;
     case XvtDlgAction::DOUBLE_CLICK: ok = DlgUserChoose(ctl, step.value, true); break;
+    case XvtDlgAction::CLICK_ENTRY: ok = DlgUserClickEntry(ctl, step.value); break;
     case XvtDlgAction::TEXT: ok = DlgUserSetText(ctl, step.text); break;
     case XvtDlgAction::KEY: {
       EVENT ev;

@@ -20,6 +20,7 @@ struct CtlEvent {
 struct Rec {
   std::vector<CtlEvent> events;
   std::vector<int32_t> chars;
+  std::vector<int> listSelections;  // what the list box reads when it reports
 };
 
 int32_t Handler(WINDOW win, EVENT* ev) {
@@ -28,6 +29,7 @@ int32_t Handler(WINDOW win, EVENT* ev) {
   if (ev->type == E_CONTROL) {
     r->events.push_back({ev->v.ctl.id, ev->v.ctl.ci.type, ev->v.ctl.ci.lbox.dbl_click,
                          ev->v.ctl.ci.sbar.what, ev->v.ctl.ci.sbar.pos});
+    if (ev->v.ctl.id == 15) r->listSelections.push_back(xvt_list_get_sel_index(xvt_win_get_ctl(win, 15)));
   } else if (ev->type == E_CHAR) {
     r->chars.push_back(ev->v.chr.ch);
   }
@@ -186,6 +188,19 @@ TEST_F(DlgControls, ListBoxEntriesAndSelection) {
   xvt_list_clear(l);
   EXPECT_EQ(xvt_list_count_all(l), 0);
   EXPECT_EQ(xvt_list_get_sel_index(l), -1);
+}
+
+// A click with the mouse reports the entry it selected, once, whichever
+// entry was selected before.
+TEST_F(DlgControls, ListBoxClickReportsTheClickedEntry) {
+  WINDOW l = C(15);
+  for (const char* s : {"Bell", "Click", "Gong"}) xvt_list_add(l, -1, s);
+  xvt_list_set_sel(l, 1, true);
+  EXPECT_TRUE(Step(XvtDlgAction::CLICK_ENTRY, 15, 2));
+  EXPECT_TRUE(Step(XvtDlgAction::CLICK_ENTRY, 15, 0));
+  EXPECT_EQ(rec.listSelections, (std::vector<int>{2, 0}));
+  EXPECT_EQ(xvt_list_get_sel_index(l), 0);
+  EXPECT_FALSE(Step(XvtDlgAction::CLICK_ENTRY, 15, 3));
 }
 
 TEST_F(DlgControls, ListButtonShowsTheChosenEntry) {

@@ -75,6 +75,7 @@ const ModuleRow kPlayRow{
     .fillPin = 0,
     .alwaysPlace = true,
     .drawExtra = DrawPlayName,
+    .nameLabel = false,  // the sound's name is drawn inside the body
     .corner = 10,
     .fillOf = CommStrobeLogicFill,
 };

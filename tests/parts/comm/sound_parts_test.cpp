@@ -314,9 +314,33 @@ TEST(PlaySound, DialogListsTheSoundsOrSaysThereAreNone) {
   xvt_test_script_dialog(9543, XvtDlgScript().Choose(5, 0).Press(1));
   EXPECT_TRUE(PartClassOf(PLAYSOUND_TYPE).Dialog(d.win(), i));
   EXPECT_STREQ(d[i].name, "Bell.chime.wav");
+  // Chosen with the mouse, as a user does.
+  xvt_test_script_dialog(9543, XvtDlgScript().ClickEntry(5, 1).Press(1));
+  EXPECT_TRUE(PartClassOf(PLAYSOUND_TYPE).Dialog(d.win(), i));
+  EXPECT_STREQ(d[i].name, "Click.wav");
   xvt_test_script_dialog(9543, XvtDlgScript().Press(3));
   EXPECT_TRUE(PartClassOf(PLAYSOUND_TYPE).Dialog(d.win(), i));
   EXPECT_EQ(d.ws.partCount, i);
+}
+
+// The sound's name is drawn inside the body; nothing is drawn under it.
+TEST(PlaySound, NameInsideTheBodyAndNoLabelUnderIt) {
+  MathDesk d;
+  const int i = PlaySoundCreateWith(d.win(), "Bell.chime.wav");
+  ASSERT_GE(i, 0);
+  d.Drop(i, 300, 250);
+  XVT_IMAGE img = d.Render(i);
+  const RCT body = d[i].bodyRect;
+  auto inked = [&](int top, int bottom) {
+    int n = 0;
+    for (int y = top; y < bottom; ++y)
+      for (int x = body.left - 20; x < body.right + 20; ++x)
+        if (vxtest::Rgb(xvt_image_get_pixel(img, x, y)) == 0) ++n;
+    return n;
+  };
+  EXPECT_GT(inked(body.top + 40, body.bottom - 2), 10);  // "Bell.chime" at +24
+  EXPECT_EQ(inked(body.bottom + 2, body.bottom + 24), 0);
+  xvt_image_destroy(img);
 }
 
 TEST(ArraySound, DialogAddsTheExtension) {
