@@ -74,11 +74,6 @@ bool SplitFields(const std::string& line, std::string* a, std::string* b) {
   return true;
 }
 
-void AppendShortest(std::string* out, double v) {
-  char buf[64];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v);
-  out->append(buf, r.ptr);
-}
 
 std::filesystem::path FuncgenFile(const char* name) { return FolderPath(FOLDER_FUNCGEN) / name; }
 
@@ -141,12 +136,18 @@ bool ParsePointTable(const std::string& text, PointTable* t, std::string* why) {
   return true;
 }
 
+std::string FormatPointValue(double v) {
+  char buf[64];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, r.ptr);
+}
+
 std::string FormatPointTable(const PointTable& t) {
   std::string out = std::to_string(t.count) + "\n";
   for (int k = 0; k < t.count && k < POINT_TABLE_MAX; ++k) {
-    AppendShortest(&out, t.input[k]);
+    out += FormatPointValue(t.input[k]);
     out += ' ';
-    AppendShortest(&out, t.output[k]);
+    out += FormatPointValue(t.output[k]);
     out += '\n';
   }
   std::string desc(t.description, strnlen(t.description, sizeof t.description));

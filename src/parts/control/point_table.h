@@ -34,6 +34,9 @@ bool ParsePointTable(const std::string& text, PointTable* t, std::string* why);
 // The file's text as the writer makes it: the count, one line per point in
 // the shortest form that reads back exactly, then the description.
 std::string FormatPointTable(const PointTable& t);
+// One point value as the file and the editor write it: the shortest text
+// that reads back as the same double.
+std::string FormatPointValue(double v);
 // Reads the file named by t->fileName from the Funcgen folder.
 bool ReadPointTable(PointTable* t, std::string* why = nullptr);
 // Writes t under its file name in the Funcgen folder through a temporary

@@ -67,12 +67,9 @@ std::string NameWithoutExtension(const char* name) {
 
 std::string LinesText(const PointTable& t) {
   std::string text;
-  char line[80];
+  // The file's own form: opening and closing the editor changes no value.
   for (int k = 0; k < POINT_TABLE_MAX; ++k) {
-    if (k < t.count) {
-      PartFormat(line, sizeof line, "%g\t%g", t.input[k], t.output[k]);
-      text += line;
-    }
+    if (k < t.count) text += FormatPointValue(t.input[k]) + '\t' + FormatPointValue(t.output[k]);
     if (k + 1 < POINT_TABLE_MAX) text += '\n';
   }
   return text;

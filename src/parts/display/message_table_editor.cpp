@@ -19,7 +19,6 @@ namespace {
 constexpr int kEditorRows = 49;  // the editor builds tables of at most 49 rows
 
 enum : int {
-  kEnterResult = 1,
   kEscapeResult = 2,
   kLowLabel = 4,
   kLow = 5,
@@ -126,8 +125,9 @@ int32_t EditorHandler(WINDOW dlg, EVENT* ev) {
       Refresh(dlg, *e);
       break;
     case E_CHAR:
-      if (ev->v.chr.ch == K_ENTER) End(dlg, *e, kEnterResult);
-      else if (ev->v.chr.ch == K_ESC) End(dlg, *e, kEscapeResult);
+      // Enter ends nothing: it would throw the edits away (in the text it
+      // is a new line, which the text edit keeps itself).
+      if (ev->v.chr.ch == K_ESC) End(dlg, *e, kEscapeResult);
       break;
     case E_CLOSE: End(dlg, *e, kEscapeResult); break;
     case E_CONTROL: {

@@ -306,7 +306,9 @@ void ScatterChartDraw(WINDOW win, int i, const RCT* clip) {
         const RCT dot{pts[k].v - 2, pts[k].h - 2, pts[k].v + 3, pts[k].h + 3};
         xvt_dwin_draw_oval(win, &dot);
       }
-    xvt_dwin_set_clip(win, clip);
+    // No clip is left behind: the parts drawn after this one, and the next
+    // redraw's clearing, cover the whole drawable.
+    xvt_dwin_set_clip(win, nullptr);
   }
   display::SetDefaultTools(win);
 }

@@ -313,6 +313,20 @@ TEST_F(FuncgenPartTest, EditorSavesChecksAndDeletes) {
   EXPECT_EQ(xvt_test_last_message(XVT_MSG_ERROR), "Error - file not deleted.");
 }
 
+// Opening a table and pressing OK writes the same bytes: the editor shows
+// each value in the form the file holds, with every digit.
+TEST_F(FuncgenPartTest, EditorRoundTripKeepsEveryDigit) {
+  const std::string text = "3\n0 3.14159265\n0.1 -2.718281828459045\n1e+21 6.02214076e+23\nfine\n";
+  WriteFile("pi.fun", text);
+  for (int pass = 0; pass < 2; ++pass) {
+    xvt_test_script_dialog(POINT_TABLE_EDITOR, XvtDlgScript().Press(1));
+    char name[256] = "pi.fun";
+    ASSERT_TRUE(EditPointTable(name, sizeof name, true));
+    EXPECT_EQ(ReadAll(FolderPath(FOLDER_FUNCGEN) / "pi.fun"), text) << pass;
+  }
+  EXPECT_EQ(xvt_test_dialogs().back().Find(7)->text.substr(0, 35), "0\t3.14159265\n0.1\t-2.718281828459045");
+}
+
 // The bar beside the lines moves the editor and then shows its first
 // visible line, which cannot pass the last page of the 100 lines.
 TEST_F(FuncgenPartTest, EditorScrollBarMovesTheLines) {

@@ -243,15 +243,24 @@ TEST(MessageTableEditor, NewTableSavedAndEditedInPlace) {
   EXPECT_EQ(snap.Find(16)->text, "2/2");
   EXPECT_TRUE(snap.Find(15)->enabled);
   EXPECT_FALSE(snap.Find(17)->enabled);
-  // Editing writes over the file without asking; Enter and Cancel write nothing.
+  // Editing writes over the file without asking; Cancel writes nothing.
   xvt_test_script_dialog(MESSAGE_TABLE_EDITOR_RESOURCE, XvtDlgScript().Text(9, "Freezing").Press(14).Press(21));
   ASSERT_TRUE(MessageTableEditor(name, sizeof name, true));
   EXPECT_EQ(ReadAll(Tables() / "heat.msg"), "1\n1 3 117440512 201326591 1\nWarm\n\n");
-  xvt_test_script_dialog(MESSAGE_TABLE_EDITOR_RESOURCE, XvtDlgScript().Text(9, "x").Key(K_ENTER));
-  EXPECT_FALSE(MessageTableEditor(name, sizeof name, true));
   xvt_test_script_dialog(MESSAGE_TABLE_EDITOR_RESOURCE, XvtDlgScript().Text(9, "x").Press(22));
   EXPECT_FALSE(MessageTableEditor(name, sizeof name, true));
   EXPECT_EQ(ReadAll(Tables() / "heat.msg"), "1\n1 3 117440512 201326591 1\nWarm\n\n");
+  // Enter, typed in a field or the text, closes nothing and loses no edit.
+  xvt_test_script_dialog(MESSAGE_TABLE_EDITOR_RESOURCE, XvtDlgScript()
+                                                            .Text(5, "2")
+                                                            .TypedKey(5, K_ENTER)
+                                                            .Key(K_ENTER)
+                                                            .TypedKey(9, K_ENTER)
+                                                            .Press(21));
+  ASSERT_TRUE(MessageTableEditor(name, sizeof name, true));
+  EXPECT_EQ(xvt_test_dialogs().back().refused_steps, 0);
+  EXPECT_NE(xvt_test_dialogs().back().Find(9)->text.find('\n'), std::string::npos);
+  EXPECT_EQ(ReadAll(Tables() / "heat.msg").substr(0, 26), "1\n2 3 117440512 201326591 ");
 }
 
 TEST(MessageTableEditor, AFailedSaveStaysOpen) {

@@ -137,6 +137,24 @@ TEST(ScatterChart, Pictures) {
   }
 }
 
+// Drawn for a redraw of its rectangle alone (its value changed), the chart
+// leaves no clip on the drawable: the workspace's next whole redraw clears
+// and paints all of it, not only that rectangle (parts elsewhere vanished).
+TEST(ScatterChart, LeavesNoClipBehind) {
+  Scatter s({{5, -8}, {-6, -2}});
+  ASSERT_TRUE(s.d[s.chart].hasValue);
+  s.d.Render(s.chart);  // lays the chart out where it is
+  const RCT bounds = s.d[s.chart].boundsRect;
+  ASSERT_GT(bounds.right, bounds.left);
+  PartClassOf(SCATTERCHART_TYPE).Draw(s.d.win(), s.chart, &bounds);
+  xvt_dwin_clear(s.d.win(), COLOR_RED);
+  XVT_IMAGE img = xvt_test_render_pixmap(s.d.win());
+  EXPECT_EQ(Rgb(xvt_image_get_pixel(img, 20, 20)), Rgb(COLOR_RED));
+  EXPECT_EQ(Rgb(xvt_image_get_pixel(img, (bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2)),
+            Rgb(COLOR_RED));
+  xvt_image_destroy(img);
+}
+
 TEST(ScatterChart, DialogOkCancelAndDelete) {
   Scatter s({{5, 5}, {1, 1}});
   DisplayDesk& d = s.d;
