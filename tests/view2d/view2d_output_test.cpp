@@ -74,9 +74,14 @@ TEST(Exporter, DialogKeepsOkOffForABadRegionAndRefusesEscapingNames) {
   EXPECT_EQ(d[e].choice, 100);
   std::snprintf(d[e].text2, sizeof d[e].text2, "%s", "../outside.jpg");
   d[src].term[0].value = 5.0;
+  xvt_test_clear_messages();
+  testing::internal::CaptureStderr();
   d.Propagate(e);
+  const std::string said = testing::internal::GetCapturedStderr();
   EXPECT_FALSE(std::filesystem::exists(d.folder.path().parent_path() / "outside.jpg"));
-  EXPECT_NE(xvt_test_last_message(XVT_MSG_ERROR).find("start-up folder"), std::string::npos);
+  // Said on the error stream: a box would hold the running circuit.
+  EXPECT_NE(said.find("start-up folder"), std::string::npos) << said;
+  EXPECT_TRUE(xvt_test_messages().empty());
   // A name longer than the dialog once held goes through OK whole.
   const std::string longName = std::string(300, 'x') + ".jpg";
   std::snprintf(d[e].text2, sizeof d[e].text2, "%s", longName.c_str());
