@@ -76,6 +76,9 @@ void ArrayPlotterPatches(PlotView& v) {
       if (py < -v.H || py > v.H) return;
       PlotLine(win, v.wx - v.W, v.wy + py, v.wx + v.W, v.wy + py);
       if (!v.p->direction || !major) return;
+      // A label names the parameter of a row: a major step below one (up to
+      // four parameters) would name the same row again at every fraction.
+      if (std::fabs(r - std::nearbyint(r)) >= step / 100) return;
       if (r > -step / 100 && r < step / 100) {
         if (!ArrayGetParameterLabel(v.value, 0, label, sizeof label) || !label[0]) PartFormat(label, sizeof label, "P:1");
       } else if (!ArrayGetParameterLabel(v.value, PlotTrunc(r), label, sizeof label) || !label[0]) {

@@ -4,9 +4,11 @@
 // dialog; the Array Lister's tables and dialog.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "arrays/array_shape.h"
 #include "parts/arraymath/array_plotter.h"
@@ -82,14 +84,17 @@ TEST(ArrayPlotterGolden, EveryDisplayModeMatchesItsPicture) {
   const double cube = MathDesk::Make({3, 3, 3}, {Ramp(27, [](int k) { return static_cast<double>(k % 5); })});
   const double vectors = MathDesk::Make({3, 3, 2}, {Ramp(18, [](int k) { return std::sin(k * 0.9); }),
                                                   Ramp(18, [](int k) { return std::cos(k * 0.9); })});
+  const double row = MathDesk::Make({12}, {Ramp(12, [](int k) { return static_cast<double>(k % 6); })});
   struct Case {
     double array;
     int mode;
     const char* name;
     double dot = -4;  // dots of five pixels
+    int labels = -1;  // direction (parameter labels right of the patches); -1: as made
   };
   const Case cases[] = {
       {wave, 0, "plotter_dots"},
+      {wave, 0, "plotter_dots_one_pixel", 0},  // the default size
       {wave, 0, "plotter_dots_in_units", 0.5},
       {gapped, 1, "plotter_lines_gap"},
       {gapped, 2, "plotter_connected_dots_gap"},
@@ -108,6 +113,7 @@ TEST(ArrayPlotterGolden, EveryDisplayModeMatchesItsPicture) {
       {pens, 17, "plotter_pen_lines"},
       {pens, 18, "plotter_pen_dots_lines"},
       {patches, 14, "plotter_color_patches"},
+      {row, 14, "plotter_color_patches_one_row_labelled", -4, 1},
       {melody, 15, "plotter_score_treble"},
       {notes, 15, "plotter_score_durations"},
       {surface, 2, "plotter_surface"},
@@ -119,8 +125,39 @@ TEST(ArrayPlotterGolden, EveryDisplayModeMatchesItsPicture) {
     SCOPED_TRACE(c.name);
     const int i = Plot(d, c.array, c.mode);
     d[i].setting = c.dot;
+    if (c.labels >= 0) d[i].direction = c.labels;
     std::string why;
     EXPECT_TRUE(Matches(d, i, c.name, &why)) << why;
+  }
+}
+
+// Colour patches name each parameter's row once, at its middle: the labels
+// of one, two and three rows stand as many text lines apart (a major step
+// below one must not label the same row again at each fraction).
+TEST(ArrayPlotter, PatchLabelsNameEachRowOnce) {
+  for (int rows = 1; rows <= 3; ++rows) {
+    SCOPED_TRACE(rows);
+    MathDesk d;
+    std::vector<std::vector<double>> params(static_cast<size_t>(rows), std::vector<double>(12, 1.0));
+    const int i = Plot(d, MathDesk::Make({12}, params), 14);
+    d[i].direction = 1;
+    XVT_IMAGE img = d.Render(i);
+    const RCT b = d[i].bodyRect;
+    // Text lines (lines with black, gaps of a few pixels joined) in the label
+    // column right of the patches, away from the frame's corner.
+    int lines = 0, gap = 99, first = -1, last = -1;
+    for (int y = b.top + 3; y < b.bottom - 8; ++y) {
+      bool ink = false;
+      for (int x = b.right - 60; x < b.right - 8 && !ink; ++x) ink = (xvt_image_get_pixel(img, x, y) & 0xFFFFFF) == 0;
+      if (ink && gap > 4) ++lines;
+      gap = ink ? 0 : gap + 1;
+      if (ink && first < 0) first = y;
+      if (ink) last = y;
+    }
+    xvt_image_destroy(img);
+    EXPECT_EQ(lines, rows);
+    const int longest = last - first + 1;
+    if (rows == 1) EXPECT_LE(longest, 14);
   }
 }
 
