@@ -178,23 +178,31 @@ struct ClassCommands {
   int button;
   int menu;  // the menu that lists them (the catalog rows of class types name none)
   int commands[9];
+  // Types with variants list them in a submenu (the first command is the
+  // catalog's and has no item): its id, title and item texts.
+  int submenu = 0;
+  const char* submenuText = nullptr;
+  const char* const* variants = nullptr;
 };
+constexpr const char* kDialVariants[] = {"Dial", "No Dial..."};
+constexpr const char* kPenVariants[] = {"1-pen",  "2-pens", "3-pens", "4-pens",
+                                        "5-pens", "6-pens", "7-pens", "8-pens"};
 constexpr ClassCommands kClassCommands[] = {
     {14, 501, 400, {419}},
-    {22, 403, 400, {401, 422, 423}},
-    {23, 404, 400, {402, 424, 425}},
+    {22, 403, 400, {401, 422, 423}, 1210, "Constant", kDialVariants},
+    {23, 404, 400, {402, 424, 425}, 1211, "Constant Factor", kDialVariants},
     {24, 405, 400, {404}},
     {25, 406, 400, {411}},
     {26, 407, 400, {413}},
     {27, 408, 400, {416}},
     {28, 409, 400, {407}},
-    {31, 411, 400, {408, 426, 427, 428, 429, 430, 431, 432, 433}},
+    {31, 411, 400, {408, 426, 427, 428, 429, 430, 431, 432, 433}, 1213, "Stripchart Recorder", kPenVariants},
     {52, 437, 400, {412}},
     {71, 459, 400, {418}},
     {82, 472, 400, {414}},
     {113, 530, 0, {5095}},  // listed under More Math with its tool
     {114, 531, 0, {5096}},
-    {137, 589, 400, {403, 1202, 1203}},
+    {137, 589, 400, {403, 1202, 1203}, 1212, "Constant Offset", kDialVariants},
     {328, 809, 0, {416}},
 };
 
@@ -223,12 +231,13 @@ void AddClassItems(std::vector<Menu>& m, int group) {
   for (const ClassCommands& c : kClassCommands) {
     const int row = CatalogRowOf(c.type, -1);
     if (row < 0 || c.menu != group) continue;
-    for (int k = 0; k < 9 && c.commands[k]; ++k) {
-      if (Listed(m, c.commands[k])) continue;
-      std::string text = ComponentCatalog[row].name;
-      if (k > 0) text += " (" + std::to_string(k + 1) + ")";
-      m.push_back(xres::Item(c.commands[k], Keep(text)));
+    if (c.variants) {
+      m.push_back(xres::Popup(c.submenu, c.submenuText));
+      for (int k = 1; k < 9 && c.commands[k]; ++k) m.push_back(xres::Item(c.commands[k], c.variants[k - 1]));
+      m.push_back(xres::PopupEnd());
+      continue;
     }
+    if (!Listed(m, c.commands[0])) m.push_back(xres::Item(c.commands[0], ComponentCatalog[row].name));
   }
 }
 
@@ -371,11 +380,13 @@ std::vector<Menu> BuildMenuBar() {
   Sub(m, 779, "Pulse Generator",
       {Item(780, "Narrow Pulse"), Item(781, "Square Wave"), Item(782, "Triangular Wave"), Item(783, "Sawtooth Wave"),
        Item(784, "Sine Wave")});
+  static const char* const kDateTimes[] = {
+      "Year",         "Month",        "Day of Month",    "Day of Week",      "Hour",
+      "Minute",       "Second",       "Real Hours",      "Real Minutes",     "Real Seconds",
+      "Date Time Group", "Date Time Group2", "Julian Date Time", "Workspace Hours", "Workspace Minutes",
+      "Workspace Seconds"};
   m.push_back(Popup(5210, "Date Time"));
-  for (int k = 0; k < 16; ++k) {
-    const char* text = k == 0 ? "Year" : k == 15 ? "Workspace Seconds" : k == 11 ? "Date Time Group2" : nullptr;
-    m.push_back(Item(5214 + k, text ? text : Keep("Date Time Mode " + std::to_string(k + 1))));
-  }
+  for (int k = 0; k < 16; ++k) m.push_back(Item(5214 + k, kDateTimes[k]));
   m.push_back(PopupEnd());
   m.push_back(Popup(600, "Simulation"));
   AddItems(m, kGroup600);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -13,10 +14,12 @@
 #include "core/app_window_fixture.h"
 #include "core/window_hooks.h"
 #include "core/workspace_commands.h"
+#include "core/workspace_mouse.h"
 #include "core/workspace_palette.h"
 #include "toolkit/dlg_test.h"
 #include "toolkit/xvt.h"
 #include "toolkit/xvt_test.h"
+#include "toolkit/xvt_res.h"
 
 namespace {
 
@@ -102,15 +105,35 @@ const std::map<int, std::string> kDefaultItems = {
     {571, "Momentary"}, {580, "1-input"}, {581, "2-inputs"}, {582, "3-inputs"}, {583, "4-inputs"},
     {584, "5-inputs"}, {585, "6-inputs"}, {586, "7-inputs"}, {587, "8-inputs"}, {780, "Narrow Pulse"},
     {781, "Square Wave"}, {782, "Triangular Wave"}, {783, "Sawtooth Wave"}, {784, "Sine Wave"},
-    {5214, "Year"}, {5229, "Workspace Seconds"}, {5225, "Date Time Group2"}, {2521, "Minimum"},
+    {5214, "Year"}, {5215, "Month"}, {5216, "Day of Month"}, {5217, "Day of Week"}, {5218, "Hour"},
+    {5219, "Minute"}, {5220, "Second"}, {5221, "Real Hours"}, {5222, "Real Minutes"}, {5223, "Real Seconds"},
+    {5224, "Date Time Group"}, {5225, "Date Time Group2"}, {5226, "Julian Date Time"}, {5227, "Workspace Hours"},
+    {5228, "Workspace Minutes"}, {5229, "Workspace Seconds"}, {2521, "Minimum"},
     {2522, "Maximum"}, {2523, "Gaussian Blur"}, {2524, "Brightness"}, {2525, "Contrast"},
     {2526, "Invert Levels"}, {2527, "Auto Levels"}, {2528, "Mirror"}, {2529, "Flip"}, {2530, "Rotate 90 Right"},
     {2531, "Rotate 180"}, {2532, "Rotate 90 Left"},
 };
 
-// Menu commands of the sixteen class types (416 belongs to two of them).
-const std::set<int> kClassCommands = {419, 401, 422, 423, 402, 424, 425, 404, 411, 413, 416, 407, 408, 426, 427,
-                                      428, 429, 430, 431, 432, 433, 412, 418, 414, 5095, 5096, 403, 1202, 1203};
+// Menu commands of the sixteen class types (416 belongs to two of them). The
+// catalog's commands of the types with variants (401, 402, 403, 408) have no
+// item: their variants stand in a submenu of the type's name.
+const std::set<int> kClassCommands = {419, 404, 411, 413, 416, 407, 412, 418, 414, 5095, 5096};
+const std::map<int, std::string> kVariantItems = {
+    {422, "Constant > Dial"},
+    {423, "Constant > No Dial..."},
+    {424, "Constant Factor > Dial"},
+    {425, "Constant Factor > No Dial..."},
+    {1202, "Constant Offset > Dial"},
+    {1203, "Constant Offset > No Dial..."},
+    {426, "Stripchart Recorder > 1-pen"},
+    {427, "Stripchart Recorder > 2-pens"},
+    {428, "Stripchart Recorder > 3-pens"},
+    {429, "Stripchart Recorder > 4-pens"},
+    {430, "Stripchart Recorder > 5-pens"},
+    {431, "Stripchart Recorder > 6-pens"},
+    {432, "Stripchart Recorder > 7-pens"},
+    {433, "Stripchart Recorder > 8-pens"},
+};
 
 struct Item {
   int tag;
@@ -148,6 +171,7 @@ TEST_F(MenuTables, EveryMenuHoldsTheCommandsOfTheTablesOnce) {
   for (int tag = 5214; tag <= 5229; ++tag) expected.insert(tag);
   for (const auto& [tag, text] : kDefaultItems) expected.insert(tag);
   expected.insert(kClassCommands.begin(), kClassCommands.end());
+  for (const auto& [tag, text] : kVariantItems) expected.insert(tag);
 
   std::map<int, int> seen;
   for (const Item& it : items) {
@@ -158,9 +182,28 @@ TEST_F(MenuTables, EveryMenuHoldsTheCommandsOfTheTablesOnce) {
     EXPECT_EQ(it.text.find("unknown"), std::string::npos);
     if (auto w = kWorkspaceItems.find(it.tag); w != kWorkspaceItems.end()) { EXPECT_EQ(it.text, w->second); }
     if (auto d = kDefaultItems.find(it.tag); d != kDefaultItems.end()) { EXPECT_EQ(it.text, d->second); }
+    if (auto v = kVariantItems.find(it.tag); v != kVariantItems.end()) {
+      EXPECT_EQ(it.where.substr(it.where.rfind(" > ") + 3) + " > " + it.text, v->second);
+    }
   }
   for (const auto& [tag, n] : seen) EXPECT_EQ(n, 1) << "command " << tag << " is listed " << n << " times";
   for (int tag : expected) EXPECT_TRUE(seen.count(tag)) << "command " << tag << " has no menu item";
+}
+
+// Item texts name what the item makes, never a placeholder: no item of the
+// menu bar or the part popups ends in a bracketed number or in "Mode" and a
+// number.
+TEST_F(MenuTables, NoItemTextIsAPlaceholder) {
+  std::vector<Item> items;
+  for (const MENU_ITEM& m : xvt_menu_get_tree(win))
+    if (m.tag != 5330) Collect(m.child, m.text, &items);
+  Collect(xvt_res_get_menu(PART_POPUP_MENU), "popup", &items);
+  ASSERT_GT(items.size(), 300u);
+  const std::regex placeholder(R"((\(\d+\)|\bMode \d+)\s*$)");
+  for (const Item& it : items) {
+    const std::string text = it.text.substr(0, it.text.find('\t'));  // without the shortcut
+    EXPECT_FALSE(std::regex_search(text, placeholder)) << it.where << " > " << it.text;
+  }
 }
 
 // Every tool of the Analog page does something the user sees: it places a
