@@ -130,6 +130,7 @@ void Size(WINDOW win, Workspace& ws, EVENT* ev) {
   if (DemoPending()) {
     if (auto merge = WorkspaceServicesGet().MergeCircuitFile) merge(win, "Analog Demo.cct");
     SetDemoPending(false);
+    FitWorkspaceWindow(win);
   }
 }
 

@@ -606,6 +606,23 @@ void Save(WINDOW win, Workspace& ws, bool ask) {
   }
 }
 
+// A circuit just opened, emptied or built has not run yet: its time is 0,
+// and the status line says so instead of keeping the time of the circuit
+// before it.
+void ShowFreshTime(WINDOW win) {
+  Workspace* ws = Ws(win);
+  if (!ws) return;
+  if (!ws->running) ws->simTime = 0.0;
+  ShowStatus(win, PNT{-1, -1});
+}
+
+// A circuit opened into the window: the window opens out to show it.
+void ShowOpened(WINDOW win) {
+  if (!Ws(win)) return;
+  FitWorkspaceWindow(win);
+  ShowFreshTime(win);
+}
+
 void SelectAll(WINDOW win, bool all) {
   LeavePlacingMode(win);
   if (all)
@@ -620,7 +637,10 @@ bool WorkspaceMenuCommand(WINDOW win, Workspace& ws, int tag) {
   const WorkspaceServices& s = WorkspaceServicesGet();
   switch (tag) {
     case 110: NewWorkspaceWindow(0, 0); return true;
-    case 111: OpenCircuit(win, 0); return true;
+    case 111:
+      OpenCircuit(win, 0);
+      ShowOpened(win);
+      return true;
     case 112:
       if (ws.running &&
           xvt_dm_post_ask("Cancel", "Close", nullptr, "This program is running. Are you sure you want to close it?") !=
@@ -628,6 +648,7 @@ bool WorkspaceMenuCommand(WINDOW win, Workspace& ws, int tag) {
         return true;
       if (ws.running) DoCommand(win, CMD_STOP, 0);
       ClearWorkspace(win, 1, 1, 0);
+      ShowFreshTime(win);
       return true;
     case 113: Save(win, ws, false); return true;
     case 114: Save(win, ws, true); return true;
@@ -714,6 +735,7 @@ bool WorkspaceMenuCommand(WINDOW win, Workspace& ws, int tag) {
     case 5334:
       if (ws.partCount > 0 && !ClearWorkspace(win, 0, 1, 0)) return true;
       if (s.MergeCircuitFile) s.MergeCircuitFile(win, "Analog Demo.cct"); else NotYet("Build Demo Circuit");
+      ShowOpened(win);
       return true;
     case 5335: OpenUserGuide(0); return true;
     case 5336: Call(s.FindComponent, win, "Find a Component"); return true;
@@ -724,6 +746,7 @@ bool WorkspaceMenuCommand(WINDOW win, Workspace& ws, int tag) {
         return true;
       }
       if (ClearWorkspace(win, 0, 1, 0)) s.EditLesson(win);
+      ShowFreshTime(win);
       return true;
     default: break;
   }
@@ -807,5 +830,8 @@ void WorkspaceCommand(WINDOW win, int tag) {
         return;
       }
   const WorkspaceServices& s = WorkspaceServicesGet();
-  if (s.OpenLessonEntry) s.OpenLessonEntry(win, tag);
+  if (s.OpenLessonEntry) {
+    s.OpenLessonEntry(win, tag);
+    ShowOpened(win);
+  }
 }

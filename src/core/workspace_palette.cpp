@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "core/dispatch.h"
 #include "core/parts_array.h"
@@ -824,6 +825,31 @@ void ShowCategoryOfPart(WINDOW win, int from) {
       }
     return;
   }
+}
+
+int PaletteWidestPageWidth(WINDOW win) {
+  Workspace* ws = Ws(win);
+  if (!ws || !ws->paletteControl) return 0;
+  int widestName = 0;
+  for (const Category& c : kCategories) widestName = std::max(widestName, xvt_dwin_get_text_width(win, c.name, -1));
+  // The controls as AddControls makes them, page by page.
+  auto control = [&](const PaletteRow& r, bool list) {
+    TOOLBAR_CTL c;
+    c.kind = list ? TB_LISTBUTTON : r.toolId == 0 ? TB_SEPARATOR : r.pressedIcon ? TB_TOGGLE : TB_BUTTON;
+    c.width = list ? widestName + 25 : r.width;
+    return c;
+  };
+  std::vector<TOOLBAR_CTL> page;
+  int widest = 0;
+  for (int category = 0; category < PALETTE_CATEGORIES; ++category) {
+    page.clear();
+    for (int k = 0; k < PALETTE_COMMON_ROWS; ++k) page.push_back(control(kCommonRows[k], k == kListRow));
+    const PaletteRow* rows = PaletteCategoryTable(category);
+    const int n = PaletteCategorySize(category) - PALETTE_COMMON_ROWS;
+    for (int k = 0; k < n; ++k) page.push_back(control(rows[k], false));
+    widest = std::max(widest, toolbar_width_for(ws->paletteControl, page.data(), static_cast<int>(page.size())));
+  }
+  return widest;
 }
 
 int PaletteButtonOffset(WINDOW win, int type) {

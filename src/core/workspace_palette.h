@@ -43,6 +43,8 @@ const PaletteRow* PaletteCommonRows();
 const char* PaletteCategoryName(int category);
 
 void ShowToolPalette(WINDOW win, int category);
+// The width the window's toolbar needs for the widest of the 21 pages.
+int PaletteWidestPageWidth(WINDOW win);
 void CreateToolPalette(WINDOW win, int category);
 void CreateRunToolPalette(WINDOW win);
 void BuildToolControls(WINDOW win, int category);

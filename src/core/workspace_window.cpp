@@ -1,5 +1,6 @@
 #include "core/workspace_window.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -302,6 +303,7 @@ void NewWorkspaceWindow(short open, short lessonFolder) {
     return;
   }
   AddWindowToList(win);
+  FitWorkspaceWindow(win);
 }
 
 void OpenCircuitInNewWindow(const DIRECTORY* folder, const char* name, short plain) {
@@ -337,6 +339,45 @@ void OpenCircuitInNewWindow(const DIRECTORY* folder, const char* name, short pla
   FinishLoadedWindow(win, ws, plain != 0);
   ApplyOpenOptions(win, ws, plain != 0);
   AddWindowToList(win);
+  FitWorkspaceWindow(win);
+}
+
+void FitWorkspaceWindow(WINDOW win) {
+  Workspace* ws = WorkspaceOf(win);
+  if (!ws) return;
+  RCT outer, client;
+  xvt_vobj_get_outer_rect(win, &outer);
+  xvt_vobj_get_client_rect(win, &client);
+  const int width = outer.right - outer.left, height = outer.bottom - outer.top;
+  int wantWidth = std::max(width, PaletteWidestPageWidth(win));
+  int wantHeight = height;
+  // The parts' bounds as last drawn lie in client coordinates; their points
+  // are where they end up while a build animation still moves them.
+  constexpr int kMargin = 20;
+  int right = 0, bottom = 0;
+  for (int i = 0; i < ws->partCount; ++i) {
+    const Part& p = ws->parts[i];
+    if (p.boundsRect.right > p.boundsRect.left && p.boundsRect.bottom > p.boundsRect.top) {
+      right = std::max(right, static_cast<int>(p.boundsRect.right));
+      bottom = std::max(bottom, static_cast<int>(p.boundsRect.bottom));
+    }
+    for (int k = 0; k < p.pointCount && k < MAX_POINTS; ++k) {
+      right = std::max(right, p.x[k] - ws->hScroll + kMargin);
+      bottom = std::max(bottom, p.y[k] - ws->vScroll + kMargin);
+    }
+  }
+  if (right > 0) wantWidth = std::max(wantWidth, right + kMargin + width - (client.right - client.left));
+  if (bottom > 0) wantHeight = std::max(wantHeight, bottom + kMargin + height - (client.bottom - client.top));
+  // Within the screen, and never smaller than it is.
+  RCT screen{0, 0, 768, 1024};
+  if (WINDOW s = reinterpret_cast<WINDOW>(xvt_vobj_get_attr(NULL_WIN, ATTR_SCREEN_WINDOW)))
+    xvt_vobj_get_client_rect(s, &screen);
+  wantWidth = std::max(width, std::min(wantWidth, screen.right - std::max(0, static_cast<int>(outer.left))));
+  wantHeight = std::max(height, std::min(wantHeight, screen.bottom - std::max(0, static_cast<int>(outer.top))));
+  if (wantWidth == width && wantHeight == height) return;
+  outer.right = static_cast<int16_t>(outer.left + wantWidth);
+  outer.bottom = static_cast<int16_t>(outer.top + wantHeight);
+  xvt_vobj_move(win, &outer);
 }
 
 void SetWorkspaceTitle(WINDOW win) {
@@ -359,6 +400,7 @@ void SetWorkspaceTitle(WINDOW win) {
     std::snprintf(title, sizeof title, "2D view for %s (%d)", base, i);
     xvt_vobj_set_title(ws->views2d[i], title);
   }
+  if (g_services.Retitle3DViewOf) g_services.Retitle3DViewOf(win);
 }
 
 bool AskSaveWorkspace(WINDOW win) {

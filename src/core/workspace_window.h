@@ -15,6 +15,9 @@ void InitWorkspaceData(Workspace* ws);
 void NewWorkspaceWindow(short open, short lessonFolder);
 void OpenCircuitInNewWindow(const DIRECTORY* folder, const char* name, short plain);
 void SetWorkspaceTitle(WINDOW win);
+// Opens the window out, within the screen, to the widest palette page and
+// to the circuit it shows; it never shrinks.
+void FitWorkspaceWindow(WINDOW win);
 bool AskSaveWorkspace(WINDOW win);
 bool ClearWorkspace(WINDOW win, short close, short askSave, short allowLast);
 void CloseWorkspaceWindow(WINDOW win);
@@ -53,6 +56,8 @@ struct WorkspaceServices {
   void (*MergeCircuitFile)(WINDOW win, const char* name) = nullptr;
   void (*Close2DViews)(WINDOW win) = nullptr;
   void (*Close3DViewOf)(WINDOW win) = nullptr;
+  // Gives the 3D View of win, when open, the window's new title.
+  void (*Retitle3DViewOf)(WINDOW win) = nullptr;
   void (*Open2DViews)(WINDOW win) = nullptr;
   void (*Open3DView)(WINDOW win) = nullptr;
   void (*Open2DViewNumbered)(WINDOW win) = nullptr;

@@ -359,6 +359,23 @@ void toolbar_del_controls(WINDOW bar) {
   tb->tools.clear();
 }
 
+int toolbar_width_for(WINDOW bar, const TOOLBAR_CTL* ctls, int count) {
+  ToolBar* tb = Bar(bar);
+  QMargins margins(2, 1, 2, 1);
+  int spacing = 1;
+  if (tb && tb->box && tb->box->layout()) {
+    margins = tb->box->layout()->contentsMargins();
+    spacing = tb->box->layout()->spacing();
+  }
+  int width = margins.left() + margins.right();
+  for (int k = 0; ctls && k < count; ++k) {
+    const TOOLBAR_CTL& c = ctls[k];
+    const int fallback = c.kind == TB_SEPARATOR ? 10 : (c.kind == TB_LISTBUTTON ? 120 : 24);
+    width += (c.width > 0 ? c.width : fallback) + (k > 0 ? spacing : 0);
+  }
+  return width;
+}
+
 int toolbar_count(WINDOW bar) {
   ToolBar* tb = Bar(bar);
   return tb ? static_cast<int>(tb->tools.size()) : 0;

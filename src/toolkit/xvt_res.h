@@ -411,6 +411,9 @@ WINDOW toolbar_create(WINDOW parent, int32_t cid, int32_t height);
 // is returned (xvt_list_* work on it), else the toolbar itself.
 WINDOW toolbar_add_control(WINDOW bar, const TOOLBAR_CTL& ctl);
 void toolbar_del_controls(WINDOW bar);
+// The width the bar needs to show these controls side by side, margins and
+// spacing included (a window at least this wide shows all of them).
+int toolbar_width_for(WINDOW bar, const TOOLBAR_CTL* ctls, int count);
 int toolbar_count(WINDOW bar);
 void toolbar_set_pressed(WINDOW bar, int32_t id, bool pressed);
 bool toolbar_is_pressed(WINDOW bar, int32_t id);

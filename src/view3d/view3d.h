@@ -80,6 +80,8 @@ void View3DResetForTests();
 // Window operations.
 int Open3DView(WINDOW workspace);
 void Close3DViewOf(WINDOW workspace);
+// Titles the open View of workspace after the workspace window again.
+void Retitle3DViewOf(WINDOW workspace);
 // Renders the View when it is dirty (the core's refresh after a tick,
 // rebuild or redraw); nothing when closed or the asking workspace
 // suppresses updates.

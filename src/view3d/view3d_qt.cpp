@@ -129,6 +129,10 @@ void View3DQtRaise() {
   g_window->activateWindow();
 }
 
+void View3DQtSetTitle(const char* title) {
+  if (g_window) g_window->setWindowTitle(QString::fromUtf8(title));
+}
+
 void View3DQtClose() {
   if (g_window) g_window->close();
 }

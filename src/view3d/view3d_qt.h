@@ -9,6 +9,7 @@
 bool View3DQtOpen(const char* title, int x, int y, int clientWidth, int clientHeight);
 bool View3DQtIsOpen();
 void View3DQtRaise();
+void View3DQtSetTitle(const char* title);
 void View3DQtClose();
 // Asks for a paint (coalesced by Qt until the event loop runs).
 void View3DQtUpdate();

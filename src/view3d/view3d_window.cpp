@@ -221,6 +221,13 @@ void CloseView() {
   View3DQtClose();
 }
 
+// "3D view for" the workspace window's title.
+void TitleFor(WINDOW workspace, char* title, size_t size) {
+  char base[256] = {};
+  xvt_vobj_get_title(workspace, base, sizeof base);
+  std::snprintf(title, size, "3D view for %.255s", base);
+}
+
 }  // namespace
 
 View3DRuntime& View3DRuntimeGet() {
@@ -288,10 +295,8 @@ int Open3DView(WINDOW workspace) {
   }
   if (!WorkspaceOfWindow(workspace)) return 0;
   View3DState& st = View3DStateGet();
-  char base[256] = {};
-  xvt_vobj_get_title(workspace, base, sizeof base);
   char title[300];
-  std::snprintf(title, sizeof title, "3D view for %.255s", base);
+  TitleFor(workspace, title, sizeof title);
   if (!xvt_test_enabled()) {
     InitMainLight();
     rt.owner = workspace;
@@ -330,6 +335,15 @@ void Close3DViewOf(WINDOW workspace) {
   View3DRuntime& rt = View3DRuntimeGet();
   if (!workspace || !WorkspaceOfWindow(workspace) || !ViewOpen() || rt.owner != workspace) return;
   CloseView();
+}
+
+void Retitle3DViewOf(WINDOW workspace) {
+  View3DRuntime& rt = View3DRuntimeGet();
+  if (!workspace || !ViewOpen() || rt.owner != workspace) return;
+  char title[300];
+  TitleFor(workspace, title, sizeof title);
+  if (rt.window) xvt_vobj_set_title(rt.window, title);
+  View3DQtSetTitle(title);
 }
 
 void Request3DViewRedraw() {
@@ -415,5 +429,6 @@ void InstallView3DServices() {
   WorkspaceServices& s = WorkspaceServicesGet();
   s.Open3DView = OpenFromService;
   s.Close3DViewOf = Close3DViewOf;
+  s.Retitle3DViewOf = Retitle3DViewOf;
   EngineServicesGet().Refresh3DView = Refresh3DView;
 }

@@ -149,6 +149,34 @@ TEST_F(DlgBars, ToolbarWiderThanItsWindowRunsOffTheEdge) {
   EXPECT_GT(left, client.right);
 }
 
+// The width a bar needs for a set of controls is where its last control
+// ends, with the bar's margin after it; nothing is left over or cut.
+TEST_F(DlgBars, ToolbarWidthForItsControls) {
+  WINDOW tb = toolbar_create(win, 232, 30);
+  ASSERT_NE(tb, NULL_WIN);
+  std::vector<TOOLBAR_CTL> ctls;
+  auto add = [&](TOOLBAR_KIND kind, int32_t id, int32_t width) {
+    TOOLBAR_CTL c;
+    c.kind = kind;
+    c.id = id;
+    c.width = width;
+    ctls.push_back(c);
+    toolbar_add_control(tb, c);
+  };
+  add(TB_BUTTON, 401, 0);
+  add(TB_SEPARATOR, 0, 0);
+  add(TB_TOGGLE, 402, 30);
+  add(TB_LISTBUTTON, 1234, 140);
+  add(TB_SEPARATOR, 0, 6);
+  add(TB_BUTTON, 403, 0);
+  const RCT first = toolbar_get_rect(tb, 401);
+  const RCT last = toolbar_get_rect(tb, 403);
+  const int margin = first.left;  // the same on both sides
+  EXPECT_GT(margin, 0);
+  EXPECT_EQ(toolbar_width_for(tb, ctls.data(), static_cast<int>(ctls.size())), last.right + margin);
+  EXPECT_EQ(toolbar_width_for(tb, ctls.data(), 1), first.right + margin);
+}
+
 TEST_F(DlgBars, PicturesComeFromImagesOrTheProgramsProvider) {
   EXPECT_FALSE(xvt_res_has_picture("#403"));
   xvt_res_set_picture_proc([](const char* name) {
