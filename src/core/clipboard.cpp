@@ -131,9 +131,13 @@ void PasteParts(WINDOW win, Part** parts, int32_t* count, int32_t* capacity) {
 
   XmlSource src = XmlSourceOfBuffer(text, static_cast<int32_t>(strnlen(text, size)));
   int32_t read = 0;
+  // Each pasted part loads its inner circuit alone: an error they share
+  // (a missing file) is shown once.
+  xvt_dm_burst_begin();
   while (!ReadCircuitElements(&src, parts, count, capacity, &read, nullptr, skipTypes, skipCount,
                               nullptr, nullptr)) {
   }
+  xvt_dm_burst_end(true);
   const int32_t first = *count;
   if (src.damage) {
     // Text that only partly reads as parts pastes nothing.

@@ -14,6 +14,7 @@
 #include "core/window_hooks.h"
 #include "core/workspace.h"
 #include "core/workspace_window.h"
+#include "toolkit/xvt.h"
 
 namespace {
 
@@ -132,10 +133,13 @@ void RestoreSnapshot(WINDOW win, Workspace* ws, const UndoSnapshot& snap) {
   // Lesson parts the restored state does not hold go for good.
   for (int i = carried; i < kept; ++i) FreePartResources(keptRecords.data(), i);
 
+  // An error the restored inner circuits share (a missing file) shows once.
+  xvt_dm_burst_begin();
   for (int i = carried; i < snap.count; ++i) {
     ClearOwnedHandles(ws->parts[i]);
     LoadPartSubcircuit(ws->parts, i, 0);
   }
+  xvt_dm_burst_end(true);
   if (ws->heldPart >= ws->partCount) ws->heldPart = -1;
   if (ws->statusPart >= ws->partCount) ws->statusPart = -1;
   if (auto rebuildPictures = CircuitHooksGet().rebuildPartPictures) rebuildPictures(win, carried);

@@ -93,6 +93,23 @@ TEST_F(Clipboard, TextWrittenElsewherePastes) {
   EXPECT_EQ(b.ws.parts[0].term[0].driverPart, -1);  // a link to no part of this circuit is dropped
 }
 
+// Pasted parts load their inner circuits one by one: a missing file they
+// all name is said once.
+TEST_F(Clipboard, AnErrorEveryPastedPartMeetsIsShownOnce) {
+  std::string text;
+  for (int k = 0; k < 5; ++k)
+    text += "<part>\n   <type>INTEGCKT</type>\n   <comment>missing.cct</comment>\n   <point x=\"" +
+            std::to_string(10 * k) + "\" y=\"9\" />\n</part>\n";
+  PutClipboardText(text);
+  TestWindow b;
+  xvt_test_clear_messages();
+  Paste(b);
+  EXPECT_EQ(b.ws.partCount, 5);
+  ASSERT_EQ(xvt_test_messages().size(), 1u);
+  EXPECT_EQ(xvt_test_last_message(XVT_MSG_ERROR), "Can't open file missing.cct");
+  xvt_test_clear_messages();
+}
+
 TEST_F(Clipboard, TextThatIsNotPartsPastesNothing) {
   struct Case {
     const char* text;
