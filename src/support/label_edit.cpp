@@ -152,5 +152,7 @@ void OpenUserGuide(int which) {
     xvt_dm_post_error("Cannot find the guide \"%s\".", path);
     return;
   }
-  if (!xvt_sys_open_document(path)) xvt_dm_post_error("No program to open \"%s\" was found (xdg-open).", path);
+  if (!xvt_sys_open_document(path))
+    xvt_dm_post_message("No program to show PDF files was found. Open the guide with a PDF viewer of your choice; "
+                        "it is the file \"%s\".", path);
 }

@@ -4,6 +4,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,10 +15,14 @@ extern char** environ;
 
 namespace {
 
+constexpr int kOpenerWaitMs = 1500;
+
 std::vector<std::string>& Opened() {
   static auto* v = new std::vector<std::string>();
   return *v;
 }
+
+bool g_refuse = false;
 
 }  // namespace
 
@@ -25,14 +30,23 @@ bool xvt_sys_open_document(const char* path) {
   if (!path || !*path) return false;
   if (XvtTestMode()) {
     Opened().emplace_back(path);
-    return true;
+    return !g_refuse;
   }
   std::string arg(path);
   char opener[] = "xdg-open";
   char* argv[] = {opener, arg.data(), nullptr};
   pid_t pid = 0;
   if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) return false;
-  // The opener may run as long as the viewer; reap it without holding the window.
+  // Without a viewer the opener gives up at once with a failing status (and
+  // says so only on stderr); with one it ends soon or runs as long as the
+  // viewer. Wait a moment for the first case, then reap it on the side.
+  for (int waited = 0; waited < kOpenerWaitMs; waited += 10) {
+    int status = 0;
+    const pid_t done = waitpid(pid, &status, WNOHANG);
+    if (done == pid) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (done < 0) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
   std::thread([pid] {
     int status = 0;
     waitpid(pid, &status, 0);
@@ -41,3 +55,5 @@ bool xvt_sys_open_document(const char* path) {
 }
 
 std::vector<std::string> xvt_test_opened_documents() { return Opened(); }
+
+void xvt_test_refuse_documents(bool refuse) { g_refuse = refuse; }

@@ -1,10 +1,12 @@
 // What a window shows when a circuit comes into it or leaves it: the status
-// line starts at time 0 again, and the window opens out to the widest page
-// of the palette and to the circuit it shows, within the screen.
+// line starts at time 0 again, the window opens out to the widest page of
+// the palette and to the circuit it shows, within the screen, and its views
+// follow its name; and the guide it cannot show is named to the user.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,8 +18,10 @@
 #include "core/workspace_palette.h"
 #include "core/workspace_status.h"
 #include "core/workspace_window.h"
+#include "support/label_edit.h"
 #include "support/settings.h"
 #include "toolkit/dlg_test.h"
+#include "toolkit/open_document.h"
 #include "toolkit/xvt_res.h"
 #include "toolkit/xvt_test.h"
 #include "view3d/view3d.h"
@@ -195,6 +199,21 @@ TEST_F(WorkspaceOpen, SaveAsRetitlesThe3DView) {
   EXPECT_STREQ(title, "3D view for second");
   Close3DViewOf(win);
   EXPECT_EQ(View3DRuntimeGet().window, nullptr);
+}
+
+// Without a viewer for the guide, Help says where the guide is.
+TEST_F(WorkspaceOpen, UserGuideWithoutAViewerIsNamedToTheUser) {
+  char path[1200];
+  ASSERT_TRUE(UserGuidePath(0, path, sizeof path));
+  fs::create_directories(fs::path(path).parent_path());
+  std::ofstream(path) << "%PDF-1.4\n";
+  xvt_test_clear_messages();
+  xvt_test_refuse_documents(true);
+  xvt_test_send_command(win, 5335);
+  xvt_test_refuse_documents(false);
+  const std::string said = xvt_test_last_message(XVT_MSG_MESSAGE);
+  EXPECT_NE(said.find(path), std::string::npos) << said;
+  EXPECT_NE(said.find("PDF"), std::string::npos) << said;
 }
 
 }  // namespace
