@@ -14,7 +14,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -74,7 +73,6 @@ constexpr DisplayKind kDisplays[] = {
     {"LED", Look::Value, nullptr},
     {"STRIPCHART", Look::Recorder, nullptr},
     {"CHART2", Look::Recorder, nullptr},
-    {"SCATTERCHART", Look::Recorder, nullptr},
     {"LOGICANALYZER", Look::Recorder, nullptr},
     {"SONOGRAPH", Look::Recorder, nullptr},
     {"ARRAYPLOTTER", Look::Hidden,
