@@ -83,20 +83,33 @@ void RebuildPictures(WINDOW win, int32_t first) {
   if (win && CircuitHooksGet().rebuildPartPictures) CircuitHooksGet().rebuildPartPictures(win, first);
 }
 
+// A file of the Lessons folder or one of its sub-folders.
+bool InLessonsFolder(const DIRECTORY& dir) {
+  if (!dir.path[0]) return false;
+  std::error_code ec;
+  const fs::path lessons = fs::weakly_canonical(FolderPath(FOLDER_LESSONS), ec);
+  if (ec || lessons.empty()) return false;
+  const fs::path rel = fs::weakly_canonical(fs::path(dir.path), ec).lexically_relative(lessons);
+  return !ec && !rel.empty() && *rel.begin() != "..";
+}
+
 }  // namespace
 
 bool SaveCircuit(WINDOW win, int16_t saveAs) {
   Workspace* ws = WorkspaceOfWindow(win);
   if (!ws) return false;
   FILE_SPEC spec = ws->fileSpec;
-  const bool lesson = ws->lesson.stepCount > 0;
-  if (!ws->named || lesson) {
-    SetFolder(&spec.dir, lesson ? FOLDER_LESSONS : FOLDER_CIRCUITS);
+  // The lesson builder saves lessons; what the user made in or after a
+  // lesson is a circuit of the user's own, never written over the lesson.
+  const bool building = ws->lesson.lessonBuilding != 0;
+  const bool fromLesson = !building && ws->named && (ws->lesson.stepCount > 0 || InLessonsFolder(spec.dir));
+  if (!ws->named || building || fromLesson) {
+    SetFolder(&spec.dir, building ? FOLDER_LESSONS : FOLDER_CIRCUITS);
     std::snprintf(spec.type, sizeof spec.type, "%s", "cct");
-    if (!ws->named) std::snprintf(spec.name, sizeof spec.name, "%s", "circuit");
+    if (!ws->named || fromLesson) std::snprintf(spec.name, sizeof spec.name, "%s", "circuit");
   }
   // A lesson is never written over "circuit.cct" unasked: its file is chosen.
-  if (!ws->named || saveAs || lesson) {
+  if (!ws->named || saveAs || building || fromLesson) {
     StopClockFor(win, *ws);
     FL_STATUS status = xvt_dm_post_file_save(&spec, "Save the circuit.");
     StartClockFor(win, *ws);

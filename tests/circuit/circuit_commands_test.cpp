@@ -111,18 +111,49 @@ TEST_F(CircuitCommands, SaveWithoutAFileAsksAndThenSavesInPlace) {
   EXPECT_EQ(back.ws.partCount, 2);
 }
 
-TEST_F(CircuitCommands, ALessonIsSavedWhereTheUserSays) {
+// The lesson builder saves a lesson where the user says, starting at the
+// lesson; the circuit a user made in or after a lesson is the user's own:
+// Save and Save As start in Circuits with a new name, never over the lesson.
+TEST_F(CircuitCommands, ALessonIsSavedWhereTheUserSaysAndNeverOverwrittenUnasked) {
   t_.Add("ANDGATE", 1, 2);
-  LessonStep* step = LessonStepAppend(&t_.ws);
-  std::snprintf(step->instruction, sizeof step->instruction, "%s", "Look.");
-  t_.ws.named = 1;
-  std::snprintf(t_.ws.fileSpec.name, sizeof t_.ws.fileSpec.name, "%s", "My Lesson.cct");
-  xvt_test_push_file_answer(FL_CANCEL);
-  EXPECT_FALSE(SaveCircuit(win_, 0));
-  const XvtPickerRecord& picker = xvt_test_pickers().back();
-  EXPECT_EQ(fs::path(picker.dir), FolderPath(FOLDER_LESSONS));
-  EXPECT_EQ(picker.name, "My Lesson.cct");
-  EXPECT_FALSE(fs::exists(FolderPath(FOLDER_LESSONS) / "circuit.cct"));
+  const fs::path lesson = FolderPath(FOLDER_LESSONS) / "My Lesson.cct";
+  fs::create_directories(lesson.parent_path());
+  const struct {
+    const char* what;
+    bool building, steps;
+    int16_t saveAs;
+    FolderKind folder;
+    const char* name;
+  } cases[] = {
+      {"building", true, true, 0, FOLDER_LESSONS, "My Lesson.cct"},
+      {"during the lesson", false, true, 0, FOLDER_CIRCUITS, "circuit"},
+      {"after the lesson, Save", false, false, 0, FOLDER_CIRCUITS, "circuit"},
+      {"after the lesson, Save As", false, false, 1, FOLDER_CIRCUITS, "circuit"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    LessonStepsRelease(&t_.ws);
+    if (c.steps) {
+      LessonStep* step = LessonStepAppend(&t_.ws);
+      std::snprintf(step->instruction, sizeof step->instruction, "%s", "Look.");
+    }
+    t_.ws.lesson.lessonBuilding = c.building ? 1 : 0;
+    t_.ws.named = 1;
+    std::snprintf(t_.ws.fileSpec.dir.path, sizeof t_.ws.fileSpec.dir.path, "%s",
+                  lesson.parent_path().string().c_str());
+    std::snprintf(t_.ws.fileSpec.name, sizeof t_.ws.fileSpec.name, "%s", "My Lesson.cct");
+    const size_t pickers = xvt_test_pickers().size();
+    xvt_test_push_file_answer(FL_CANCEL);
+    EXPECT_FALSE(SaveCircuit(win_, c.saveAs));
+    ASSERT_EQ(xvt_test_pickers().size(), pickers + 1) << "saved without asking";
+    const XvtPickerRecord& picker = xvt_test_pickers().back();
+    EXPECT_EQ(fs::path(picker.dir), FolderPath(c.folder));
+    EXPECT_EQ(picker.name, c.name);
+    EXPECT_FALSE(fs::exists(lesson));
+    EXPECT_FALSE(fs::exists(FolderPath(FOLDER_LESSONS) / "circuit.cct"));
+  }
+  t_.ws.lesson.lessonBuilding = 0;
+  LessonStepsRelease(&t_.ws);
 }
 
 TEST_F(CircuitCommands, AFailedSaveSaysSoAndKeepsTheWorkspaceUnnamed) {
