@@ -551,11 +551,26 @@ struct ImportChoiceInfo {
   int result;
 };
 
+// The list takes the window's whole width, which its row of buttons sets.
+void ListFillsWidth(WINDOW win, int id) {
+  WINDOW list = xvt_win_get_ctl(win, id);
+  if (!list) return;
+  RCT client{}, r{};
+  xvt_vobj_get_client_rect(win, &client);
+  xvt_vobj_get_outer_rect(list, &r);
+  const int right = client.right - (r.left - client.left);
+  if (right > r.right) {
+    r.right = static_cast<int16_t>(right);
+    xvt_vobj_move(list, &r);
+  }
+}
+
 int32_t ImportChoiceHandler(WINDOW win, EVENT* ev) {
   auto* info = static_cast<ImportChoiceInfo*>(xvt_vobj_get_data(win));
   if (!info) xvt_dm_post_fatal_exit("ImportChoiceHandler Info zero");
   switch (ev->type) {
     case E_CREATE: {
+      ListFillsWidth(win, 66);
       WINDOW list = xvt_win_get_ctl(win, 66);
       for (const std::string& l : *info->lines) xvt_list_add(list, -1, l.c_str());
       DialogSetEnabled(win, 22, info->someExist);
@@ -619,7 +634,7 @@ void SaveListCommand(const RequirementsInfo& info) {
   SetStartupDirectory(&spec.dir);
   std::snprintf(spec.name, sizeof spec.name, "Requirements");
   std::snprintf(spec.type, sizeof spec.type, "txt");
-  if (xvt_dm_post_file_save(&spec, "Select a Directory") != FL_OK) return;
+  if (xvt_dm_post_file_save(&spec, "Save the requirements list.") != FL_OK) return;
   char title[257] = "";
   if (info.workspace) xvt_vobj_get_title(info.workspace, title, sizeof title);
   WriteRequirementsList(fs::path(spec.dir.path) / spec.name, title, info.lists);
@@ -637,7 +652,7 @@ void SavePackageCommand(const RequirementsInfo& info) {
   if (dot != std::string::npos) proposed.resize(dot);
   std::snprintf(spec.name, sizeof spec.name, "%s", proposed.c_str());
   std::snprintf(spec.type, sizeof spec.type, "pkg");
-  if (xvt_dm_post_file_save(&spec, "Select a Directory") != FL_OK) return;
+  if (xvt_dm_post_file_save(&spec, "Save the package.") != FL_OK) return;
   fs::path target = fs::path(spec.dir.path) / spec.name;
   if (target.extension().empty()) target += ".pkg";
   int total = 0;
@@ -658,6 +673,7 @@ int32_t RequirementsHandler(WINDOW win, EVENT* ev) {
   if (!info) xvt_dm_post_fatal_exit("RequirementsHandler Info zero");
   switch (ev->type) {
     case E_CREATE: {
+      ListFillsWidth(win, 10);
       WINDOW list = xvt_win_get_ctl(win, 10);
       xvt_list_add(list, -1, (info->displayName + " - Requirements").c_str());
       xvt_list_add(list, -1, "");

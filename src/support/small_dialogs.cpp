@@ -22,8 +22,9 @@ XVT_RES_WINDOW(PICK_COLOR_RESOURCE, "Pick A Color", DefButton(1, "OK"), Button(2
                Radio(21, "Sliders").SameRow());
 XVT_RES_WINDOW(CANVAS_SIZE_RESOURCE, "Set Canvas Size", DefButton(1, "OK"), Button(2, "Cancel"),
                Text(3, "Width:"), Edit(4), Text(5, "Height:"), Edit(6));
+// The label is the caller's ("Number:", "Enter Value:" ...): room for it.
 XVT_RES_WINDOW(ENTER_VALUE_RESOURCE, "Enter a Value", DefButton(30, "OK"), Button(31, "Cancel"),
-               Text(32, "Value:"), Edit(33));
+               Text(32, "Value:").W(120), Edit(33));
 XVT_RES_WINDOW(DESCRIPTION_RESOURCE, "Description", DefButton(1, "OK"), Button(2, "Cancel"),
                TextEdit(4).Size(420, 0).Lines(10));
 XVT_RES_WINDOW(COMMENT_RESOURCE, "", DefButton(10, "OK"), Button(11, "Cancel"), Edit(12).W(580));

@@ -180,6 +180,21 @@ TEST_F(PackageDialogs, CancelledOrSkippingImportsWriteNothing) {
   EXPECT_EQ(opened.size(), 1u);
 }
 
+// The lists take the width the buttons give both windows, with even margins.
+TEST_F(PackageDialogs, ListsFillTheirWindows) {
+  auto fills = [](const XvtDlgSnapshot& d, int list) {
+    const XvtCtlSnapshot* c = d.Find(list);
+    ASSERT_NE(c, nullptr);
+    const int margin = c->rect.left - d.client.left;
+    EXPECT_GT(margin, 0);
+    EXPECT_EQ(d.client.right - c->rect.right, margin) << d.title;
+  };
+  fills(Requirements(XvtDlgScript().Press(kDone)), kList);
+  xvt_test_script_dialog(IMPORT_CHOICE_RESOURCE, XvtDlgScript().Press(IMPORT_CANCEL));
+  ImportChoiceDialog({"UNIQUE FILE   main.cct"}, false);
+  fills(Last(), kChoiceList);
+}
+
 TEST_F(PackageDialogs, CancelledPickerShowsNoChoice) {
   const size_t before = xvt_test_dialogs().size();
   xvt_test_push_file_answer(FL_CANCEL);
@@ -246,7 +261,8 @@ TEST_F(PackageDialogs, UnsavedCircuitIsListedButNotCopiedOrPacked) {
   EXPECT_EQ(ReadAll(dest / "beep.wav"), "RIFF");
   EXPECT_EQ(ReadAll(list), title + " - Requirements\n\n---------- 1 Sound Wave(s) ----------\nbeep.wav\n     4 bytes\n\n");
   // Two pickers only: Save Package asked for no file.
-  EXPECT_EQ(xvt_test_pickers().size(), 2u);
+  ASSERT_EQ(xvt_test_pickers().size(), 2u);
+  EXPECT_EQ(xvt_test_pickers()[1].prompt, "Save the requirements list.");
 }
 
 TEST_F(PackageDialogs, SavedCircuitIsPackedWithItsFiles) {
@@ -261,6 +277,7 @@ TEST_F(PackageDialogs, SavedCircuitIsPackedWithItsFiles) {
   ASSERT_EQ(xvt_test_pickers().size(), pickersBefore + 1);
   EXPECT_EQ(xvt_test_pickers().back().name, "main");
   EXPECT_EQ(xvt_test_pickers().back().type, "pkg");
+  EXPECT_EQ(xvt_test_pickers().back().prompt, "Save the package.");
   EXPECT_EQ(xvt_test_last_message(XVT_MSG_NOTE), "Successfully packaged all 2 files.");
   std::vector<PackageEntry> entries;
   std::string error;

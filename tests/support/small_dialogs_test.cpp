@@ -36,6 +36,21 @@ TEST(SmallDialogs, EnterIntAndCancel) {
   EXPECT_EQ(v, 17);
 }
 
+// The label comes from the caller; each one the program passes shows whole.
+TEST(SmallDialogs, EnterValueShowsTheCallersLabelWhole) {
+  xvt_test_start();
+  for (const char* label : {"Number:", "Enter Value:", "Scale:", "Center:"}) {
+    SCOPED_TRACE(label);
+    double v = 1.0;
+    xvt_test_script_dialog(ENTER_VALUE_RESOURCE, XvtDlgScript().Press(30));
+    EXPECT_TRUE(EnterDoubleDialog("Title", label, &v));
+    const XvtCtlSnapshot* shown = xvt_test_dialogs().back().Find(32);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->text, label);
+    EXPECT_TRUE(shown->textFits);
+  }
+}
+
 TEST(SmallDialogs, CommentIsCutToSize) {
   xvt_test_start();
   char text[50] = "old";
