@@ -174,7 +174,8 @@ void Draw(WINDOW win, int i, const RCT* clip) {
   if (!row) return;
   Part& p = *pp;
   Rects(win, p);
-  if (!display::BeginDraw(win, p, clip)) return;
+  // The name text is the shape file's name: no label under the body.
+  if (clip && !display::RectsMeet(p.boundsRect, *clip)) return;
   Layout(win, i);
   display::SetTools(win, display::SelectionPenWidth(p), COLOR_BLACK,
                     p.hasValue ? static_cast<COLOR>(ArrayColor(p.term[kPin].value)) : UnusedPartColor);

@@ -294,6 +294,39 @@ TEST(ExtrusionPart, AClosedSquareIsABoxWithCapsAndATubeWithout) {
   EXPECT_LT(inward, 160);  // ambient only
 }
 
+// The name text names the part's file; no label under the body shows it.
+TEST(ShapeFileParts, DrawNoNameLabel) {
+  for (int type : {THREEDSHAPE_TYPE, THREEDEXTRUSION_TYPE, THREEDREVOLUTION_TYPE, THREEDIMPORT_TYPE}) {
+    SCOPED_TRACE(type);
+    ShapeDesk d;
+    const int n = d.ws.partCount;
+    SetPartsCapacity(&d.ws.parts, &d.ws.capacity, n + 1);
+    InitPart(d.ws.parts, n);
+    Part& p = d.ws.parts[n];
+    p.type = type;
+    p.pointCount = 1;
+    p.x[0] = 300;
+    p.y[0] = 250;
+    p.terminalCount = SHAPE_FILE_TRANSFORM_PIN + 1;
+    d.ws.partCount = n + 1;
+    auto render = [&](const char* name) {
+      std::snprintf(d[n].name, PART_TEXT_SIZE, "%s", name);
+      xvt_dwin_clear(d.win(), COLOR_WHITE);
+      PartClassOf(type).Draw(d.win(), n, nullptr);
+      return xvt_test_render_pixmap(d.win());
+    };
+    XVT_IMAGE a = render("a.sh3");
+    XVT_IMAGE b = render("Wwwwwwwwwwwwwwwwwwww.sh3");
+    int width = 0, height = 0, differ = 0;
+    xvt_image_get_dimensions(a, &width, &height);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) differ += xvt_image_get_pixel(a, x, y) != xvt_image_get_pixel(b, x, y);
+    EXPECT_EQ(differ, 0);
+    xvt_image_destroy(a);
+    xvt_image_destroy(b);
+  }
+}
+
 TEST(ShapeFileDialogs, RevolutionStepsWidthAndSettings) {
   ShapeDesk d;
   d.folder.WriteFile("a.shp", "2\n0 0\n10 10\n");

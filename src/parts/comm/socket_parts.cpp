@@ -58,6 +58,7 @@ const ModuleRow kConnectRow{
     .paramCount = 1,
     .dialog = {.resource = 2303, .controls = kConnectControls, .controlCount = 1, .afterOk = CommAfterOk},
     .drawExtra = DrawConnectHost,
+    .nameLabel = false,
     .corner = 10,
     .fillOf = CommShortedValueFill,
 };
@@ -103,6 +104,7 @@ const ModuleRow kClientRow{
     .paramCount = 1,
     .dialog = {.resource = 2343, .controls = kClientControls, .controlCount = 1, .afterOk = CommAfterOk},
     .drawExtra = DrawClientCommand,
+    .nameLabel = false,
     .corner = 10,
     .fillOf = CommShortedValueFill,
 };
