@@ -275,11 +275,16 @@ TEST_F(ArrayFileTest, FileNamesTakeTheInputBeforeTheExtension) {
 
 TEST_F(ArrayFileTest, WritersStayInsideTheirFolder) {
   Make(0, {1}, "D");
+  testing::internal::CaptureStderr();
   for (const char* name : {"../escape.arr", "/tmp/escape.arr", "sub\\..\\..\\escape.arr"}) {
     SetName(0, name);
     EXPECT_FALSE(ArrayFileWriteFromPart(parts_.data(), 0, -1)) << name;
   }
-  EXPECT_EQ(3u, xvt_test_messages().size());
+  // Each refusal is said on the error stream; a box would hold a running circuit.
+  const std::string said = testing::internal::GetCapturedStderr();
+  for (const char* name : {"../escape.arr", "/tmp/escape.arr", "sub/../../escape.arr"})
+    EXPECT_NE(said.find(name), std::string::npos) << said;
+  EXPECT_TRUE(xvt_test_messages().empty());
   EXPECT_FALSE(std::filesystem::exists(folder_.path().parent_path() / "escape.arr"));
   SetName(1, "none.arr");
   EXPECT_FALSE(ArrayFileWriteFromPart(parts_.data(), 1, -1));  // slot 0 empty
