@@ -210,8 +210,6 @@ QRect ShapeRect(const RCT* r) {
   return QRect(q.left(), q.top(), std::max(0, q.width() - 1), std::max(0, q.height() - 1));
 }
 
-int AngleOf(const QRect& box, PNT p) {
-  const double cx = box.left() + box.width() / 2.0;
 // A shape in a box of one pixel leaves Qt an empty rectangle, which draws
 // nothing; the pixel is covered instead, in the pen colour (the brush
 // without a pen).
@@ -224,6 +222,8 @@ bool DrawPixelShape(QPainter* g, const RCT* r, const DRAW_CTOOLS& t) {
   return true;
 }
 
+int AngleOf(const QRect& box, PNT p) {
+  const double cx = box.left() + box.width() / 2.0;
   const double cy = box.top() + box.height() / 2.0;
   const double a = std::atan2(-(p.v - cy), p.h - cx) * 180.0 / M_PI;
   return static_cast<int>(std::lround(a * 16.0));

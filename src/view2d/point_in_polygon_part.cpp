@@ -8,8 +8,8 @@
 #include "core/propagate.h"
 #include "numeric/point_in_polygon.h"
 #include "parts/arraymath/module_frame.h"
-#include "parts/files/files_parts.h"
 #include "toolkit/xvt_res.h"
+#include "view2d/point_in_polygon_part.h"
 
 XVT_RES_WINDOW(8002, "2D Point in Poly", DefButton(1, "OK"), Button(2, "Cancel"), Button(3, "Delete"));
 
@@ -82,4 +82,8 @@ void TwoDPointInPolygonPropagate(WINDOW win, Part* parts, int count, int i) {
   }
   parts[i].term[3].value = out;
   if (OutputChanged(parts, i, 3)) SettleAfterChange(win, parts, count, i);
+}
+
+void RegisterTwoDPointInPolygon(std::deque<PartClass>*, std::vector<PartFamilyEntry>* rows) {
+  rows->push_back({TWODPOINTINPOLY_TYPE, &TwoDPointInPolygonClass()});
 }

@@ -1,13 +1,10 @@
-// The 3D and 2D transform parts: Reference, Translate, Scale, Rotate,
-// Compress, Expand and Transform. Each is a row of kTransformRows (body,
-// pins, title, dialog, matrix order); one set of slot functions lays out,
-// draws and edits them all, and each row's propagate builds, splits or
-// applies 4 x 4 (3D) or 3 x 3 (2D) coordinate systems.
+// The shell of the 2D and 3D transform parts: matrices, propagation, layout,
+// drawing and the Rotate dialog, driven by each part's table row.
+#include "view2d/transform_shell.h"
+
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdio>
-#include <utility>
 
 #include "arrays/array_shape.h"
 #include "arrays/arraylist.h"
@@ -21,132 +18,28 @@
 #include "support/geometry.h"
 #include "support/settings.h"
 #include "support/terminals.h"
+#include "toolkit/xvt_res.h"
 #include "view2d/shape_parts.h"
 #include "view2d/two_d_transform.h"
-#include "view3d/view3d.h"
-#include "view3d/view3d_parts.h"
 
 namespace {
 
-enum class PinKind : uint8_t { Value, TransformIn, TransformOut, ValueOut };
-
-struct PinSpot {
-  PinKind kind;
-  int16_t dx, dy;  // centre relative to the part's point
-  const char* label;
-};
-
-struct TransformRow {
-  int type;
-  const char* displayName;
-  int16_t left, top, right, bottom;  // body relative to the part's point
-  int16_t growTop, growBottom;       // bounding rectangle beyond the body
-  const char* title[2];
-  int16_t titleX[2], titleY[2];
-  int dialogResource;
-  int pinCount;
-  int colorPin;  // whose array colours the body
-  PartPropagateFn propagate;
-  int order = 4;                            // 3 for the 2D parts
-  int16_t growLeft = 11, growRight = 11;  // bounding rectangle beyond the body
-};
+using PinKind = TransformPinKind;
+using PinSpot = TransformPinSpot;
 
 bool Is2D(const TransformRow& row) { return row.order == 3; }
 
-// Pin positions: most rows list them; the 4 x 4 grids are computed.
-PinSpot Spot(const TransformRow& row, int k) {
-  switch (row.type) {
-    case THREEDREFERENCE_TYPE: return {PinKind::TransformOut, 0, -35, nullptr};
-    case THREEDTRANSLATE_TYPE:
-    case THREEDSCALE_TYPE: {
-      static const char* const labels[] = {"X", "Y", "Z"};
-      if (k < 3) return {PinKind::Value, -35, static_cast<int16_t>(-16 + 16 * k), labels[k]};
-      return k == 3 ? PinSpot{PinKind::TransformIn, 0, 35, nullptr} : PinSpot{PinKind::TransformOut, 0, -49, nullptr};
-    }
-    case THREEDROTATE_TYPE:
-      if (k == 0) return {PinKind::Value, -35, 0, nullptr};
-      return k == 1 ? PinSpot{PinKind::TransformIn, 0, 35, nullptr} : PinSpot{PinKind::TransformOut, 0, -35, nullptr};
-    case THREEDCOMPRESS_TYPE:
-      if (k == 16) return {PinKind::TransformOut, 0, -25, nullptr};
-      return {PinKind::Value, static_cast<int16_t>(-24 + 16 * (k % 4)), static_cast<int16_t>(25 + 16 * (k / 4)), nullptr};
-    case THREEDEXPAND_TYPE:
-      if (k == 0) return {PinKind::TransformIn, 0, 25, nullptr};
-      return {PinKind::ValueOut, static_cast<int16_t>(-24 + 16 * ((k - 1) % 4)),
-              static_cast<int16_t>(-73 + 16 * ((k - 1) / 4)), nullptr};
-    case TWODREFERENCE_TYPE: return {PinKind::TransformOut, 0, -35, nullptr};
-    case TWODTRANSLATE_TYPE:
-    case TWODSCALE_TYPE: {
-      static const char* const labels[] = {"X", "Y"};
-      if (k < 2) return {PinKind::Value, -35, static_cast<int16_t>(-8 + 16 * k), labels[k]};
-      return k == 2 ? PinSpot{PinKind::TransformIn, 0, 35, nullptr} : PinSpot{PinKind::TransformOut, 0, -35, nullptr};
-    }
-    case TWODROTATE_TYPE:
-      if (k == 0) return {PinKind::Value, -35, 0, "Angle"};
-      return k == 1 ? PinSpot{PinKind::TransformIn, 0, 35, nullptr} : PinSpot{PinKind::TransformOut, 0, -35, nullptr};
-    case TWODCOMPRESS_TYPE:
-      if (k == 9) return {PinKind::TransformOut, 0, -25, nullptr};
-      return {PinKind::Value, static_cast<int16_t>(-16 + 16 * (k % 3)), static_cast<int16_t>(25 + 16 * (k / 3)), nullptr};
-    case TWODEXPAND_TYPE:
-      if (k == 0) return {PinKind::TransformIn, 0, 25, nullptr};
-      return {PinKind::ValueOut, static_cast<int16_t>(-16 + 16 * ((k - 1) % 3)),
-              static_cast<int16_t>(-57 + 16 * ((k - 1) / 3)), nullptr};
-    case TWODTRANSFORM_TYPE: {
-      static const char* const labels[] = {"X", "Y", "", "X'", "Y'"};
-      if (k == 2) return {PinKind::TransformIn, 0, 33, nullptr};
-      if (k < 2) return {PinKind::Value, -45, static_cast<int16_t>(-8 + 16 * k), labels[k]};
-      return {PinKind::ValueOut, 45, static_cast<int16_t>(-8 + 16 * (k - 3)), labels[k]};
-    }
-    default: {  // 3D Transform
-      static const char* const labels[] = {"X", "Y", "Z", "", "X'", "Y'", "Z'"};
-      if (k == 3) return {PinKind::TransformIn, 0, 35, nullptr};
-      if (k < 3) return {PinKind::Value, -45, static_cast<int16_t>(-16 + 16 * k), labels[k]};
-      return {PinKind::ValueOut, 45, static_cast<int16_t>(-16 + 16 * (k - 4)), labels[k]};
-    }
-  }
+PinSpot Spot(const TransformRow& row, int k) { return row.spot(k); }
+
+// The rows of both tables, by type.
+std::vector<const TransformRow*>& Registry() {
+  static std::vector<const TransformRow*> rows;
+  return rows;
 }
 
-void ReferencePropagate(WINDOW win, Part* parts, int count, int i);
-void TranslatePropagate(WINDOW win, Part* parts, int count, int i);
-void RotatePropagate(WINDOW win, Part* parts, int count, int i);
-void CompressPropagate(WINDOW win, Part* parts, int count, int i);
-void ExpandPropagate(WINDOW win, Part* parts, int count, int i);
-void TransformPropagate(WINDOW win, Part* parts, int count, int i);
-
-constexpr TransformRow kTransformRows[] = {
-    {THREEDREFERENCE_TYPE, "3D Reference", -30, -30, 30, 30, 11, 1, {"3D", "Ref."}, {-10, -13}, {-4, 12}, 8454, 1, 0,
-     ReferencePropagate},
-    {THREEDTRANSLATE_TYPE, "3D Translate", -30, -44, 30, 30, 11, 11, {"Transl.", nullptr}, {-23, 0}, {-27, 0}, 8244, 5,
-     4, TranslatePropagate},
-    {THREEDSCALE_TYPE, "3D Scale", -30, -44, 30, 30, 11, 11, {"Scale", nullptr}, {-20, 0}, {-27, 0}, 8272, 5, 4,
-     TranslatePropagate},
-    {THREEDROTATE_TYPE, "3D Rotate", -30, -30, 30, 30, 11, 11, {"Rotate", nullptr}, {-25, 0}, {-13, 0}, 8614, 3, 2,
-     RotatePropagate},
-    {THREEDCOMPRESS_TYPE, "3D Compress", -45, -20, 45, 20, 11, 61, {"Compress", nullptr}, {-40, 0}, {5, 0}, 8444, 17, 16,
-     CompressPropagate},
-    {THREEDEXPAND_TYPE, "3D Expand", -45, -20, 45, 20, 61, 11, {"Expand", nullptr}, {-30, 0}, {5, 0}, 8514, 17, 0,
-     ExpandPropagate},
-    {THREEDTRANSFORM_TYPE, "3D Transform", -40, -44, 40, 30, 11, 11, {"Transform", nullptr}, {-34, 0}, {-27, 0}, 3764, 7,
-     3, TransformPropagate},
-    {TWODREFERENCE_TYPE, "2D Reference", -30, -30, 30, 30, 11, 1, {"2D", "Ref."}, {-10, -13}, {-4, 12}, 8434, 1, 0,
-     ReferencePropagate, 3, 1, 1},
-    {TWODTRANSLATE_TYPE, "2D Translate", -30, -30, 30, 30, 11, 11, {"Transl.", nullptr}, {-20, 0}, {-15, 0}, 8644, 4,
-     3, TranslatePropagate, 3, 11, 1},
-    {TWODSCALE_TYPE, "2D Scale", -30, -30, 30, 30, 11, 11, {"Scale", nullptr}, {-20, 0}, {-15, 0}, 8624, 4, 3,
-     TranslatePropagate, 3, 11, 1},
-    {TWODROTATE_TYPE, "2D Rotate", -30, -30, 30, 30, 11, 11, {"Rotate", nullptr}, {-25, 0}, {-15, 0}, 8674, 3, 2,
-     RotatePropagate, 3, 11, 1},
-    {TWODCOMPRESS_TYPE, "2D Compress", -45, -20, 45, 20, 11, 45, {"Compress", nullptr}, {-40, 0}, {5, 0}, 8344, 10, 9,
-     CompressPropagate, 3, 1, 1},
-    {TWODEXPAND_TYPE, "2D Expand", -45, -20, 45, 20, 45, 11, {"Expand", nullptr}, {-30, 0}, {5, 0}, 8554, 10, 0,
-     ExpandPropagate, 3, 1, 1},
-    {TWODTRANSFORM_TYPE, "2D Transform", -40, -33, 40, 28, 1, 11, {"Transform", nullptr}, {-34, 0}, {-18, 0}, 3784, 5,
-     2, TransformPropagate, 3, 11, 11},
-};
-constexpr int kTransformRowCount = static_cast<int>(std::size(kTransformRows));
-
 const TransformRow* TransformRowOf(int type) {
-  for (const TransformRow& r : kTransformRows)
-    if (r.type == type) return &r;
+  for (const TransformRow* r : Registry())
+    if (r->type == type) return r;
   return nullptr;
 }
 
@@ -212,7 +105,8 @@ void TranslatePropagate(WINDOW win, Part* parts, int count, int i) {
   const bool transform = GetInputValue(parts, i, nv) != 0;
   double out = NOVALUE;
   if (transform && any) {
-    const bool scale = p.type == THREEDSCALE_TYPE || p.type == TWODSCALE_TYPE;
+    const TransformRow* row = TransformRowOf(p.type);
+    const bool scale = row && row->role == TransformRole::Scale;
     for (int k = 0; k < nv; ++k)
       if (p.term[k].value == NOVALUE) p.term[k].value = scale ? 1.0 : 0.0;
     double values[4];
@@ -321,13 +215,23 @@ void TransformPropagate(WINDOW win, Part* parts, int count, int i) {
 }
 
 void TransformRowPropagate(WINDOW win, Part* parts, int count, int i) {
-  if (const TransformRow* row = TransformRowOf(parts[i].type)) row->propagate(win, parts, count, i);
+  const TransformRow* row = TransformRowOf(parts[i].type);
+  if (!row) return;
+  switch (row->role) {
+    case TransformRole::Reference: ReferencePropagate(win, parts, count, i); break;
+    case TransformRole::Translate:
+    case TransformRole::Scale: TranslatePropagate(win, parts, count, i); break;
+    case TransformRole::Rotate: RotatePropagate(win, parts, count, i); break;
+    case TransformRole::Compress: CompressPropagate(win, parts, count, i); break;
+    case TransformRole::Expand: ExpandPropagate(win, parts, count, i); break;
+    case TransformRole::Transform: TransformPropagate(win, parts, count, i); break;
+  }
 }
 
 // ---------------------------------------------------------------------------
 // Workspace
 
-void TransformInit(WINDOW win, const TransformRow& row) {
+void InitRow(WINDOW win, const TransformRow& row) {
   const int i = PartAppend(win, row.type, row.displayName);
   if (i < 0) return;
   Workspace* ws = PartWorkspaceOf(win);
@@ -346,8 +250,7 @@ void TransformInit(WINDOW win, const TransformRow& row) {
     inputs += p.term[k].isInput;
   }
   p.inputCount = inputs;
-  if (row.type == THREEDROTATE_TYPE) p.choice2 = SettingsGetInt("THREEDROTATE_ANGLEMODE", 0);
-  if (row.type == TWODROTATE_TYPE) p.choice2 = SettingsGetInt("TWODROTATE_ANGLEMODE", 0);
+  if (row.angleModeKey) p.choice2 = SettingsGetInt(row.angleModeKey, 0);
   PartFinishCreate(win);
 }
 
@@ -375,8 +278,8 @@ void TransformLayout(WINDOW win, int i) {
 }
 
 void DrawGridBacking(WINDOW win, const Part& p, const TransformRow& row, int x, int y) {
-  const bool compress = row.type == THREEDCOMPRESS_TYPE || row.type == TWODCOMPRESS_TYPE;
-  if (!compress && row.type != THREEDEXPAND_TYPE && row.type != TWODEXPAND_TYPE) return;
+  const bool compress = row.role == TransformRole::Compress;
+  if (!compress && row.role != TransformRole::Expand) return;
   const int half = Is2D(row) ? 22 : 30, depth = Is2D(row) ? 44 : 60;
   const int top = compress ? y + 19 : y - 19 - depth;
   const RCT grid{static_cast<short>(top), static_cast<short>(x - half), static_cast<short>(top + depth),
@@ -397,7 +300,7 @@ void TransformDraw(WINDOW win, int i, const RCT* clip) {
   display::WindowPoint(win, p, &x, &y);
   Workspace* ws = PartWorkspaceOf(win);
   bool lit = p.hasValue != 0;
-  if (row->type == THREEDREFERENCE_TYPE || row->type == TWODREFERENCE_TYPE) lit = lit && ws && IsOutputConnected(ws->parts, i, ws->partCount);
+  if (row->role == TransformRole::Reference) lit = lit && ws && IsOutputConnected(ws->parts, i, ws->partCount);
   DrawGridBacking(win, p, *row, x, y);
   display::SetTools(win, display::SelectionPenWidth(p), COLOR_BLACK,
                     lit ? static_cast<COLOR>(ArrayColor(p.term[row->colorPin].value)) : UnusedPartColor);
@@ -413,7 +316,7 @@ void TransformDraw(WINDOW win, int i, const RCT* clip) {
       continue;
     }
     xvt_dwin_draw_oval(win, &r);
-    const char* label = row->type == THREEDROTATE_TYPE ? kAxisNames[std::clamp(p.choice, 0, 2)] : s.label;
+    const char* label = row->role == TransformRole::Rotate && !Is2D(*row) ? kAxisNames[std::clamp(p.choice, 0, 2)] : s.label;
     if (!label || !*label) continue;
     if (s.kind == PinKind::ValueOut)
       xvt_dwin_draw_text(win, r.left - xvt_dwin_get_text_width(win, label, -1) - 5, r.bottom, label, -1);
@@ -422,7 +325,7 @@ void TransformDraw(WINDOW win, int i, const RCT* clip) {
   }
   for (int t = 0; t < 2; ++t)
     if (row->title[t]) xvt_dwin_draw_text(win, x + row->titleX[t], y + row->titleY[t], row->title[t], -1);
-  if (row->type == THREEDROTATE_TYPE || row->type == TWODROTATE_TYPE) {
+  if (row->role == TransformRole::Rotate) {
     static const char* const kUnits[] = {"(R)", "(D)", "(G)"};
     xvt_dwin_draw_text(win, x - 10, y + 20, kUnits[std::clamp(p.choice2, 0, 2)], -1);
   }
@@ -481,12 +384,12 @@ int TransformDialog(WINDOW win, int i) {
   Part* p = PartOfWindow(win, i);
   const TransformRow* row = p ? TransformRowOf(p->type) : nullptr;
   if (!row) return 0;
-  const bool rotate3D = row->type == THREEDROTATE_TYPE;
-  if (!rotate3D && row->type != TWODROTATE_TYPE) return display::RunDeleteOnlyDialog(win, i, row->dialogResource);
+  const bool rotate3D = row->role == TransformRole::Rotate && !Is2D(*row);
+  if (row->role != TransformRole::Rotate) return display::RunDeleteOnlyDialog(win, i, row->dialogResource);
   RotateDialogInfo d{std::clamp(p->choice, 0, 2), std::clamp(p->choice2, 0, 2), PART_DIALOG_CANCEL, rotate3D};
   const int result = PartRunSettingsDialog(win, i, row->dialogResource, RotateDialogHandler, &d, &d.result);
   if (result != PART_DIALOG_OK) return result == PART_DIALOG_DELETE ? 1 : 0;
-  SettingsSetInt(rotate3D ? "THREEDROTATE_ANGLEMODE" : "TWODROTATE_ANGLEMODE", d.unit);
+  if (row->angleModeKey) SettingsSetInt(row->angleModeKey, d.unit);
   SettingsSave();
   if (rotate3D) p->choice = d.axis;
   p->choice2 = d.unit;
@@ -510,36 +413,32 @@ const xres::Ctl kDeleteOnlyDialog[] = {
     xres::Button(PART_DIALOG_DELETE, "Delete"),
 };
 
-template <size_t K>
-void CreateRow(WINDOW win, int) {
-  TransformInit(win, kTransformRows[K]);
-}
-template <size_t... K>
-constexpr std::array<PartCreateFn, sizeof...(K)> CreateTable(std::index_sequence<K...>) {
-  return {CreateRow<K>...};
-}
-constexpr auto kCreates = CreateTable(std::make_index_sequence<kTransformRowCount>());
-
 }  // namespace
 
-void RegisterTransformParts(std::deque<PartClass>* store, std::vector<PartFamilyEntry>* rows) {
-  for (int k = 0; k < kTransformRowCount; ++k) {
-    const TransformRow& row = kTransformRows[k];
-    if (row.type == THREEDROTATE_TYPE)
-      XvtResAddWindow(row.dialogResource, row.displayName, kRotateDialog);
-    else if (row.type == TWODROTATE_TYPE)
+void TransformInit(WINDOW win, const TransformRow& row) { InitRow(win, row); }
+
+void RegisterTransformRows(std::span<const TransformRow> table, std::span<const PartCreateFn> creates,
+                           std::deque<PartClass>* store, std::vector<PartFamilyEntry>* rows) {
+  std::vector<const TransformRow*>& registry = Registry();
+  for (size_t k = 0; k < table.size() && k < creates.size(); ++k) {
+    const TransformRow& row = table[k];
+    std::erase_if(registry, [&](const TransformRow* r) { return r->type == row.type; });
+    registry.push_back(&row);
+    if (row.role != TransformRole::Rotate)
+      XvtResAddWindow(row.dialogResource, row.displayName, kDeleteOnlyDialog);
+    else if (Is2D(row))
       XvtResAddWindow(row.dialogResource, row.displayName, kRotateDialog2D);
     else
-      XvtResAddWindow(row.dialogResource, row.displayName, kDeleteOnlyDialog);
+      XvtResAddWindow(row.dialogResource, row.displayName, kRotateDialog);
     PartClass c;
-    c.Create = kCreates[k];
+    c.Create = creates[k];
     c.Layout = TransformLayout;
     c.Draw = TransformDraw;
     c.Outline = TransformOutline;
     c.HitTest = TransformHitTest;
     c.Propagate = TransformRowPropagate;
     c.Dialog = TransformDialog;
-    if (row.type == THREEDREFERENCE_TYPE || row.type == TWODREFERENCE_TYPE) c.Source = 1;
+    if (row.role == TransformRole::Reference) c.Source = 1;
     View2DCatalogCommands(&c, row.type);
     store->push_back(c);
     rows->push_back({row.type, &store->back()});

@@ -1,6 +1,6 @@
 // Type numbers of the 2D transform parts and of the 2D drawing, text and
 // control parts built on them. The transform parts share their shell with
-// the 3D ones (order 3 instead of 4).
+// the 3D ones (order 3 instead of 4): view2d/transform_shell.h.
 #pragma once
 
 inline constexpr int TWODROTATE_TYPE = 89;

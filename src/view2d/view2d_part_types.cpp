@@ -3,6 +3,7 @@
 #include <deque>
 #include <vector>
 
+#include "view2d/point_in_polygon_part.h"
 #include "view2d/shape_parts.h"
 #include "view2d/two_d_shape.h"
 #include "view2d/view2d_parts.h"
@@ -19,6 +20,7 @@ void RegisterTwoDKnob(std::deque<PartClass>* store, std::vector<PartFamilyEntry>
 void RegisterTwoDDial(std::deque<PartClass>* store, std::vector<PartFamilyEntry>* rows);
 void RegisterTwoDPoly(std::deque<PartClass>* store, std::vector<PartFamilyEntry>* rows);
 void RegisterTwoDVector(std::deque<PartClass>* store, std::vector<PartFamilyEntry>* rows);
+void RegisterTwoDTransformParts(std::deque<PartClass>* store, std::vector<PartFamilyEntry>* rows);
 
 void RegisterView2DPartTypes() {
   static std::deque<PartClass> store;
@@ -38,5 +40,7 @@ void RegisterView2DPartTypes() {
   RegisterTwoDDial(&store, &rows);
   RegisterTwoDPoly(&store, &rows);
   RegisterTwoDVector(&store, &rows);
+  RegisterTwoDPointInPolygon(&store, &rows);
+  RegisterTwoDTransformParts(&store, &rows);
   RegisterPartFamily(rows);
 }

@@ -11,6 +11,7 @@
 #include "numeric/point_in_polygon.h"
 #include "parts/files/files_fixture.h"
 #include "toolkit/dlg_test.h"
+#include "view2d/point_in_polygon_part.h"
 
 using vxtest::FileDesk;
 

@@ -23,7 +23,6 @@ void RegisterFilesParts() {
       {FILEARRAYWRITER_TYPE, &FileArrayWriterClass()},
       {DIRECTORYARRAY_TYPE, &DirectoryArrayClass()},
       {MAKEDIRECTORY_TYPE, &MakeDirectoryClass()},
-      {TWODPOINTINPOLY_TYPE, &TwoDPointInPolygonClass()},
       {TRANSMITTER_TYPE, &TransmitterClass()},
       {RECEIVER_TYPE, &ReceiverClass()},
       {REMOTE_TYPE, &RemoteClass()},

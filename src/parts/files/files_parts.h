@@ -22,7 +22,6 @@ inline constexpr int FILEARRAYREADER_TYPE = 197;
 inline constexpr int DIRECTORYARRAY_TYPE = 198;
 inline constexpr int FILEARRAYWRITER_TYPE = 199;
 inline constexpr int DATA2ARRAY_TYPE = 252;
-inline constexpr int TWODPOINTINPOLY_TYPE = 267;
 inline constexpr int FILEOPEN_TYPE = 280;
 inline constexpr int FILEREADONE_TYPE = 281;
 inline constexpr int FILEWRITEONE_TYPE = 282;
@@ -64,7 +63,6 @@ int RemoteCreateNamed(WINDOW win, int type, int mode, const char* name, const ch
 int RemoteDialog(WINDOW win, int i);
 void RemotePropagate(WINDOW win, Part* parts, int count, int i);
 const PartClass& RemoteClass();
-VX_MODULE_DECLARE(TwoDPointInPolygon)
 VX_MODULE_DECLARE(Transmitter)
 VX_MODULE_DECLARE(ReceiverFrame)
 
