@@ -11,6 +11,7 @@
 #include "core/parts_array.h"
 #include "core/propagate.h"
 #include "core/workspace_draw.h"
+#include "core/workspace_layout.h"
 #include "media/jpeg_files.h"
 #include "parts/image/image_parts.h"
 #include "parts/logic/part_common.h"
@@ -137,6 +138,9 @@ bool WorkspaceExporterExport(WINDOW win, int i) {
     const int32_t hScroll = ws->hScroll, vScroll = ws->vScroll;
     ws->hScroll = p.x[0] - xs;
     ws->vScroll = p.y[0] - ys;
+    // As a scroll does: the kept rectangles move with the origin, so that
+    // the redraw finds every part that lies in the picture.
+    ShiftPartRects(ws, hScroll - ws->hScroll, vScroll - ws->vScroll);
     xvt_dwin_clear(pmap, BackgroundColor);
     const RCT area = Rect(0, 0, w, h);
     DrawAllParts(pmap, true, &area);

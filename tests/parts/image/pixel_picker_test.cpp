@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "parts/display/display_parts.h"
 #include "parts/image/image_fixture.h"
 #include "support/settings.h"
 #include "toolkit/dlg_test.h"
@@ -166,3 +167,36 @@ TEST(WorkspaceExporter, LongFileNamesSurviveTheSettingsDialogs) {
 }
 
 }  // namespace
+// Every part drawn inside the frame is in the picture, also one the window
+// has drawn before: its kept rectangles are then the window's, not the
+// picture's.
+TEST(WorkspaceExporter, PicturesPartsTheWindowDrewBefore) {
+  ImageDesk d;
+  xvt_test_script_dialog(5865, XvtDlgScript().Text(11, "meter").Text(31, "80").Text(41, "50").Press(1));
+  PartClassOf(EXPORTER_TYPE).Create(d.win(), 0);
+  ASSERT_EQ(d.ws.partCount, 1);
+  const int e = 0;
+  d.Drop(e, 300, 250);
+  const int meter = d.Place(READOUT_TYPE, {{0, 3.0}});
+  d.Run(meter);
+  xvt_image_destroy(d.Render(meter));  // the window's drawing
+  d.Wire(e, 0, d.AddSource(0.0));
+  d.Run(e);
+  d.Set(e, 0, 5.0);
+  d.Run(e);
+  ASSERT_TRUE(std::filesystem::exists(d.folder.path() / "meter.jpg"));
+  const int r = d.Place(IMAGEREADER_TYPE, {{0, 0.0}});
+  std::snprintf(d[r].text2, sizeof d[r].text2, "meter");
+  d.Run(r);
+  d.Set(r, 0, 5.0);
+  d.Run(r);
+  ASSERT_EQ(ImageDesk::Sizes(d[r].term[2].value), (std::vector<int32_t>{160, 100}));
+  // The meter's dark grey body spans x 20..140 and y 35..65 of the picture
+  // of the frame (220, 200)..(380, 300).
+  const std::vector<int> red = ImageDesk::Channel(d[r].term[2].value, 0);
+  int dark = 0, all = 0;
+  for (int y = 40; y < 60; ++y)
+    for (int x = 25; x < 135; ++x, ++all) dark += red[static_cast<size_t>(y * 160 + x)] < 128;
+  EXPECT_GT(dark, all / 2);
+}
+
