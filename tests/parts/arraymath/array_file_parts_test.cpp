@@ -177,8 +177,11 @@ TEST(ArraySaver, RefusedAndFailedSavesAreSaid) {
   const int i = d.Place(ARRAYSAVER_TYPE, {{0, 0.0}, {2, a}});
   std::snprintf(d[i].name, sizeof d[i].name, "%s", "../outside.arr");
   xvt_test_clear_messages();
+  testing::internal::CaptureStderr();
   d.Edge(i, 0.0, 5.0);
-  EXPECT_FALSE(xvt_test_messages().empty());
+  // A refused name is said without a box, which would hold a running circuit.
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("../outside.arr"), std::string::npos);
+  EXPECT_TRUE(xvt_test_messages().empty());
   EXPECT_FALSE(std::filesystem::exists(d.folder.path().parent_path() / "outside.arr"));
   std::snprintf(d[i].name, sizeof d[i].name, "%s", "nofolder/x.arr");
   xvt_test_clear_messages();

@@ -179,11 +179,14 @@ TEST(ArrayGeometry, FileNameFromATextArrayStaysInTheFolder) {
   d.Set(d.g, kWr, 0.0);
   d.Run(d.g);
   xvt_test_clear_messages();
+  testing::internal::CaptureStderr();
   d.Set(d.g, kWr, 5.0);
   d.Run(d.g);
   EXPECT_STREQ(d[d.g].name, "../Escape.arr");
   EXPECT_FALSE(std::filesystem::exists(d.folder.path().parent_path() / "Escape.arr"));
-  EXPECT_FALSE(xvt_test_messages().empty());
+  // Said on the error stream, without a box that would hold the run.
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("../Escape.arr"), std::string::npos);
+  EXPECT_TRUE(xvt_test_messages().empty());
 }
 
 TEST(ArrayGeometry, ImageInputShowsBehindThePoints) {

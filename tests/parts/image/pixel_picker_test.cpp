@@ -137,36 +137,6 @@ TEST(WorkspaceExporter, WritesThePartsInsideItsFrame) {
   EXPECT_GE(red[static_cast<size_t>(4 * 160 + 45)], 150);  // the display's paper beside it
 }
 
-// A picture or export name longer than the dialogs once held (from a circuit
-// file) survives a settings change in the dialog whole.
-TEST(WorkspaceExporter, LongFileNamesSurviveTheSettingsDialogs) {
-  ImageDesk d;
-  const std::string longName = std::string(300, 'n') + ".bmp";
-  xvt_test_script_dialog(5865, XvtDlgScript().Text(11, "shot.png").Press(1));
-  PartClassOf(EXPORTER_TYPE).Create(d.win(), 0);
-  PartClassOf(PIXELPICKER_TYPE).Create(d.win(), 0);
-  ASSERT_EQ(d.ws.partCount, 2);
-  d.Drop(0, 300, 250);
-  d.Drop(1, 500, 250);
-  struct Case {
-    int type, part, resource;
-    XvtDlgScript change;
-  } const cases[] = {
-      {EXPORTER_TYPE, 0, 5865, XvtDlgScript().Text(31, "70").Press(1)},
-      {PIXELPICKER_TYPE, 1, 3434, XvtDlgScript().Text(9, "100").Press(1)},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.type);
-    std::snprintf(d[c.part].text2, sizeof d[c.part].text2, "%s", longName.c_str());
-    xvt_test_script_dialog(c.resource, c.change);
-    EXPECT_EQ(PartClassOf(c.type).Dialog(d.win(), c.part), 1);
-    EXPECT_EQ(std::string(d[c.part].text2), longName);
-  }
-  EXPECT_EQ(d[0].choice, 70);
-  EXPECT_EQ(d[1].setting2, 100.0);
-}
-
-}  // namespace
 // Every part drawn inside the frame is in the picture, also one the window
 // has drawn before: its kept rectangles are then the window's, not the
 // picture's.
@@ -200,3 +170,33 @@ TEST(WorkspaceExporter, PicturesPartsTheWindowDrewBefore) {
   EXPECT_GT(dark, all / 2);
 }
 
+// A picture or export name longer than the dialogs once held (from a circuit
+// file) survives a settings change in the dialog whole.
+TEST(WorkspaceExporter, LongFileNamesSurviveTheSettingsDialogs) {
+  ImageDesk d;
+  const std::string longName = std::string(300, 'n') + ".bmp";
+  xvt_test_script_dialog(5865, XvtDlgScript().Text(11, "shot.png").Press(1));
+  PartClassOf(EXPORTER_TYPE).Create(d.win(), 0);
+  PartClassOf(PIXELPICKER_TYPE).Create(d.win(), 0);
+  ASSERT_EQ(d.ws.partCount, 2);
+  d.Drop(0, 300, 250);
+  d.Drop(1, 500, 250);
+  struct Case {
+    int type, part, resource;
+    XvtDlgScript change;
+  } const cases[] = {
+      {EXPORTER_TYPE, 0, 5865, XvtDlgScript().Text(31, "70").Press(1)},
+      {PIXELPICKER_TYPE, 1, 3434, XvtDlgScript().Text(9, "100").Press(1)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    std::snprintf(d[c.part].text2, sizeof d[c.part].text2, "%s", longName.c_str());
+    xvt_test_script_dialog(c.resource, c.change);
+    EXPECT_EQ(PartClassOf(c.type).Dialog(d.win(), c.part), 1);
+    EXPECT_EQ(std::string(d[c.part].text2), longName);
+  }
+  EXPECT_EQ(d[0].choice, 70);
+  EXPECT_EQ(d[1].setting2, 100.0);
+}
+
+}  // namespace
