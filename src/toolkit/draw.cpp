@@ -12,8 +12,10 @@
 #include <QPainterPath>
 #include <QTimer>
 #include <QVarLengthArray>
+#include <cstdio>
 #include <cstring>
 #include <cmath>
+#include <string>
 #include <unordered_set>
 
 #include "toolkit/win_core.h"
@@ -839,16 +841,35 @@ void xvt_image_get_from_pmap(XVT_IMAGE image, PIXMAP pmap, const RCT* dest, cons
   p.drawImage(Rect(dest), src, Rect(source));
 }
 
-XVT_IMAGE xvt_image_read_bmp(const char* path) {
-  if (!path || !*path) return nullptr;
+XVT_IMAGE xvt_image_read_bmp(const char* path, char* why, size_t whySize) {
+  const auto refuse = [why, whySize](const std::string& reason) -> XVT_IMAGE {
+    if (why && whySize > 0) std::snprintf(why, whySize, "%s", reason.c_str());
+    return nullptr;
+  };
+  if (!path || !*path) return refuse("no file is named");
   XvtTestEnsureApp();
+  // Qt's own decoders check their buffers against the same limit.
+  QImageReader::setAllocationLimit(static_cast<int>(XVT_IMAGE_READ_MAX_BYTES >> 20));
   QImageReader reader(QString::fromUtf8(path), "bmp");
   const QSize size = reader.size();
-  if (!size.isValid() || !SizeOk(size.width(), size.height())) return nullptr;
+  if (!size.isValid()) {
+    const std::string error = reader.errorString().toStdString();
+    return refuse(error.empty() ? "it is not a picture that can be read" : error);
+  }
+  const int64_t bytes = int64_t{size.width()} * size.height() * 4;
+  if (size.width() < 1 || size.height() < 1 || bytes > XVT_IMAGE_READ_MAX_BYTES || !SizeOk(size.width(), size.height())) {
+    char text[200];
+    std::snprintf(text, sizeof text, "its %d x %d pixels would take %lld MB, more than the %lld MB a picture may take",
+                  size.width(), size.height(), static_cast<long long>((bytes + (1 << 20) - 1) >> 20),
+                  static_cast<long long>(XVT_IMAGE_READ_MAX_BYTES >> 20));
+    return refuse(text);
+  }
   QImage img;
-  if (!reader.read(&img) || img.isNull()) return nullptr;
+  if (!reader.read(&img) || img.isNull()) return refuse("it is damaged (" + reader.errorString().toStdString() + ")");
+  img = img.convertToFormat(QImage::Format_RGB32);
+  if (img.isNull()) return refuse("there is not enough memory for it");
   auto* im = new XvtImage();
-  im->image = img.convertToFormat(QImage::Format_RGB32);
+  im->image = img;
   Images().insert(im);
   return im;
 }

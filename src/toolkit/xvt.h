@@ -535,8 +535,13 @@ void xvt_image_fill_rect(XVT_IMAGE image, COLOR color, const RCT* rct);
 // Copies (and scales) the pixmap's source rectangle into the image's dest.
 void xvt_image_get_from_pmap(XVT_IMAGE image, PIXMAP pmap, const RCT* dest,
                              const RCT* source);
-// Reads a .bmp file; null when it cannot be read.
-XVT_IMAGE xvt_image_read_bmp(const char* path);
+// Reads a .bmp file (or another picture Qt knows by its content, PNG among
+// them); null when it cannot be read, with the reason in why (whySize bytes)
+// when given. A picture whose header asks for more than
+// XVT_IMAGE_READ_MAX_BYTES decoded (width x height x 4) is refused before any
+// of it is decoded, so that a small file cannot take a large memory.
+inline constexpr int64_t XVT_IMAGE_READ_MAX_BYTES = int64_t{64} * 1024 * 1024;
+XVT_IMAGE xvt_image_read_bmp(const char* path, char* why = nullptr, size_t whySize = 0);
 
 // ---------------------------------------------------------------------------
 // Message boxes. The text is shown literally. The format follows printf; a

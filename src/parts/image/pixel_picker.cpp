@@ -335,10 +335,25 @@ void PixelPickerRebuildImage(WINDOW win, int i) {
 
 namespace {
 
+// Says why a picture that is there was not taken; a missing file stays quiet,
+// and the same refusal is said once, not at every paste or undo.
+void ReportRefusedImage(const std::string& path, const char* why) {
+  static std::string* last = new std::string();
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec) || *last == path + why) return;
+  *last = path + why;
+  xvt_dm_post_warning("The image \"%s\" is not shown: %s.", path.c_str(), why);
+}
+
 void RebuildImage(Part* p) {
   // A copied record names its original's picture: never release it here.
   p->image = nullptr;
-  if (p->text2[0]) p->image = xvt_image_read_bmp(ImagePath(p->text2).c_str());
+  if (p->text2[0]) {
+    const std::string path = ImagePath(p->text2);
+    char why[300] = "";
+    p->image = xvt_image_read_bmp(path.c_str(), why, sizeof why);
+    if (!p->image) ReportRefusedImage(path, why);
+  }
   if (!p->image) {
     const int n = 2 * std::min(HalfOf(*p), kMaxBlankHalf) + 1;
     p->image = xvt_image_create(XVT_IMAGE_RGB, n, n, nullptr);

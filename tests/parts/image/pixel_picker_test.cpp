@@ -90,6 +90,76 @@ TEST(PixelPicker, MissingFileGivesTheBlankPictureAndTheDialogSetsIt) {
   EXPECT_EQ(d.ws.partCount, 0);
 }
 
+// A run-length BMP of about a kilobyte that declares width x height pixels
+// with a 256-colour palette and no pixel data but the end mark.
+std::string RunLengthBmp(int32_t width, int32_t height) {
+  std::string b;
+  const auto le = [&b](uint32_t v, int n) {
+    for (int k = 0; k < n; ++k) b.push_back(static_cast<char>((v >> (8 * k)) & 0xFF));
+  };
+  const uint32_t pixels = 14 + 40 + 256 * 4;
+  b += "BM";
+  le(pixels + 2, 4);
+  le(0, 4);
+  le(pixels, 4);
+  le(40, 4);
+  le(static_cast<uint32_t>(width), 4);
+  le(static_cast<uint32_t>(height), 4);
+  le(1, 2);
+  le(8, 2);
+  le(1, 4);  // run-length coded, 8 bits
+  le(2, 4);
+  le(2835, 4);
+  le(2835, 4);
+  le(256, 4);
+  le(0, 4);
+  for (uint32_t c = 0; c < 256; ++c) le(c * 0x010101u, 4);
+  b += std::string("\0\1", 2);  // end of the picture
+  return b;
+}
+
+// A picture is refused before it is decoded when its header asks for more
+// memory than a picture may take, and a refused picture says why once; a
+// missing file keeps the blank picture quietly.
+TEST(PixelPicker, RefusedPicturesSayWhyOnce) {
+  const struct {
+    const char* file;
+    std::string bytes;  // empty: no file
+    const char* reason;  // nullptr: no message
+  } cases[] = {
+      {"huge.bmp", RunLengthBmp(6000, 6000), "6000 x 6000 pixels"},
+      {"small.bmp", RunLengthBmp(4, 3), nullptr},
+      {"text.bmp", "this is no picture", "text.bmp"},
+      {"none.bmp", "", nullptr},
+  };
+  for (const auto& c : cases) {
+    ImageDesk d;
+    if (!c.bytes.empty()) d.folder.WriteFile(c.file, c.bytes);
+    ASSERT_LE(c.bytes.size(), 1100u);
+    PartClassOf(PIXELPICKER_TYPE).Create(d.win(), 0);
+    d.Drop(0, 300, 250);
+    std::snprintf(d[0].text2, sizeof d[0].text2, "%s", c.file);
+    xvt_test_clear_messages();
+    for (int again = 0; again < 2; ++again) {
+      if (d[0].image) xvt_image_destroy(d[0].image);
+      PixelPickerRebuildImage(d.win(), 0);
+    }
+    int32_t w = 0, h = 0;
+    xvt_image_get_dimensions(d[0].image, &w, &h);
+    if (!c.reason) {
+      EXPECT_TRUE(xvt_test_messages().empty()) << c.file << ": " << xvt_test_messages().front().text;
+      continue;
+    }
+    EXPECT_EQ(w, 123) << c.file;  // the blank picture
+    ASSERT_EQ(xvt_test_messages().size(), 1u) << c.file;
+    const std::string said = xvt_test_last_message(XVT_MSG_WARNING);
+    EXPECT_NE(said.find(c.reason), std::string::npos) << said;
+  }
+  char why[200] = "";
+  EXPECT_EQ(xvt_image_read_bmp("", why, sizeof why), nullptr);
+  EXPECT_STRNE(why, "");
+}
+
 }  // namespace
 
 namespace {
