@@ -263,9 +263,6 @@ void ArraySetValue(int t, int e, int p, double v) {
   WriteDouble(Cell(t, e, p), v);
 }
 
-double ArrayGetCell(int t, int p, int e) { return ArrayGetValue(t, e, p); }
-void ArraySetCell(int t, int p, int e, double v) { ArraySetValue(t, e, p, v); }
-
 int32_t ArrayGetInt(int t, int e, int p) {
   if (!ArrayCheckCell(t, e, p)) return 0;
   return ReadCell<LongValue>(Cell(t, e, p));

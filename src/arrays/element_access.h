@@ -28,9 +28,6 @@ void ArraySetSingle(int tableIndex, int element, int param, float v);
 void ArraySetShort(int tableIndex, int element, int param, int16_t v);
 void ArraySetLong(int tableIndex, int element, int param, int32_t v);
 void ArraySetChar(int tableIndex, int element, int param, signed char v);
-// The same as ArrayGetValue / ArraySetValue with the parameter first.
-double ArrayGetCell(int tableIndex, int param, int element);
-void ArraySetCell(int tableIndex, int param, int element, double v);
 
 // Every cell to its type's no-value form, then ArrayChanged.
 bool ArraySetAllNoValue(double value);

@@ -324,20 +324,6 @@ bool ArrayInterpolateAt3(double value, double c0, double c1, double c2, int mode
   return ArrayInterpolate(value, coords, mode, param, out);
 }
 
-bool ArrayGetAtIndices(double value, const int indices[], int /*unused*/, int param, double* out) {
-  uint32_t u = 0;
-  if (!ArrayFind(value, &u)) return false;
-  const int t = static_cast<int>(u);
-  const ArrayRecord& r = ArrayRecordAt(t);
-  if (param < 1 || param > r.parameters || r.dimensions >= ARRAY_MAX_OP_DIMS) return false;
-  for (int d = 0; d < r.dimensions; ++d)
-    if (!InRange(indices[d], r.sizes[static_cast<size_t>(d)])) return false;
-  // Read by the cell's own type (a Single or text buffer is no list of doubles).
-  const double v = ArrayGetValue(t, FlatOf(t, indices), param - 1);
-  *out = v;
-  return v != NOVALUE;
-}
-
 double ArrayProbeEllipse(int t, const double centre[2], int mode, int param, double rx,
                          double ry) {
   const ArrayRecord& r = ArrayRecordAt(t);

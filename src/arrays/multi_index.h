@@ -59,8 +59,6 @@ double ArrayLerpCorners(int tableIndex, int param, int base[], const double frac
 bool ArrayInterpolate(double value, const double coords[], int mode, int param, double* out);
 bool ArrayInterpolateAt3(double value, double c0, double c1, double c2, int mode, int param,
                          double* out);
-// Cell at integer indices (param counted from 1); false for NOVALUE.
-bool ArrayGetAtIndices(double value, const int indices[], int unused, int param, double* out);
 // The Array Get Value operation (param counted from 0).
 bool ArrayGetValueOp(Part* parts, int partIndex, double source, double index, int mode, int param,
                      double rx, double ry, double* out);

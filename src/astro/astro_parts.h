@@ -43,6 +43,4 @@ VX_ASTRO_SLOTS(TideHeight)
 struct PlanetCoordinates;
 void GeocentricSun(double t, PlanetCoordinates* out);
 // Named creation without placing mode, as the dialogs create.
-int PlanetPositionCreateNamed(WINDOW win, const char* name, bool interactive);
-int PlanetStatisticsCreateNamed(WINDOW win, const char* name, bool interactive);
 int TideHeightCreateNamed(WINDOW win, const char* name, bool interactive);

@@ -2,7 +2,6 @@
 // radius of a planet for a Julian Day, element by element for arrays.
 // Planet Statistics (type 165): a fixed statistic or the name of a planet.
 #include <algorithm>
-#include <cstdio>
 
 #include "arrays/array_shape.h"
 #include "arrays/arraylist.h"
@@ -171,18 +170,6 @@ double DriverValue(const Part* parts, int i, int pin) {
 
 VX_ASTRO_FRAME_SLOTS(PlanetPosition, kPosition)
 VX_ASTRO_FRAME_SLOTS(PlanetStatistics, kStatisticsRow)
-
-int PlanetPositionCreateNamed(WINDOW win, const char* name, bool interactive) {
-  const int n = AstroPartCreate(win, kPosition, interactive);
-  if (Part* p = n >= 0 ? &PartWorkspaceOf(win)->parts[n] : nullptr) std::snprintf(p->name, sizeof p->name, "%s", name);
-  return n;
-}
-
-int PlanetStatisticsCreateNamed(WINDOW win, const char* name, bool interactive) {
-  const int n = AstroPartCreate(win, kStatisticsRow, interactive);
-  if (Part* p = n >= 0 ? &PartWorkspaceOf(win)->parts[n] : nullptr) std::snprintf(p->name, sizeof p->name, "%s", name);
-  return n;
-}
 
 void PlanetPositionPropagate(WINDOW win, Part* parts, int count, int i) {
   Part& p = parts[i];

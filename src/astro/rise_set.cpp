@@ -219,16 +219,6 @@ double EquationOfTime(double t) {
   return eq * kRadToDeg * 4.0;
 }
 
-bool SunriseHourAngle(double latitude, double declination, double* angle) {
-  return HourAngle(latitude, declination, angle);
-}
-
-bool SunsetHourAngle(double latitude, double declination, double* angle) {
-  if (!HourAngle(latitude, declination, angle)) return false;
-  *angle = -*angle;
-  return true;
-}
-
 bool SunriseUtc(double julianDay, double latitude, double longitude, double* minutes) {
   return SolarEventUtc(julianDay, latitude, longitude, 1, minutes);
 }

@@ -42,9 +42,6 @@ double SolarMeanObliquity(double t);
 double SolarObliquityCorrected(double t);
 double SunDeclination(double t);
 double EquationOfTime(double t);
-// Radians; false when the Sun never reaches -0.833 degree that day.
-bool SunriseHourAngle(double latitude, double declination, double* angle);
-bool SunsetHourAngle(double latitude, double declination, double* angle);
 // Minutes of universal time after 0h; false: no event.
 bool SunriseUtc(double julianDay, double latitude, double longitude, double* minutes);
 bool SunsetUtc(double julianDay, double latitude, double longitude, double* minutes);

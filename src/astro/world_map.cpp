@@ -737,11 +737,6 @@ void WorldMapForget() {
   c.reads = reads;
 }
 
-int WorldMapLoadIndex(WINDOW) {
-  if (WorldMapsAvailable() && WorldMapOutlinesPresent()) WorldMapOutlines();
-  return 0;
-}
-
 int WorldMapDraw(WINDOW t, View2DWindow* view) {
   if (!t || !view) return 0;
   const MapFrame f = MapFrameOf(*view);

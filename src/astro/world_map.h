@@ -128,7 +128,6 @@ int WorldMapFileReads();
 // Forgets the folder, the flags and the cached sets (tests).
 void WorldMapForget();
 
-int WorldMapLoadIndex(WINDOW view);
 int WorldMapDraw(WINDOW drawable, View2DWindow* view);
 // Installs the map entry points into the 2D View.
 void InstallWorldMaps();

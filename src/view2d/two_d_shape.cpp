@@ -394,8 +394,6 @@ int TwoDShapeInit(WINDOW win, const char* shapeName, int offsetX, int offsetY, i
   return i;
 }
 
-void TwoDShapeCreate(WINDOW win) { TwoDShapeInit(win, DefaultShapeName(), 0, 0, 0); }
-
 void RegisterTwoDShape(std::deque<PartClass>* store, std::vector<PartFamilyEntry>* rows) {
   PartClass c;
   c.Create = Create;

@@ -12,6 +12,4 @@ inline constexpr int TWODSHAPE_TYPE = 13;
 // Appends a 2D Shape of that shape file and starts placing it; its style
 // comes from the settings. Returns its index, -1 when none was made.
 int TwoDShapeInit(WINDOW win, const char* shapeName, int offsetX, int offsetY, int number);
-// A 2D Shape of the default shape name (the palette opens the dialog instead).
-void TwoDShapeCreate(WINDOW win);
 void RegisterTwoDShape(std::deque<PartClass>* store, std::vector<PartFamilyEntry>* rows);

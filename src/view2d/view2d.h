@@ -122,9 +122,8 @@ bool View2DGridsDialog(View2DWindow* view);
 // The axis or grid fields of a block edited as typed (the 2D Canvas).
 void View2DEditCanvasFields(View2DSettings* s, bool axes);
 View2DWindow* View2DRecord(WINDOW drawable);
-// The view window of a number of the workspace behind win; null for none
-// (also for a number outside 0..14).
-WINDOW View2DOf(WINDOW workspace, int number);
+// The view window of a number of the workspace; null for none (also for a
+// number outside 0..14).
 WINDOW View2DOfWorkspace(const Workspace* ws, int number);
 
 // Drawing.

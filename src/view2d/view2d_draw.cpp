@@ -330,10 +330,6 @@ WINDOW View2DOfWorkspace(const Workspace* ws, int number) {
   return ws->views2d[number];
 }
 
-WINDOW View2DOf(WINDOW workspace, int number) {
-  return View2DOfWorkspace(WorkspaceOfWindow(workspace), number);
-}
-
 void Request2DViewRedraw(const Workspace* ws, int number) {
   const WINDOW w = View2DOfWorkspace(ws, number);
   View2DWindow* view = View2DRecord(w);

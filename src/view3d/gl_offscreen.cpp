@@ -144,4 +144,3 @@ void GLOffscreenReadRgb(int width, int height, std::vector<uint8_t>* rgb) {
     std::memcpy(rgb->data() + stride * y, rows.data() + stride * (height - 1 - y), stride);
 }
 
-bool GLOffscreenAvailable() { return State().ok; }

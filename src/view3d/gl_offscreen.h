@@ -15,5 +15,3 @@
 bool GLOffscreenBegin(int width, int height, std::string* why = nullptr);
 // The framebuffer's pixels, top row first, 3 bytes (red, green, blue) each.
 void GLOffscreenReadRgb(int width, int height, std::vector<uint8_t>* rgb);
-// True once a context has been made.
-bool GLOffscreenAvailable();

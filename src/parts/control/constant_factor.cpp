@@ -46,8 +46,6 @@ const InputDialRow kRow{ATTENUATOR_TYPE,
 
 }  // namespace
 
-double ConstantFactorTurnSize(int k) { return ConstantTurnSize(k); }
-
 void ConstantFactorValueText(WINDOW win, double v, bool divide, char* out, int size) {
   const bool fixed = (v > 0.001 && v < 1e8) || (v > -1e8 && v < -0.001) || v == 0.0;
   const char op = divide ? '/' : '*';
@@ -65,7 +63,6 @@ void ConstantFactorAddPart(WINDOW win, const char* name, const char* secondText,
 }
 void ConstantFactorCreate(WINDOW win, int variant) { InputDialCreate(kRow, win, variant); }
 void ConstantFactorLayout(WINDOW win, int i) { InputDialLayout(kRow, win, i); }
-int ConstantFactorDrawBody(WINDOW win, int i, const RCT* clip) { return InputDialDrawBody(kRow, win, i, clip); }
 void ConstantFactorDraw(WINDOW win, int i, const RCT* clip) { InputDialDraw(kRow, win, i, clip); }
 void ConstantFactorOutline(WINDOW win, int i) { InputDialOutline(kRow, win, i); }
 int ConstantFactorHitTest(WINDOW win, int i, PNT pt) { return InputDialHitTest(kRow, win, i, pt); }

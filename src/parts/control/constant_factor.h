@@ -18,7 +18,6 @@ void ConstantFactorCreate(WINDOW win, int variant);
 void ConstantFactorAddPart(WINDOW win, const char* name, const char* secondText, int dial);
 void ConstantFactorLayout(WINDOW win, int i);
 void ConstantFactorDraw(WINDOW win, int i, const RCT* clip);
-int ConstantFactorDrawBody(WINDOW win, int i, const RCT* clip);
 void ConstantFactorOutline(WINDOW win, int i);
 int ConstantFactorHitTest(WINDOW win, int i, PNT p);
 void ConstantFactorMouse(WINDOW win, int i, PNT p);
@@ -26,7 +25,6 @@ void ConstantFactorStepTurns(WINDOW win, Part* parts, int i, int hitCode);
 void ConstantFactorPropagate(WINDOW win, Part* parts, int count, int i);
 void ConstantFactorDescribe(WINDOW win, int i, int zero, PNT p, char* text, int size);
 int ConstantFactorDialog(WINDOW win, int i);
-double ConstantFactorTurnSize(int k);
 // The body's text: the operator ('*' or '/') and the factor, with the
 // largest precision (6 down to 0) narrower than 55 px (null window: 6 px a
 // character).

@@ -251,7 +251,6 @@ void DialogOkDraw(WINDOW win, int i, const RCT* clip) { Draw(win, i, clip); }
 void DialogOkOutline(WINDOW win, int i) { Outline(win, i); }
 int DialogOkHitTest(WINDOW win, int i, PNT pt) { return HitTest(win, i, pt); }
 int DialogOkDialog(WINDOW win, int i) { return Settings(win, i); }
-int32_t DialogOkDialogHandler(WINDOW dlg, EVENT* ev) { return SettingsHandler(dlg, ev); }
 void DialogOkPropagate(WINDOW win, Part* parts, int count, int i) {
   double old = 0.0;
   if (!ReadInputs(parts, i, &old)) return;
@@ -267,7 +266,6 @@ void DialogValueDraw(WINDOW win, int i, const RCT* clip) { Draw(win, i, clip); }
 void DialogValueOutline(WINDOW win, int i) { Outline(win, i); }
 int DialogValueHitTest(WINDOW win, int i, PNT pt) { return HitTest(win, i, pt); }
 int DialogValueDialog(WINDOW win, int i) { return Settings(win, i); }
-int32_t DialogValueDialogHandler(WINDOW dlg, EVENT* ev) { return SettingsHandler(dlg, ev); }
 void DialogValuePropagate(WINDOW win, Part* parts, int count, int i) {
   double old = 0.0;
   const bool fire = ReadInputs(parts, i, &old);
@@ -297,7 +295,6 @@ void DialogYesNoDraw(WINDOW win, int i, const RCT* clip) { Draw(win, i, clip); }
 void DialogYesNoOutline(WINDOW win, int i) { Outline(win, i); }
 int DialogYesNoHitTest(WINDOW win, int i, PNT pt) { return HitTest(win, i, pt); }
 int DialogYesNoDialog(WINDOW win, int i) { return Settings(win, i); }
-int32_t DialogYesNoDialogHandler(WINDOW dlg, EVENT* ev) { return SettingsHandler(dlg, ev); }
 void DialogYesNoPropagate(WINDOW win, Part* parts, int count, int i) {
   double old = 0.0;
   if (!ReadInputs(parts, i, &old)) return;

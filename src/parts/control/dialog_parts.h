@@ -29,7 +29,6 @@ void DialogOkDraw(WINDOW win, int i, const RCT* clip);
 void DialogOkOutline(WINDOW win, int i);
 int DialogOkHitTest(WINDOW win, int i, PNT pt);
 int DialogOkDialog(WINDOW win, int i);
-int32_t DialogOkDialogHandler(WINDOW dlg, EVENT* ev);
 void DialogOkPropagate(WINDOW win, Part* parts, int count, int i);
 
 void DialogValueCreate(WINDOW win);
@@ -38,7 +37,6 @@ void DialogValueDraw(WINDOW win, int i, const RCT* clip);
 void DialogValueOutline(WINDOW win, int i);
 int DialogValueHitTest(WINDOW win, int i, PNT pt);
 int DialogValueDialog(WINDOW win, int i);
-int32_t DialogValueDialogHandler(WINDOW dlg, EVENT* ev);
 void DialogValuePropagate(WINDOW win, Part* parts, int count, int i);
 
 void DialogYesNoCreate(WINDOW win);
@@ -47,5 +45,4 @@ void DialogYesNoDraw(WINDOW win, int i, const RCT* clip);
 void DialogYesNoOutline(WINDOW win, int i);
 int DialogYesNoHitTest(WINDOW win, int i, PNT pt);
 int DialogYesNoDialog(WINDOW win, int i);
-int32_t DialogYesNoDialogHandler(WINDOW dlg, EVENT* ev);
 void DialogYesNoPropagate(WINDOW win, Part* parts, int count, int i);

@@ -1,11 +1,7 @@
 // The AND Gate: true when all inputs are true; a NAND gate when inverted.
-#include <cstring>
-
-#include "core/propagate.h"
 #include "parts/logic/gate_shared.h"
 #include "parts/logic/logic_gates.h"
 #include "parts/logic/part_common.h"
-#include "support/terminals.h"
 
 namespace {
 
@@ -29,29 +25,8 @@ void AndGateDraw(WINDOW win, int i, const RCT* clip) { GateDraw(kAndGateKind, wi
 void AndGateOutline(WINDOW win, int i) { GateOutline(kAndGateKind, win, i); }
 int AndGateHitTest(WINDOW win, int i, PNT p) { return GateHitTest(win, i, p); }
 int AndGateDialog(WINDOW win, int i) { return GateDialog(kAndGateKind, win, i); }
-int32_t AndGateDialogHandler(WINDOW win, EVENT* ev) { return GateDialogHandler(win, ev); }
-bool AndGateEvaluate(Part* parts, int i, double* out) { return GateEvaluate(kAndGateKind, parts, i, out); }
 void AndGatePropagate(WINDOW win, Part* parts, int count, int i) {
   GatePropagate(kAndGateKind, win, parts, count, i);
 }
 void AndGateResetAll(WINDOW win, Part* parts, int count) { GateResetAll(kAndGateKind, win, parts, count); }
 void AndGateRememberDefaults(int inputs, int invert) { GateRememberDefaults(kAndGateKind, inputs, invert); }
-
-void AndGatePinText(WINDOW win, int i, int pin, char* text, int size) {
-  Part* p = PartOfWindow(win, i);
-  if (!p || size <= 0) return;
-  static const char* const kPinNames[] = {"input 1 ", "input 2 ", "output "};
-  PartFormat(text, size, "And Gate %s", pin >= 0 && pin < 3 ? kPinNames[pin] : "");
-  if (pin < 0 || pin > 2) return;
-  const size_t used = std::strlen(text);
-  char* rest = text + used;
-  const int room = size - static_cast<int>(used);
-  const char* level = p->term[pin].value > 2.0 ? "is TRUE " : "is FALSE ";
-  if (pin < 2) {
-    PartFormat(rest, room, "%s", p->term[pin].driven ? level : "not driven.");
-    return;
-  }
-  Workspace* ws = PartWorkspaceOf(win);
-  const bool read = ws && IsOutputConnected(ws->parts, i, ws->partCount);
-  PartFormat(rest, room, "%s%s", level, !read ? " but not connected." : (p->shorted ? "but shorted." : ""));
-}

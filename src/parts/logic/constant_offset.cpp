@@ -38,14 +38,8 @@ const InputDialRow kRow{OFFSET_TYPE,
 
 }  // namespace
 
-double TurnSize(int k) { return ConstantTurnSize(k); }
-
-void ConstantOffsetCreateWith(WINDOW win, const char* name, const char* secondText, int dial) {
-  InputDialAddPart(kRow, win, name, secondText, dial);
-}
 void ConstantOffsetCreate(WINDOW win, int variant) { InputDialCreate(kRow, win, variant); }
 void ConstantOffsetLayout(WINDOW win, int i) { InputDialLayout(kRow, win, i); }
-int ConstantOffsetBodyDraw(WINDOW win, int i, const RCT* clip) { return InputDialDrawBody(kRow, win, i, clip); }
 void ConstantOffsetDraw(WINDOW win, int i, const RCT* clip) { InputDialDraw(kRow, win, i, clip); }
 void ConstantOffsetOutline(WINDOW win, int i) { InputDialOutline(kRow, win, i); }
 int ConstantOffsetHitTest(WINDOW win, int i, PNT pt) { return InputDialHitTest(kRow, win, i, pt); }

@@ -12,10 +12,8 @@ inline constexpr int OFFSET_TYPE = 137;
 const PartClass* ConstantOffsetClassInit();
 
 void ConstantOffsetCreate(WINDOW win, int variant);
-void ConstantOffsetCreateWith(WINDOW win, const char* name, const char* secondText, int dial);
 void ConstantOffsetLayout(WINDOW win, int i);
 void ConstantOffsetDraw(WINDOW win, int i, const RCT* clip);
-int ConstantOffsetBodyDraw(WINDOW win, int i, const RCT* clip);
 void ConstantOffsetOutline(WINDOW win, int i);
 int ConstantOffsetHitTest(WINDOW win, int i, PNT p);
 int ConstantOffsetDialog(WINDOW win, int i);
@@ -23,4 +21,3 @@ void ConstantOffsetPropagate(WINDOW win, Part* parts, int count, int i);
 void ConstantOffsetDescribe(WINDOW win, int i, int zero, PNT p, char* text, int size);
 void ConstantOffsetMouse(WINDOW win, int i, PNT p);
 void ConstantOffsetStepTurns(WINDOW win, Part* parts, int i, int hitCode);
-double TurnSize(int k);

@@ -30,12 +30,9 @@ void AndGateDraw(WINDOW win, int i, const RCT* clip);
 void AndGateOutline(WINDOW win, int i);
 int AndGateHitTest(WINDOW win, int i, PNT p);
 int AndGateDialog(WINDOW win, int i);
-int32_t AndGateDialogHandler(WINDOW win, EVENT* ev);
-bool AndGateEvaluate(Part* parts, int i, double* out);
 void AndGatePropagate(WINDOW win, Part* parts, int count, int i);
 void AndGateResetAll(WINDOW win, Part* parts, int count);
 void AndGateRememberDefaults(int inputs, int invert);
-void AndGatePinText(WINDOW win, int i, int pin, char* text, int size);
 
 // OR Gate.
 void OrGateCreate(WINDOW win);
@@ -45,8 +42,6 @@ void OrGateDraw(WINDOW win, int i, const RCT* clip);
 void OrGateOutline(WINDOW win, int i);
 int OrGateHitTest(WINDOW win, int i, PNT p);
 int OrGateDialog(WINDOW win, int i);
-int32_t OrGateDialogHandler(WINDOW win, EVENT* ev);
-bool OrGateEvaluate(Part* parts, int i, double* out);
 void OrGatePropagate(WINDOW win, Part* parts, int count, int i);
 void OrGateResetAll(WINDOW win, Part* parts, int count);
 void OrGateRememberDefaults(int inputs, int invert);

@@ -24,8 +24,6 @@ void OrGateDraw(WINDOW win, int i, const RCT* clip) { GateDraw(kOrGateKind, win,
 void OrGateOutline(WINDOW win, int i) { GateOutline(kOrGateKind, win, i); }
 int OrGateHitTest(WINDOW win, int i, PNT p) { return GateHitTest(win, i, p); }
 int OrGateDialog(WINDOW win, int i) { return GateDialog(kOrGateKind, win, i); }
-int32_t OrGateDialogHandler(WINDOW win, EVENT* ev) { return GateDialogHandler(win, ev); }
-bool OrGateEvaluate(Part* parts, int i, double* out) { return GateEvaluate(kOrGateKind, parts, i, out); }
 void OrGatePropagate(WINDOW win, Part* parts, int count, int i) {
   GatePropagate(kOrGateKind, win, parts, count, i);
 }

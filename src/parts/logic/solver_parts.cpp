@@ -397,25 +397,15 @@ int Dialog(const Kind& k, WINDOW win, int i) {
 
 void SimplexSolverAddPart(WINDOW win, const char* name, const char* names) { AddPart(kSimplex, win, name, names); }
 int SimplexSolverDialog(WINDOW win, int i) { return Dialog(kSimplex, win, i); }
-int32_t SimplexSolverDialogHandler(WINDOW dlg, EVENT* ev) { return DialogHandler(dlg, ev); }
-void SimplexSolverScrollNames(WINDOW dlg, const EVENT* ev) { ScrollNames(dlg, ev, true); }
 void SimplexSolverLayout(WINDOW win, int i) { Layout(kSimplex, win, i); }
 void SimplexSolverDraw(WINDOW win, int i, const RCT* clip) { Draw(kSimplex, win, i, clip); }
 void SimplexSolverOutline(WINDOW win, int i) { Outline(kSimplex, win, i); }
 int SimplexSolverHitTest(WINDOW win, int i, PNT pt) { return HitTest(win, i, pt); }
 void SimplexSolverPropagate(WINDOW win, Part* parts, int count, int i) { Propagate(kSimplex, win, parts, count, i); }
-void SimplexSolverRankVertices(Part* p) { SimplexRankVertices(p); }
 void SimplexSolverRestart(WINDOW win, Part* parts, int i) { Restart(kSimplex, win, parts, i); }
 void SimplexSolverResetAll(WINDOW win, Part* parts, int count) { ResetAll(kSimplex, win, parts, count); }
-void SimplexSolverFollowStarts(Part* parts, int i) { FollowStarts(kSimplex, parts, i); }
 
-void NonlinearSolverAddPart(WINDOW win, const char* name, const char* names) {
-  AddPart(kNonlinear, win, name, names);
-}
-void NonlinearSolverCreate(WINDOW win) { AddPart(kNonlinear, win, kNonlinear.name, ""); }
 int NonlinearSolverDialog(WINDOW win, int i) { return Dialog(kNonlinear, win, i); }
-int32_t NonlinearSolverDialogHandler(WINDOW dlg, EVENT* ev) { return DialogHandler(dlg, ev); }
-void NonlinearSolverScrollNames(WINDOW dlg, const EVENT* ev) { ScrollNames(dlg, ev, false); }
 void NonlinearSolverLayout(WINDOW win, int i) { Layout(kNonlinear, win, i); }
 void NonlinearSolverDraw(WINDOW win, int i, const RCT* clip) { Draw(kNonlinear, win, i, clip); }
 void NonlinearSolverOutline(WINDOW win, int i) { Outline(kNonlinear, win, i); }
@@ -423,10 +413,8 @@ int NonlinearSolverHitTest(WINDOW win, int i, PNT pt) { return HitTest(win, i, p
 void NonlinearSolverPropagate(WINDOW win, Part* parts, int count, int i) {
   Propagate(kNonlinear, win, parts, count, i);
 }
-void NonlinearSolverRankVertices(Part* p) { SimplexRankVertices(p); }
 void NonlinearSolverRestart(WINDOW win, Part* parts, int i) { Restart(kNonlinear, win, parts, i); }
 void NonlinearSolverResetAll(WINDOW win, Part* parts, int count) { ResetAll(kNonlinear, win, parts, count); }
-void NonlinearSolverFollowStarts(Part* parts, int i) { FollowStarts(kNonlinear, parts, i); }
 
 void RegisterSolverParts() {
   static const PartClass simplex = [] {
