@@ -1,5 +1,6 @@
 #include "media/wave_file.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include "arrays/common_type.h"
 #include "circuit/folders.h"
 #include "core/part.h"
+#include "support/confined_files.h"
 #include "support/part_symbols.h"
 
 uint32_t WavePutChars(uint8_t* buffer, uint32_t offset, const char tag[4]) {
@@ -91,6 +93,15 @@ struct Reader {
   }
 };
 
+// A refused name is said on the error stream, once while it keeps coming:
+// a box would hold the running circuit.
+void ReportOnce(const char* name, const char* why) {
+  static std::string last;
+  if (last == name) return;
+  last = name;
+  std::fprintf(stderr, "The file %s is not opened: %s\n", name, why);
+}
+
 }  // namespace
 
 bool WavParse(const uint8_t* data, size_t size, WavInfo* info, bool* haveFormat) {
@@ -150,20 +161,23 @@ void SoundReaderFileName(const Part* parts, int part, const double* values, char
 bool SoundReaderWavOp(Part* parts, int part, double* values, int soundsFolder) {
   char name[PART_TEXT_SIZE + 16];
   SoundReaderFileName(parts, part, values, name, PART_TEXT_SIZE);
-  std::filesystem::path path(name);
-  if (!path.is_absolute()) {
-    const std::filesystem::path folder =
-        soundsFolder ? FolderPath(FOLDER_SOUNDS)
-                     : (Folders().startupKnown ? std::filesystem::path(Folders().StartupFolder.path)
-                                               : std::filesystem::path());
-    if (!folder.empty()) path = folder / path;
-  }
-  std::ifstream f(path, std::ios::binary);
-  if (!f) {
-    std::fprintf(stderr, "can't open %s\n", name);
+  // The name comes from the circuit or a wire: it is read beneath its folder
+  // and never through a link planted there.
+  const std::string folder = soundsFolder ? FolderPath(FOLDER_SOUNDS).string()
+                                          : (Folders().startupKnown ? std::string(Folders().StartupFolder.path) : "");
+  std::string rel;
+  std::vector<uint8_t> file;
+  if (!ConfinedRelativeName(folder, name, &rel)) {
+    ReportOnce(name, "it lies outside its folder, where the Sound Reader reads");
     return false;
   }
-  const std::vector<uint8_t> file((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  if (!ConfinedReadAll(folder, rel, &file)) {
+    if (errno == ELOOP || errno == EXDEV || errno == ENOTDIR)
+      ReportOnce(name, "it is reached through a link, which parts do not follow");
+    else
+      std::fprintf(stderr, "can't open %s\n", name);
+    return false;
+  }
   WavInfo info;
   bool haveFormat = false;
   const bool ok = WavParse(file.data(), file.size(), &info, &haveFormat);

@@ -163,6 +163,33 @@ FILE* ConfinedFopen(const std::string& folder, const std::string& rel, const cha
   return f;
 }
 
+bool ConfinedReadAll(const std::string& folder, const std::string& rel, std::vector<uint8_t>* out,
+                     size_t limit) {
+  out->clear();
+  OwnedFd f(ConfinedOpen(folder, rel, O_RDONLY));
+  if (f.fd < 0) return false;
+  struct stat st;
+  if (fstat(f.fd, &st) != 0) return false;
+  if (!S_ISREG(st.st_mode)) {
+    errno = EISDIR;
+    return false;
+  }
+  if (static_cast<uint64_t>(st.st_size) > limit) {
+    errno = EFBIG;
+    return false;
+  }
+  out->resize(static_cast<size_t>(st.st_size));
+  size_t got = 0;
+  while (got < out->size()) {
+    const ssize_t n = read(f.fd, out->data() + got, out->size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
+  }
+  out->resize(got);  // a file that shrank meanwhile gives what it held
+  return true;
+}
+
 bool ConfinedRemove(const std::string& folder, const std::string& rel) {
   std::string leaf;
   OwnedFd dir(ConfinedOpenParent(folder, rel, &leaf));

@@ -8,8 +8,10 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 // The name as a path relative to folder ("" for the current folder): "\"
 // separates folders, and an absolute name is taken when it lies inside the
@@ -26,6 +28,10 @@ int ConfinedOpenParent(const std::string& folder, const std::string& rel, std::s
 // A stdio stream on rel beneath folder; mode as for fopen ("rb", "w", "ab",
 // "r+b" ...). Null on failure.
 FILE* ConfinedFopen(const std::string& folder, const std::string& rel, const char* mode);
+// The whole of the regular file rel beneath folder, when it holds at most
+// limit bytes. False with errno set otherwise (EFBIG when too large).
+bool ConfinedReadAll(const std::string& folder, const std::string& rel, std::vector<uint8_t>* out,
+                     size_t limit = SIZE_MAX);
 // Removes the file rel beneath folder (a link there is removed, not followed).
 bool ConfinedRemove(const std::string& folder, const std::string& rel);
 

@@ -2,6 +2,7 @@
 // Sound plays or writes an array of samples, Sound Reader reads a wave file
 // into an array and Audio Capture records one from the sound input.
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -23,6 +24,7 @@
 #include "parts/comm/comm_common.h"
 #include "parts/comm/comm_parts.h"
 #include "parts/logic/part_common.h"
+#include "support/confined_files.h"
 #include "support/numeric_helpers.h"
 #include "support/part_symbols.h"
 #include "support/safe_save.h"
@@ -257,9 +259,21 @@ const ModuleRow kCaptureRow{
 void PlaySoundFile(const char* fileName) {
   if (!fileName || !*fileName || !Folders().SoundsFolderUsable) return;
   if (!NameStaysInFolder(fileName)) return;
+  const std::filesystem::path folder = FolderPath(FOLDER_SOUNDS);
   std::filesystem::path path;
-  if (!ResolveNameInFolder(FolderPath(FOLDER_SOUNDS), fileName, &path)) return;
-  SoundPlayFile(path.string().c_str());
+  if (!ResolveNameInFolder(folder, fileName, &path)) return;
+  // The name comes from the circuit: it is read beneath the Sounds folder,
+  // never through a link planted there.
+  std::vector<uint8_t> bytes;
+  const std::string rel = folder.empty() ? path.generic_string() : path.lexically_relative(folder).generic_string();
+  if (!ConfinedReadAll(folder.string(), rel, &bytes)) {
+    if (errno == ELOOP || errno == EXDEV || errno == ENOTDIR)
+      CommReportOnce(path.string().c_str(), ("The sound " + path.string() +
+                                             " is not played: it is reached through a link, which parts do not follow")
+                                                .c_str());
+    return;
+  }
+  SoundPlayImage(bytes.data(), bytes.size(), false);
 }
 
 void PlaySoundScanFiles() {
@@ -354,7 +368,15 @@ std::vector<uint8_t> ArraySoundBuildWave(int rate, double array) {
 
 bool ArraySoundWriteFile(const char* fileName, const void* image, uint32_t size) {
   if (!fileName || !*fileName || !NameStaysInFolder(fileName)) return false;
-  return SafeSaveBytes(CommSoundsPath(fileName).c_str(), image, size);
+  const std::string folder = FolderPath(FOLDER_SOUNDS).string();
+  std::string rel;
+  if (!ConfinedRelativeName(folder, fileName, &rel)) return false;
+  if (SafeSaveBytesIn(folder, rel, image, size)) return true;
+  if (errno == ELOOP || errno == EXDEV || errno == ENOTDIR)
+    CommReportOnce(fileName, (std::string("The sound file ") + fileName +
+                              " is not written: it is reached through a link, which parts do not follow")
+                                 .c_str());
+  return false;
 }
 
 int ArraySoundDialog(WINDOW win, int i) {

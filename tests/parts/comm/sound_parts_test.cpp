@@ -4,6 +4,8 @@
 // and every dialog's OK, Cancel and Delete paths.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "arrays/arraylist.h"
+#include "circuit/folders.h"
 #include "media/sound_device.h"
 #include "media/wave_file.h"
 #include "parts/arraymath/arraymath_fixture.h"
@@ -374,6 +377,72 @@ TEST(SerialCommunications, KeepsItsSettingsAndCarriesNoValue) {
   xvt_test_script_dialog(2678, XvtDlgScript().Press(14));
   EXPECT_TRUE(PartClassOf(SERIALCOMMUNICATION_TYPE).Dialog(d.win(), i));
   EXPECT_EQ(d.ws.partCount, before - 1);
+}
+
+// A folder outside the start-up folder holding a wave file, reached from
+// inside through a linked folder ("linked") and a linked file ("direct.wav").
+struct PlantedLinks {
+  fs::path outside;
+  explicit PlantedLinks(const fs::path& inside) {
+    outside = fs::temp_directory_path() / ("vx-sound-outside-" + std::to_string(getpid()));
+    fs::create_directories(outside);
+    const std::string make = "sox -n -r 8000 -b 8 -c 1 '" + (outside / "far.wav").string() +
+                             "' synth 0.01 sine 500 2>/dev/null";
+    std::system(make.c_str());
+    const std::string plain = "sox -n -r 8000 -b 8 -c 1 '" + (inside / "plain.wav").string() +
+                              "' synth 0.01 sine 500 2>/dev/null";
+    std::system(plain.c_str());
+    fs::create_directory_symlink(outside, inside / "linked");
+    fs::create_symlink(outside / "far.wav", inside / "direct.wav");
+  }
+  ~PlantedLinks() {
+    std::error_code ec;
+    fs::remove_all(outside, ec);
+  }
+};
+
+struct LinkCase {
+  const char* base;  // without ".wav"
+  bool read;
+};
+const LinkCase kLinkCases[] = {
+    {"plain", true},       // the fixture's own file: read
+    {"linked/far", false}, // through a linked folder
+    {"direct", false},     // a linked file
+};
+
+class SoundLinks : public ::testing::TestWithParam<LinkCase> {};
+
+TEST_P(SoundLinks, SoundReaderDoesNotReadThroughALinkPlantedInItsFolder) {
+  const LinkCase& c = GetParam();
+  ReaderDesk d;
+  PlantedLinks links(d.folder.path());
+  std::snprintf(d[d.part].text2, PART_TEXT_SIZE, "%s", c.base);
+  d.Read();
+  EXPECT_EQ(IsArray(d[d.part].term[2].value), c.read);
+}
+
+TEST_P(SoundLinks, PlaySoundDoesNotPlayThroughALinkPlantedInItsFolder) {
+  const LinkCase& c = GetParam();
+  MathDesk d({{"SOUND_DEVICE", "file:'played.raw',raw"}});
+  ASSERT_TRUE(InitDirectories());
+  PlantedLinks links(FolderPath(FOLDER_SOUNDS));
+  PlaySoundFile((std::string(c.base) + ".wav").c_str());
+  SoundWaitIdle();
+  EXPECT_EQ(fs::exists(d.folder.path() / "played.raw"), c.read);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SoundLinks, ::testing::ValuesIn(kLinkCases));
+
+TEST(ArraySound, DoesNotWriteThroughALinkedFolder) {
+  MathDesk d;
+  PlantedLinks links(d.folder.path());
+  const std::vector<uint8_t> image = ArraySoundBuildWave(8000, MathDesk::Make({2}, {{1.0, 2.0}}));
+  ASSERT_FALSE(image.empty());
+  EXPECT_FALSE(ArraySoundWriteFile("linked/out.wav", image.data(), static_cast<uint32_t>(image.size())));
+  EXPECT_FALSE(fs::exists(links.outside / "out.wav"));
+  EXPECT_TRUE(ArraySoundWriteFile("out.wav", image.data(), static_cast<uint32_t>(image.size())));
+  EXPECT_TRUE(fs::exists(d.folder.path() / "out.wav"));
 }
 
 }  // namespace
