@@ -4,6 +4,7 @@
 #include "parts/control/point_table.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -16,6 +17,7 @@
 
 #include "circuit/folders.h"
 #include "numeric/spline.h"
+#include "support/confined_files.h"
 #include "support/safe_save.h"
 #include "support/text_utils.h"
 
@@ -159,14 +161,19 @@ std::string FormatPointTable(const PointTable& t) {
 
 bool ReadPointTable(PointTable* t, std::string* why) {
   if (!t || !t->fileName[0] || !NameStaysInFolder(t->fileName)) return SetWhy(why, "the table has no usable name");
-  const std::filesystem::path path = FuncgenFile(t->fileName);
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(path, ec);
-  if (ec) return SetWhy(why, "the file cannot be opened");
-  if (size > static_cast<uintmax_t>(POINT_TABLE_FILE_MAX)) return SetWhy(why, "the file is too large for a table");
-  std::ifstream f(path, std::ios::binary);
-  if (!f) return SetWhy(why, "the file cannot be opened");
-  std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  // The name comes from the part's record: it is read beneath the folder and
+  // never through a link planted there.
+  const std::string folder = FolderPath(FOLDER_FUNCGEN).string();
+  std::string rel;
+  if (!ConfinedRelativeName(folder, t->fileName, &rel)) return SetWhy(why, "the file cannot be opened");
+  std::vector<uint8_t> bytes;
+  if (!ConfinedReadAll(folder, rel, &bytes, static_cast<size_t>(POINT_TABLE_FILE_MAX))) {
+    if (errno == EFBIG) return SetWhy(why, "the file is too large for a table");
+    if (errno == ELOOP || errno == EXDEV)
+      return SetWhy(why, "the file is reached through a link, which parts do not follow");
+    return SetWhy(why, "the file cannot be opened");
+  }
+  const std::string text(bytes.begin(), bytes.end());
   return ParsePointTable(text, t, why);
 }
 

@@ -12,6 +12,7 @@
 
 #include "circuit/folders.h"
 #include "parts/display/message_parts.h"
+#include "support/confined_files.h"
 #include "support/name_prompt.h"
 #include "support/part_symbols.h"
 #include "support/safe_save.h"
@@ -67,13 +68,15 @@ bool UsableName(const char* name) {
   return name && *name && NameStaysInFolder(name) && !std::strchr(name, '/') && !std::strchr(name, '\\');
 }
 
-bool ReadFileBytes(const std::filesystem::path& path, std::string* bytes) {
-  std::error_code ec;
-  const uintmax_t size = std::filesystem::file_size(path, ec);
-  if (ec || size > kFileMax) return false;
-  std::ifstream f(path, std::ios::binary);
-  if (!f) return false;
-  bytes->assign((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+// The name comes from a part's record: it is read beneath the folder and
+// never through a link planted there.
+bool ReadFileBytes(const std::filesystem::path& folder, const std::string& name, std::string* bytes) {
+  std::string rel;
+  std::vector<uint8_t> data;
+  if (!ConfinedRelativeName(folder.string(), name, &rel) ||
+      !ConfinedReadAll(folder.string(), rel, &data, static_cast<size_t>(kFileMax)))
+    return false;
+  bytes->assign(data.begin(), data.end());
   return true;
 }
 
@@ -210,7 +213,7 @@ bool MessageTableRead(const char* name, MessageTable* t, std::string* why) {
     std::filesystem::path folder;
     if (!TablesFolder(which, &folder)) break;
     std::string bytes;
-    if (!ReadFileBytes(folder / name, &bytes)) continue;
+    if (!ReadFileBytes(folder, name, &bytes)) continue;
     return MessageTableParse(bytes, t, why);
   }
   return Refuse(why, "the file cannot be opened");

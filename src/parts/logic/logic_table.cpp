@@ -4,6 +4,7 @@
 #include "parts/logic/logic_table.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "circuit/folders.h"
+#include "support/confined_files.h"
 #include "support/name_prompt.h"
 #include "support/part_symbols.h"
 #include "support/safe_save.h"
@@ -72,14 +74,20 @@ bool TablesFolder(int which, std::filesystem::path* out) {
   return true;
 }
 
-bool ReadFileText(const std::filesystem::path& path, std::string* text, std::string* why) {
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(path, ec);
-  if (ec) return Refuse(why, "the file cannot be opened");
-  if (size > static_cast<uintmax_t>(LOGIC_TABLE_FILE_MAX)) return Refuse(why, "the file is too large for a table");
-  std::ifstream f(path, std::ios::binary);
-  if (!f) return Refuse(why, "the file cannot be opened");
-  text->assign((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+// The name comes from a part's record: it is read beneath the folder and
+// never through a link planted there.
+bool ReadFileText(const std::filesystem::path& folder, const std::string& name, std::string* text,
+                  std::string* why) {
+  std::string rel;
+  if (!ConfinedRelativeName(folder.string(), name, &rel)) return Refuse(why, "the file cannot be opened");
+  std::vector<uint8_t> bytes;
+  if (!ConfinedReadAll(folder.string(), rel, &bytes, static_cast<size_t>(LOGIC_TABLE_FILE_MAX))) {
+    if (errno == EFBIG) return Refuse(why, "the file is too large for a table");
+    if (errno == ELOOP || errno == EXDEV)
+      return Refuse(why, "the file is reached through a link, which parts do not follow");
+    return Refuse(why, "the file cannot be opened");
+  }
+  text->assign(bytes.begin(), bytes.end());
   return true;
 }
 
@@ -227,7 +235,7 @@ bool ReadLogicTable(const char* fileName, LogicTable* t, std::string* why) {
   for (int which = 0; which < 2; ++which) {
     std::filesystem::path folder;
     if (!TablesFolder(which, &folder)) break;
-    if (!ReadFileText(folder / fileName, &text, &reason)) {
+    if (!ReadFileText(folder, fileName, &text, &reason)) {
       if (reason.find("too large") != std::string::npos) break;
       continue;
     }
@@ -322,7 +330,7 @@ LogicTable* FindLogicTable(const char* name) {
     std::snprintf(table->fileName, sizeof table->fileName, "%s", e->name.c_str());
     std::string text, why;
     std::filesystem::path folder;
-    if (!TablesFolder(e->folder, &folder) || !ReadFileText(folder / e->name, &text, &why) ||
+    if (!TablesFolder(e->folder, &folder) || !ReadFileText(folder, e->name, &text, &why) ||
         !ParseLogicTable(text, table.get(), &why))
       return nullptr;
     e->table = std::move(table);

@@ -19,6 +19,7 @@
 #include "parts/logic/parts_fixture.h"
 #include "support/settings.h"
 #include "testsupport/python_oracle.h"
+#include "testsupport/planted_links.h"
 #include "toolkit/dlg_test.h"
 #include "toolkit/xvt_test.h"
 
@@ -344,6 +345,21 @@ TEST_F(FuncgenPartTest, EditorScrollBarMovesTheLines) {
   const int last = barAfter(XvtDlgScript().Scroll(12, SC_THUMB, 100));
   EXPECT_GT(last, 60);
   EXPECT_LT(last, 100);
+}
+
+// A point file named by the part is read beneath the Funcgen folder, never
+// through a link planted there.
+TEST_F(PointTableTest, NotReadThroughAPlantedLink) {
+  vxtest::PlantedLinks links(FolderPath(FOLDER_FUNCGEN), "far.fun", "2\n1 2\n3 4\n\n", "direct.fun");
+  struct Case {
+    const char* name;
+    bool read;
+  } cases[] = {{"plain.fun", true}, {"linked/far.fun", false}, {"direct.fun", false}};
+  for (const Case& c : cases) {
+    PointTable t;
+    std::snprintf(t.fileName, sizeof t.fileName, "%s", c.name);
+    EXPECT_EQ(ReadPointTable(&t), c.read) << c.name;
+  }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "parts/display/display_fixture.h"
 #include "parts/display/message_parts.h"
 #include "support/name_prompt.h"
+#include "testsupport/planted_links.h"
 #include "toolkit/dlg_test.h"
 #include "toolkit/xvt_test.h"
 
@@ -179,4 +180,21 @@ TEST(MessageTable, WriteAsksForANameWhenAsked) {
   EXPECT_EQ(ReadAll(Tables() / "alarm.msg"), "1\n0 1 117440512 201326591 1\n \n\n");
   xvt_test_script_dialog(NAME_PROMPT_RESOURCE, XvtDlgScript().Press(2));
   EXPECT_FALSE(MessageTableWrite(t.get(), true));
+}
+
+// A table named by the part is read beneath the Tables folder, never through
+// a link planted there.
+TEST(MessageTable, NotReadThroughAPlantedLink) {
+  DisplayDesk d;
+  vxtest::PlantedLinks links(Tables(), "far.msg", ReadAll(vxtest::SourceDir() / "data" / "Tables" / "Tank Level.msg"),
+                             "direct.msg");
+  struct Case {
+    const char* name;
+    bool read;
+  } cases[] = {{"plain.msg", true}, {"direct.msg", false}};
+  for (const Case& c : cases) {
+    auto t = NewTable();
+    std::string why;
+    EXPECT_EQ(MessageTableRead(c.name, t.get(), &why), c.read) << c.name << ": " << why;
+  }
 }

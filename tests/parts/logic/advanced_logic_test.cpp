@@ -18,6 +18,7 @@
 #include "parts/logic/parts_fixture.h"
 #include "support/name_prompt.h"
 #include "testsupport/fresh_folder.h"
+#include "testsupport/planted_links.h"
 #include "toolkit/dlg_test.h"
 #include "toolkit/xvt_test.h"
 
@@ -341,6 +342,24 @@ TEST_F(AdvancedLogicTest, EditorKeysSaveAndCancel) {
   char fresh[256] = {};
   EXPECT_FALSE(OpenLogicTableEditor(fresh, sizeof fresh, false));
   EXPECT_NE(xvt_test_last_message(XVT_MSG_NOTE).find("nothing to save"), std::string::npos);
+}
+
+// A table named by the part is read beneath the Tables folder, never
+// through a link planted there.
+TEST_F(AdvancedLogicTest, TablesAreNotReadThroughAPlantedLink) {
+  vxtest::PlantedLinks links(Tables(), "far.tbl", ReadAll(Tables() / "JK Flip-Flop.tbl"), "direct.tbl");
+  struct Case {
+    const char* name;
+    bool read;
+  } cases[] = {{"plain.tbl", true}, {"linked/far.tbl", false}, {"direct.tbl", false}};
+  for (const Case& c : cases) {
+    LogicTable t;
+    ClearLogicTableRecord(&t);
+    EXPECT_EQ(ReadLogicTable(c.name, &t), c.read) << c.name;
+  }
+  ScanLogicTables(true);
+  EXPECT_NE(FindLogicTable("plain.tbl"), nullptr);
+  EXPECT_EQ(FindLogicTable("direct.tbl"), nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,35 @@
+// A file outside the start-up folder, reached from a folder inside through
+// a planted linked folder ("linked/<leaf>") and a planted linked file; the
+// inside folder also holds a plain copy ("plain" plus the leaf's extension).
+#pragma once
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace vxtest {
+
+struct PlantedLinks {
+  std::filesystem::path outside;
+  PlantedLinks(const std::filesystem::path& inside, const std::string& leaf, const std::string& text,
+               const std::string& linkedFile) {
+    namespace fs = std::filesystem;
+    const fs::path in = inside.empty() ? fs::current_path() : inside;
+    outside = fs::temp_directory_path() / ("vx-outside-" + std::to_string(getpid()));
+    fs::create_directories(outside);
+    std::ofstream(outside / leaf, std::ios::binary) << text;
+    std::ofstream(in / ("plain" + fs::path(leaf).extension().string()), std::ios::binary) << text;
+    fs::create_directory_symlink(outside, in / "linked");
+    fs::create_symlink(outside / leaf, in / linkedFile);
+  }
+  ~PlantedLinks() {
+    std::error_code ec;
+    std::filesystem::remove_all(outside, ec);
+  }
+  PlantedLinks(const PlantedLinks&) = delete;
+  PlantedLinks& operator=(const PlantedLinks&) = delete;
+};
+
+}  // namespace vxtest
