@@ -1,5 +1,7 @@
 #include "circuit/packages.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -11,6 +13,7 @@
 #include "core/parts_array.h"
 #include "core/window_hooks.h"
 #include "core/workspace.h"
+#include "support/confined_files.h"
 #include "support/dialog_common.h"
 #include "support/safe_save.h"
 #include "toolkit/xvt.h"
@@ -274,9 +277,14 @@ FILE* OpenCategoryFile(int category, const char* name) {
     if (!PackageCategoryFolder(category, which, &folder)) continue;
     fs::path resolved;
     if (!ResolveNameInFolder(folder, name, &resolved)) continue;
-    std::error_code ec;
-    if (!fs::is_regular_file(resolved, ec)) continue;
-    if (FILE* f = std::fopen(resolved.c_str(), "rb")) return f;
+    // The name comes from a circuit: it is read beneath its folder, never
+    // through a link planted there.
+    const std::string rel =
+        folder.empty() ? resolved.generic_string() : resolved.lexically_relative(folder).generic_string();
+    FILE* f = ConfinedFopen(folder.string(), rel, "rb");
+    struct stat st;
+    if (f && fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode)) return f;
+    if (f) std::fclose(f);
   }
   return nullptr;
 }

@@ -15,6 +15,7 @@
 #include "ic_fixture.h"
 #include "support/settings.h"
 #include "testsupport/fresh_folder.h"
+#include "testsupport/planted_links.h"
 #include "toolkit/xvt_test.h"
 
 namespace fs = std::filesystem;
@@ -228,6 +229,22 @@ TEST_F(Packages, CopyIntoFoldersMakesTheCategoryFolders) {
   EXPECT_EQ(Listing(dest), (std::vector<std::string>{"Circuits", "Circuits/inner.cct", "Circuits/main.cct",
                                                       "Shapes", "Shapes/box.shp", "Shapes/cube.sh3", "Sounds",
                                                       "Sounds/beep.wav", "Tables", "Tables/TAB.tbl"}));
+}
+
+// A required file named by a circuit is read beneath its folder, never
+// through a link planted there.
+TEST_F(Packages, RequiredFilesAreNotReadThroughAPlantedLink) {
+  vxtest::PlantedLinks links(FolderPath(FOLDER_SOUNDS), "far.wav", "RIFF....WAVE", "direct.wav");
+  struct Case {
+    const char* name;
+    bool read;
+  } cases[] = {{"plain.wav", true}, {"linked/far.wav", false}, {"direct.wav", false}};
+  for (const Case& c : cases) {
+    FILE* f = OpenCategoryFile(10, c.name);
+    EXPECT_EQ(f != nullptr, c.read) << c.name;
+    if (f) std::fclose(f);
+    EXPECT_EQ(RequiredFileSize(10, c.name), c.read ? 12 : 0) << c.name;
+  }
 }
 
 }  // namespace
