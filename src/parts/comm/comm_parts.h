@@ -81,7 +81,5 @@ int FtpFileTransferCreateWith(WINDOW win, const char* host, const char* account,
                               const char* remoteName, const char* localName, short place);
 // Up to count tab-separated fields (runs of tabs count once).
 int FtpSplitFields(const char* text, std::string* fields, int count);
-// The port routine of the workspace's command 910: nothing to do.
-void PortIoNoop();
 
 void RegisterCommParts();

@@ -44,8 +44,6 @@ const ModuleRow kRow{
 
 }  // namespace
 
-void PortIoNoop() {}
-
 int SerialCommunicationsDialog(WINDOW win, int i) { return ModuleDialog(win, kRow, i, ModuleDialogHandler); }
 
 void SerialCommunicationsPropagate(WINDOW win, Part* parts, int count, int i) {

@@ -42,7 +42,6 @@ void PieChartRememberSlices(int slices);
 const PartClass* PieChartClassInit();
 // The slice count of a part, limited to 2..16.
 int PieChartSlices(const Part& p);
-int32_t* PieChartDefaultColors();
 
 // ---- Scatter Chart -------------------------------------------------------------
 void ScatterChartCreate(WINDOW win, int variant);
@@ -78,7 +77,6 @@ const PartClass* XYPlotterClassInit();
 int XYPlotterPens(const Part& p);
 void XYPlotterOffsets(const Part& p, int k, int* row, int* column);
 void XYPlotterPixmapSize(const Part& p, int* width, int* height);
-int32_t* XYPlotterDefaultColors();
 
 // ---- Logic Analyzer ------------------------------------------------------------
 void LogicAnalyzerCreate(WINDOW win, int variant);

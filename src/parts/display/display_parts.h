@@ -112,8 +112,6 @@ void StripChartRecorderScroll(Part& p);
 // destroys.
 PIXMAP StripChartRecorderPicture(WINDOW win, const Part& p);
 
-// The process-wide default pen colours (the dialog's OK replaces them).
-int32_t* StripChartDefaultColors();
 // Current row of pen k (kept in the part's per-type bytes).
 int StripChartPenRow(const Part& p, int k);
 // The label of pen k: "V%d", or the pen's run of the second text.

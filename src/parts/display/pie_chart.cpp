@@ -138,8 +138,6 @@ int32_t PieDialogHandler(WINDOW dlg, EVENT* ev) {
 }  // namespace
 
 int PieChartSlices(const Part& p) { return std::clamp(p.inputCount, kMinSlices, kMaxSlices); }
-int32_t* PieChartDefaultColors() { return g_colors; }
-
 void PieChartCreate(WINDOW win, int) { PieChartCreateNamed(win, "Pie Chart "); }
 
 void PieChartCreateNamed(WINDOW win, const char* name) {

@@ -153,8 +153,6 @@ XVT_RES_WINDOW(STRIPCHART_SETTINGS_RESOURCE, "Strip Chart Settings",
 
 }  // namespace
 
-int32_t* StripChartDefaultColors() { return g_defaultColors; }
-
 int StripChartPenRow(const Part& p, int k) { return chart::PenRow(p, k); }
 
 void StripChartPixmapSize(const Part& p, int* width, int* height) {

@@ -299,8 +299,6 @@ void XYPlotterPixmapSize(const Part& p, int* width, int* height) {
   *height = 2 * HalfH(p) + 17 + StripG(p);
 }
 
-int32_t* XYPlotterDefaultColors() { return g_colors; }
-
 void XYPlotterCreate(WINDOW win, int) { XYPlotterCreateNamed(win, "X Y Plotter "); }
 
 void XYPlotterCreateNamed(WINDOW win, const char* name) {
