@@ -403,12 +403,12 @@ void xvt_dwin_draw_roundrect(WINDOW win, const RCT* rct, int oval_width, int ova
   if (!w || !rct) return;
   QPainter* g = Target(w);
   if (!g) return;
-  g->setPen(PenOf(w->tools));
-  g->setBrush(BrushOf(w->tools));
   if (DrawPixelShape(g, rct, w->tools)) {
     Touched(w);
     return;
   }
+  g->setPen(PenOf(w->tools));
+  g->setBrush(BrushOf(w->tools));
   g->drawRoundedRect(ShapeRect(rct), oval_width / 2.0, oval_height / 2.0, Qt::AbsoluteSize);
   Touched(w);
 }
@@ -418,12 +418,12 @@ void xvt_dwin_draw_oval(WINDOW win, const RCT* rct) {
   if (!w || !rct) return;
   QPainter* g = Target(w);
   if (!g) return;
-  g->setPen(PenOf(w->tools));
-  g->setBrush(BrushOf(w->tools));
   if (DrawPixelShape(g, rct, w->tools)) {
     Touched(w);
     return;
   }
+  g->setPen(PenOf(w->tools));
+  g->setBrush(BrushOf(w->tools));
   g->drawEllipse(ShapeRect(rct));
   Touched(w);
 }
@@ -433,12 +433,12 @@ void xvt_dwin_draw_arc(WINDOW win, const RCT* rct, PNT start, PNT stop) {
   if (!w || !rct || !Visible(w->tools.pen.pat)) return;
   QPainter* g = Target(w);
   if (!g) return;
-  const QRect box = ShapeRect(rct);
-  int a0 = 0, span = 0;
   if (DrawPixelShape(g, rct, w->tools)) {
     Touched(w);
     return;
   }
+  const QRect box = ShapeRect(rct);
+  int a0 = 0, span = 0;
   ArcSpan(box, start, stop, &a0, &span);
   g->setPen(PenOf(w->tools));
   g->drawArc(box, a0, span);
@@ -450,12 +450,12 @@ void xvt_dwin_draw_pie(WINDOW win, const RCT* rct, PNT start, PNT stop) {
   if (!w || !rct) return;
   QPainter* g = Target(w);
   if (!g) return;
-  const QRect box = ShapeRect(rct);
-  int a0 = 0, span = 0;
   if (DrawPixelShape(g, rct, w->tools)) {
     Touched(w);
     return;
   }
+  const QRect box = ShapeRect(rct);
+  int a0 = 0, span = 0;
   ArcSpan(box, start, stop, &a0, &span);
   g->setPen(PenOf(w->tools));
   g->setBrush(BrushOf(w->tools));
