@@ -15,7 +15,8 @@ namespace {
 
 class QaFilesTest : public AppWindowTest {
  protected:
-  QaFilesTest() : AppWindowTest({{"NEXT_WIN_HEIGHT", "400"}, {"NEXT_WIN_WIDTH", "600"}}) {}
+  // Wider than the widest palette page, which a window never opens below.
+  QaFilesTest() : AppWindowTest({{"NEXT_WIN_HEIGHT", "400"}, {"NEXT_WIN_WIDTH", "760"}}) {}
 };
 
 // The window opens with the client area the last session left, bars
@@ -25,9 +26,9 @@ TEST_F(QaFilesTest, WindowKeepsItsSizeAcrossRestarts) {
   RCT client;
   xvt_vobj_get_client_rect(win, &client);
   EXPECT_EQ(client.bottom - client.top, 400);
-  EXPECT_EQ(client.right - client.left, 600);
+  EXPECT_EQ(client.right - client.left, 760);
   EXPECT_EQ(SettingsGetInt("NEXT_WIN_HEIGHT", 0), 399);
-  EXPECT_EQ(SettingsGetInt("NEXT_WIN_WIDTH", 0), 600);
+  EXPECT_EQ(SettingsGetInt("NEXT_WIN_WIDTH", 0), 760);
 }
 
 }  // namespace

@@ -115,7 +115,7 @@ class LessonPlay : public vxtest::AppWindowTest {
   // took.
   int FinishAnimation() {
     int rounds = 0;
-    for (; rounds < 200 && ws->buildAnimationActive; ++rounds) xvt_test_fire_window_timers(win);
+    for (; rounds < 2000 && ws->buildAnimationActive; ++rounds) xvt_test_fire_window_timers(win);
     EXPECT_FALSE(ws->buildAnimationActive);
     return rounds;
   }

@@ -222,12 +222,13 @@ TEST(ArrayTabbedSaver, LayoutsAndAppend) {
   d.Edge(i, 0.0, 5.0);
   const std::string text = d.folder.ReadFile("out.txt");
   EXPECT_EQ(text.substr(text.size() - 24), "1.5,3 \n2,4 \n1.5,3 \n2,4 \n");
-  // Two dimensions, layout 6: the index line begins with a tab.
+  // Two dimensions, layout 6: the index line begins with the separator, so
+  // each column number stands over its column.
   const double m = MathDesk::Make({2, 3}, {{1, 2, 3, 4, 5, 6}});
   const int j = d.Place(ARRAYTABBEDSAVER_TYPE, {{0, 0.0}, {2, m}});
   d[j].choice = 6;
   d.Edge(j, 0.0, 5.0);
-  EXPECT_EQ(d.folder.ReadFile("ArrayTabbedSaver"), "\t0,1,2,\n0,1,3,5,\n1,2,4,6,\n");
+  EXPECT_EQ(d.folder.ReadFile("ArrayTabbedSaver"), ",0,1,2,\n0,1,3,5,\n1,2,4,6,\n");
 }
 
 TEST(ArrayTabbedReader, ReadsColumnsAndFailsOnAMissingFile) {
