@@ -64,15 +64,7 @@ constexpr TransformRow kTransformRows[] = {
 };
 constexpr size_t kRowCount = std::size(kTransformRows);
 
-template <size_t K>
-void CreateRow(WINDOW win, int) {
-  TransformInit(win, kTransformRows[K]);
-}
-template <size_t... K>
-constexpr std::array<PartCreateFn, sizeof...(K)> CreateTable(std::index_sequence<K...>) {
-  return {CreateRow<K>...};
-}
-constexpr auto kCreates = CreateTable(std::make_index_sequence<kRowCount>());
+constexpr auto kCreates = TransformCreates<kTransformRows>(std::make_index_sequence<kRowCount>());
 
 }  // namespace
 
