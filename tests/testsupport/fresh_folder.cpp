@@ -5,6 +5,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "testsupport/test_isolation.h"
+
 namespace vxtest {
 
 namespace fs = std::filesystem;
@@ -13,6 +15,7 @@ fs::path SourceDir() { return fs::path(VX_SOURCE_DIR); }
 
 FreshFolder::FreshFolder(std::vector<std::pair<std::string, std::string>> settings,
                          bool writeSettings) {
+  IsolationListenerInstalled();  // links the reset after each test into every binary with fixtures
   std::string tmpl = (fs::temp_directory_path() / "vorlanix-test-XXXXXX").string();
   if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
   path_ = tmpl;

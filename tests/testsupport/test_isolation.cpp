@@ -1,0 +1,64 @@
+// After every test the process-wide stores go back to their start-up state,
+// so a test binary passes run whole and in any order, not only one test per
+// process: settings, the array store, the random generator, the loaded
+// shape, table, map, planet and tide lists, the window registries and the
+// 3D View.
+#include "testsupport/test_isolation.h"
+
+#include <gtest/gtest.h>
+
+#include "arrays/arraylist.h"
+#include "astro/planet_series.h"
+#include "astro/tide_files.h"
+#include "astro/world_map.h"
+#include "core/app.h"
+#include "core/workspace_window.h"
+#include "parts/control/point_table.h"
+#include "parts/display/message_parts.h"
+#include "support/numeric_helpers.h"
+#include "support/settings.h"
+#include "view2d/shape_files.h"
+#include "view3d/dxf_reader.h"
+#include "view3d/shape3d_files.h"
+#include "view3d/view3d.h"
+
+namespace vxtest {
+
+void ResetProcessState() {
+  View3DResetForTests();
+  WorkspaceWindowsResetForTests();
+  AppResetForTests();
+  ArrayListResetForTests();
+  SettingsResetForTests();
+  VxRandResetForTests();
+  ShapeListResetForTests();
+  Shape3DListResetForTests();
+  DxfModelListResetForTests();
+  MessageTableForget();
+  PointTablesForget();
+  WorldMapForget();
+  PlanetTermsForget();
+  TideListsForget();
+}
+
+namespace {
+
+class ResetAfterEachTest : public ::testing::EmptyTestEventListener {
+  void OnTestEnd(const ::testing::TestInfo&) override { ResetProcessState(); }
+};
+
+}  // namespace
+
+bool IsolationListenerInstalled() {
+  static const bool installed = [] {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ResetAfterEachTest);
+    return true;
+  }();
+  return installed;
+}
+
+namespace {
+const bool kInstalled = IsolationListenerInstalled();
+}  // namespace
+
+}  // namespace vxtest
