@@ -13,14 +13,15 @@ function(vx_library name)
   target_link_libraries(vx_${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
 endfunction()
 
-# One test program per tests/ folder; every test case runs in a process of its
-# own (gtest_discover_tests), so process-wide state never leaks between cases.
-# WHOLE runs the program as one ctest test instead, for a folder whose cases
-# are known to pass run together in any order; it saves a sanitizer and Qt
-# start per case.
-#   vx_tests(label LIBS lib... [WHOLE])
+# One test program per tests/ folder. By default ctest runs each program as
+# one process, or as SHARDS processes that split its cases (GoogleTest
+# sharding), so a sanitizer and Qt start once per program rather than once
+# per case; a listener puts process-wide state back after every case, so the
+# cases pass together in any order. VX_TEST_EACH_CASE=ON gives every case a
+# process and a ctest name of its own instead, for running one case by name.
+#   vx_tests(label LIBS lib... [SHARDS n])
 function(vx_tests label)
-  cmake_parse_arguments(ARG "WHOLE" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS" "LIBS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT srcs)
     return()
@@ -33,14 +34,26 @@ function(vx_tests label)
     # times faster unoptimised; the code under test keeps its flags.
     target_compile_options(test_${label} PRIVATE -O0)
   endif()
-  if(ARG_WHOLE)
-    add_test(NAME ${label} COMMAND test_${label})
-    set_tests_properties(${label} PROPERTIES LABELS ${label} ENVIRONMENT QT_QPA_PLATFORM=offscreen
-                                             TIMEOUT 1800)
-  else()
+  if(VX_TEST_EACH_CASE)
     gtest_discover_tests(test_${label}
       PROPERTIES LABELS ${label}
                  ENVIRONMENT QT_QPA_PLATFORM=offscreen
       DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST)
+    return()
   endif()
+  if(NOT ARG_SHARDS)
+    set(ARG_SHARDS 1)
+  endif()
+  math(EXPR last "${ARG_SHARDS} - 1")
+  foreach(i RANGE ${last})
+    if(ARG_SHARDS EQUAL 1)
+      set(name ${label})
+    else()
+      set(name ${label}.${i})
+    endif()
+    # Brief output: only failures are printed, with their messages.
+    add_test(NAME ${name} COMMAND test_${label} --gtest_brief=1)
+    set_tests_properties(${name} PROPERTIES LABELS ${label} TIMEOUT 1800
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${i}")
+  endforeach()
 endfunction()
