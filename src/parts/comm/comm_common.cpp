@@ -3,10 +3,8 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <set>
 
-#include "circuit/folders.h"
 #include "core/part_window.h"
 #include "core/propagate.h"
 #include "core/workspace.h"
@@ -146,12 +144,6 @@ void CommDrawCut(WINDOW win, int x, int baseline, const char* text, int width) {
   int n = static_cast<int>(std::strlen(buf));
   while (n > 0 && xvt_dwin_get_text_width(win, buf, n) >= width) --n;
   if (n > 0) xvt_dwin_draw_text(win, x, baseline, buf, n);
-}
-
-std::string CommSoundsPath(const std::string& name) {
-  const std::filesystem::path folder = FolderPath(FOLDER_SOUNDS);
-  if (folder.empty()) return name;
-  return (folder / name).string();
 }
 
 void CommReportOnce(const char* key, const char* what) {

@@ -56,9 +56,6 @@ int CommSplitFields(const char* text, std::string* fields, int count);
 // than width pixels.
 void CommDrawCut(WINDOW win, int x, int baseline, const char* text, int width);
 
-// A file name of a part in the Sounds folder.
-std::string CommSoundsPath(const std::string& name);
-
 // Writes "what" once per process to the standard error stream (a device that
 // cannot be opened is told once, then the parts go on without it).
 void CommReportOnce(const char* key, const char* what);
@@ -67,9 +64,6 @@ void CommReportOnce(const char* key, const char* what);
 // type writes; release (may be null) frees what a part holds outside its
 // record.
 #define VX_COMM_SLOTS(stem, row, release)                                                        \
-  int stem##CreateNamed(WINDOW win, const char* name, short place) {                             \
-    return ModuleCreateNamed(win, row, name, place);                                             \
-  }                                                                                              \
   void stem##Create(WINDOW win, int) { ModuleCreate(win, row); }                                 \
   void stem##Layout(WINDOW win, int i) { ModuleLayout(win, row, i); }                            \
   void stem##Draw(WINDOW win, int i, const RCT* clip) { ModuleDraw(win, row, i, clip); }         \
