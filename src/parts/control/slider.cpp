@@ -131,7 +131,8 @@ int32_t SliderDialogHandler(WINDOW dlg, EVENT* ev) {
       if (r->filling) return 0;
       const int id = ev->v.ctl.id;
       switch (id) {
-        case kDelete: DialogEnd(dlg, &r->result, kDelete); return 0;
+        case kDelete:
+        case kCancel: DialogEnd(dlg, &r->result, id); return 0;
         case kOk:
           if (!Valid(*r)) return 0;
           break;

@@ -138,6 +138,32 @@ TEST_F(Slider, DialogRefusesInvalidLimits) {
   }
 }
 
+// A click on Cancel closes the dialog at once and leaves everything as it
+// was, for a new Slider and for an existing one, with or without edits.
+TEST_F(Slider, CancelButtonClosesTheDialog) {
+  const int k = Make();
+  ASSERT_GE(k, 0);
+  const Part before = P(k);
+  const std::string keys = folder_.ReadFile("userset.dat");
+  struct Case {
+    int part;  // -1: a new Slider
+    bool edit;
+  } cases[] = {{-1, false}, {-1, true}, {0, false}, {0, true}};
+  for (const Case& c : cases) {
+    XvtDlgScript s;
+    if (c.edit) s.Text(43, "-7").Press(30);
+    // Were Cancel ignored, the OK after it would apply the edits.
+    s.Press(2).Press(1);
+    xvt_test_script_dialog(SLIDER_DIALOG, s);
+    EXPECT_EQ(SliderDialog(win, c.part < 0 ? -1 : k), 0) << c.part << " " << c.edit;
+    EXPECT_FALSE(xvt_test_dialogs().back().auto_closed) << c.part << " " << c.edit;
+    EXPECT_EQ(count(), 1);
+    EXPECT_EQ(P(k).setting, before.setting);
+    EXPECT_EQ(P(k).choice, before.choice);
+    EXPECT_EQ(folder_.ReadFile("userset.dat"), keys);
+  }
+}
+
 TEST_F(Slider, DialogWritesKeysAndKeepsAConnectedTerminal) {
   const int k = Make();
   const int add = Place(ADDER_TYPE, 450, 200);
