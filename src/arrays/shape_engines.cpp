@@ -356,17 +356,7 @@ int ArrayGetSamples16(double arrayId, int param, int16_t* out) {
   return Samples(arrayId, params, 1, out, ArrayGetShort);
 }
 
-int ArrayGetSamples8(double arrayId, int param, signed char* out) {
-  const int params[1] = {param};
-  return Samples(arrayId, params, 1, out, ArrayGetChar);
-}
-
 int ArrayGetStereo16(double arrayId, int left, int right, int16_t* out) {
   const int params[2] = {left, right};
   return Samples(arrayId, params, 2, out, ArrayGetShort);
-}
-
-int ArrayGetStereo8(double arrayId, int left, int right, signed char* out) {
-  const int params[2] = {left, right};
-  return Samples(arrayId, params, 2, out, ArrayGetChar);
 }

@@ -43,6 +43,4 @@ int ArrayGetPolyline(double arrayId, int line, int flag, double* out);
 // Every cell of a parameter, NOVALUE as 0.0.
 int ArrayGetParameterDoubles(double arrayId, int param, double* out);
 int ArrayGetSamples16(double arrayId, int param, int16_t* out);
-int ArrayGetSamples8(double arrayId, int param, signed char* out);
 int ArrayGetStereo16(double arrayId, int left, int right, int16_t* out);
-int ArrayGetStereo8(double arrayId, int left, int right, signed char* out);
