@@ -239,10 +239,8 @@ bool SetTablesDirectory(int32_t which, DIRECTORY* out) {
 void SetStartupDirectory(DIRECTORY* out) {
   if (out && State().startupKnown) *out = State().StartupFolder;
 }
-void SetDocumentationDirectory(DIRECTORY* out) { SetOut(out, FOLDER_DOCUMENTATION); }
 void SetFuncgenDirectory(DIRECTORY* out) { SetOut(out, FOLDER_FUNCGEN); }
 void SetLessonsDirectory(DIRECTORY* out) { SetOut(out, FOLDER_LESSONS); }
-void SetSoundsDirectory(DIRECTORY* out) { SetOut(out, FOLDER_SOUNDS); }
 void SetShapesDirectory(DIRECTORY* out) { SetOut(out, FOLDER_SHAPES); }
 
 bool NameStaysInFolder(const char* name) {

@@ -80,10 +80,8 @@ void JoinFolderPath(char* out, int32_t size, const char* dir, const char* name);
 bool SetCircuitsDirectory(int32_t which, DIRECTORY* out);
 bool SetTablesDirectory(int32_t which, DIRECTORY* out);
 void SetStartupDirectory(DIRECTORY* out);
-void SetDocumentationDirectory(DIRECTORY* out);
 void SetFuncgenDirectory(DIRECTORY* out);
 void SetLessonsDirectory(DIRECTORY* out);
-void SetSoundsDirectory(DIRECTORY* out);
 void SetShapesDirectory(DIRECTORY* out);
 std::filesystem::path FolderPath(FolderKind kind, int32_t which = 0);
 

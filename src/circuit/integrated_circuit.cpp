@@ -703,13 +703,6 @@ int IntegratedCircuitHitTest(WINDOW win, int i, PNT pt) {
 
 // ---- Evaluation --------------------------------------------------------------------
 
-void IntegratedCircuitResetInit(WINDOW win, Part* parts, int index) {
-  Part& p = parts[index];
-  if (!p.interior) return;
-  MapIntegratedCircuitPins(parts, index);
-  if (WorkspaceOfWindow(win)) EvaluateSources(p.window, p.interior, p.interiorCount);
-}
-
 void IntegratedCircuitReset(WINDOW, Part* parts, int count) {
   for (int i = 0; parts && i < count; ++i) {
     Part& p = parts[i];

@@ -64,7 +64,6 @@ int IntegratedCircuitHitTest(WINDOW win, int i, PNT p);
 // rest holds a "^", only what follows the first "^".
 std::string IntegratedCircuitTitle(const char* name);
 
-void IntegratedCircuitResetInit(WINDOW win, Part* parts, int index);
 void IntegratedCircuitReset(WINDOW win, Part* parts, int count);
 void IntegratedCircuitPropagate(WINDOW win, Part* parts, int count, int index);
 void IntegratedCircuitTick(WINDOW win, Workspace* ws, Part* parts, int count, int index, double dt);

@@ -268,8 +268,6 @@ bool PackageCategoryFolder(int category, int which, fs::path* out) {
   }
 }
 
-bool SetPackageCategoryFolder(int category, fs::path* out) { return PackageCategoryFolder(category, 0, out); }
-
 FILE* OpenCategoryFile(int category, const char* name) {
   if (!name || !*name) return nullptr;
   for (int which = 0; which < 2; ++which) {

@@ -44,7 +44,6 @@ int PartRequirementCategory(const Part& p, const char** name);
 // The folder of a category's files (which 1: the remote Tables or Circuits
 // folder); false when there is none of that kind.
 bool PackageCategoryFolder(int category, int which, std::filesystem::path* out);
-bool SetPackageCategoryFolder(int category, std::filesystem::path* out);
 // Opens a required file for reading in its category's folder (then the
 // remote one where the category has one); names are resolved inside it.
 FILE* OpenCategoryFile(int category, const char* name);

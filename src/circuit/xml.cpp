@@ -207,11 +207,6 @@ int32_t XmlWriteInt(FILE* file, char* buffer, int32_t bufferSize, int32_t depth,
   return XmlWriteIntAlways(file, buffer, bufferSize, depth, name, value);
 }
 
-int32_t XmlWriteLong(FILE* file, char* buffer, int32_t bufferSize, int32_t depth,
-                     const char* name, int32_t value, int32_t defaultValue) {
-  return XmlWriteInt(file, buffer, bufferSize, depth, name, value, defaultValue);
-}
-
 int32_t XmlFormatDouble(double value, char* out) {
   auto r = std::to_chars(out, out + 31, value, std::chars_format::general, 15);
   if (r.ec != std::errc()) {

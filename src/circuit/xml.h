@@ -98,8 +98,6 @@ int32_t XmlWriteText(FILE* file, char* buffer, int32_t bufferSize, int32_t depth
                      const char* name, const char* text);
 int32_t XmlWriteInt(FILE* file, char* buffer, int32_t bufferSize, int32_t depth,
                     const char* name, int32_t value, int32_t defaultValue);
-int32_t XmlWriteLong(FILE* file, char* buffer, int32_t bufferSize, int32_t depth,
-                     const char* name, int32_t value, int32_t defaultValue);
 int32_t XmlWriteDouble(FILE* file, char* buffer, int32_t bufferSize, int32_t depth,
                        const char* name, double value, double defaultValue);
 int32_t XmlWriteBool(FILE* file, char* buffer, int32_t bufferSize, int32_t depth,
