@@ -394,12 +394,6 @@ const char* PartTypeName(int type) {
   return "unknown";
 }
 
-int CatalogChoiceOfType(int type) {
-  for (const CatalogRow& r : ComponentCatalog)
-    if (r.type == type) return r.choice;
-  return -1;
-}
-
 int CatalogRowOf(int type, int choice) {
   for (int i = 0; i < CATALOG_ROWS; ++i) {
     const CatalogRow& r = ComponentCatalog[i];

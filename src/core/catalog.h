@@ -22,8 +22,6 @@ extern const CatalogRow ComponentCatalog[CATALOG_ROWS];
 int CatalogCount();
 // "Wire" for wires; the name of the first row of the type; "unknown".
 const char* PartTypeName(int type);
-// The choice of the first row of the type, -1 when there is none.
-int CatalogChoiceOfType(int type);
 // The row a part of this type and choice shows (first row whose choice is -1
 // or equal), -1 when none.
 int CatalogRowOf(int type, int choice);

@@ -393,12 +393,6 @@ int ConnectTerminals(WINDOW win, Part* parts, int count) {
   return 1;
 }
 
-void DeleteZeroLengthWires(WINDOW win, Part*, int) {
-  Workspace* ws = WorkspaceOfWindow(win);
-  if (!ws) return;
-  if (RemoveZeroLengthWires(ws) > 0) RebuildCircuit(win);
-}
-
 void RebuildCircuit(WINDOW win) {
   Workspace* ws = WorkspaceOfWindow(win);
   if (!ws || ws->suppressUpdates) return;

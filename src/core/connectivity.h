@@ -12,9 +12,6 @@
 
 // Rebuild and reset of the window's circuit.
 void RebuildCircuit(WINDOW win);
-// Deletes every wire whose ends lie less than 6 pixels apart in both
-// directions, in one sweep, then rebuilds once when any was deleted.
-void DeleteZeroLengthWires(WINDOW win, Part* parts, int count);
 // Clears and recomputes every link of the array, then resets it; returns 1.
 int ConnectTerminals(WINDOW win, Part* parts, int count);
 // The link flood alone: clears every link, shorted flag and value hash, then

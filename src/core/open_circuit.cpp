@@ -93,11 +93,6 @@ void SetPinCountSetter(int type, PinCountSetter setter) {
   if (PinCountRow* r = RowOf(type)) r->setter = setter;
 }
 
-PinCountSetter PinCountSetterOf(int type) {
-  const PinCountRow* r = RowOf(type);
-  return r ? r->setter : nullptr;
-}
-
 void OpenCircuit(WINDOW win, short lessonFolder) {
   Workspace* ws = WorkspaceOfWindow(win);
   if (!ws) return;

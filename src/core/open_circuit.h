@@ -19,7 +19,6 @@ using PinCountSetter = bool (*)(WINDOW win, int i, int n);
 // The setter of a type in the table (families that are not linked in
 // directly fill theirs); unknown types are ignored.
 void SetPinCountSetter(int type, PinCountSetter setter);
-PinCountSetter PinCountSetterOf(int type);
 
 // Fills the workspace window's digit-key service (kept when already set).
 void InstallOpenCircuitServices();

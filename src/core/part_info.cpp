@@ -489,8 +489,6 @@ int32_t AboutBoxHandler(WINDOW win, EVENT* ev) {
   return 0;
 }
 
-void CatalogWindowCreated(WINDOW) {}
-
 void InstallPartInfoServices() {
   WorkspaceServices& s = WorkspaceServicesGet();
   if (!s.ShowPartInformation) s.ShowPartInformation = ServiceShowPartInformation;

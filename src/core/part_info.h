@@ -40,8 +40,5 @@ int32_t PartInformationHandler(WINDOW win, EVENT* ev);
 void ShowAboutBox();
 int32_t AboutBoxHandler(WINDOW win, EVENT* ev);
 
-// Called as each workspace window is made; the catalog needs nothing there.
-void CatalogWindowCreated(WINDOW win);
-
 // Fills the workspace window's information services (kept when already set).
 void InstallPartInfoServices();

@@ -215,8 +215,6 @@ int OutputConnectedFromIndex(const Part* parts, int part, int count) {
 
 void InstallOutputConnectedQuery() { SetOutputConnectedQuery(OutputConnectedFromIndex); }
 
-uint64_t PartsLinksGeneration() { return g_generation; }
-
 void ForgetPartsIndex(const Part* parts) {
   if (!parts) return;
   for (size_t k = 0; k < g_indexes.size(); ++k) {
@@ -260,12 +258,6 @@ PartsIndex& IndexFor(Part* parts, int count) {
 std::span<const int32_t> PartsOfType(Part* parts, int count, int type) {
   if (type < 0 || type >= PART_TYPE_COUNT) return {};
   return IndexFor(parts, count).OfType(type);
-}
-
-std::span<const int32_t> ReadersOf(Part* parts, int count, int driver) {
-  PartsIndex& idx = IndexFor(parts, count);
-  if (driver < 0 || driver >= idx.count) return {};
-  return idx.ReadersOf(driver);
 }
 
 uint32_t SettleWarnEpoch() { return g_warnEpoch; }

@@ -27,5 +27,3 @@ void ForgetPartsIndex(const Part* parts);
 // Indexes of the parts of one type, ascending. Valid until the next call
 // into the engine that may change links.
 std::span<const int32_t> PartsOfType(Part* parts, int count, int type);
-// Readers of a driver (the parts MarkDependents marks), ascending.
-std::span<const int32_t> ReadersOf(Part* parts, int count, int driver);

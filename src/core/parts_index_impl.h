@@ -100,7 +100,6 @@ struct PartsIndex {
 PartsIndex& IndexFor(Part* parts, int count);
 // True when idx still describes (parts, count) with the current links.
 bool IndexIsCurrent(const PartsIndex& idx, const Part* parts, int count);
-uint64_t PartsLinksGeneration();
 
 // Warning epoch: the unstable-loop message is posted once per epoch and
 // array; Run and every rebuild start a new epoch.

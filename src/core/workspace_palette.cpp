@@ -16,7 +16,6 @@
 #include "support/color_settings.h"
 #include "support/hints.h"
 #include "support/part_symbols.h"
-#include "support/settings.h"
 #include "toolkit/xvt.h"
 
 namespace {
@@ -730,8 +729,6 @@ void SetToolPressed(WINDOW win, int toolId, short pressed) {
   SetToolIcon(win, &t, pressed);
 }
 
-void SetToolPressedById(WINDOW win, int toolId, short pressed) { SetToolPressed(win, toolId, pressed); }
-
 void ShowToolPressedIcon(WINDOW win, int toolId, short pressed) {
   Workspace* ws = Ws(win);
   if (FindToolIndex(ws, toolId) < 0) return;
@@ -785,45 +782,6 @@ void HighlightPlacingButtons(WINDOW win, short extra) {
     if (index > 500) index = t.toolId - 900;
     const bool marked = index >= 0 && index < 500 && marks[index];
     ToolPicture(win, t.toolId, marked ? t.toolId + 500 : t.toolId);
-  }
-}
-
-void ResetToolIcons(WINDOW win) {
-  Workspace* ws = Ws(win);
-  if (!ws) return;
-  for (int k = 0; k < ws->toolCount; ++k)
-    if (ws->toolButtons[k].kind == 4) ToolPicture(win, ws->toolButtons[k].toolId, ws->toolButtons[k].toolId);
-}
-
-void SetOptionState(WINDOW win, short menuItem, int toolId, const char* key, short on) {
-  if (menuItem) xvt_menu_set_item_checked(win, menuItem, on != 0);
-  if (toolId) SetToolPressed(win, toolId, on);
-  if (key) SettingsSetInt(key, on);
-}
-
-namespace {
-bool CategoryHolds(int category, int type) {
-  const PaletteRow* rows = PaletteCategoryTable(category);
-  const int n = PaletteCategorySize(category) - PALETTE_COMMON_ROWS;
-  for (int k = 0; k < n; ++k)
-    if (rows[k].toolId && rows[k].partType == type) return true;
-  return false;
-}
-}  // namespace
-
-void ShowCategoryOfPart(WINDOW win, int from) {
-  Workspace* ws = Ws(win);
-  if (!ws) return;
-  for (int i = std::max(0, from); i < ws->partCount; ++i) {
-    const int type = ws->parts[i].type;
-    if (type == 29) continue;
-    if (CategoryHolds(ws->paletteCategory, type)) return;
-    for (int c = 0; c <= 3; ++c)
-      if (CategoryHolds(c, type)) {
-        ShowToolPalette(win, c);
-        return;
-      }
-    return;
   }
 }
 

@@ -56,12 +56,8 @@ void SetToolInfo(WINDOW win, int toolId, int pressedIconId, int width, const cha
 int FindToolIndex(const Workspace* ws, int toolId);
 void SetToolIcon(WINDOW win, ToolButton* t, short pressed);
 void SetToolPressed(WINDOW win, int toolId, short pressed);
-void SetToolPressedById(WINDOW win, int toolId, short pressed);
 void ShowToolPressedIcon(WINDOW win, int toolId, short pressed);
 void HighlightPlacingButtons(WINDOW win, short extra);
-void ResetToolIcons(WINDOW win);
-void SetOptionState(WINDOW win, short menuItem, int toolId, const char* key, short on);
-void ShowCategoryOfPart(WINDOW win, int from);
 int PaletteButtonOffset(WINDOW win, int type);
 // The category list's selection, -1 without a list.
 int PaletteListSelection(WINDOW win);
