@@ -5,8 +5,6 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -135,13 +133,6 @@ bool SoundPlayImage(const uint8_t* image, size_t size, bool wait) {
     s->done = true;
   });
   return true;
-}
-
-bool SoundPlayFile(const char* path) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) return false;
-  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-  return SoundPlayImage(bytes.data(), bytes.size(), false);
 }
 
 void SoundWaitIdle() {

@@ -13,8 +13,6 @@
 // off the one playing). False when the image is not playable or the device
 // cannot be opened.
 bool SoundPlayImage(const uint8_t* image, size_t size, bool wait);
-// Plays a WAVE file without waiting.
-bool SoundPlayFile(const char* path);
 // Waits until nothing plays (tests, quit).
 void SoundWaitIdle();
 
