@@ -2,8 +2,6 @@
 
 #include "support/body_draw.h"
 
-#include "core/workspace.h"
-#include "support/core_hooks.h"
 #include "toolkit/xvt.h"
 
 void UnionRect(RCT* dst, const RCT* src) {
@@ -26,8 +24,6 @@ void SmallButtonRect(int x, int y, RCT* r) {
   r->bottom = y;
   r->right = x + 12;
 }
-
-bool WrapRectHasPoint(const RCT* r, PNT p) { return xvt_rect_has_point(r, p); }
 
 bool OutsideTriangle(int x, int y, PNT p) {
   const int half = (x + 30 - p.h) / 2;
@@ -197,35 +193,11 @@ void ArrowHeadPoints(int dh, int dv, PNT from, PNT to, PNT out[4]) {
 }
 
 namespace {
-bool PartPointInWindow(WINDOW win, int part, int i, PNT* p) {
-  const Workspace* ws = HookWorkspaceOfWindow(win);
-  if (ws == nullptr || ws->parts == nullptr || part < 0 || part >= ws->partCount || i < 0 ||
-      i >= MAX_POINTS)
-    return false;
-  const Part& pt = ws->parts[part];
-  p->h = pt.x[i] - ws->hScroll;
-  p->v = pt.y[i] - ws->vScroll;
-  return true;
-}
-
 void LineTo(WINDOW win, PNT from, PNT to) {
   xvt_dwin_draw_set_pos(win, from);
   xvt_dwin_draw_line(win, to);
 }
 }  // namespace
-
-void RectFromPartPoint(WINDOW win, int part, int i, RCT* r) {
-  PNT p;
-  if (!PartPointInWindow(win, part, i, &p)) return;
-  *r = RCT{p.v, p.h, p.v, p.h};
-}
-
-void GrowRectByPartPoint(WINDOW win, int part, int i, RCT* r) {
-  PNT p;
-  if (!PartPointInWindow(win, part, i, &p)) return;
-  const RCT point{p.v, p.h, p.v, p.h};
-  UnionRect(r, &point);
-}
 
 void DrawSideTriangle(WINDOW win, const RCT* r, int side) {
   if (side < 0 || side > 3) return;
@@ -316,25 +288,9 @@ void DrawRotatedRoundRect(WINDOW win, const RCT* r, double angle, int ow, int oh
   xvt_dwin_draw_polygon(win, pts, 9);
 }
 
-void DrawRotatedRect(WINDOW win, const RCT* r, double angle) {
-  if (angle == 0.0) {
-    xvt_dwin_draw_rect(win, r);
-    return;
-  }
-  PNT pts[5];
-  RotatedRectPoints(r, angle, pts);
-  xvt_dwin_draw_polygon(win, pts, 5);
-}
-
 void DrawArrowHead(WINDOW win, int dh, int dv, PNT from, PNT to) {
   PNT pts[4];
   ArrowHeadPoints(dh, dv, from, to, pts);
   xvt_dwin_draw_set_pos(win, pts[0]);
   for (int i = 1; i < 4; ++i) xvt_dwin_draw_line(win, pts[i]);
 }
-
-void WrapDrawPolygon(WINDOW win, const PNT* points, int n) { xvt_dwin_draw_polygon(win, points, n); }
-void WrapDrawPolyline(WINDOW win, const PNT* points, int n) {
-  xvt_dwin_draw_polyline(win, points, n);
-}
-void WrapDrawOval(WINDOW win, const RCT* r) { xvt_dwin_draw_oval(win, r); }

@@ -16,8 +16,6 @@ struct Slider {
 // Rectangles and part points.
 void UnionRect(RCT* dst, const RCT* src);
 void InflateRect(RCT* r, int n);
-void RectFromPartPoint(WINDOW win, int part, int i, RCT* r);
-void GrowRectByPartPoint(WINDOW win, int part, int i, RCT* r);
 void SmallButtonRect(int x, int y, RCT* r);
 
 // Drawing.
@@ -30,13 +28,7 @@ void SliderSetFromPoint(Slider* s, PNT p);
 void TransformPolygon(const PNT* src, PNT* dst, int n, int ch, int cv, double dx, double dy,
                       double len);
 void DrawRotatedRoundRect(WINDOW win, const RCT* r, double angle, int ow, int oh);
-void DrawRotatedRect(WINDOW win, const RCT* r, double angle);
 void DrawArrowHead(WINDOW win, int dh, int dv, PNT from, PNT to);
-
-void WrapDrawPolygon(WINDOW win, const PNT* points, int n);
-void WrapDrawPolyline(WINDOW win, const PNT* points, int n);
-void WrapDrawOval(WINDOW win, const RCT* r);
-bool WrapRectHasPoint(const RCT* r, PNT p);
 
 // Hit tests.
 bool OutsideTriangle(int x, int y, PNT p);

@@ -478,14 +478,6 @@ void ColorGridSelectNearest(WINDOW grid, COLOR c) {
   xvt_dwin_invalidate_rect(grid, nullptr);
 }
 
-void ColorGridClearSelection(WINDOW grid) {
-  auto* g = PanelOf<ColorGrid>(grid);
-  if (g == nullptr) return;
-  g->selColumn = g->selRow = g->lastColumn = g->lastRow = -1;
-  g->color = COLOR_BLACK;
-  xvt_dwin_invalidate_rect(grid, nullptr);
-}
-
 WINDOW ColorSwatchListCreate(WINDOW dialog, ColorEntry* entries, int count, intptr_t value,
                              int ctlId) {
   ColorSwatchList init{};
@@ -507,18 +499,4 @@ int ColorSwatchListGetSelection(WINDOW list) {
   return l != nullptr ? l->selected : 0;
 }
 
-void ColorSwatchListSetSelection(WINDOW list, int row) {
-  auto* l = PanelOf<ColorSwatchList>(list);
-  if (l == nullptr || row < 0 || row >= l->count) return;
-  l->selected = row;
-  xvt_dwin_invalidate_rect(list, nullptr);
-}
-
 void ColorSwatchListDraw(WINDOW list) { xvt_dwin_invalidate_rect(list, nullptr); }
-
-void ColorSwatchListSetUserData(WINDOW list, intptr_t value) {
-  auto* l = PanelOf<ColorSwatchList>(list);
-  if (l == nullptr) return;
-  l->value = value;
-  xvt_dwin_invalidate_rect(list, nullptr);
-}

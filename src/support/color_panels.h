@@ -19,14 +19,11 @@ void RgbSliderPanelSetColor(WINDOW panel, COLOR c);
 WINDOW ColorGridCreate(WINDOW dialog, int ctlId);
 COLOR ColorGridGetColor(WINDOW grid);
 void ColorGridSelectNearest(WINDOW grid, COLOR c);
-void ColorGridClearSelection(WINDOW grid);
 
 WINDOW ColorSwatchListCreate(WINDOW dialog, ColorEntry* entries, int count, intptr_t value,
                              int ctlId);
 int ColorSwatchListGetSelection(WINDOW list);
-void ColorSwatchListSetSelection(WINDOW list, int row);
 void ColorSwatchListDraw(WINDOW list);
-void ColorSwatchListSetUserData(WINDOW list, intptr_t value);
 
 // Patch colours and picking, for callers and tests.
 COLOR ColorGridPatchColor(int column, int row);

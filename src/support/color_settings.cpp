@@ -44,11 +44,6 @@ bool UsableText(const char* s) {
 }
 }  // namespace
 
-COLOR ColorDefault(int entry) {
-  if (entry < 0 || entry >= COLOR_ENTRY_COUNT) return COLOR_BLACK;
-  return kColorRows[entry].defaultColor;
-}
-
 bool ColorEntrySet(ColorEntry* e, const char* name, const char* key, COLOR defaultColor) {
   if (!UsableText(name) || !UsableText(key)) {
     xvt_scr_beep();

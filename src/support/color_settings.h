@@ -26,9 +26,6 @@ extern COLOR MajorGridColor;
 extern COLOR UnusedPartColor;
 extern COLOR NotePaperColor;
 
-// The built-in defaults in table order.
-COLOR ColorDefault(int entry);
-
 void ColorSettingsLoad();
 bool ColorSettingsDialog();
 void ColorListFill(ColorEntry* entries, int count);

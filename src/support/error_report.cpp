@@ -69,5 +69,3 @@ void ErrorClearHandlers() {
   g_chain = nullptr;
   g_cleared = true;
 }
-
-const char* ErrorLastMessage() { return g_message; }

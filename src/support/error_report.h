@@ -16,5 +16,3 @@ int ErrorReport(int code, const char* format, ...) __attribute__((format(printf,
 void* ErrorPushHandler(ErrorHandler handler);
 void ErrorRemoveHandler(ErrorHandler handler);
 void ErrorClearHandlers();
-// The text of the last report ("[code] message\n").
-const char* ErrorLastMessage();

@@ -294,13 +294,3 @@ int FontHandleInfo(WINDOW win, FontHandle* fh, FontInfo* info) {
   info->size = static_cast<int>(xvt_font_get_size_mapped(fh->font));
   return 0;
 }
-
-void FontFromParentWindow(WINDOW win, FontHandle* fh) {
-  FontHandleFree(fh);
-  const WINDOW parent = xvt_vobj_get_parent(win);
-  if (parent == nullptr) return;
-  fh->font = xvt_font_create();
-  xvt_font_copy(fh->font, xvt_dwin_get_font(parent));
-  fh->kind = 3;
-  StoreDesc(fh, "");
-}

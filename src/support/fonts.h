@@ -52,7 +52,6 @@ void CursorSetScreenPosition(PNT p);
 void FontScaleHeight(WINDOW win, FontHandle* fh, double factor);
 int FontHandleSize(WINDOW win, FontHandle* fh);
 int FontHandleInfo(WINDOW win, FontHandle* fh, FontInfo* info);
-void FontFromParentWindow(WINDOW win, FontHandle* fh);
 
 // "WIN:" specification (without the prefix) to a logical font, with the
 // window's vertical pixels per inch; false when a field is missing.

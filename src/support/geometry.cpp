@@ -305,9 +305,3 @@ void DrawShapeLabelForRect(WINDOW win, const Part* part, const RCT* r, double sc
   b.Grow(r->right, r->bottom);
   PlaceAndDrawLabel(win, part, b, scale, extent, part->text2);
 }
-
-void DrawShapeLabelForPartPoints(WINDOW win, const Part* part, const PNT* pts, int n,
-                                 double scale, RCT* extent) {
-  if (!part) return;
-  DrawShapeLabelForPoints(win, part, pts, n, scale, extent, part->text2);
-}

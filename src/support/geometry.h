@@ -61,8 +61,6 @@ void Free3DDoubleBlock(double*** b);
 void DrawShapeLabelForPoints(WINDOW win, const Part* part, const PNT* pts, int n, double scale,
                              RCT* extent, const char* text);
 void DrawShapeLabelForRect(WINDOW win, const Part* part, const RCT* r, double scale, RCT* extent);
-void DrawShapeLabelForPartPoints(WINDOW win, const Part* part, const PNT* pts, int n,
-                                 double scale, RCT* extent);
 // Where the label goes for the given bounds, text width and font metrics;
 // extent (when given) grows to hold it.
 PNT ShapeLabelPosition(int side, int distance, int minX, int maxX, int minY, int maxY, int width,

@@ -149,7 +149,6 @@ int LeadingInt(const char* text) { return static_cast<int>(std::strtol(text, nul
 void SocketStartup() {}
 
 void NetSetTimeoutMs(int ms) { g_timeoutMs = ms > 0 ? ms : 1; }
-int NetTimeoutMs() { return g_timeoutMs; }
 void NetSetTransferTimeoutMs(int ms) { g_transferTimeoutMs = ms > 0 ? ms : 1; }
 int NetTransferTimeoutMs() { return g_transferTimeoutMs; }
 void FtpSetControlPort(uint16_t port) { g_ftpPort = port; }

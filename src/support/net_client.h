@@ -53,7 +53,6 @@ void FtpSetControlPort(uint16_t port);
 
 // Deadline of every wait of the layer (connect, send, each reply), in ms.
 void NetSetTimeoutMs(int ms);
-int NetTimeoutMs();
 // Deadline of a whole FTP session, in ms (a minute unless set).
 void NetSetTransferTimeoutMs(int ms);
 int NetTransferTimeoutMs();

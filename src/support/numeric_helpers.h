@@ -92,5 +92,3 @@ int CountIntegratedCircuits(WINDOW ws);
 // Truncates toward zero to fewer decimals the larger v is.
 double RoundForDisplay(double v);
 int ValueToPixelOffset(Part* parts, int part, double v);
-// Posts a note for every inconsistency of the record.
-void CheckPartRecord(const Part* part);

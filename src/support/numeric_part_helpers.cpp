@@ -61,22 +61,3 @@ int ValueToPixelOffset(Part* parts, int part, double v) {
   double span = p.choice * 2.0;
   return ClampToShort(span - (v - lo) * span / (hi - lo));
 }
-
-void CheckPartRecord(const Part* part) {
-  if (!part) return;
-  if (part->pointCount < 1) xvt_dm_post_note("No points");
-  if (part->pointCount >= 10) xvt_dm_post_note("Too many points");
-  if (part->terminalCount < 1) xvt_dm_post_note("No terminals");
-  if (part->terminalCount >= 33) xvt_dm_post_note("Too many terminals");
-  int n = part->terminalCount < 0 ? 0 : (part->terminalCount > MAX_TERMINALS ? MAX_TERMINALS
-                                                                             : part->terminalCount);
-  int inputs = 0, outputs = 0;
-  for (int k = 0; k < n; ++k) {
-    if (part->term[k].isInput == part->term[k].isOutput)
-      xvt_dm_post_note("Terminal %d input/output confused.", k);
-    inputs += part->term[k].isInput ? 1 : 0;
-    outputs += part->term[k].isOutput ? 1 : 0;
-  }
-  if (part->inputCount != inputs) xvt_dm_post_note("Terminal input count wrong.");
-  if (part->inputCount2 != outputs) xvt_dm_post_note("Terminal output count wrong.");
-}

@@ -29,17 +29,8 @@ std::string PartFilePath(const char* name) {
   return s;
 }
 
-bool PartFileModeWrites(const char* mode) {
-  return mode && (std::strchr(mode, 'w') || std::strchr(mode, 'a') || std::strchr(mode, '+'));
-}
-
 bool PartFileRelative(const char* name, std::string* rel) {
   return name && *name && ConfinedRelativeName("", name, rel);
-}
-
-bool PartFileNameWritable(const char* name) {
-  std::string rel;
-  return PartFileRelative(name, &rel);
 }
 
 void PartFileRefused(const char* name) {

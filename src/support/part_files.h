@@ -11,8 +11,6 @@
 
 // The path a part's file name stands for ("\" turned into "/").
 std::string PartFilePath(const char* name);
-// Whether the stdio mode writes ("w", "a" or "+").
-bool PartFileModeWrites(const char* mode);
 // The name relative to the start-up folder; false when it is refused.
 bool PartFileRelative(const char* name, std::string* rel);
 // Opens name with a stdio mode ("rb", "r", "wb", "w", "ab", "a", "r+b",
@@ -24,5 +22,3 @@ bool RemovePartFile(const char* name);
 // Reports a refused name on the standard error stream, without a box that
 // would hold a running circuit, and once while the same name keeps coming.
 void PartFileRefused(const char* name);
-// The refusal test alone: true when the name stays in the start-up folder.
-bool PartFileNameWritable(const char* name);

@@ -146,14 +146,6 @@ int SafeSaveRemoveStaleAt(int dirFd, int minAgeSeconds) {
   return removed;
 }
 
-int SafeSaveRemoveStale(const char* folder, int minAgeSeconds) {
-  const int fd = open(folder && *folder ? folder : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return 0;
-  const int removed = SafeSaveRemoveStaleAt(fd, minAgeSeconds);
-  close(fd);
-  return removed;
-}
-
 bool SafeSaveBegin(SafeSave* s, const char* target) {
   *s = SafeSave{};
   if (!target || !*target) return false;

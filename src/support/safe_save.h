@@ -47,10 +47,8 @@ bool SafeSaveBytesIn(const std::string& folder, const std::string& rel, const vo
 
 // Whether a file name (no folder) has the pattern of our temporary files.
 bool SafeSaveIsTempName(std::string_view leaf);
-// Removes the temporary files of folder whose save is no longer running and
-// that are older than minAgeSeconds; returns how many went.
-int SafeSaveRemoveStale(const char* folder, int minAgeSeconds);
-// The same for a folder already open.
+// Removes the temporary files of the open folder whose save is no longer
+// running and that are older than minAgeSeconds; returns how many went.
 int SafeSaveRemoveStaleAt(int dirFd, int minAgeSeconds);
 // The age below which a temporary file may still belong to a save that is
 // about to lock it.

@@ -271,15 +271,6 @@ bool SettingsStoreRemoveAt(SettingsStore* store, int index) {
   return true;
 }
 
-int SettingsStoreInsertAt(SettingsStore* store, int index, const char* key, const char* value) {
-  if (!store || !key || !value) return 0;
-  if (index < 0) index = 0;
-  if (index >= SettingsStoreCount(store)) return SettingsStoreAppend(store, key, value);
-  store->keys = PtrArrayInsert(store->keys, index, CopyText(key));
-  store->values = PtrArrayInsert(store->values, index, CopyText(value));
-  return 1;
-}
-
 void SettingsStoreFree(SettingsStore* store) {
   if (!store) return;
   if (store->keys) PtrArrayDestroyAll(store->keys);
@@ -531,8 +522,6 @@ bool SettingsGetWindowPlacement(const char* key, int index, int* a, int* b, RCT*
   CopyBounded(title, size, name);
   return true;
 }
-
-int SettingsNoop() { return 0; }
 
 bool SettingsIsLoaded() { return State().loaded; }
 bool SettingsIsChanged() { return State().changed; }

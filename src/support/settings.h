@@ -75,7 +75,6 @@ bool SettingsStoreGetPair(const SettingsStore* store, int index, const char** ke
 const char* SettingsStoreLookup(const SettingsStore* store, const char* key);
 int SettingsStoreFind(const SettingsStore* store, const char* key);
 bool SettingsStoreRemoveAt(SettingsStore* store, int index);
-int SettingsStoreInsertAt(SettingsStore* store, int index, const char* key, const char* value);
 void SettingsStoreFree(SettingsStore* store);
 // key + "_" + index into out (at least 32 bytes); false when over 31 characters.
 bool SettingsIndexedKey(const char* key, int index, char* out, int size);
@@ -97,7 +96,6 @@ bool SettingsSetWindowPlacement(const char* key, int index, int a, int b, const 
                                 const char* title);
 bool SettingsGetWindowPlacement(const char* key, int index, int* a, int* b, RCT* r,
                                 char* title, int size);
-int SettingsNoop();
 
 // True once the store is loaded; true while a change awaits saving.
 bool SettingsIsLoaded();

@@ -92,14 +92,3 @@ void DrawSegmentMarks(WINDOW win, int x, int y, int scale) {
   DrawShape(win, SevenSegmentMinusShape(), x, y - 5, scale);
   DrawShape(win, SevenSegmentBarShape(), x, y, scale);
 }
-
-void DrawStrokeList(WINDOW win, int x, int y, const int16_t* strokes, int n, int orientation) {
-  for (int i = 0; i < n; ++i) {
-    const int16_t* t = strokes + 3 * i;
-    const PNT p = StrokePoint(x, y, t[1], t[2], orientation);
-    if (t[0] != 0)
-      xvt_dwin_draw_line(win, p);
-    else
-      xvt_dwin_draw_set_pos(win, p);
-  }
-}

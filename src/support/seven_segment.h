@@ -31,7 +31,6 @@ void DrawSevenSegmentDigit(WINDOW win, int x, int y, int scale, int digit);
 void DrawSevenSegmentPoint(WINDOW win, int x, int y, int scale);
 void DrawSevenSegmentSign(WINDOW win, int x, int y, int scale, int sign);
 void DrawSegmentMarks(WINDOW win, int x, int y, int scale);
-void DrawStrokeList(WINDOW win, int x, int y, const int16_t* strokes, int n, int orientation);
 
 // The point of one stroke triple for an orientation; (0, 0) for unknown ones.
 PNT StrokePoint(int x, int y, int a, int b, int orientation);

@@ -328,25 +328,6 @@ bool PickFile(bool save, char* path, int size, const char* ext, const PickFileTe
   return true;
 }
 
-bool PickArrayFile(bool save, char* name, int size) {
-  FILE_SPEC fs;
-  StartupFileSpec(&fs, "arr", name);
-  char folder[1024];
-  if (HookFolderPath("Funcgen", folder, sizeof folder))
-    xvt_fsys_convert_str_to_dir(folder, &fs.dir);
-  const FL_STATUS st =
-      save ? xvt_dm_post_file_save(&fs, "Pick file.") : xvt_dm_post_file_open(&fs, "Pick file.");
-  if (st == FL_BAD) {
-    xvt_dm_post_error("Bad file name.");
-    return false;
-  }
-  if (st != FL_OK) return false;
-  std::snprintf(name, static_cast<size_t>(size), "%s", fs.name);
-  char* dot = std::strrchr(name, '.');
-  if (dot != nullptr && dot != name) *dot = '\0';
-  return true;
-}
-
 bool PickDirectory(char* out, int size) {
   FILE_SPEC fs;
   StartupFileSpec(&fs, "", "");

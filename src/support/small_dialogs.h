@@ -33,7 +33,6 @@ struct PickFileTexts {
   const char* tooLong;
 };
 bool PickFile(bool save, char* path, int size, const char* ext, const PickFileTexts* texts = nullptr);
-bool PickArrayFile(bool save, char* name, int size);
 bool PickDirectory(char* out, int size);
 bool SaveFileList(SLIST list);
 void FillSizeCombo(WINDOW combo, int v);

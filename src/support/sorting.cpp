@@ -63,7 +63,6 @@ void QuickSort(int lo, int hi, Less& less, Swap& swap) {
 
 void SwapInt(int* a, int* b) { std::swap(*a, *b); }
 void SwapShort(int16_t* a, int16_t* b) { std::swap(*a, *b); }
-void SwapLong(int32_t* a, int32_t* b) { std::swap(*a, *b); }
 
 void SortWithIndex(int* keys, int* other, int n) {
   if (!keys || n < 2) return;

@@ -19,4 +19,3 @@ void QuickSortInts(int* a, int lo, int hi);
 
 void SwapInt(int* a, int* b);
 void SwapShort(int16_t* a, int16_t* b);
-void SwapLong(int32_t* a, int32_t* b);

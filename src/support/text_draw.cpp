@@ -115,21 +115,6 @@ int WrapTextDraw(WINDOW win, RCT* rect, const char* text, int len, const int* st
   return WrapText(win, rect, text, len, stops, true);
 }
 
-void WindowClientRect(WINDOW win, const RCT* outer, RCT* out) {
-  RCT o, c;
-  xvt_vobj_get_outer_rect(win, &o);
-  xvt_vobj_get_client_rect(win, &c);
-  // The frame, title and menu take what the outer rectangle has beyond the client.
-  const int dw = (o.right - o.left) - (c.right - c.left);
-  const int dh = (o.bottom - o.top) - (c.bottom - c.top);
-  const int side = dw > 0 ? dw / 2 : 0;
-  *out = *outer;
-  out->left += side;
-  out->right -= side;
-  out->top += dh > side ? dh - side : 0;
-  out->bottom -= side;
-}
-
 void CenterRectIn(const RCT* outer, RCT* inner) {
   const int w = inner->right - inner->left, h = inner->bottom - inner->top;
   inner->left = outer->left + ((outer->right - outer->left) - w) / 2;
@@ -209,18 +194,6 @@ int ExpandHeaderTokens(const char* src, char* out, int size, const HeaderInfo* i
   }
   out[used] = '\0';
   return parts;
-}
-
-void DrawThreePartLine(WINDOW win, const char* parts, int count, int x1, int x2, int y) {
-  const char* p = parts;
-  for (int i = 0; i < count && i < 3; ++i) {
-    const int w = xvt_dwin_get_text_width(win, p, -1);
-    int x = x1;
-    if (i == 1) x = (x1 + x2) / 2 - w / 2;
-    else if (i == 2) x = x2 - w;
-    xvt_dwin_draw_text(win, x, y, p, -1);
-    p += std::strlen(p) + 1;
-  }
 }
 
 namespace {

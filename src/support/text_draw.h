@@ -14,7 +14,6 @@ int WrapText(WINDOW win, RCT* rect, const char* text, int len, const int* stops,
 int WrapTextMeasure(WINDOW win, RCT* rect, const char* text, int len, const int* stops);
 int WrapTextDraw(WINDOW win, RCT* rect, const char* text, int len, const int* stops);
 
-void WindowClientRect(WINDOW win, const RCT* outer, RCT* out);
 void CenterRectIn(const RCT* outer, RCT* inner);
 int PointQuadrant(PNT p, const RCT* r);
 void DrawTextAligned(WINDOW win, int x, int y, const char* text, int len, int align,
@@ -28,7 +27,6 @@ struct HeaderInfo {
   const char* extra;
 };
 int ExpandHeaderTokens(const char* src, char* out, int size, const HeaderInfo* info);
-void DrawThreePartLine(WINDOW win, const char* parts, int count, int x1, int x2, int y);
 
 void StyledTextDraw(WINDOW win, int x, int y, const char* text, int len, int style);
 int StyledTextWidth(WINDOW win, const char* text, int len, int style);
