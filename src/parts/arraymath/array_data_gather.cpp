@@ -411,16 +411,11 @@ const ArrayDataRow kData{&kRow, "ARRAYDATAGATHER", 5424, 4, false, GatherTexts};
 
 }  // namespace
 
-int ArrayDataGatherCreateNamed(WINDOW win, const char* labels, short place, const char* types, int modes) {
-  return ArrayDataCreateNamed(win, kData, "", labels, place, types, modes);
-}
-
 void ArrayDataGatherCreate(WINDOW win, int) { ArrayDataGatherDialog(win, -1); }
 void ArrayDataGatherLayout(WINDOW win, int i) { ModuleLayout(win, kRow, i); }
 void ArrayDataGatherOutline(WINDOW win, int i) { ModuleOutline(win, kRow, i); }
 int ArrayDataGatherHitTest(WINDOW win, int i, PNT p) { return ModuleHitTest(win, kRow, i, p); }
 int ArrayDataGatherDialog(WINDOW win, int i) { return ArrayDataDialog(win, i, kData); }
-int32_t ArrayDataGatherDialogHandler(WINDOW dlg, EVENT* ev) { return ShapeHandler(dlg, ev); }
 void ArrayDataGatherDraw(WINDOW win, int i, const RCT* clip) { ArrayDataDraw(win, i, clip, kData); }
 
 void ArrayDataGatherPropagate(WINDOW win, Part* parts, int count, int i) {

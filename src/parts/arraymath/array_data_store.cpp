@@ -70,18 +70,11 @@ const ArrayDataRow kData{&kRow, "ARRAYDATASTORE", 8424, 9, true, StoreTexts};
 
 }  // namespace
 
-int ArrayDataStoreCreateNamed(WINDOW win, const char* fileName, const char* labels, short place,
-                              const char* types) {
-  return ArrayDataCreateNamed(win, kData, fileName, labels, place, types,
-                              SettingsGetInt("ARRAYDATASTORE_STROBEGATE", 0));
-}
-
 void ArrayDataStoreCreate(WINDOW win, int) { ArrayDataStoreDialog(win, -1); }
 void ArrayDataStoreLayout(WINDOW win, int i) { ModuleLayout(win, kRow, i); }
 void ArrayDataStoreOutline(WINDOW win, int i) { ModuleOutline(win, kRow, i); }
 int ArrayDataStoreHitTest(WINDOW win, int i, PNT p) { return ModuleHitTest(win, kRow, i, p); }
 int ArrayDataStoreDialog(WINDOW win, int i) { return ArrayDataDialog(win, i, kData); }
-int32_t ArrayDataStoreDialogHandler(WINDOW dlg, EVENT* ev) { return ArrayDataGatherDialogHandler(dlg, ev); }
 void ArrayDataStoreDraw(WINDOW win, int i, const RCT* clip) { ArrayDataDraw(win, i, clip, kData); }
 
 void ArrayDataStorePropagate(WINDOW win, Part* parts, int count, int i) {

@@ -162,7 +162,6 @@ void ReadRange(WINDOW dlg, EditorDialog& r) {
 }  // namespace
 
 int ArrayEditorSelectedParameter(const Part& p) { return p.words[0]; }
-const int32_t* ArrayEditorColorDefaults() { return g_colors; }
 void ArrayEditorResetColorDefaults() { std::memcpy(g_colors, kFirstColors, sizeof g_colors); }
 
 int ArrayEditorCreateNamed(WINDOW win, const char* name) {

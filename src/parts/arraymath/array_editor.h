@@ -40,7 +40,6 @@ void ArrayEditorDrawParameterButtons(WINDOW win, int i);
 int ArrayEditorSelectedParameter(const Part& p);
 // The colours new Array Editors take; every OK in an Array Editor dialog
 // replaces them for the rest of the run.
-const int32_t* ArrayEditorColorDefaults();
 void ArrayEditorResetColorDefaults();
 const PartClass& ArrayEditorClass();
 

@@ -301,7 +301,6 @@ bool DeleteArrayFile(const char* name) {
   return true;
 }
 
-void ArrayTableSetName(const char* name) { g_tableName = name ? name : ""; }
 const std::string& ArrayTableName() { return g_tableName; }
 
 int ArrayTableCreateNamed(WINDOW win, const char* name, short place) {

@@ -30,6 +30,7 @@ VX_MODULE_DECLARE(ArraySaver)
 VX_MODULE_DECLARE(ArrayTabbedSaver)
 VX_MODULE_DECLARE(ArrayTabbedReader)
 VX_MODULE_DECLARE(ArrayTable)
+int ArrayTableCreateNamed(WINDOW win, const char* name, short place);
 VX_MODULE_DECLARE(ArrayDataGather)
 VX_MODULE_DECLARE(ArrayDataStore)
 
@@ -53,7 +54,6 @@ bool GetArrayFileListEntry(int k, std::string* name);
 // Asks, then removes name + ".arr" from the Funcgen folder.
 bool DeleteArrayFile(const char* name);
 // The last table chosen: the proposal for a new part.
-void ArrayTableSetName(const char* name);
 const std::string& ArrayTableName();
 // Shapes the table editor takes.
 bool ArrayTableEditable(int parameters, int dimensions, const int32_t sizes[]);
@@ -96,9 +96,6 @@ std::string ArrayTableText(const ArrayTableBuffer& b);
 std::string ArrayTableParseLines(const std::string& text, ArrayTableBuffer& b);
 
 // Array Data Gather and Array Data Store.
-int ArrayDataGatherCreateNamed(WINDOW win, const char* labels, short place, const char* types, int modes);
-int ArrayDataStoreCreateNamed(WINDOW win, const char* fileName, const char* labels, short place,
-                              const char* types);
 // What tells the two apart in the body they share: input pins 0 .. inputs - 1
 // come first, the array output next.
 struct ArrayDataRow {

@@ -32,7 +32,6 @@ inline constexpr int ARRAYPLOTTER_TYPE = 152;
 
 // Each module's slots under its stem (module_frame.h), declared by one line.
 #define VX_MODULE_DECLARE(stem)                                         \
-  int stem##CreateNamed(WINDOW win, const char* name, short place);     \
   void stem##Create(WINDOW win, int variant);                           \
   void stem##Layout(WINDOW win, int i);                                 \
   void stem##Draw(WINDOW win, int i, const RCT* clip);                  \
@@ -48,6 +47,7 @@ VX_MODULE_DECLARE(ArrayConvolution)
 VX_MODULE_DECLARE(ArrayHistogram)
 VX_MODULE_DECLARE(ArrayLinearFilter)
 VX_MODULE_DECLARE(MatrixInverter)
+int MatrixInverterCreateNamed(WINDOW win, const char* name, short place);
 VX_MODULE_DECLARE(MatrixMultiply)
 VX_MODULE_DECLARE(ArrayOuterProduct)
 VX_MODULE_DECLARE(ArrayChebyshevFit)

@@ -7,9 +7,9 @@
 //
 // A module file writes its row and one line
 //   VX_MODULE_SLOTS(ArrayFoo, kArrayFooRow)
-// which defines ArrayFooCreate, ArrayFooCreateNamed, ArrayFooLayout,
-// ArrayFooDraw, ArrayFooOutline, ArrayFooHitTest, ArrayFooDialog,
-// ArrayFooDialogHandler and ArrayFooClass (its class record). The type
+// which defines ArrayFooCreate, ArrayFooLayout, ArrayFooDraw,
+// ArrayFooOutline, ArrayFooHitTest, ArrayFooDialog, ArrayFooDialogHandler
+// and ArrayFooClass (its class record). The type
 // writes ArrayFooPropagate itself, or takes the frame's with
 // VX_MODULE_OP_PROPAGATE(ArrayFoo, kArrayFooRow) when the row names an
 // operation.
@@ -219,9 +219,6 @@ void ModuleDrawText(WINDOW win, int x, int baseline, TextAlign align, const char
 
 #define VX_MODULE_SLOTS_BUTTON(stem, row, button)                                                   \
   void stem##Propagate(WINDOW win, Part* parts, int count, int i);                                  \
-  int stem##CreateNamed(WINDOW win, const char* name, short place) {                                \
-    return ModuleCreateNamed(win, row, name, place);                                                \
-  }                                                                                                 \
   void stem##Create(WINDOW win, int) { ModuleCreate(win, row); }                                    \
   void stem##Layout(WINDOW win, int i) { ModuleLayout(win, row, i); }                               \
   void stem##Draw(WINDOW win, int i, const RCT* clip) { ModuleDraw(win, row, i, clip); }            \

@@ -22,7 +22,6 @@ inline constexpr int AUDIOCAPTURE_TYPE = 324;
 inline constexpr int SERIALCOMMUNICATION_TYPE = 344;
 
 #define VX_COMM_DECLARE(stem)                                           \
-  int stem##CreateNamed(WINDOW win, const char* name, short place);     \
   void stem##Create(WINDOW win, int variant);                           \
   void stem##Layout(WINDOW win, int i);                                 \
   void stem##Draw(WINDOW win, int i, const RCT* clip);                  \

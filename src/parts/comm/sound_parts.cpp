@@ -432,9 +432,6 @@ int SoundReaderCreateWith(WINDOW win, const char* name, const char* baseName, sh
   if (n >= 0) std::snprintf(PartWorkspaceOf(win)->parts[n].text2, PART_TEXT_SIZE, "%s", baseName);
   return n;
 }
-int SoundReaderCreateNamed(WINDOW win, const char* name, short place) {
-  return SoundReaderCreateWith(win, name, "sound", place);
-}
 void SoundReaderCreate(WINDOW win, int) { SoundReaderCreateWith(win, kReaderRow.name, "sound", 1); }
 
 int SoundReaderDialog(WINDOW win, int i) {

@@ -136,16 +136,6 @@ bool SendSyntheticInput(int x, int y, int clicks, int withControl, const char* t
   return true;
 }
 
-bool SendControlKey(uint32_t key, int withKey) {
-  std::vector<SyntheticEvent> ev;
-  Key(ev, SYNTHETIC_KEY_CONTROL, true);
-  if (withKey) Key(ev, key, true);
-  Key(ev, SYNTHETIC_KEY_CONTROL, false);
-  if (withKey) Key(ev, key, false);
-  Deliver(std::move(ev));
-  return true;
-}
-
 bool SyntheticInputUseDisplay(const char* name) {
   XTest& x = State();
   if (x.display) x.close(x.display);

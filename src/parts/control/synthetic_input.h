@@ -30,8 +30,6 @@ inline constexpr int SYNTHETIC_CLICKS_MAX = 100;
 std::vector<SyntheticEvent> SyntheticInputSequence(int x, int y, int clicks, bool withControl, const char* text);
 // Sends that sequence (or records it); always true.
 bool SendSyntheticInput(int x, int y, int clicks, int withControl, const char* text);
-// Control alone (withKey 0) or with a key, each pressed and released.
-bool SendControlKey(uint32_t key, int withKey);
 
 // Sends from now on to the named X display, also where the program itself
 // has no screen (the end-to-end test); false when it cannot be opened.

@@ -122,10 +122,3 @@ void FileReadOnePropagate(WINDOW win, Part* parts, int count, int i) {
 void FileWriteOnePropagate(WINDOW win, Part* parts, int count, int i) {
   FileOpPropagate(win, parts, count, i, kWriteSpec);
 }
-
-bool FileReadOneOp(double handle, int type, int bigEndian, double* out) {
-  return FileReadValue(FileHandleStream(handle), type, bigEndian != 0, out);
-}
-bool FileWriteOneOp(double handle, int type, int bigEndian, double value) {
-  return FileWriteValue(FileHandleStream(handle), type, bigEndian != 0, value);
-}

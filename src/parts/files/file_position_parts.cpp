@@ -163,7 +163,3 @@ void FileSetPositionPropagate(WINDOW win, Part* parts, int count, int i) {
 void FileSkipPropagate(WINDOW win, Part* parts, int count, int i) {
   FileOpPropagate(win, parts, count, i, kSkipSpec);
 }
-
-bool FileGetPositionOp(double handle, double* position) { return GetPosition(FileHandleStream(handle), position); }
-bool FileSetPositionOp(double handle, double position) { return SetPosition(FileHandleStream(handle), position); }
-bool FileSkipOp(double handle, int mode, double value) { return Skip(FileHandleStream(handle), mode, value); }

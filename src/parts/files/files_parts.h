@@ -109,11 +109,4 @@ int32_t DataFetchDialogHandler(WINDOW dlg, EVENT* ev);
 void DataFetchPropagate(WINDOW win, Part* parts, int count, int i);
 const PartClass& DataFetchClass();
 
-// The operations of the file operation parts on a handle.
-bool FileReadOneOp(double handle, int type, int bigEndian, double* out);
-bool FileWriteOneOp(double handle, int type, int bigEndian, double value);
-bool FileGetPositionOp(double handle, double* position);
-bool FileSetPositionOp(double handle, double position);
-bool FileSkipOp(double handle, int mode, double value);
-
 void RegisterFilesParts();

@@ -24,7 +24,6 @@ inline constexpr int IMAGETRANSITION_TYPE = 346;
 
 // Each image operation module's slots under its stem (module_frame.h).
 #define VX_IMAGE_DECLARE(stem)                                          \
-  int stem##CreateNamed(WINDOW win, const char* name, short place);     \
   void stem##Create(WINDOW win, int variant);                           \
   void stem##Layout(WINDOW win, int i);                                 \
   void stem##Draw(WINDOW win, int i, const RCT* clip);                  \
