@@ -690,5 +690,3 @@ XvtCtlSnapshot DlgSnapshotCtl(WINDOW ctl) {
   }
   return s;
 }
-
-XvtCtlSnapshot xvt_test_ctl_state(WINDOW ctl) { return DlgSnapshotCtl(ctl); }

@@ -199,10 +199,6 @@ void xvt_menu_set_item_enabled(WINDOW win, int32_t tag, bool enabled) {
   WithItem(win, tag, [enabled](MENU_ITEM& m) { m.enabled = enabled; });
 }
 
-void xvt_menu_set_item_title(WINDOW win, int32_t tag, const char* title) {
-  WithItem(win, tag, [title](MENU_ITEM& m) { m.text = title ? title : ""; });
-}
-
 bool xvt_menu_is_item_checked(WINDOW win, int32_t tag) {
   MenuState* st = State(win);
   const MENU_ITEM* m = st ? XvtMenuFind(st->tree, tag) : nullptr;

@@ -176,10 +176,6 @@ bool xvt_print_last_output(std::string* path) {
   return Job().lastWritten;
 }
 
-int32_t xvt_print_get_dpi() {
-  return static_cast<int32_t>(xvt_vobj_get_attr(NULL_WIN, ATTR_PRINTER_HRES));
-}
-
 void xvt_test_set_print_output(const std::string& path) { Job().testOutput = path; }
 
 int xvt_test_printed_pages() { return Job().lastPages; }

@@ -115,8 +115,6 @@ struct XvtDlgSnapshot {
 
 // Every resource dialog destroyed so far, oldest first.
 const std::vector<XvtDlgSnapshot>& xvt_test_dialogs();
-// The live state of a control now.
-XvtCtlSnapshot xvt_test_ctl_state(WINDOW ctl);
 
 // Pickers: answers for the next file open, file save and folder pickers, in
 // order. status: FL_OK with a path (folder + name; for the folder picker the

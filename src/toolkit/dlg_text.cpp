@@ -113,10 +113,6 @@ int xvt_tx_get_num_pars(TXEDIT tx) {
   return tx->emptyPar ? 1 : 0;
 }
 
-int xvt_tx_get_num_par_lines(TXEDIT tx, int par) {
-  return par >= 0 && par < xvt_tx_get_num_pars(tx) ? 1 : 0;
-}
-
 std::string xvt_tx_get_par(TXEDIT tx, int par) {
   QPlainTextEdit* e = Edit(tx);
   if (!e || par < 0 || par >= xvt_tx_get_num_pars(tx)) return {};
@@ -181,10 +177,6 @@ void xvt_tx_get_sel(TXEDIT tx, int* par1, int* ch1, int* par2, int* ch2) {
   if (ch1) *ch1 = c1;
   if (par2) *par2 = p2;
   if (ch2) *ch2 = c2;
-}
-
-void xvt_tx_set_read_only(TXEDIT tx, bool read_only) {
-  if (QPlainTextEdit* e = Edit(tx)) e->setReadOnly(read_only);
 }
 
 void xvt_tx_move(TXEDIT tx, const RCT* rct) {

@@ -328,9 +328,6 @@ void xvt_dwin_set_cpen(WINDOW win, const CPEN* pen) {
 void xvt_dwin_set_cbrush(WINDOW win, const CBRUSH* brush) {
   if (XvtWindow* w = XvtWin(win); w && brush) w->tools.brush = *brush;
 }
-void xvt_dwin_set_draw_mode(WINDOW win, DRAW_MODE mode) {
-  if (XvtWindow* w = XvtWin(win)) w->tools.mode = mode;
-}
 void xvt_dwin_set_fore_color(WINDOW win, COLOR color) {
   if (XvtWindow* w = XvtWin(win)) w->tools.fore_color = color;
 }
@@ -527,14 +524,6 @@ void xvt_dwin_invalidate_rect(WINDOW win, const RCT* rct) {
 void xvt_dwin_update(WINDOW win) {
   XvtWindow* w = XvtWin(win);
   if (w) XvtWinDoUpdate(w);
-}
-
-bool xvt_dwin_is_update_needed(WINDOW win, const RCT* rct) {
-  XvtWindow* w = XvtWin(win);
-  if (!w) return false;
-  if (!w->inUpdate) return true;
-  if (!rct) return true;
-  return xvt_rect_intersect(nullptr, rct, &w->updateRect);
 }
 
 void xvt_dwin_scroll_rect(WINDOW win, const RCT* rct, int dh, int dv) {
@@ -737,26 +726,6 @@ bool xvt_font_get_family_mapped(XVT_FNTID font, char* buf, int size) {
 
 int32_t xvt_font_get_size_mapped(XVT_FNTID font) { return xvt_font_get_size(font); }
 
-void xvt_font_get_metrics(XVT_FNTID font, int* leading, int* ascent, int* descent) {
-  int l = 0, a = 0, d = 0;
-  if (xvt_font_is_valid(font)) {
-    XvtTestEnsureApp();
-    const QFontMetrics m(XvtQFont(*font));
-    l = std::max(0, m.leading());
-    a = m.ascent();
-    d = m.descent();
-  }
-  if (leading) *leading = l;
-  if (ascent) *ascent = a;
-  if (descent) *descent = d;
-}
-
-int xvt_font_get_text_width(XVT_FNTID font, const char* s, int len) {
-  if (!xvt_font_is_valid(font) || !s || len == 0) return 0;
-  XvtTestEnsureApp();
-  return QFontMetrics(XvtQFont(*font)).horizontalAdvance(ToQ(s, len));
-}
-
 // ---------------------------------------------------------------------------
 // Pixmaps
 
@@ -793,11 +762,6 @@ void xvt_image_destroy(XVT_IMAGE image) {
   if (!im) return;
   Images().erase(im);
   delete im;
-}
-
-XVT_IMAGE_FORMAT xvt_image_get_format(XVT_IMAGE image) {
-  XvtImage* im = Img(image);
-  return im ? im->format : XVT_IMAGE_NONE;
 }
 
 void xvt_image_get_dimensions(XVT_IMAGE image, int32_t* width, int32_t* height) {

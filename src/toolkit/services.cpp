@@ -489,14 +489,6 @@ int32_t xvt_test_send_command(WINDOW win, int32_t tag) {
   return XvtDispatch(XvtWin(win), &ev);
 }
 
-int32_t xvt_test_send_size(WINDOW win, int32_t width, int32_t height) {
-  EVENT ev;
-  ev.type = E_SIZE;
-  ev.v.size.width = width;
-  ev.v.size.height = height;
-  return XvtDispatch(XvtWin(win), &ev);
-}
-
 void xvt_test_resize(WINDOW win, int32_t width, int32_t height) {
   XvtWindow* w = XvtWin(win);
   if (!w || !w->frame || width < 1 || height < 1) return;
@@ -856,14 +848,6 @@ void xvt_rect_offset(RCT* rct, int32_t dh, int32_t dv) {
   rct->right += dh;
   rct->top += dv;
   rct->bottom += dv;
-}
-
-void xvt_rect_set(RCT* rct, int32_t left, int32_t top, int32_t right, int32_t bottom) {
-  if (!rct) return;
-  rct->left = left;
-  rct->top = top;
-  rct->right = right;
-  rct->bottom = bottom;
 }
 
 bool xvt_rect_is_empty(const RCT* rct) {

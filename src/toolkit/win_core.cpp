@@ -1123,11 +1123,6 @@ void xvt_win_set_event_mask(WINDOW win, EVENT_MASK mask) {
   if (XvtWindow* w = XvtWin(win)) w->mask = mask;
 }
 
-EVENT_MASK xvt_win_get_event_mask(WINDOW win) {
-  XvtWindow* w = XvtWin(win);
-  return w ? w->mask : EM_NONE;
-}
-
 int32_t xvt_win_dispatch_event(WINDOW win, EVENT* ev) {
   XvtWindow* w = XvtWin(win);
   if (!w || !ev) return 0;
@@ -1183,11 +1178,6 @@ void xvt_win_set_cursor(WINDOW win, CURSOR cursor) {
   if (!w) return;
   w->cursor = cursor;
   if (w->canvas) w->canvas->setCursor(CursorShape(cursor));
-}
-
-CURSOR xvt_test_cursor(WINDOW win) {
-  XvtWindow* w = XvtWin(win);
-  return w ? w->cursor : CURSOR_ARROW;
 }
 
 void xvt_win_trap_pointer(WINDOW win) {

@@ -400,7 +400,6 @@ WINDOW xvt_scr_get_focus_vobj();
 void xvt_scr_beep();
 
 void xvt_win_set_event_mask(WINDOW win, EVENT_MASK mask);
-EVENT_MASK xvt_win_get_event_mask(WINDOW win);
 // Calls the window's handler with ev at once (through the event hook and the
 // event mask) and returns its result. E_UPDATE repaints the window.
 int32_t xvt_win_dispatch_event(WINDOW win, EVENT* ev);
@@ -430,7 +429,6 @@ void xvt_dwin_set_draw_ctools(WINDOW win, const DRAW_CTOOLS* ct);
 DRAW_CTOOLS* xvt_dwin_get_draw_ctools(WINDOW win, DRAW_CTOOLS* ct);
 void xvt_dwin_set_cpen(WINDOW win, const CPEN* pen);
 void xvt_dwin_set_cbrush(WINDOW win, const CBRUSH* brush);
-void xvt_dwin_set_draw_mode(WINDOW win, DRAW_MODE mode);
 void xvt_dwin_set_fore_color(WINDOW win, COLOR color);
 void xvt_dwin_set_back_color(WINDOW win, COLOR color);
 
@@ -462,7 +460,6 @@ void xvt_dwin_set_clip(WINDOW win, const RCT* rct);
 void xvt_dwin_invalidate_rect(WINDOW win, const RCT* rct);
 // Runs the pending E_UPDATE of the window now.
 void xvt_dwin_update(WINDOW win);
-bool xvt_dwin_is_update_needed(WINDOW win, const RCT* rct);
 // Moves the pixels of rct (null: client area) by (dh, dv) and invalidates
 // the uncovered strip.
 void xvt_dwin_scroll_rect(WINDOW win, const RCT* rct, int dh, int dv);
@@ -500,8 +497,6 @@ void xvt_font_map(XVT_FNTID font, WINDOW win);
 bool xvt_font_is_mapped(XVT_FNTID font);
 bool xvt_font_get_family_mapped(XVT_FNTID font, char* buf, int size);
 int32_t xvt_font_get_size_mapped(XVT_FNTID font);
-void xvt_font_get_metrics(XVT_FNTID font, int* leading, int* ascent, int* descent);
-int xvt_font_get_text_width(XVT_FNTID font, const char* s, int len);
 
 // ---------------------------------------------------------------------------
 // Pixmaps and images
@@ -526,7 +521,6 @@ enum XVT_IMAGE_FORMAT : int32_t {
 XVT_IMAGE xvt_image_create(XVT_IMAGE_FORMAT format, int32_t width, int32_t height,
                            void* reserved);
 void xvt_image_destroy(XVT_IMAGE image);
-XVT_IMAGE_FORMAT xvt_image_get_format(XVT_IMAGE image);
 void xvt_image_get_dimensions(XVT_IMAGE image, int32_t* width, int32_t* height);
 // 0x00RRGGBB; 0 outside the image.
 COLOR xvt_image_get_pixel(XVT_IMAGE image, int32_t x, int32_t y);
@@ -649,7 +643,6 @@ bool xvt_rect_has_point(const RCT* rct, PNT p);  // right and bottom exclusive
 // overlap.
 bool xvt_rect_intersect(RCT* dest, const RCT* a, const RCT* b);
 void xvt_rect_offset(RCT* rct, int32_t dh, int32_t dv);
-void xvt_rect_set(RCT* rct, int32_t left, int32_t top, int32_t right, int32_t bottom);
 bool xvt_rect_is_empty(const RCT* rct);
 
 // Controls, resource windows and dialogs, menus, pickers, text edit, print.

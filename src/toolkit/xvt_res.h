@@ -316,8 +316,6 @@ WINDOW xvt_tx_get_win(TXEDIT tx);
 bool xvt_tx_add_par(TXEDIT tx, int par, const char* text);
 bool xvt_tx_rem_par(TXEDIT tx, int par);
 int xvt_tx_get_num_pars(TXEDIT tx);
-// Lines of a paragraph: always 1 (a paragraph is one logical line).
-int xvt_tx_get_num_par_lines(TXEDIT tx, int par);
 // Copies line of paragraph par into buf; returns its length, -1 when absent.
 int xvt_tx_get_line(TXEDIT tx, int par, int line, char* buf, int size);
 std::string xvt_tx_get_par(TXEDIT tx, int par);
@@ -327,7 +325,6 @@ std::string xvt_tx_get_text(TXEDIT tx);
 // Selects from (par1, ch1) to (par2, ch2); ch past the end means the end.
 void xvt_tx_set_sel(TXEDIT tx, int par1, int ch1, int par2, int ch2);
 void xvt_tx_get_sel(TXEDIT tx, int* par1, int* ch1, int* par2, int* ch2);
-void xvt_tx_set_read_only(TXEDIT tx, bool read_only);
 void xvt_tx_move(TXEDIT tx, const RCT* rct);
 void xvt_tx_scroll_to_end(TXEDIT tx);
 // The first paragraph in view (texts without wrapping scroll by lines), and
@@ -354,7 +351,6 @@ MENU_TREE xvt_menu_get_tree(WINDOW win);
 void xvt_menu_set_tree(WINDOW win, const MENU_TREE& tree);
 void xvt_menu_set_item_checked(WINDOW win, int32_t tag, bool checked);
 void xvt_menu_set_item_enabled(WINDOW win, int32_t tag, bool enabled);
-void xvt_menu_set_item_title(WINDOW win, int32_t tag, const char* title);
 bool xvt_menu_is_item_checked(WINDOW win, int32_t tag);
 bool xvt_menu_is_item_enabled(WINDOW win, int32_t tag);
 // Shows the changes made to the tree (they are kept at once in any case).
@@ -464,5 +460,3 @@ bool xvt_print_close();
 // The PDF file of the last job that was closed (an absolute path, "" before
 // any); the result tells whether a page of it was written.
 bool xvt_print_last_output(std::string* path);
-// The dots per inch of the record in use (300 before any job).
-int32_t xvt_print_get_dpi();

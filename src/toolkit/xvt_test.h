@@ -84,7 +84,6 @@ int32_t xvt_test_send_mouse(WINDOW win, EVENT_TYPE type, PNT where, int button =
                             bool shift = false, bool control = false);
 int32_t xvt_test_send_char(WINDOW win, int32_t key, bool shift = false, bool control = false);
 int32_t xvt_test_send_command(WINDOW win, int32_t tag);
-int32_t xvt_test_send_size(WINDOW win, int32_t width, int32_t height);
 // Resizes the window's client area (as the user would) and delivers E_SIZE.
 void xvt_test_resize(WINDOW win, int32_t width, int32_t height);
 // Closes the window as the close box would (E_CLOSE to its handler).
@@ -101,5 +100,3 @@ void xvt_test_run_events(int32_t ms);
 std::vector<WINDOW> xvt_test_windows();
 // Number of beeps so far.
 int xvt_test_beep_count();
-// The cursor last set on win.
-CURSOR xvt_test_cursor(WINDOW win);
