@@ -1192,11 +1192,6 @@ bool ReadCircuitElements(XmlSource* src, Part** parts, int32_t* count, int32_t* 
   return false;
 }
 
-bool TableReadSection(XmlSource* src, const CircuitTableRow* rows, int32_t rowCount,
-                      uint8_t* destination) {
-  return ReadSection(src, rows, rowCount, destination, nullptr);
-}
-
 bool TableReadConfigure(XmlSource* src, Workspace* ws) {
   char name[XML_NAME_SIZE];
   char terminator = 0;

@@ -77,8 +77,6 @@ bool ReadCircuitElements(XmlSource* src, Part** parts, int32_t* count, int32_t* 
 // `workspace` end tag or a lesson element (which this reader leaves alone).
 bool ReadCircuitTables(XmlSource* src, Workspace* ws, View2DSettings* views, Part** parts,
                        int32_t* count, int32_t* capacity, int16_t keep3DView);
-bool TableReadSection(XmlSource* src, const CircuitTableRow* rows, int32_t rowCount,
-                      uint8_t* destination);
 bool TableReadConfigure(XmlSource* src, Workspace* ws);
 void UnescapeXmlText(char* text);
 void TrimLineBreaks(char* text);
