@@ -28,11 +28,6 @@ struct RoundRobin {
     used[next] = true;
     next = (next + 1) % N;
   }
-  void Clear() {
-    entries = {};
-    used = {};
-    next = 0;
-  }
 };
 
 struct RangeKey {
@@ -74,9 +69,4 @@ const std::vector<PlotSegment>* PlotCachedStroke(const PlotStrokeKey& key) { ret
 
 void PlotKeepStroke(const PlotStrokeKey& key, std::vector<PlotSegment> segments) {
   Strokes().Put(key, std::move(segments));
-}
-
-void PlotCacheClear() {
-  Ranges().Clear();
-  Strokes().Clear();
 }

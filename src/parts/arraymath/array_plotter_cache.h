@@ -40,6 +40,3 @@ struct PlotStrokeKey {
 // The kept segments of the stroke, or null.
 const std::vector<PlotSegment>* PlotCachedStroke(const PlotStrokeKey& key);
 void PlotKeepStroke(const PlotStrokeKey& key, std::vector<PlotSegment> segments);
-
-// Drops everything kept (tests, and the store being emptied).
-void PlotCacheClear();
