@@ -5,6 +5,7 @@
 // the back buffer for display, so ghosts drawn twice vanish and never reach
 // the picture. Copying a picture onto a window (a pixmap, an image, a clear)
 // replaces the overlay under it, as it would on screen.
+#include <QBuffer>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QImageReader>
@@ -805,19 +806,16 @@ void xvt_image_get_from_pmap(XVT_IMAGE image, PIXMAP pmap, const RCT* dest, cons
   p.drawImage(Rect(dest), src, Rect(source));
 }
 
-XVT_IMAGE xvt_image_read_bmp(const char* path, char* why, size_t whySize) {
+namespace {
+
+XVT_IMAGE ReadPicture(QImageReader* reader, char* why, size_t whySize) {
   const auto refuse = [why, whySize](const std::string& reason) -> XVT_IMAGE {
     if (why && whySize > 0) std::snprintf(why, whySize, "%s", reason.c_str());
     return nullptr;
   };
-  if (!path || !*path) return refuse("no file is named");
-  XvtTestEnsureApp();
-  // Qt's own decoders check their buffers against the same limit.
-  QImageReader::setAllocationLimit(static_cast<int>(XVT_IMAGE_READ_MAX_BYTES >> 20));
-  QImageReader reader(QString::fromUtf8(path), "bmp");
-  const QSize size = reader.size();
+  const QSize size = reader->size();
   if (!size.isValid()) {
-    const std::string error = reader.errorString().toStdString();
+    const std::string error = reader->errorString().toStdString();
     return refuse(error.empty() ? "it is not a picture that can be read" : error);
   }
   const int64_t bytes = int64_t{size.width()} * size.height() * 4;
@@ -829,13 +827,33 @@ XVT_IMAGE xvt_image_read_bmp(const char* path, char* why, size_t whySize) {
     return refuse(text);
   }
   QImage img;
-  if (!reader.read(&img) || img.isNull()) return refuse("it is damaged (" + reader.errorString().toStdString() + ")");
+  if (!reader->read(&img) || img.isNull()) return refuse("it is damaged (" + reader->errorString().toStdString() + ")");
   img = img.convertToFormat(QImage::Format_RGB32);
   if (img.isNull()) return refuse("there is not enough memory for it");
   auto* im = new XvtImage();
   im->image = img;
   Images().insert(im);
   return im;
+}
+
+}  // namespace
+
+XVT_IMAGE xvt_image_read_bmp_data(const void* data, size_t size, char* why, size_t whySize) {
+  if (size > static_cast<size_t>(XVT_IMAGE_READ_FILE_MAX)) {
+    if (why && whySize > 0)
+      std::snprintf(why, whySize, "the file is larger than the %lld MB a picture file may be",
+                    static_cast<long long>(XVT_IMAGE_READ_FILE_MAX >> 20));
+    return nullptr;
+  }
+  XvtTestEnsureApp();
+  // Qt's own decoders check their buffers against the same limit.
+  QImageReader::setAllocationLimit(static_cast<int>(XVT_IMAGE_READ_MAX_BYTES >> 20));
+  const QByteArray bytes = QByteArray::fromRawData(static_cast<const char*>(data), static_cast<qsizetype>(size));
+  QBuffer buffer;
+  buffer.setData(bytes);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer, "bmp");
+  return ReadPicture(&reader, why, whySize);
 }
 
 // ---------------------------------------------------------------------------

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "testsupport/fresh_folder.h"
 #include "toolkit/xvt.h"
 #include "toolkit/xvt_test.h"
 
@@ -304,7 +303,6 @@ void WriteLe(std::string& s, uint32_t v, int bytes) {
 }
 
 TEST_F(Draw, ReadBmpAndRefuseDamagedOnes) {
-  vxtest::FreshFolder folder;
   // 2 x 2, 24 bits, bottom-up rows padded to 4 bytes.
   std::string bmp = "BM";
   WriteLe(bmp, 54 + 16, 4);
@@ -325,17 +323,19 @@ TEST_F(Draw, ReadBmpAndRefuseDamagedOnes) {
   const char top[] = {'\xFF', '\x00', '\x00', '\xFF', '\xFF', '\xFF', 0, 0};     // blue, white
   bmp.append(bottom, 8);
   bmp.append(top, 8);
-  folder.WriteFile("pic.bmp", bmp);
-  XVT_IMAGE img = xvt_image_read_bmp("pic.bmp");
+  XVT_IMAGE img = xvt_image_read_bmp_data(bmp.data(), bmp.size());
   ASSERT_NE(img, nullptr);
   EXPECT_EQ(xvt_image_get_pixel(img, 0, 0), kBlue);
   EXPECT_EQ(xvt_image_get_pixel(img, 1, 0), kWhite);
   EXPECT_EQ(xvt_image_get_pixel(img, 0, 1), kRed);
   EXPECT_EQ(xvt_image_get_pixel(img, 1, 1), 0x00FF00u);
   xvt_image_destroy(img);
-  folder.WriteFile("bad.bmp", bmp.substr(0, 30));
-  EXPECT_EQ(xvt_image_read_bmp("bad.bmp"), nullptr);
-  EXPECT_EQ(xvt_image_read_bmp("missing.bmp"), nullptr);
+  char why[200] = "";
+  EXPECT_EQ(xvt_image_read_bmp_data(bmp.data(), 30, why, sizeof why), nullptr);
+  EXPECT_STRNE(why, "");
+  why[0] = '\0';
+  EXPECT_EQ(xvt_image_read_bmp_data(nullptr, 0, why, sizeof why), nullptr);
+  EXPECT_STRNE(why, "");
 }
 
 TEST_F(Draw, TextWidthsAndMetricsAreStable) {

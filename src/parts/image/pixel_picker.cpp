@@ -2,11 +2,12 @@
 // puts the red, green and blue of the pixel at (X, Y) on its outputs and
 // raises Valid.
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "circuit/folders.h"
 #include "core/parts_array.h"
@@ -15,8 +16,10 @@
 #include "parts/image/image_parts.h"
 #include "parts/logic/part_common.h"
 #include "support/color_settings.h"
+#include "support/confined_files.h"
 #include "support/dialog_common.h"
 #include "support/numeric_helpers.h"
+#include "support/part_files.h"
 #include "support/settings.h"
 #include "support/small_dialogs.h"
 #include "support/terminals.h"
@@ -71,17 +74,6 @@ void Layout(WINDOW win, int i) {
     const int y = g.cy - 24 + 16 * k;
     p->pinRect[3 + k] = Rect(g.cx + g.s + 55, y - 5, g.cx + g.s + 65, y + 5);
   }
-}
-
-// A stored name is relative to the start-up folder unless it is absolute.
-std::string ImagePath(const char* name) {
-  std::string n(name);
-  std::replace(n.begin(), n.end(), '\\', '/');
-  const std::filesystem::path path(n);
-  if (path.is_absolute()) return n;
-  DIRECTORY startup;
-  SetStartupDirectory(&startup);
-  return (std::filesystem::path(startup.path) / path).string();
 }
 
 void Draw(WINDOW win, int i, const RCT* clip) {
@@ -335,25 +327,50 @@ void PixelPickerRebuildImage(WINDOW win, int i) {
 
 namespace {
 
-// Says why a picture that is there was not taken; a missing file stays quiet,
-// and the same refusal is said once, not at every paste or undo.
+// Says why a picture that is there was not taken, once while the same
+// refusal keeps coming (at every paste or undo).
 void ReportRefusedImage(const std::string& path, const char* why) {
   static std::string* last = new std::string();
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec) || *last == path + why) return;
+  if (*last == path + why) return;
   *last = path + why;
   xvt_dm_post_warning("The image \"%s\" is not shown: %s.", path.c_str(), why);
 }
 
+// The picture of the part's file, read beneath the start-up folder without
+// following a link; a missing file stays quiet, a refused name is said on
+// the standard error stream as for every part file.
+XVT_IMAGE ReadPicture(const char* name) {
+  DIRECTORY startup;
+  SetStartupDirectory(&startup);
+  std::string rel;
+  if (!ConfinedRelativeName(startup.path, name, &rel)) {
+    PartFileRefused(name);
+    return nullptr;
+  }
+  const std::string path = PartFilePath(name);
+  std::vector<uint8_t> bytes;
+  if (!ConfinedReadAll(startup.path, rel, &bytes, static_cast<size_t>(XVT_IMAGE_READ_FILE_MAX))) {
+    if (errno == ELOOP || errno == EXDEV) {
+      PartFileRefused(name);
+    } else if (errno == EFBIG) {
+      char why[120];
+      std::snprintf(why, sizeof why, "the file is larger than the %lld MB a picture file may be",
+                    static_cast<long long>(XVT_IMAGE_READ_FILE_MAX >> 20));
+      ReportRefusedImage(path, why);
+    } else if (errno == EISDIR) {
+      ReportRefusedImage(path, "it is not a file");
+    }
+    return nullptr;
+  }
+  char why[300] = "";
+  XVT_IMAGE image = xvt_image_read_bmp_data(bytes.data(), bytes.size(), why, sizeof why);
+  if (!image) ReportRefusedImage(path, why);
+  return image;
+}
+
 void RebuildImage(Part* p) {
   // A copied record names its original's picture: never release it here.
-  p->image = nullptr;
-  if (p->text2[0]) {
-    const std::string path = ImagePath(p->text2);
-    char why[300] = "";
-    p->image = xvt_image_read_bmp(path.c_str(), why, sizeof why);
-    if (!p->image) ReportRefusedImage(path, why);
-  }
+  p->image = p->text2[0] ? ReadPicture(p->text2) : nullptr;
   if (!p->image) {
     const int n = 2 * std::min(HalfOf(*p), kMaxBlankHalf) + 1;
     p->image = xvt_image_create(XVT_IMAGE_RGB, n, n, nullptr);

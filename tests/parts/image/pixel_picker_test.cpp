@@ -155,9 +155,62 @@ TEST(PixelPicker, RefusedPicturesSayWhyOnce) {
     const std::string said = xvt_test_last_message(XVT_MSG_WARNING);
     EXPECT_NE(said.find(c.reason), std::string::npos) << said;
   }
-  char why[200] = "";
-  EXPECT_EQ(xvt_image_read_bmp("", why, sizeof why), nullptr);
-  EXPECT_STRNE(why, "");
+}
+
+// The picture is read beneath the start-up folder only: a link planted
+// there (to a file or on a folder) is not followed and a name with ".." or
+// one outside is refused. Each is said once on the error stream, never in
+// a box, and the part shows its blank picture.
+TEST(PixelPicker, NamesLeavingTheStartupFolderShowTheBlankPicture) {
+  ImageDesk d;
+  const std::filesystem::path outside = std::filesystem::path(d.folder.path().string() + "-outside");
+  std::filesystem::create_directories(outside);
+  const std::string picture = RunLengthBmp(4, 3);
+  {
+    std::FILE* f = std::fopen((outside / "secret.bmp").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(picture.data(), 1, picture.size(), f);
+    std::fclose(f);
+  }
+  d.folder.WriteFile("own.bmp", picture);
+  std::filesystem::create_symlink(outside / "secret.bmp", d.folder.path() / "link.bmp");
+  std::filesystem::create_directory_symlink(outside, d.folder.path() / "linked");
+  PartClassOf(PIXELPICKER_TYPE).Create(d.win(), 0);
+  d.Drop(0, 300, 250);
+  const std::string absoluteOutside = (outside / "secret.bmp").string();
+  const struct {
+    const char* name;
+    int width;  // 4: the picture, 123: the blank one
+    const char* said;  // on the error stream, nullptr for nothing
+  } cases[] = {
+      {"own.bmp", 4, nullptr},
+      {"link.bmp", 123, "through a link"},
+      {"linked\\secret.bmp", 123, "through a link"},
+      {"../secret.bmp", 123, "\"..\""},
+      {absoluteOutside.c_str(), 123, "outside the start-up folder"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::snprintf(d[0].text2, sizeof d[0].text2, "%s", c.name);
+    xvt_test_clear_messages();
+    testing::internal::CaptureStderr();
+    for (int again = 0; again < 2; ++again) {
+      if (d[0].image) xvt_image_destroy(d[0].image);
+      PixelPickerRebuildImage(d.win(), 0);
+    }
+    const std::string said = testing::internal::GetCapturedStderr();
+    int32_t w = 0, h = 0;
+    xvt_image_get_dimensions(d[0].image, &w, &h);
+    EXPECT_EQ(w, c.width);
+    EXPECT_TRUE(xvt_test_messages().empty()) << xvt_test_messages().front().text;
+    if (!c.said) {
+      EXPECT_EQ(said, "");
+      continue;
+    }
+    EXPECT_NE(said.find(c.said), std::string::npos) << said;
+    EXPECT_EQ(said.find('\n'), said.size() - 1) << "said more than once: " << said;
+  }
+  std::filesystem::remove_all(outside);
 }
 
 }  // namespace
