@@ -165,7 +165,7 @@ bool LoadCircuitDialog(WINDOW win, Part** parts, int32_t* count, int32_t* capaci
   const std::string path = PathOf(spec);
   FlagsAsWritten flags(ws, first);
   // A lesson is read with its steps, user name and password value.
-  if (!OpenCircuitFile(path.c_str(), parts, count, capacity, ws, 0, lessonFolder, views,
+  if (!OpenCircuitFile(path.c_str(), parts, count, capacity, ws, CIRCUIT_OPEN_CHOSEN, lessonFolder, views,
                        lessonFolder ? 0 : 1, 0)) {
     flags.Restore();
     return false;
@@ -187,7 +187,7 @@ bool LoadCircuitCommand(WINDOW win, Part** parts, int32_t* count, int32_t* capac
   if (!ResolveNameInFolder(folder, fileName, &path)) path = folder / fileName;
   const int32_t first = *count;
   FlagsAsWritten flags(ws, first);
-  if (!OpenCircuitFile(path.string().c_str(), parts, count, capacity, ws, 0, plain, views,
+  if (!OpenCircuitFile(path.string().c_str(), parts, count, capacity, ws, CIRCUIT_OPEN_OWN, plain, views,
                        plain ? 1 : 0, 0)) {
     flags.Restore();
     return false;
@@ -235,7 +235,7 @@ void MergeCircuitFile(WINDOW win, const char* fileName) {
   Part* loaded = nullptr;
   int32_t loadedCount = 0;
   int32_t loadedCapacity = 0;
-  if (!OpenCircuitFile(fileName, &loaded, &loadedCount, &loadedCapacity, ws, 1, 0, nullptr, 1, 0)) {
+  if (!OpenCircuitFile(fileName, &loaded, &loadedCount, &loadedCapacity, ws, CIRCUIT_OPEN_SEARCH, 0, nullptr, 1, 0)) {
     if (loaded) std::free(loaded);
     return;
   }

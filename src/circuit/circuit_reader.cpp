@@ -754,18 +754,48 @@ FILE* OpenFound(const fs::path& path, std::string* found) {
   return f;
 }
 
-// A name from circuit data opens beneath its folder without following a
-// link planted there.
-FILE* OpenInFolder(const fs::path& folder, const char* name, std::string* found) {
-  fs::path resolved;
-  if (!ResolveNameInFolder(folder, name, &resolved)) return nullptr;
-  FILE* f = ConfinedFopen(folder.string(), resolved.lexically_relative(folder).generic_string(), "rb");
+// The regular file rel beneath folder, reached without following a link.
+FILE* OpenBeneath(const fs::path& folder, const std::string& rel) {
+  FILE* f = ConfinedFopen(folder.string(), rel, "rb");
   struct stat st;
   if (f && (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode))) {
     std::fclose(f);
     f = nullptr;
   }
+  return f;
+}
+
+// A name from circuit data opens beneath its folder without following a
+// link planted there.
+FILE* OpenInFolder(const fs::path& folder, const char* name, std::string* found) {
+  fs::path resolved;
+  if (!ResolveNameInFolder(folder, name, &resolved)) return nullptr;
+  FILE* f = OpenBeneath(folder, resolved.lexically_relative(folder).generic_string());
   if (f) *found = resolved.string();
+  return f;
+}
+
+// A path the program made itself from its Lessons or Circuits folder opens
+// beneath the innermost of them that holds it, so that a link planted there
+// is not followed; a path in none of them is not opened.
+FILE* OpenInOwnFolder(const char* name, std::string* found) {
+  std::error_code ec;
+  const fs::path path = fs::absolute(name, ec);
+  if (ec) return nullptr;
+  std::vector<fs::path> folders{FolderPath(FOLDER_LESSONS), FolderPath(FOLDER_CIRCUITS, 0)};
+  if (Folders().circuitsRemoteEnabled) folders.push_back(FolderPath(FOLDER_CIRCUITS, 1));
+  const fs::path* within = nullptr;
+  std::string rel;
+  for (const fs::path& folder : folders) {
+    std::string r;
+    if (!ConfinedRelativeName(folder.string(), path.string(), &r) || r.empty()) continue;
+    if (!within || r.size() < rel.size()) {
+      within = &folder;
+      rel = r;
+    }
+  }
+  FILE* f = within ? OpenBeneath(*within, rel) : nullptr;
+  if (f) *found = name;
   return f;
 }
 
@@ -1333,7 +1363,8 @@ bool ReadCircuitFile(const char* name, Part** parts, int32_t* count, int32_t* ca
   }
   std::string path;
   FILE* f = nullptr;
-  if (search) f = SearchCircuitFile(name, &path);
+  if (search == CIRCUIT_OPEN_SEARCH) f = SearchCircuitFile(name, &path);
+  else if (search == CIRCUIT_OPEN_OWN && name[0]) f = OpenInOwnFolder(name, &path);
   else if (name[0]) f = OpenFound(name, &path);
   if (!f) {
     xvt_dm_post_error("Can't open file %s", name);

@@ -177,7 +177,8 @@ std::string OpenLesson(int commandId) {
 bool LoadLessonFile(WINDOW win, const char* path) {
   Workspace* ws = WorkspaceOfWindow(win);
   if (!ws) return false;
-  if (!OpenCircuitFile(path, &ws->parts, &ws->partCount, &ws->capacity, ws, 0, 0, nullptr, 0, 0)) return false;
+  if (!OpenCircuitFile(path, &ws->parts, &ws->partCount, &ws->capacity, ws, CIRCUIT_OPEN_OWN, 0, nullptr, 0, 0))
+    return false;
   const fs::path p(path);
   std::snprintf(ws->fileSpec.name, sizeof ws->fileSpec.name, "%s", p.filename().c_str());
   std::snprintf(ws->fileSpec.dir.path, sizeof ws->fileSpec.dir.path, "%s", p.parent_path().c_str());

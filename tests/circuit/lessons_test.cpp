@@ -112,6 +112,45 @@ TEST_F(Lessons, MenuListsFoldersThenLessonsAndFindsTheirFiles) {
   xvt_vobj_destroy(win);
 }
 
+// The lessons of the menu are read beneath the Lessons folder: a link
+// planted there, on a lesson or on a folder, leads to no file outside and is
+// told as a missing file.
+TEST_F(Lessons, LinksPlantedInTheLessonsFolderAreNotFollowed) {
+  const fs::path lessons = FolderPath(FOLDER_LESSONS);
+  const fs::path outside = fs::path(folder_.path().string() + "-outside");
+  fs::create_directories(outside);
+  ASSERT_TRUE(lesson_data::WriteLessons(lessons));
+  ASSERT_TRUE(lesson_data::WriteLessons(outside));
+  const std::string own = lesson_data::Lessons()[0].file;
+  fs::create_symlink(outside / own, lessons / "Planted.cct");
+  fs::create_directory_symlink(outside, lessons / "Linked");
+  XVT_RES_MENU(9812, Popup(5330, "~Lessons"), PopupEnd());
+  RCT r{40, 40, 340, 440};
+  TestWorkspace t;
+  WINDOW win = xvt_win_create(W_DOC, &r, "L", 9812, NULL_WIN, 0x8F, EM_ALL,
+                              [](WINDOW, EVENT*) -> int32_t { return 0; }, &t.ws);
+  t.ws.window = win;
+  LessonsMenu(win);
+  int tried = 0;
+  for (const LessonEntry& e : LessonFileList()) {
+    const bool planted = e.path == "Planted.cct" || e.path.rfind("Linked\\", 0) == 0;
+    if (!planted && e.path != own) continue;
+    SCOPED_TRACE(e.path);
+    ++tried;
+    const std::string path = OpenLesson(e.command);
+    ASSERT_FALSE(path.empty());
+    xvt_test_clear_messages();
+    EXPECT_EQ(LoadLessonFile(win, path.c_str()), !planted);
+    EXPECT_EQ(xvt_test_last_message(XVT_MSG_ERROR), planted ? "Can't open file " + path : "");
+    EXPECT_EQ(t.ws.lesson.stepCount > 0, !planted);
+    LessonStepsRelease(&t.ws);
+    LessonReferenceRelease(&t.ws);
+  }
+  EXPECT_EQ(tried, 2 + static_cast<int>(lesson_data::Lessons().size()));
+  xvt_vobj_destroy(win);
+  fs::remove_all(outside);
+}
+
 // A lesson of two steps in playback form: step 1 asks for a Constant and a
 // wire, step 2 for nothing.
 struct CheckFixture {
