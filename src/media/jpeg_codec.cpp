@@ -87,8 +87,9 @@ bool DecodeInto(const unsigned char* data, size_t size, JpegPicture* out, std::s
   }
   jpeg_CreateDecompress(&ds->cinfo, JPEG_LIB_VERSION, sizeof(jpeg_decompress_struct));
   ds->created = true;
-  // Big files must not make libjpeg hoard memory either.
-  ds->cinfo.mem->max_memory_to_use = 256L * 1024 * 1024;
+  // Big files must not make libjpeg hoard memory either: a progressive file
+  // whose coefficients would need more is refused.
+  ds->cinfo.mem->max_memory_to_use = JPEG_WORK_MEMORY;
   jpeg_mem_src(&ds->cinfo, data, static_cast<unsigned long>(size));
   jpeg_read_header(&ds->cinfo, TRUE);
   const int64_t w = ds->cinfo.image_width, h = ds->cinfo.image_height;

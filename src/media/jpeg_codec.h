@@ -13,9 +13,16 @@
 
 // Pictures larger than this on a side are refused (toolkit images keep
 // their sizes in 16 bits), and so is anything over the pixel cap, before
-// any sample buffer is allocated.
+// any sample buffer is allocated. A file of a few hundred bytes can ask
+// for the cap and be decoded whole (missing data reads as zeros): its
+// samples (3 bytes a pixel), the Image Reader's array of them (as much
+// again) and libjpeg's working memory, up to JPEG_WORK_MEMORY for a
+// progressive file's coefficients, stay within 400 MB (48 + 48 + 128 MB at
+// 16 M pixels), and its decoding well within 5 s.
 inline constexpr int32_t JPEG_MAX_SIDE = 32767;
-inline constexpr int64_t JPEG_MAX_PIXELS = int64_t{64} * 1024 * 1024;
+inline constexpr int64_t JPEG_MAX_PIXELS = int64_t{16} * 1024 * 1024;
+inline constexpr long JPEG_WORK_MEMORY = 128L * 1024 * 1024;
+static_assert(JPEG_MAX_PIXELS * 3 * 2 + JPEG_WORK_MEMORY <= int64_t{400} * 1024 * 1024);
 // The pixel cap of the decoder (JPEG_MAX_PIXELS by default); tests and the
 // fuzzer lower it.
 void JpegSetPixelCap(int64_t pixels);

@@ -120,6 +120,35 @@ TEST(JpegCodec, DamagedInputGivesAReasonNotAnExit) {
   EXPECT_FALSE(JpegDecodeMemory(nullptr, 0, &pic, &error));
 }
 
+// A header of a few hundred bytes asking for more pixels than the cap is
+// refused before any sample is allocated; at the cap it is decoded (its
+// missing data as zeros) within the memory a file may take.
+TEST(JpegCodec, HeaderAskingForMoreThanThePixelCapIsRefusedUnread) {
+  const std::vector<unsigned char> small = EncodeGradient(16, 16, 3);
+  size_t sof = 0;
+  for (size_t k = 0; k + 9 < small.size() && !sof; ++k)
+    if (small[k] == 0xFF && small[k + 1] == 0xC0) sof = k;
+  ASSERT_GT(sof, 0u);
+  const struct {
+    int32_t w, h;
+    bool tooLarge;
+  } cases[] = {{8192, 8192, true}, {4097, 4096, true}, {4096, 4096, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+    std::vector<unsigned char> bytes = small;
+    bytes[sof + 5] = static_cast<unsigned char>(c.h >> 8);
+    bytes[sof + 6] = static_cast<unsigned char>(c.h & 255);
+    bytes[sof + 7] = static_cast<unsigned char>(c.w >> 8);
+    bytes[sof + 8] = static_cast<unsigned char>(c.w & 255);
+    JpegPicture pic;
+    std::string error;
+    const bool read = JpegDecodeMemory(bytes.data(), bytes.size(), &pic, &error);
+    EXPECT_EQ(error.find("too large") != std::string::npos, c.tooLarge) << error;
+    EXPECT_EQ(read, !c.tooLarge) << error;
+    EXPECT_EQ(pic.samples.size(), c.tooLarge ? 0u : static_cast<size_t>(c.w) * static_cast<size_t>(c.h) * 3);
+  }
+}
+
 TEST(JpegCodec, FileWrittenOpensInAnotherReader) {
   vxtest::FreshFolder folder;
   Gradient g{123, 3};
