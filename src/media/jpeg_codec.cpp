@@ -18,8 +18,6 @@
 
 namespace {
 
-int64_t g_pixelCap = JPEG_MAX_PIXELS;
-
 // libjpeg's default error manager prints and calls exit(); ours jumps back
 // to the operation, which cleans up and reports. The state lives on the heap
 // so that nothing the operation reads after the jump is an automatic object
@@ -93,7 +91,7 @@ bool DecodeInto(const unsigned char* data, size_t size, JpegPicture* out, std::s
   jpeg_mem_src(&ds->cinfo, data, static_cast<unsigned long>(size));
   jpeg_read_header(&ds->cinfo, TRUE);
   const int64_t w = ds->cinfo.image_width, h = ds->cinfo.image_height;
-  if (w < 1 || h < 1 || w > JPEG_MAX_SIDE || h > JPEG_MAX_SIDE || w * h > g_pixelCap) {
+  if (w < 1 || h < 1 || w > JPEG_MAX_SIDE || h > JPEG_MAX_SIDE || w * h > JPEG_MAX_PIXELS) {
     jpeg_destroy_decompress(&ds->cinfo);
     *out = JpegPicture{};
     SetError(error, "the picture is too large (" + std::to_string(w) + " x " + std::to_string(h) + ")");
@@ -183,8 +181,6 @@ bool EncodeTo(FILE* file, std::vector<unsigned char>* mem, int32_t width, int32_
 }
 
 }  // namespace
-
-void JpegSetPixelCap(int64_t pixels) { g_pixelCap = pixels > 0 ? std::min(pixels, JPEG_MAX_PIXELS) : JPEG_MAX_PIXELS; }
 
 bool JpegDecodeMemory(const unsigned char* data, size_t size, JpegPicture* out,
                       std::string* error) {

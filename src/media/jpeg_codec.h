@@ -22,12 +22,11 @@
 inline constexpr int32_t JPEG_MAX_SIDE = 32767;
 inline constexpr int64_t JPEG_MAX_PIXELS = int64_t{16} * 1024 * 1024;
 inline constexpr long JPEG_WORK_MEMORY = 128L * 1024 * 1024;
-static_assert(JPEG_MAX_PIXELS * 3 * 2 + JPEG_WORK_MEMORY <= int64_t{400} * 1024 * 1024);
-// The pixel cap of the decoder (JPEG_MAX_PIXELS by default); tests and the
-// fuzzer lower it.
-void JpegSetPixelCap(int64_t pixels);
-// Files larger than this are not read.
-inline constexpr int64_t JPEG_MAX_FILE_BYTES = int64_t{512} * 1024 * 1024;
+// Files larger than this are not read: twice the samples of the largest
+// picture, which no JPEG of it needs, so that the file read whole fits in
+// the same 400 MB beside its picture.
+inline constexpr int64_t JPEG_MAX_FILE_BYTES = JPEG_MAX_PIXELS * 3 * 2;
+static_assert(JPEG_MAX_FILE_BYTES + JPEG_MAX_PIXELS * 3 * 2 + JPEG_WORK_MEMORY <= int64_t{400} * 1024 * 1024);
 
 // A decoded picture: rows from the top, `components` samples per pixel
 // (1 grey, 3 red green blue).
