@@ -2,10 +2,12 @@
 // way libFuzzer runs a list of files, but in the sanitizer test build: each
 // argument is an input file or a folder of them. Any sanitizer report ends
 // the process with an error status. No inputs at all is an error too, so that
-// a target whose seeds went missing does not pass unseen.
+// a target whose seeds went missing does not pass unseen. Under the
+// sanitizers an allocation past the inputs' memory budget is a failure too.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +19,25 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
+extern "C" __attribute__((weak)) int __sanitizer_install_malloc_and_free_hooks(
+    void (*malloc_hook)(const volatile void*, size_t), void (*free_hook)(const volatile void*));
+
+namespace {
+
+// As scripts/fuzz's -malloc_limit_mb: no input may make one allocation
+// larger than a whole input's memory budget.
+constexpr size_t kMallocLimit = size_t{400} << 20;
+
+void MallocHook(const volatile void*, size_t size) {
+  if (size <= kMallocLimit) return;
+  char text[160];
+  const int n = std::snprintf(text, sizeof text, "==ERROR: replay: one allocation of %zu MB, more than %zu MB\n",
+                              size >> 20, kMallocLimit >> 20);
+  if (n > 0) fwrite(text, 1, static_cast<size_t>(n), stderr);
+  std::_Exit(1);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   namespace fs = std::filesystem;
@@ -43,6 +64,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (LLVMFuzzerInitialize) LLVMFuzzerInitialize(&argc, &argv);
+  if (__sanitizer_install_malloc_and_free_hooks)
+    __sanitizer_install_malloc_and_free_hooks(MallocHook, [](const volatile void*) {});
   for (const fs::path& path : inputs) {
     std::ifstream in(path, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
