@@ -8,12 +8,14 @@
 #include "../core/app_window_fixture.h"
 #include "circuit/circuit_writer.h"
 #include "core/connectivity.h"
+#include "core/propagate.h"
 #include "core/family_hooks.h"
 #include "core/run_control.h"
 #include "core/workspace_window.h"
 #include "core/window_hooks.h"
 #include "core/workspace_commands.h"
 #include "parts/control/constant.h"
+#include "parts/files/files_parts.h"
 #include "support/color_settings.h"
 #include "support/terminals.h"
 #include "support/value_colors.h"
@@ -119,6 +121,44 @@ TEST_F(QaFlowsTest, SaveQuestionHoldsTheClock) {
   EXPECT_EQ(g_clockStops, 1);
   EXPECT_NE(ws->clockTimer, 0);                // running again
   EXPECT_EQ(ws->previousTickClock, 6000);      // restarted after the question
+}
+
+}  // namespace
+
+namespace {
+
+// The File Writer's body is filled in the colour of its Write input, which
+// changes without its Open output changing: the body must repaint anyway,
+// else a later partial repaint leaves a band of the old colour.
+TEST_F(QaFlowsTest, FileWriterBodyFollowsItsWriteInputWhileOpenStaysPut) {
+  xvt_test_script_dialog(2753, XvtDlgScript().Text(11, "w.bin").Press(1));
+  const int w = Place(WRITER_TYPE, 400, 250);
+  ASSERT_GE(w, 0);
+  const int write = Place(CONSTANT_TYPE, 150, 200);
+  const int open = Place(CONSTANT_TYPE, 150, 320);
+  auto wireTo = [&](int from, int pin) {
+    const RCT a = P(from).pinRect[0], b = P(w).pinRect[pin];
+    AddWire((a.left + a.right) / 2, (a.top + a.bottom) / 2, (b.left + b.right) / 2, (b.top + b.bottom) / 2);
+  };
+  wireTo(write, 8);
+  wireTo(open, 9);
+  RebuildCircuit(win);
+  xvt_test_run_events(50);
+  ASSERT_TRUE(P(w).hasValue);
+  const RCT body = P(w).boundsRect;
+  const int h = (body.left + body.right) / 2, v = body.bottom - 6;
+  const double before = P(write).term[0].value;
+  ASSERT_EQ(PixelAt(win, h, v), ValueToColor(before) & 0xFFFFFF);
+
+  // A new Write level that leaves the Open output where it was.
+  const double after = before > 2.0 ? 0.0 : 5.0;
+  ASSERT_NE(ValueToColor(after) & 0xFFFFFF, ValueToColor(before) & 0xFFFFFF);
+  const double openWas = P(w).term[10].value;
+  P(write).setting = after;
+  P(write).term[0].value = after;
+  SettleAfterChange(win, ws->parts, ws->partCount, write);
+  ASSERT_EQ(P(w).term[10].value, openWas);
+  EXPECT_EQ(PixelAt(win, h, v), ValueToColor(after) & 0xFFFFFF);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "parts/files/files_parts.h"
 #include "parts/logic/part_common.h"
 #include "support/part_files.h"
+#include "support/value_colors.h"
 #include "toolkit/xvt_res.h"
 
 XVT_RES_WINDOW(1753, "Reader Settings", Text(10, "Name:"), Edit(11).W(260), Button(12, "...").SameRow(),
@@ -208,6 +209,10 @@ void FileWriterPropagate(WINDOW win, Part* parts, int count, int i) {
     for (int k : {8, 9})
       if (!p.term[k].driven || !parts[p.term[k].driverPart].hasValue) return;
   }
+  // The body shows the Write level and the last byte; the Open output, the
+  // only thing reported onwards, carries neither, so they repaint on their own.
+  const COLOR fillWas = ValueToColor(parts[i].term[8].value);
+  const double byteWas = parts[i].doubles[0];
   bool writeWas = false, openWas = false;
   ReadLevel(parts, i, 8, &writeWas);
   ReadLevel(parts, i, 9, &openWas);
@@ -233,6 +238,8 @@ void FileWriterPropagate(WINDOW win, Part* parts, int count, int i) {
     p.doubles[0] = byte;
     std::fputc(byte, p.file);
   }
+  if (win && (ValueToColor(p.term[8].value) != fillWas || p.doubles[0] != byteWas))
+    xvt_dwin_invalidate_rect(win, &p.boundsRect);
   if (p.hasValue && openLevel == (p.term[10].value > 2.0)) return;
   p.hasValue = 1;
   SettleAfterChange(win, parts, count, i);
