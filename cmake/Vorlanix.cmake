@@ -18,10 +18,11 @@ endfunction()
 # sharding), so a sanitizer and Qt start once per program rather than once
 # per case; a listener puts process-wide state back after every case, so the
 # cases pass together in any order. VX_TEST_EACH_CASE=ON gives every case a
-# process and a ctest name of its own instead, for running one case by name.
-#   vx_tests(label LIBS lib... [SHARDS n])
+# process and a ctest name of its own instead, for running one case by name;
+# EACH_CASE does so for one program whose cases still need a process each.
+#   vx_tests(label LIBS lib... [SHARDS n] [EACH_CASE])
 function(vx_tests label)
-  cmake_parse_arguments(ARG "" "SHARDS" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "EACH_CASE" "SHARDS" "LIBS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT srcs)
     return()
@@ -34,7 +35,7 @@ function(vx_tests label)
     # times faster unoptimised; the code under test keeps its flags.
     target_compile_options(test_${label} PRIVATE -O0)
   endif()
-  if(VX_TEST_EACH_CASE)
+  if(VX_TEST_EACH_CASE OR ARG_EACH_CASE)
     gtest_discover_tests(test_${label}
       PROPERTIES LABELS ${label}
                  ENVIRONMENT QT_QPA_PLATFORM=offscreen
