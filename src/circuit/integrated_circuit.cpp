@@ -236,6 +236,11 @@ void FindIntegratedCircuits() {
   g_list = std::move(list);
 }
 
+void IntegratedCircuitListResetForTests() {
+  g_list.clear();
+  g_rememberedPosition = 0;
+}
+
 void InvalidateIntegratedCircuitList(Part* parts, int count) {
   if (g_list.empty()) return;
   for (int i = 0; parts && i < count; ++i)

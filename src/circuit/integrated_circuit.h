@@ -29,6 +29,7 @@ enum IcBodyMode : int32_t {
 const std::vector<std::string>& IntegratedCircuitList();
 void FindIntegratedCircuits();
 void InvalidateIntegratedCircuitList(Part* parts, int count);
+void IntegratedCircuitListResetForTests();
 // The name shown in the dialog: cut at its last "." and once more at the
 // last "." of what remains ("A.b.cct" shows as "A").
 std::string IntegratedCircuitListName(const std::string& fileName);

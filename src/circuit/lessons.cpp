@@ -140,6 +140,12 @@ LessonExtras& LessonExtrasOf(const Workspace* ws) {
 
 void LessonExtrasForget(const Workspace* ws) { ExtrasTable().erase(ws); }
 
+void LessonsResetForTests() {
+  ExtrasTable().clear();
+  g_lessons.clear();
+  g_menuBuilt = false;
+}
+
 const std::vector<LessonEntry>& LessonFileList() { return g_lessons; }
 
 // ---- The Lessons menu ------------------------------------------------------------

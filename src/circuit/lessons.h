@@ -89,5 +89,7 @@ struct LessonExtras {
 };
 LessonExtras& LessonExtrasOf(const Workspace* ws);
 void LessonExtrasForget(const Workspace* ws);
+// The Lessons menu's entries and every workspace's lesson extras forgotten.
+void LessonsResetForTests();
 // The instruction window's status text now (tests).
 std::string LessonStatusText(WINDOW lessonWin);

@@ -89,6 +89,7 @@ bool GateFacesCar(double d);
 // this cost what is near the square; every car tick marks it stale.
 void CarsNear(Part* parts, int count, int self, int x, int y, int half, std::vector<int32_t>* out);
 void MarkCarsMoved(const Part* parts);
+void CarGridsResetForTests();
 
 // The icon tick around the family's own steering and move. Before: the car
 // grid marked stale, the canvas noted and the inner circuit stepped; null

@@ -253,6 +253,8 @@ void Rebuild(Grid& g, Part* parts, int count) {
 
 }  // namespace
 
+void CarGridsResetForTests() { Grids().clear(); }
+
 void MarkCarsMoved(const Part* parts) {
   auto& grids = Grids();
   auto it = grids.find(parts);

@@ -118,10 +118,16 @@ int32_t PickerHandler(WINDOW dlg, EVENT* ev) {
 
 }  // namespace
 
-IconPickerList& IconListOf(const IconFamily& f) {
+namespace {
+std::map<int, IconPickerList>& IconLists() {
   static auto* lists = new std::map<int, IconPickerList>();
-  return (*lists)[f.iconType];
+  return *lists;
 }
+}  // namespace
+
+IconPickerList& IconListOf(const IconFamily& f) { return IconLists()[f.iconType]; }
+
+void IconListsResetForTests() { IconLists().clear(); }
 
 void FindIcons(const IconFamily& f) {
   xvt_win_set_cursor(xvt_app_task_window(), CURSOR_WAIT);

@@ -36,6 +36,7 @@ struct IconPickerList {
 IconPickerList& IconListOf(const IconFamily& f);
 void FindIcons(const IconFamily& f);
 std::string IconListEntry(const IconFamily& f, int k);
+void IconListsResetForTests();
 
 // The picker: partIndex -1 creates a new icon. Nonzero unless cancelled.
 int IconDialog(const IconFamily& f, WINDOW win, int partIndex);

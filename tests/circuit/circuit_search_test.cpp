@@ -12,6 +12,7 @@
 #include "circuit/circuit_writer.h"
 #include "circuit/folders.h"
 #include "circuit_fixture.h"
+#include "support/core_hooks.h"
 #include "support/settings.h"
 #include "testsupport/fresh_folder.h"
 #include "toolkit/dlg_test.h"
@@ -29,6 +30,12 @@ class CircuitSearch : public ::testing::Test {
     SettingsLoad();
     ASSERT_TRUE(InitDirectories());
   }
+  // A test may stand in for the window that opens a found file, or take the
+  // catalog away.
+  void TearDown() override {
+    CircuitHooksGet() = savedHooks_;
+    CoreHooksGet() = savedCoreHooks_;
+  }
   // A circuit of one part in folder (relative to the start-up folder).
   void Save(const std::string& file, const char* symbol, int choice = 0, const char* name = "",
             uint32_t version = 0) {
@@ -42,6 +49,8 @@ class CircuitSearch : public ::testing::Test {
   }
   std::string In(const std::string& file) { return (folder_.path() / file).string(); }
   vxtest::FreshFolder folder_;
+  const CircuitHooks savedHooks_ = CircuitHooksGet();
+  const CoreHooks savedCoreHooks_ = CoreHooksGet();
 };
 
 TEST_F(CircuitSearch, KindChoiceAndFragment) {
@@ -137,7 +146,10 @@ TEST_F(CircuitSearch, DialogSearchesAndOpensTheChosenFile) {
     g_openedFolder = folder->path;
     g_openedName = name;
   };
-  // Without a catalog the only kind is "Files with old components".
+  // Without a catalog (an earlier workspace window may have installed it)
+  // the only kind is "Files with old components".
+  CoreHooksGet().catalogRowCount = nullptr;
+  CoreHooksGet().catalogRow = nullptr;
   xvt_test_script_dialog(CIRCUIT_SEARCH_RESOURCE, XvtDlgScript().Press(40).Press(80));
   CircuitSearchDialog(nullptr);
   const XvtDlgSnapshot& snap = xvt_test_dialogs().back();

@@ -11,10 +11,14 @@
 #include "astro/planet_series.h"
 #include "astro/tide_files.h"
 #include "astro/world_map.h"
+#include "circuit/integrated_circuit.h"
+#include "circuit/lessons.h"
 #include "core/app.h"
 #include "core/workspace_window.h"
 #include "parts/control/point_table.h"
 #include "parts/display/message_parts.h"
+#include "sim/car.h"
+#include "sim/icon_shell.h"
 #include "support/numeric_helpers.h"
 #include "support/settings.h"
 #include "view2d/shape_files.h"
@@ -39,6 +43,11 @@ void ResetProcessState() {
   WorldMapForget();
   PlanetTermsForget();
   TideListsForget();
+  IconListsResetForTests();
+  car::CarGridsResetForTests();
+  IntegratedCircuitListResetForTests();
+  // Once the toolkit windows are gone: an open lesson still holds its extras.
+  LessonsResetForTests();
 }
 
 namespace {
