@@ -104,6 +104,8 @@ void BuildButtonIndex();
 int ButtonToType(int button);
 void BuildCommandIndex();
 int CommandToType(int command, int* variant);
+// Back to "not built", as before the application builds them (tests).
+void PartIndexesResetForTests();
 
 // The record the dispatchers use for a type: the registered one, else the
 // placeholder. Never null.

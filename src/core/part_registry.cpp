@@ -175,6 +175,13 @@ int CommandToType(int command, int* variant) {
   return -1;
 }
 
+void PartIndexesResetForTests() {
+  g_buttonIndexBuilt = false;
+  g_commandLow = 30000;
+  g_commandHigh = -30000;
+  g_commandIndex.clear();
+}
+
 // ---- Propagate dispatch ---------------------------------------------------
 
 void PropagatePart(WINDOW win, Part* parts, int count, int i) {

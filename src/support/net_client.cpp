@@ -153,6 +153,15 @@ void NetSetTransferTimeoutMs(int ms) { g_transferTimeoutMs = ms > 0 ? ms : 1; }
 int NetTransferTimeoutMs() { return g_transferTimeoutMs; }
 void FtpSetControlPort(uint16_t port) { g_ftpPort = port; }
 
+void NetResetForTests() {
+  SocketCloseAll();
+  g_sockets.clear();
+  g_timeoutMs = 15000;
+  g_transferTimeoutMs = 60000;
+  g_sessionDeadline = 0;
+  g_ftpPort = 21;
+}
+
 int SocketConnect(uint16_t port, const char* host) {
   if (!host || !*host) return 0;
   SocketStartup();

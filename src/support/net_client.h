@@ -56,3 +56,7 @@ void NetSetTimeoutMs(int ms);
 // Deadline of a whole FTP session, in ms (a minute unless set).
 void NetSetTransferTimeoutMs(int ms);
 int NetTransferTimeoutMs();
+
+// Closes every connection and puts the deadlines and the FTP port back to
+// their defaults (tests).
+void NetResetForTests();

@@ -11,14 +11,17 @@
 #include "astro/planet_series.h"
 #include "astro/tide_files.h"
 #include "astro/world_map.h"
+#include "circuit/folders.h"
 #include "circuit/integrated_circuit.h"
 #include "circuit/lessons.h"
 #include "core/app.h"
+#include "core/dispatch.h"
 #include "core/workspace_window.h"
 #include "parts/control/point_table.h"
 #include "parts/display/message_parts.h"
 #include "sim/car.h"
 #include "sim/icon_shell.h"
+#include "support/net_client.h"
 #include "support/numeric_helpers.h"
 #include "support/settings.h"
 #include "view2d/shape_files.h"
@@ -48,6 +51,9 @@ void ResetProcessState() {
   IntegratedCircuitListResetForTests();
   // Once the toolkit windows are gone: an open lesson still holds its extras.
   LessonsResetForTests();
+  ResetFoldersForTests();
+  PartIndexesResetForTests();
+  NetResetForTests();
 }
 
 namespace {
