@@ -16,6 +16,7 @@
 #include "core/parts_index.h"
 #include "core/window_hooks.h"
 #include "core/workspace.h"
+#include "core/workspace_window.h"
 #include "testsupport/fresh_folder.h"
 #include "toolkit/xvt.h"
 #include "toolkit/xvt_test.h"
@@ -30,7 +31,13 @@ class AppWindowTest : public ::testing::Test {
     win = WindowListSnapshot().at(0);
     ws = WorkspaceOfWindow(win);
   }
-  ~AppWindowTest() override { xvt_test_clear_messages(); }
+  ~AppWindowTest() override {
+    // A lesson window reads its workspace as it goes, so it goes first, as
+    // clearing a workspace closes it.
+    if (auto close = WorkspaceServicesGet().CloseInstructions)
+      for (WINDOW w : WindowListSnapshot()) close(w);
+    xvt_test_clear_messages();
+  }
 
   // A part made by its type's Create slot, dropped at (x, y) and laid out.
   int Place(int type, int x, int y, int variant = 0) {
