@@ -190,7 +190,8 @@ void WorkspaceWindowsResetForTests() {
   g_nextWindowHeight = 440;
   g_nextWindowWidth = 750;
   g_demoPending = false;
-  g_services = WorkspaceServices{};
+  // The services stay: their modules install them once (some while the
+  // program loads), as for the program's whole run.
 }
 
 void InitWorkspaceData(Workspace* ws) {

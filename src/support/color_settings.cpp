@@ -86,6 +86,10 @@ void ColorSettingsLoad() {
   ColorListApply(entries);
 }
 
+void ColorSettingsResetForTests() {
+  for (const ColorRow& row : kColorRows) *row.target = row.defaultColor;
+}
+
 XVT_RES_WINDOW(COLOR_SETTINGS_RESOURCE, "Color Settings", DefButton(10, "OK"), Button(12, "Cancel"),
                Text(13, "Choose Color:"), Group(14, "").Size(300, 240), NewColumn(),
                Text(16, "Choose Element:"), Group(15, "").Size(220, 240),

@@ -27,6 +27,8 @@ extern COLOR UnusedPartColor;
 extern COLOR NotePaperColor;
 
 void ColorSettingsLoad();
+// Back to the colours the program starts with (tests).
+void ColorSettingsResetForTests();
 bool ColorSettingsDialog();
 void ColorListFill(ColorEntry* entries, int count);
 void ColorListApply(const ColorEntry* entries);

@@ -24,6 +24,7 @@ void RecordSound(const char* file) { Sounds().push_back(file); }
 
 class DragAids : public AppWindowTest {
  protected:
+  ~DragAids() override { EngineServicesGet().PlaySoundFile = soundBefore_; }
   // Two Add parts, the output of the first wired to the first input of the
   // second; returns the reader.
   int WiredPair() {
@@ -41,6 +42,7 @@ class DragAids : public AppWindowTest {
   // The index of the part that now drives input pin of part reader.
   int DriverOf(int reader, int pin) { return P(reader).term[pin].driven ? P(reader).term[pin].driverPart : -1; }
   int a = -1, b = -1, wire = -1;
+  decltype(EngineServicesGet().PlaySoundFile) soundBefore_ = EngineServicesGet().PlaySoundFile;
 };
 
 TEST_F(DragAids, MoveWithStickyWiresKeepsTheLinks) {

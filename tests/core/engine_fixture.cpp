@@ -36,6 +36,10 @@ std::vector<std::pair<WINDOW, Workspace*>>& FakeWindows() {
   return list;
 }
 
+// The lookup that was installed before the first fake window, put back when
+// the last one goes so later tests find real windows' records again.
+Workspace* (*g_lookUpBefore)(WINDOW) = nullptr;
+
 // Calculating automatically, nothing held or followed, one tick per timer
 // event of the shortest period.
 void StartWorkspace(Workspace& ws) {
@@ -86,6 +90,7 @@ FakeWindow::FakeWindow() {
   static char handles[64];
   win = reinterpret_cast<WINDOW>(&handles[FakeWindows().size() % 64]);
   StartWorkspace(ws);
+  if (FakeWindows().empty()) g_lookUpBefore = WindowHooksGet().WorkspaceOfWindow;
   FakeWindows().emplace_back(win, &ws);
   WindowHooksGet().WorkspaceOfWindow = LookUp;
 }
@@ -97,6 +102,7 @@ FakeWindow::~FakeWindow() {
       list.erase(list.begin() + static_cast<std::ptrdiff_t>(k));
       break;
     }
+  if (list.empty()) WindowHooksGet().WorkspaceOfWindow = g_lookUpBefore;
   SetPartsCapacity(&ws.parts, &ws.capacity, 0);
   ws.partCount = 0;
 }

@@ -35,6 +35,9 @@ int TestDialog(WINDOW win, int i) {
 class PartDialog : public ::testing::Test {
  protected:
   void SetUp() override {
+    g_answer = 0;
+    g_timerSeen = -1;
+    g_calls = 0;
     InitPartClasses();
     RegisterTestTypes();
     static const PartClass dialogClass = [] {
@@ -50,7 +53,9 @@ class PartDialog : public ::testing::Test {
     w.Adopt(c);
     RebuildCircuit(w.win);
   }
+  void TearDown() override { PartDialogServicesGet() = servicesBefore_; }
   TestWindow w;
+  const PartDialogServices servicesBefore_ = PartDialogServicesGet();
 };
 
 TEST_F(PartDialog, CancelLeavesTheFlagsAndTheHistoryAlone) {

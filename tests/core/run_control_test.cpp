@@ -24,7 +24,9 @@ class RunControl : public ::testing::Test {
     RegisterTestTypes();
     SettingsLoad();
   }
+  void TearDown() override { EngineServicesGet().PlaySoundFile = soundBefore_; }
   FreshFolder folder_;
+  decltype(EngineServicesGet().PlaySoundFile) soundBefore_ = EngineServicesGet().PlaySoundFile;
 };
 
 void FireClock(TestWindow& tw, int times = 1) {

@@ -16,15 +16,18 @@
 #include "circuit/lessons.h"
 #include "core/app.h"
 #include "core/dispatch.h"
+#include "core/print_workspace.h"
 #include "core/workspace_window.h"
 #include "parts/control/point_table.h"
 #include "parts/display/message_parts.h"
 #include "sim/car.h"
 #include "sim/icon_shell.h"
+#include "support/color_settings.h"
 #include "support/net_client.h"
 #include "support/numeric_helpers.h"
 #include "support/settings.h"
 #include "view2d/shape_files.h"
+#include "view2d/view2d.h"
 #include "view3d/dxf_reader.h"
 #include "view3d/shape3d_files.h"
 #include "view3d/view3d.h"
@@ -46,6 +49,9 @@ void ResetProcessState() {
   WorldMapForget();
   PlanetTermsForget();
   TideListsForget();
+  PrintRecordReset();
+  View2DPrintRecordReset();
+  ColorSettingsResetForTests();
   IconListsResetForTests();
   car::CarGridsResetForTests();
   IntegratedCircuitListResetForTests();
