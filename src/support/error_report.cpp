@@ -49,9 +49,9 @@ void* ErrorPushHandler(ErrorHandler handler) {
   if (g_cleared) return reinterpret_cast<void*>(handler);
   if (g_firstUse) {
     g_firstUse = false;
-    g_chain = TextListCreate();
     std::atexit(ErrorExitHook);
   }
+  if (!g_chain) g_chain = TextListCreate();
   return TextListInsert(g_chain, TEXTLIST_AT_END, nullptr, reinterpret_cast<uintptr_t>(handler));
 }
 
@@ -68,4 +68,10 @@ void ErrorClearHandlers() {
   TextListDestroy(g_chain);
   g_chain = nullptr;
   g_cleared = true;
+}
+
+void ErrorReportResetForTests() {
+  if (g_chain) TextListDestroy(g_chain);
+  g_chain = nullptr;
+  g_cleared = false;
 }

@@ -16,3 +16,5 @@ int ErrorReport(int code, const char* format, ...) __attribute__((format(printf,
 void* ErrorPushHandler(ErrorHandler handler);
 void ErrorRemoveHandler(ErrorHandler handler);
 void ErrorClearHandlers();
+// Forgets the handlers and the clearing, as at start-up (tests).
+void ErrorReportResetForTests();

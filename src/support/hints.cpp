@@ -210,6 +210,16 @@ void HintsDestroy(HintTable* h) {
   }
 }
 
+void HintsResetForTests() {
+  if (gHints != nullptr) HintsDestroy(gHints);
+  if (gHookInstalled)
+    xvt_vobj_set_attr(NULL_WIN, ATTR_EVENT_HOOK, reinterpret_cast<intptr_t>(gPreviousHook));
+  gPreviousHook = nullptr;
+  gHookInstalled = false;
+  gTracking = true;
+  gTrackedWindow = nullptr;
+}
+
 void HintWindowDestroy(HintTable* h, WINDOW hintWin) {
   if (hintWin == nullptr && h != nullptr) hintWin = h->hintWindow;
   if (hintWin != nullptr && xvt_vobj_is_valid(hintWin)) xvt_vobj_destroy(hintWin);

@@ -92,6 +92,9 @@ void HintsGetAttrs(HintTable* h, HintAttrs* attrs);
 void HintsDestroy(HintTable* h);
 WINDOW HintShow(HintTable* h, WINDOW win, const RCT* rect);
 void HintWindowDestroy(HintTable* h, WINDOW hintWin);
+// Destroys the table and takes the event hook out again, as before the
+// first HintsCreate (tests).
+void HintsResetForTests();
 
 // The bucket of a window handle.
 uint32_t HintBucketOf(WINDOW win, uint32_t bucketCount);

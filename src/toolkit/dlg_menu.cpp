@@ -270,3 +270,8 @@ bool xvt_test_choose_menu(WINDOW win, int32_t tag) {
 void xvt_test_push_popup_choice(int32_t tag) { Popups().choices.push_back(tag); }
 
 const std::vector<MENU_TREE>& xvt_test_popups() { return Popups().shown; }
+
+void XvtMenusResetForTests() {
+  Popups() = PopupTest{};
+  Menus().clear();
+}

@@ -118,6 +118,8 @@ void xvt_test_push_file_answer(int32_t status, const std::string& path) {
 
 const std::vector<XvtPickerRecord>& xvt_test_pickers() { return Picks().records; }
 
+void XvtPickersResetForTests() { Picks() = PickerTest{}; }
+
 FL_STATUS xvt_dm_post_file_open(FILE_SPEC* fs, const char* prompt) {
   return Pick(XVT_PICK_OPEN, fs, prompt);
 }

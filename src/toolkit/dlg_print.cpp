@@ -179,3 +179,12 @@ bool xvt_print_last_output(std::string* path) {
 void xvt_test_set_print_output(const std::string& path) { Job().testOutput = path; }
 
 int xvt_test_printed_pages() { return Job().lastPages; }
+
+void XvtPrintResetForTests() {
+  PrintJob& j = Job();
+  Finish();
+  // The print records belong to their callers and stay valid.
+  auto records = std::move(j.records);
+  j = PrintJob{};
+  j.records = std::move(records);
+}

@@ -227,6 +227,11 @@ int xvt_test_pending_dialog_scripts() {
 
 const std::vector<XvtDlgSnapshot>& xvt_test_dialogs() { return Test().done; }
 
+void XvtDialogsResetForTests() {
+  Test() = Scripts{};
+  Dialogs().clear();
+}
+
 bool xvt_test_dialog_step(WINDOW win, const XvtDlgAction& step) {
   XvtWindow* w = XvtWin(win);
   if (!w) return false;

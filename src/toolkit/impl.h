@@ -201,6 +201,15 @@ int32_t XvtMapKey(int qtKey, int qtModifiers, const QString& text);
 // Test mode: records instead of showing.
 bool XvtTestMode();
 
+// xvt_test_reset's part in each file: what the file keeps for the process
+// goes back to its start-up state.
+void XvtServicesResetForTests();
+void XvtDialogsResetForTests();
+void XvtPickersResetForTests();
+void XvtMenusResetForTests();
+void XvtPrintResetForTests();
+void XvtOpenDocumentResetForTests();
+
 // Every message box, picker, popup menu and modal window runs inside one of
 // these. A quit request (SIGTERM) closes whatever runs as Cancel, makes the
 // boxes that follow return at once, and reaches the task window as E_QUIT

@@ -57,3 +57,8 @@ bool xvt_sys_open_document(const char* path) {
 std::vector<std::string> xvt_test_opened_documents() { return Opened(); }
 
 void xvt_test_refuse_documents(bool refuse) { g_refuse = refuse; }
+
+void XvtOpenDocumentResetForTests() {
+  Opened().clear();
+  g_refuse = false;
+}

@@ -714,6 +714,15 @@ void xvt_cb_free_data() {
   Cb().got.clear();
 }
 
+void XvtServicesResetForTests() {
+  Test() = TestState{};
+  TheBurst() = Burst{};
+  OpenBoxes().clear();
+  for (int32_t id : xvt_test_timers(nullptr)) xvt_timer_destroy(id);
+  g_nextTimer = 1;
+  Cb() = CbState{};
+}
+
 // ---------------------------------------------------------------------------
 // Memory
 

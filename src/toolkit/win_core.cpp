@@ -357,8 +357,9 @@ void xvt_test_start(EVENT_HANDLER task_handler) {
   StartSigterm();
   // The application and its windows stay to the end of the process: Qt's own
   // globals may already be gone when exit handlers run, so nothing is torn
-  // down then (all of it stays reachable).
-  std::atexit([] { StopSigterm(); });
+  // down then (all of it stays reachable). Once, though tests start again.
+  static const bool stopAtExit = std::atexit([] { StopSigterm(); }) == 0;
+  (void)stopAtExit;
   EVENT ev;
   ev.type = E_CREATE;
   XvtDispatch(a.task, &ev);
@@ -436,7 +437,7 @@ void xvt_app_process_paint_events() {
 WINDOW xvt_app_task_window() { return App().task; }
 
 namespace {
-const std::chrono::steady_clock::time_point g_start = std::chrono::steady_clock::now();
+std::chrono::steady_clock::time_point g_start = std::chrono::steady_clock::now();
 bool g_clockFixed = false;
 int32_t g_clockMs = 0;
 int32_t g_clockStepMs = 0;
@@ -466,6 +467,40 @@ void xvt_test_set_clock_step(int32_t ms) { g_clockStepMs = ms; }
 void xvt_test_release_clock() {
   g_clockFixed = false;
   g_clockStepMs = 0;
+}
+
+void xvt_test_reset() {
+  AppState& a = App();
+  // The windows go first, while their handlers still find their state; a
+  // handler may open another as its window goes.
+  for (int round = 0; round < 8; ++round) {
+    std::vector<XvtWindow*> left;
+    for (auto& [p, rec] : a.windows)
+      if (p != a.screen) left.push_back(p);
+    if (left.empty()) break;
+    DestroyAll();
+    for (XvtWindow* w : left) xvt_vobj_destroy(w);
+  }
+  if (QCoreApplication::instance()) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  a.graveyard.clear();
+  a.task = nullptr;
+  a.lastFound = nullptr;
+  a.destroyed = false;
+  a.attrs.clear();
+  a.testMode = -1;
+  a.focus = nullptr;
+  a.beeps = 0;
+  a.quitPending = false;
+  a.modalWidgets.clear();
+  g_start = std::chrono::steady_clock::now();
+  xvt_test_release_clock();
+  g_clockMs = 0;
+  XvtServicesResetForTests();
+  XvtDialogsResetForTests();
+  XvtPickersResetForTests();
+  XvtMenusResetForTests();
+  XvtPrintResetForTests();
+  XvtOpenDocumentResetForTests();
 }
 
 // ---------------------------------------------------------------------------

@@ -32,6 +32,13 @@ struct XvtTestMessage {
 // handler (may be null) gets E_CREATE now. Calling it again does nothing.
 // Everything is torn down at process exit.
 void xvt_test_start(EVENT_HANDLER task_handler = nullptr);
+// Puts the toolkit back as it was before xvt_test_start, for the next test
+// of the same process: every window is destroyed (its handler gets
+// E_DESTROY), then timers, recorded boxes, queued answers, dialog scripts,
+// picker and popup records, the print job's test state, the fixed clock, the
+// attributes and the test-mode choice are forgotten. The application object
+// stays.
+void xvt_test_reset();
 // Turns test mode on or off (on by default under the offscreen platform).
 void xvt_test_set_enabled(bool on);
 bool xvt_test_enabled();

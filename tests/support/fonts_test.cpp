@@ -9,11 +9,11 @@
 #include "toolkit/xvt_test.h"
 
 namespace {
-// A drawable to map fonts to; destroyed at process exit with the toolkit.
+// A drawable to map fonts to, one per test; the toolkit destroys it after
+// the test.
 WINDOW Drawable() {
   xvt_test_start();
-  static PIXMAP pm = xvt_pmap_create(nullptr, XVT_PIXMAP_DEFAULT, 200, 100, nullptr);
-  return pm;
+  return xvt_pmap_create(nullptr, XVT_PIXMAP_DEFAULT, 200, 100, nullptr);
 }
 
 std::string Family(XVT_FNTID f) {

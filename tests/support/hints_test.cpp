@@ -35,6 +35,8 @@ struct Palette {
   WINDOW other = nullptr;
 
   explicit Palette(bool focusOnly = false) {
+    gShowNotices = 0;
+    gSuppress = false;
     xvt_test_start(TaskHandler);
     xvt_test_pause_real_timers(true);
     h = HintsCreate(101);

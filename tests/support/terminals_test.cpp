@@ -177,6 +177,7 @@ void InstallCatalog() {
     *name = kRows[row].name;
     return true;
   };
+  BuildCatalogRowIndex();  // as the catalog's own install does
 }
 
 TEST(CatalogRows, ChoicesAndLaterRowsWin) {

@@ -23,9 +23,12 @@
 #include "sim/car.h"
 #include "sim/icon_shell.h"
 #include "support/color_settings.h"
+#include "support/error_report.h"
+#include "support/hints.h"
 #include "support/net_client.h"
 #include "support/numeric_helpers.h"
 #include "support/settings.h"
+#include "toolkit/xvt_test.h"
 #include "view2d/shape_files.h"
 #include "view2d/view2d.h"
 #include "view3d/dxf_reader.h"
@@ -35,12 +38,18 @@
 namespace vxtest {
 
 void ResetProcessState() {
+  // First, while the program's state is still there for the handlers of the
+  // windows that go: the hint table (its windows, its event hook), then every
+  // toolkit window, timer, record and script.
+  HintsResetForTests();
+  xvt_test_reset();
   View3DResetForTests();
   WorkspaceWindowsResetForTests();
   AppResetForTests();
   ArrayListResetForTests();
   SettingsResetForTests();
   VxRandResetForTests();
+  ErrorReportResetForTests();
   ShapeListResetForTests();
   Shape3DListResetForTests();
   DxfModelListResetForTests();

@@ -48,6 +48,7 @@ int32_t LoopTask(WINDOW task, EVENT* ev) {
 }
 
 TEST(ToolkitApp, LoopRunsUntilDestroyed) {
+  g_log.clear();
   char arg0[] = "toolkit_test";
   char* argv[] = {arg0, nullptr};
   XVT_CONFIG config;
@@ -75,6 +76,7 @@ int32_t SigtermTask(WINDOW task, EVENT* ev) {
 }
 
 TEST(ToolkitApp, SigtermArrivesAsQuit) {
+  g_log.clear();
   char arg0[] = "toolkit_test";
   char* argv[] = {arg0, nullptr};
   EXPECT_EQ(xvt_app_create(1, argv, 0, SigtermTask, nullptr), 0);
