@@ -19,6 +19,7 @@
 #include "core/print_workspace.h"
 #include "core/workspace_window.h"
 #include "parts/control/point_table.h"
+#include "parts/control/synthetic_input.h"
 #include "parts/display/message_parts.h"
 #include "sim/car.h"
 #include "sim/icon_shell.h"
@@ -69,6 +70,7 @@ void ResetProcessState() {
   ResetFoldersForTests();
   PartIndexesResetForTests();
   NetResetForTests();
+  SyntheticInputResetForTests();
 }
 
 namespace {

@@ -147,3 +147,11 @@ bool SyntheticInputUseDisplay(const char* name) {
 const std::vector<std::vector<SyntheticEvent>>& SyntheticInputRecord() { return Record(); }
 
 void SyntheticInputClearRecord() { Record().clear(); }
+
+void SyntheticInputResetForTests() {
+  XTest& x = State();
+  if (x.display) x.close(x.display);
+  x.display = nullptr;
+  x.tried = false;
+  Record().clear();
+}

@@ -38,3 +38,6 @@ bool SyntheticInputUseDisplay(const char* name);
 // The sequences sent so far in this process, oldest first.
 const std::vector<std::vector<SyntheticEvent>>& SyntheticInputRecord();
 void SyntheticInputClearRecord();
+// Closes the display and forgets the record and that the user was told
+// (tests).
+void SyntheticInputResetForTests();

@@ -37,9 +37,10 @@ struct DisplayDesk {
     xvt_vobj_set_data(canvas, &ws);
     ws.autoCalculate = 1;
   }
+  // Lets go of what the parts hold, as closing their window does: pictures,
+  // open files and connections must not outlive the test.
   ~DisplayDesk() {
-    for (int i = 0; i < ws.partCount; ++i)
-      if (ws.parts[i].pixmap) xvt_pmap_destroy(ws.parts[i].pixmap);
+    for (int i = 0; i < ws.partCount; ++i) FreePartResources(ws.parts, i);
     SetPartsCapacity(&ws.parts, &ws.capacity, 0);
     xvt_pmap_destroy(canvas);
   }
