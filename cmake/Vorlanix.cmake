@@ -18,11 +18,10 @@ endfunction()
 # sharding), so a sanitizer and Qt start once per program rather than once
 # per case; a listener puts process-wide state back after every case, so the
 # cases pass together in any order. VX_TEST_EACH_CASE=ON gives every case a
-# process and a ctest name of its own instead, for running one case by name;
-# EACH_CASE does so for one program whose cases still need a process each.
-#   vx_tests(label LIBS lib... [SHARDS n] [EACH_CASE])
+# process and a ctest name of its own instead, for running one case by name.
+#   vx_tests(label LIBS lib... [SHARDS n])
 function(vx_tests label)
-  cmake_parse_arguments(ARG "EACH_CASE" "SHARDS" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS" "LIBS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT srcs)
     return()
@@ -35,10 +34,10 @@ function(vx_tests label)
     # times faster unoptimised; the code under test keeps its flags.
     target_compile_options(test_${label} PRIVATE -O0)
   endif()
-  if(VX_TEST_EACH_CASE OR ARG_EACH_CASE)
+  if(VX_TEST_EACH_CASE)
     gtest_discover_tests(test_${label}
       PROPERTIES LABELS ${label}
-                 ENVIRONMENT QT_QPA_PLATFORM=offscreen
+                 ENVIRONMENT "QT_QPA_PLATFORM=offscreen;MESA_SHADER_CACHE_DISABLE=true"
       DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST)
     return()
   endif()
@@ -52,9 +51,11 @@ function(vx_tests label)
     else()
       set(name ${label}.${i})
     endif()
-    # Brief output: only failures are printed, with their messages.
+    # Brief output: only failures are printed, with their messages. Without
+    # Mesa's shader cache no driver thread outlives the GL cases to trip
+    # LeakSanitizer's scan at exit.
     add_test(NAME ${name} COMMAND test_${label} --gtest_brief=1)
     set_tests_properties(${name} PROPERTIES LABELS ${label} TIMEOUT 1800
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${i}")
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;MESA_SHADER_CACHE_DISABLE=true;GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${i}")
   endforeach()
 endfunction()
