@@ -1,19 +1,25 @@
 #include "circuit/circuit_scan.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include "circuit/circuit_reader.h"
 #include "circuit/xml.h"
 #include "core/dispatch.h"
 #include "core/part.h"
 #include "core/parts_array.h"
+#include "support/confined_files.h"
 #include "support/part_symbols.h"
 #include "toolkit/xvt.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -25,7 +31,8 @@ constexpr int32_t kTypeTrafficIcon = 62;
 constexpr int32_t kTypeGateIcon = 78;
 constexpr int32_t kTypeInput = 45;
 constexpr int32_t kTypeOutput = 46;
-constexpr long kMaxScanSize = 1L << 30;
+// No more than a circuit load itself would read.
+constexpr size_t kMaxScanSize = size_t{256} << 20;
 
 bool CarriesCircuit(int32_t type) {
   return type == kTypeIntegratedCircuit || type == kTypeArraySequencer || type == kTypeVehicle ||
@@ -76,18 +83,32 @@ void ClearRunState(Part& p) {
   p.file = nullptr;
 }
 
-bool ReadFileBounded(const char* path, std::string* data) {
-  FILE* f = std::fopen(path, "rb");
-  if (!f) return false;
-  bool ok = std::fseek(f, 0, SEEK_END) == 0;
-  long size = ok ? std::ftell(f) : -1;
-  ok = ok && size >= 0 && size <= kMaxScanSize && std::fseek(f, 0, SEEK_SET) == 0;
-  if (ok) {
-    data->resize(static_cast<size_t>(size));
-    ok = size == 0 || std::fread(data->data(), 1, data->size(), f) == data->size();
+// The file itself, not what a link planted in its place points at.
+bool ReadFileBounded(const char* path, std::vector<uint8_t>* data) {
+  const fs::path p(path);
+  return p.has_filename() && ConfinedReadAll(p.parent_path().string(), p.filename().string(), data, kMaxScanSize);
+}
+
+bool HasCctExtension(const fs::path& p) {
+  std::string ext = p.extension().string();
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ext == ".cct";
+}
+
+// The entries of folder of one kind, sorted; links of either kind are left
+// out, so that a scan stays inside the folders it was given.
+std::vector<fs::path> EntriesOf(const fs::path& folder, fs::file_type kind) {
+  std::vector<fs::path> out;
+  std::error_code ec;
+  const fs::path listed = folder.empty() ? fs::path(".") : folder;
+  for (fs::directory_iterator it(listed, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code typeError;
+    if (it->symlink_status(typeError).type() != kind) continue;
+    if (kind == fs::file_type::regular && !HasCctExtension(it->path())) continue;
+    out.push_back(it->path());
   }
-  std::fclose(f);
-  return ok;
+  std::sort(out.begin(), out.end());
+  return out;
 }
 
 }  // namespace
@@ -139,11 +160,19 @@ void LoadAndPrimeSubcircuit(Part* parts, int32_t index) {
   if (p.interior && p.interiorCount > 0) ResetAllParts(nullptr, p.interior, p.interiorCount, 0);
 }
 
+std::vector<fs::path> CircuitFilesIn(const fs::path& folder) {
+  return EntriesOf(folder, fs::file_type::regular);
+}
+
+std::vector<fs::path> CircuitSubFolders(const fs::path& folder) {
+  return EntriesOf(folder, fs::file_type::directory);
+}
+
 bool ScanCircuitParts(const char* fileName, bool checkCrc,
                       const std::function<bool(const char*, int32_t, int32_t)>& fn) {
-  std::string data;
+  std::vector<uint8_t> data;
   if (!fileName || !ReadFileBounded(fileName, &data)) return false;
-  XmlSource src = XmlSourceOfBuffer(data.data(), static_cast<int32_t>(data.size()));
+  XmlSource src = XmlSourceOfBuffer(reinterpret_cast<const char*>(data.data()), static_cast<int32_t>(data.size()));
   if (!XmlCheckDeclaration(&src)) return false;
   if (checkCrc) {
     if (!CheckCircuitHeader(&src)) {

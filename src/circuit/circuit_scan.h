@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <vector>
 
 struct Part;
 
@@ -21,10 +23,17 @@ bool CircuitHasPins(const char* fileName);
 // The file holds exactly one part of typeA and none of typeB.
 bool CircuitHasOneTemplate(const char* fileName, int32_t typeA, int32_t typeB);
 
+// The circuit files (".cct" in any case) and the folders directly inside
+// folder, each sorted. Links are left out: a scan reads only what lies in
+// the folders it was given.
+std::vector<std::filesystem::path> CircuitFilesIn(const std::filesystem::path& folder);
+std::vector<std::filesystem::path> CircuitSubFolders(const std::filesystem::path& folder);
+
 // Walks the top-level parts of a circuit file: fn gets each part's type
 // symbol (decoded), choice and version, and returns false to stop. checkCrc
 // posts "File '%s' is corrupted." for a bad CRC. False when the file cannot
-// be opened, is not a circuit document, or is damaged.
+// be opened (a link in its place is not followed), is not a circuit
+// document, or is damaged.
 bool ScanCircuitParts(const char* fileName, bool checkCrc,
                       const std::function<bool(const char* symbol, int32_t choice,
                                                int32_t version)>& fn);

@@ -1,8 +1,5 @@
 #include "circuit/circuit_search.h"
 
-#include <strings.h>
-
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -12,6 +9,7 @@
 #include "circuit/circuit_scan.h"
 #include "circuit/circuit_writer.h"
 #include "circuit/folders.h"
+#include "support/confined_files.h"
 #include "support/core_hooks.h"
 #include "support/part_symbols.h"
 #include "support/small_dialogs.h"
@@ -68,26 +66,12 @@ bool LineElementName(const char* line, std::string* name, const char** after) {
   return true;
 }
 
-bool HasCircuitExtension(const fs::path& p) {
-  const std::string ext = p.extension().string();
-  return strcasecmp(ext.c_str(), ".cct") == 0;
+// The file itself, not what a link planted in its place points at.
+FILE* OpenForLines(const char* fileName) {
+  if (!fileName) return nullptr;
+  const fs::path p(fileName);
+  return p.has_filename() ? ConfinedFopen(p.parent_path().string(), p.filename().string(), "rb") : nullptr;
 }
-
-std::vector<fs::path> SortedEntries(const fs::path& folder, bool folders) {
-  std::vector<fs::path> out;
-  std::error_code ec;
-  const fs::path listed = folder.empty() ? fs::path(".") : folder;
-  for (fs::directory_iterator it(listed, ec), end; !ec && it != end; it.increment(ec)) {
-    std::error_code typeError;
-    if (folders ? it->is_directory(typeError)
-                : (it->is_regular_file(typeError) && HasCircuitExtension(it->path())))
-      out.push_back(it->path());
-  }
-  std::sort(out.begin(), out.end());
-  return out;
-}
-
-FILE* OpenForLines(const char* fileName) { return fileName ? std::fopen(fileName, "rb") : nullptr; }
 
 void SetStatus(WINDOW dlg, const char* text) {
   if (WINDOW c = xvt_win_get_ctl(dlg, kStatus)) xvt_vobj_set_title(c, text);
@@ -201,7 +185,7 @@ bool CircuitHasOtherVersions(const char* fileName) {
 void SearchCircuitFiles(const fs::path& folder, const char* prefix, const CircuitSearchQuery& query,
                         std::vector<std::string>* results, int32_t* matches, int32_t* searched,
                         const std::function<void(int32_t, int32_t)>& progress) {
-  for (const fs::path& file : SortedEntries(folder, false)) {
+  for (const fs::path& file : CircuitFilesIn(folder)) {
     const std::string path = file.string();
     const bool match = query.oldComponents
                            ? CircuitHasOtherVersions(path.c_str())
@@ -230,7 +214,7 @@ std::vector<std::string> SearchCircuits(const CircuitSearchQuery& query, bool su
   // One level below the start-up folder; its own files are not searched.
   DIRECTORY startup{};
   SetStartupDirectory(&startup);
-  for (const fs::path& folder : SortedEntries(startup.path, true))
+  for (const fs::path& folder : CircuitSubFolders(startup.path))
     SearchCircuitFiles(folder, folder.filename().string().c_str(), query, &results, &matches,
                        &searched, progress);
   return results;

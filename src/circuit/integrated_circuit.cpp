@@ -64,36 +64,6 @@ void AddSortedUnique(std::vector<std::string>& list, const std::string& name) {
   list.insert(it, name);
 }
 
-bool HasCctExtension(const fs::path& p) {
-  std::string ext = p.extension().string();
-  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return ext == ".cct";
-}
-
-std::vector<fs::path> CircuitFilesIn(const fs::path& folder) {
-  std::vector<fs::path> out;
-  std::error_code ec;
-  const fs::path listed = folder.empty() ? fs::path(".") : folder;
-  for (fs::directory_iterator it(listed, ec), end; !ec && it != end; it.increment(ec)) {
-    std::error_code e2;
-    if (it->is_regular_file(e2) && HasCctExtension(it->path())) out.push_back(it->path());
-  }
-  std::sort(out.begin(), out.end());
-  return out;
-}
-
-std::vector<fs::path> SubFoldersOf(const fs::path& folder) {
-  std::vector<fs::path> out;
-  std::error_code ec;
-  const fs::path listed = folder.empty() ? fs::path(".") : folder;
-  for (fs::directory_iterator it(listed, ec), end; !ec && it != end; it.increment(ec)) {
-    std::error_code e2;
-    if (it->is_directory(e2)) out.push_back(it->path());
-  }
-  std::sort(out.begin(), out.end());
-  return out;
-}
-
 Workspace* WorkspaceFor(WINDOW win) { return WorkspaceOfWindow(win); }
 
 Part* PartOf(WINDOW win, int i) {
@@ -214,7 +184,7 @@ void FindIntegratedCircuits() {
   }
   std::vector<std::pair<std::string, std::vector<fs::path>>> subFiles;
   if (SettingsGetInt("SEARCH_SUBDIRECTORIES", 0) != 0) {
-    for (const fs::path& sub : SubFoldersOf(folders[0])) {
+    for (const fs::path& sub : CircuitSubFolders(folders[0])) {
       subFiles.emplace_back(sub.filename().string(), CircuitFilesIn(sub));
       total += static_cast<int>(subFiles.back().second.size());
     }

@@ -36,21 +36,6 @@ int CompareNoCase(const std::string& a, const std::string& b) {
   return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
-std::vector<fs::path> CctFilesIn(const fs::path& folder) {
-  std::vector<fs::path> out;
-  std::error_code ec;
-  const fs::path listed = folder.empty() ? fs::path(".") : folder;
-  for (fs::directory_iterator it(listed, ec), end; !ec && it != end; it.increment(ec)) {
-    std::error_code e2;
-    if (!it->is_regular_file(e2)) continue;
-    std::string ext = it->path().extension().string();
-    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (ext == ".cct") out.push_back(it->path());
-  }
-  std::sort(out.begin(), out.end());
-  return out;
-}
-
 struct PickerInfo {
   const IconFamily* family;
   int position;
@@ -136,7 +121,7 @@ void FindIcons(const IconFamily& f) {
   std::vector<std::vector<fs::path>> files;
   int total = 0;
   for (const fs::path& folder : folders) {
-    files.push_back(CctFilesIn(folder));
+    files.push_back(CircuitFilesIn(folder));
     total += static_cast<int>(files.back().size());
   }
   Progress* progress = ProgressOpen(f.progress, total);

@@ -113,6 +113,28 @@ TEST_F(CircuitSearch, SubFoldersAreOneLevelBelowTheStartupFolder) {
   EXPECT_FALSE(CircuitSearchEntryPath("..\\x.cct", true, &path));
 }
 
+// Links planted in the Circuits folder or beside its sub-folders lead the
+// search nowhere: a linked file is neither listed nor read, nor is a linked
+// sub-folder walked.
+TEST_F(CircuitSearch, PlantedLinksAreNeitherListedNorRead) {
+  Save("outside/away.cct", "ANDGATE");
+  Save("outside/deeper/away.cct", "ANDGATE");
+  Save("Circuits/here.cct", "ANDGATE");
+  Save("Real/here.cct", "ANDGATE");
+  fs::create_symlink(In("outside/away.cct"), In("Circuits/linked.cct"));
+  fs::create_directory_symlink(In("outside/deeper"), In("Linked"));
+  CircuitSearchQuery q;
+  q.type = PartTypeFromSymbol("ANDGATE");
+  EXPECT_EQ(SearchCircuits(q, false, nullptr), (std::vector<std::string>{"here.cct"}));
+  EXPECT_EQ(SearchCircuits(q, true, nullptr),
+            (std::vector<std::string>{"Circuits\\here.cct", "Real\\here.cct", "outside\\away.cct"}));
+  EXPECT_FALSE(CircuitContainsPart(In("Circuits/linked.cct").c_str(), q.type, -1, ""));
+  q.oldComponents = true;
+  Save("outside/old.cct", "ARRAYSTATISTICS", 0, "", 0);
+  fs::create_symlink(In("outside/old.cct"), In("Circuits/oldlink.cct"));
+  EXPECT_TRUE(SearchCircuits(q, false, nullptr).empty());
+}
+
 TEST_F(CircuitSearch, OldComponents) {
   Save("Circuits/old.cct", "ARRAYSTATISTICS", 0, "", 0);  // current version 2
   Save("Circuits/current.cct", "ARRAYSTATISTICS", 0, "", 2);

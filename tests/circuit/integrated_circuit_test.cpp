@@ -273,6 +273,21 @@ TEST_F(IntegratedCircuit, ANameNeverReadsThroughALinkedFolder) {
   }
 }
 
+// The list of circuits with pins reads no file through a link: a linked
+// file or a linked sub-folder in the Circuits folder is not listed.
+TEST_F(IntegratedCircuit, ListSkipsLinkedFilesAndFolders) {
+  const fs::path outside = folder_.path() / "outside";
+  fs::create_directories(outside);
+  WriteIdentityCircuit("away.cct");
+  fs::rename(CircuitPath("away.cct"), outside / "away.cct");
+  WriteIdentityCircuit("here.cct");
+  fs::create_symlink(outside / "away.cct", FolderPath(FOLDER_CIRCUITS) / "linked.cct");
+  fs::create_directory_symlink(outside, FolderPath(FOLDER_CIRCUITS) / "Linked");
+  SettingsSetInt("SEARCH_SUBDIRECTORIES", 1);
+  FindIntegratedCircuits();
+  EXPECT_EQ(IntegratedCircuitList(), (std::vector<std::string>{"here.cct"}));
+}
+
 TEST_F(IntegratedCircuit, ResetAndPausePins) {
   WriteWeightedCircuit("weighted.cct");
   BuildOuter("weighted.cct", IC_WITH_RESET_PAUSE);

@@ -167,13 +167,7 @@ void FindSequencerCircuits() {
   for (int folder = 0; folder < 2; ++folder) {
     DIRECTORY dir{};
     if (!SetCircuitsDirectory(folder, &dir)) break;
-    std::vector<std::filesystem::path>& listed = files.emplace_back();
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(FolderPath(FOLDER_CIRCUITS, folder), ec)) {
-      std::string ext = entry.path().extension().string();
-      std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-      if (ext == ".cct" && entry.is_regular_file(ec)) listed.push_back(entry.path());
-    }
+    std::vector<std::filesystem::path>& listed = files.emplace_back(CircuitFilesIn(FolderPath(FOLDER_CIRCUITS, folder)));
     total += static_cast<int>(listed.size());
   }
   Progress* progress = ProgressOpen("Seaching for Integrated Circuits", total);
