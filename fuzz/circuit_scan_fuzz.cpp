@@ -2,14 +2,11 @@
 // clipboard, undo) and the pin and template checks. The first byte picks:
 // bit 0 makes the rest the body of a document with a header and a matching
 // CRC (else the rest is the whole file), bit 1 asks for the CRC check.
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "circuit/circuit_scan.h"
-#include "circuit/circuit_writer.h"
+#include "circuit_file.h"
 #include "toolkit/xvt_test.h"
 
 namespace {
@@ -20,19 +17,13 @@ std::string g_path;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   xvt_test_start();
-  char folder[] = "/tmp/vorlanix-scan-fuzz-XXXXXX";
-  if (mkdtemp(folder)) g_path = std::string(folder) + "/scan.cct";
+  g_path = FuzzCircuitPath("scan-fuzz", "scan.cct");
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (g_path.empty() || size < 1 || size > (1 << 20)) return 0;
-  FILE* f = std::fopen(g_path.c_str(), "wb");
-  if (!f) return 0;
-  if (data[0] & 1) std::fputs("<?xml version=\"1.0\" ?>\n<!-- Circuit 2.1 00000000 -->\n\n<workspace>\n", f);
-  std::fwrite(data + 1, 1, size - 1, f);
-  std::fclose(f);
-  if (data[0] & 1) PatchCircuitCrc(g_path.c_str());
+  if (!FuzzWriteCircuit(g_path, data + 1, size - 1, data[0] & 1)) return 0;
   int32_t seen = 0;
   ScanCircuitParts(g_path.c_str(), data[0] & 2, [&](const char* symbol, int32_t, int32_t) {
     if (!symbol) __builtin_trap();

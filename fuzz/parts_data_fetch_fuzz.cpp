@@ -2,12 +2,10 @@
 // picks its output count): the part opens it and reads it line by line,
 // one line per rise of Read, until the end closes the file.
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
-#include "core/part.h"
-#include "core/parts_array.h"
+#include "driven_part.h"
 #include "parts/files/files_parts.h"
 #include "startup_folder.h"
 
@@ -26,25 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (g_root.empty() || size < 1 || size > (1 << 20)) return 0;
   if (!FuzzWriteFile(g_root / "fetch.txt", data + 1, size - 1)) return 0;
   Part parts[2]{};
-  InitPart(parts, 0);
-  InitPart(parts, 1);
+  Part& fetch = FuzzDrivenPart(parts, DATAFETCH_TYPE, 4 + 1 + data[0] % 25, 2, "fetch.txt");
   Part& source = parts[0];  // its pin 0 drives Read, pin 1 Open
-  source.hasValue = 1;
-  source.terminalCount = 2;
-  source.term[0].isOutput = source.term[1].isOutput = 1;
-  Part& fetch = parts[1];
-  fetch.type = DATAFETCH_TYPE;
-  fetch.terminalCount = 4 + 1 + data[0] % 25;
-  std::snprintf(fetch.name, sizeof fetch.name, "fetch.txt");
-  for (int k = 0; k < fetch.terminalCount; ++k) {
-    fetch.term[k].isInput = k < 2;
-    fetch.term[k].isOutput = k >= 2;
-  }
-  for (int k = 0; k < 2; ++k) {
-    fetch.term[k].driven = 1;
-    fetch.term[k].driverPart = 0;
-    fetch.term[k].driverPin = k;
-  }
   source.term[1].value = 5.0;
   const int n = fetch.terminalCount;
   for (size_t step = 0; step <= size + 2; ++step) {

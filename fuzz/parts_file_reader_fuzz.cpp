@@ -2,12 +2,10 @@
 // bit picks text mode): the part puts out the file byte by byte, a CR LF as
 // one line feed in text mode, and closes the file at its end.
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <vector>
 
-#include "core/part.h"
-#include "core/parts_array.h"
+#include "driven_part.h"
 #include "parts/files/files_parts.h"
 #include "startup_folder.h"
 
@@ -26,26 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (g_root.empty() || size < 1 || size > (1 << 20)) return 0;
   if (!FuzzWriteFile(g_root / "bytes.bin", data + 1, size - 1)) return 0;
   Part parts[2]{};
-  InitPart(parts, 0);
-  InitPart(parts, 1);
-  Part& source = parts[0];  // its pin 0 drives Get, pin 1 Open
-  source.hasValue = 1;
-  source.terminalCount = 2;
-  source.term[0].isOutput = source.term[1].isOutput = 1;
-  Part& reader = parts[1];
-  reader.type = READER_TYPE;
-  reader.terminalCount = 12;
+  Part& reader = FuzzDrivenPart(parts, READER_TYPE, 12, 2, "bytes.bin");
   reader.choice = data[0] & 1;
-  std::snprintf(reader.name, sizeof reader.name, "bytes.bin");
-  for (int k = 0; k < 12; ++k) {
-    reader.term[k].isInput = k < 2;
-    reader.term[k].isOutput = k >= 2;
-  }
-  for (int k = 0; k < 2; ++k) {
-    reader.term[k].driven = 1;
-    reader.term[k].driverPart = 0;
-    reader.term[k].driverPin = k;
-  }
+  Part& source = parts[0];  // its pin 0 drives Get, pin 1 Open
   // What the part should put out: the bytes, CR LF as LF in text mode.
   std::vector<int> expected;
   for (size_t k = 1; k < size; ++k) {
