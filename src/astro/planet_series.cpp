@@ -12,6 +12,7 @@
 #include "astro/angle_sum.h"
 #include "astro/astro_time.h"
 #include "circuit/folders.h"
+#include "support/confined_files.h"
 #include "numeric/small_helpers.h"
 #include "support/byte_order.h"
 #include "toolkit/xvt.h"
@@ -49,7 +50,8 @@ struct FileCloser {
 };
 using FilePtr = std::unique_ptr<FILE, FileCloser>;
 
-FilePtr OpenRead(const std::filesystem::path& path) { return FilePtr(std::fopen(path.c_str(), "rb")); }
+// The shipped file itself: a link planted in its place is not followed.
+FilePtr OpenRead(const std::filesystem::path& path) { return FilePtr(ConfinedFopenFile(path.string(), "rb")); }
 
 long FileSize(FILE* f) {
   if (std::fseek(f, 0, SEEK_END) != 0) return -1;

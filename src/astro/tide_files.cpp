@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 
 #include "astro/tide_prediction.h"
 #include "circuit/folders.h"
+#include "support/confined_files.h"
 
 namespace {
 
@@ -19,11 +19,8 @@ std::vector<std::string> gFiles, gStates;
 // Big-endian reader over a whole file; every read fails past the end.
 class TideReader {
  public:
-  explicit TideReader(const std::filesystem::path& path) {
-    std::ifstream f(path, std::ios::binary);
-    if (f) data_.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-    ok_ = static_cast<bool>(f) || f.eof();
-  }
+  // A link planted in the station file's place is not followed.
+  explicit TideReader(const std::filesystem::path& path) { ok_ = ConfinedReadFile(path.string(), &data_); }
   bool ok() const { return ok_; }
   bool Word(int32_t* v) {
     if (pos_ + 2 > data_.size()) return ok_ = false;
@@ -221,7 +218,7 @@ const std::vector<std::string>& TideFileList() {
   if (!TideDataFolderEnter(&folder)) return gFiles;
   std::error_code ec;
   for (const auto& e : std::filesystem::directory_iterator(folder, ec)) {
-    if (!e.is_regular_file(ec)) continue;
+    if (!e.is_regular_file(ec) || e.is_symlink(ec)) continue;
     const std::string name = e.path().filename().string();
     if (TideIsStationFileName(name)) gFiles.push_back(name);
   }

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <new>
 #include <sstream>
@@ -14,6 +13,7 @@
 #include <unordered_map>
 
 #include "circuit/folders.h"
+#include "support/confined_files.h"
 #include "support/numeric_helpers.h"
 #include "view2d/view2d.h"
 
@@ -162,12 +162,10 @@ struct ShoreReader {
   }
 };
 
+// The shipped files themselves: a link planted in one's place is not followed.
 bool ReadWhole(const fs::path& path, std::string* out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
   ++C().reads;
-  out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+  return ConfinedReadFile(path.string(), out);
 }
 
 // Runs a read or decode whose memory comes from a file: a file too large
@@ -190,8 +188,9 @@ bool Unreadable(std::string* why) {
 }
 
 bool CanOpen(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return static_cast<bool>(in);
+  FILE* f = ConfinedFopenFile(path.string(), "rb");
+  if (f) std::fclose(f);
+  return f != nullptr;
 }
 
 void Refused(const char* file, const std::string& why, const char* set) {

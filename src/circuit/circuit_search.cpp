@@ -67,11 +67,7 @@ bool LineElementName(const char* line, std::string* name, const char** after) {
 }
 
 // The file itself, not what a link planted in its place points at.
-FILE* OpenForLines(const char* fileName) {
-  if (!fileName) return nullptr;
-  const fs::path p(fileName);
-  return p.has_filename() ? ConfinedFopen(p.parent_path().string(), p.filename().string(), "rb") : nullptr;
-}
+FILE* OpenForLines(const char* fileName) { return fileName ? ConfinedFopenFile(fileName, "rb") : nullptr; }
 
 void SetStatus(WINDOW dlg, const char* text) {
   if (WINDOW c = xvt_win_get_ctl(dlg, kStatus)) xvt_vobj_set_title(c, text);

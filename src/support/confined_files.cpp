@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <vector>
@@ -161,6 +162,24 @@ FILE* ConfinedFopen(const std::string& folder, const std::string& rel, const cha
   FILE* f = fdopen(fd, mode);
   if (!f) close(fd);
   return f;
+}
+
+FILE* ConfinedFopenFile(const std::string& path, const char* mode) {
+  const fs::path p(path);
+  if (!p.has_filename()) return nullptr;
+  return ConfinedFopen(p.parent_path().string(), p.filename().string(), mode);
+}
+
+bool ConfinedReadFile(const std::string& path, std::string* out) {
+  out->clear();
+  FILE* f = ConfinedFopenFile(path, "rb");
+  if (!f) return false;
+  char buffer[65536];
+  size_t got;
+  while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0) out->append(buffer, got);
+  const bool ok = !std::ferror(f);
+  std::fclose(f);
+  return ok;
 }
 
 bool ConfinedReadAll(const std::string& folder, const std::string& rel, std::vector<uint8_t>* out,

@@ -32,6 +32,13 @@ FILE* ConfinedFopen(const std::string& folder, const std::string& rel, const cha
 // limit bytes. False with errno set otherwise (EFBIG when too large).
 bool ConfinedReadAll(const std::string& folder, const std::string& rel, std::vector<uint8_t>* out,
                      size_t limit = SIZE_MAX);
+// The file at path itself, in its folder as the path names it: a link in
+// its place is not followed. For files a listing or the program's own data
+// names; fopen modes as above.
+FILE* ConfinedFopenFile(const std::string& path, const char* mode);
+// The whole of that file; false when it cannot be opened or read.
+bool ConfinedReadFile(const std::string& path, std::string* out);
+
 // Removes the file rel beneath folder (a link there is removed, not followed).
 bool ConfinedRemove(const std::string& folder, const std::string& rel);
 

@@ -108,6 +108,26 @@ TEST(PlanetSeries, MissingOrDamagedFilesFailWithAMessage) {
   EXPECT_EQ(PlanetTermsLoadFrom(folder.path(), 4), 0);
 }
 
+// A series file replaced by a link is not read through it: the files the
+// link points at are good, yet the load fails as for a missing file.
+TEST(PlanetSeries, LinkedSeriesFilesAreNotFollowed) {
+  vxtest::FreshFolder folder;
+  const std::filesystem::path away = folder.path() / "away";
+  std::filesystem::create_directory(away);
+  TinySeries s;
+  s.terms[4][0] = {{{1.0, 0.0, 0.0}}};
+  s.Write(away);
+  s.Write(folder.path());
+  PlanetTermsForget();
+  EXPECT_EQ(PlanetTermsLoadFrom(away, 4), 1);
+  PlanetTermsForget();
+  std::filesystem::remove(folder.path() / "PLANETS.DAT");
+  std::filesystem::create_symlink(away / "PLANETS.DAT", folder.path() / "PLANETS.DAT");
+  xvt_test_clear_messages();
+  EXPECT_EQ(PlanetTermsLoadFrom(folder.path(), 4), 0);
+  EXPECT_NE(xvt_test_last_message(XVT_MSG_ERROR).find("PLANETS.DAT"), std::string::npos);
+}
+
 TEST(PlanetSeries, ShippedSeriesMatchEphem) {
   // ephem's heliocentric places of date; the Earth's from its Sun.
   const std::vector<double> ref = vxtest::PythonNumbers(R"(

@@ -151,6 +151,22 @@ TEST(TideFiles, DamagedFilesLoadNothing) {
   }
 }
 
+// A station file planted as a link in the folder is neither listed nor
+// read through.
+TEST(TideFiles, LinkedStationFilesAreNotFollowed) {
+  TideFolder t;
+  const std::filesystem::path away = t.folder.path() / "away";
+  std::filesystem::create_directory(away);
+  M2File().Save(away / "B_STATE01A");
+  M2File().Save(t.data() / "A_STATE01A");
+  std::filesystem::create_symlink(away / "B_STATE01A", t.data() / "B_STATE01A");
+  EXPECT_EQ(TideFileList(), (std::vector<std::string>{"A_STATE01A"}));
+  std::vector<std::string> names;
+  std::vector<int32_t> ids;
+  EXPECT_TRUE(TideStationList("A_STATE01A", &names, &ids));
+  EXPECT_FALSE(TideStationList("B_STATE01A", &names, &ids));
+}
+
 TEST(TidePrediction, CalendarRules) {
   EXPECT_TRUE(IsLeapYear(2000));
   EXPECT_FALSE(IsLeapYear(2100));

@@ -410,6 +410,23 @@ TEST(WorldMapDrawing, MissingPointFileMeansNoLowResolutionMap) {
   EXPECT_EQ(v.settings.mapBackground, 0);
 }
 
+// A map file replaced by a link counts as missing: the file it points at
+// is good, yet no map is read through the link.
+TEST(WorldMapDrawing, LinkedMapFilesAreNotFollowed) {
+  MapDesk d;
+  d.ShipData();
+  const fs::path away = d.folder.path() / "away";
+  fs::copy(d.Maps(), away);
+  for (const char* name : {"mwdb.all", "adminBdys.bin"}) {
+    fs::remove(d.Maps() / name);
+    fs::create_symlink(away / name, d.Maps() / name);
+  }
+  EXPECT_EQ(WorldMapsAvailable(), 1);
+  EXPECT_FALSE(WorldMapOutlinesPresent());
+  EXPECT_TRUE(WorldMapShorelinesPresent());
+  EXPECT_EQ(WorldMapBoundaries(), nullptr);
+}
+
 TEST(WorldMapDrawing, NoFolderNoMap) {
   MapDesk d;
   EXPECT_EQ(WorldMapsAvailable(), 0);
