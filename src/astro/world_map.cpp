@@ -164,8 +164,9 @@ struct ShoreReader {
 
 // The shipped files themselves: a link planted in one's place is not followed.
 bool ReadWhole(const fs::path& path, std::string* out) {
+  if (!ConfinedReadFile(path.string(), out)) return false;
   ++C().reads;
-  return ConfinedReadFile(path.string(), out);
+  return true;
 }
 
 // Runs a read or decode whose memory comes from a file: a file too large
