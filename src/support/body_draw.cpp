@@ -4,13 +4,6 @@
 
 #include "toolkit/xvt.h"
 
-void UnionRect(RCT* dst, const RCT* src) {
-  if (src->top < dst->top) dst->top = src->top;
-  if (src->left < dst->left) dst->left = src->left;
-  if (src->bottom > dst->bottom) dst->bottom = src->bottom;
-  if (src->right > dst->right) dst->right = src->right;
-}
-
 void InflateRect(RCT* r, int n) {
   r->top -= n;
   r->left -= n;
@@ -161,15 +154,6 @@ void RotatedRoundRectPoints(const RCT* r, double angle, int ow, int oh, PNT out[
                       {r->bottom - oh, r->right}, {r->bottom, r->right - ow},
                       {r->bottom, r->left + ow}};
   RotateAboutCentre(r, angle, pts, out, 9);
-}
-
-void RotatedRectPoints(const RCT* r, double angle, PNT out[5]) {
-  const PNT pts[5] = {{r->top, r->left},
-                      {r->top, r->right},
-                      {r->bottom, r->right},
-                      {r->bottom, r->left},
-                      {r->top, r->left}};
-  RotateAboutCentre(r, angle, pts, out, 5);
 }
 
 void ArrowHeadPoints(int dh, int dv, PNT from, PNT to, PNT out[4]) {

@@ -14,7 +14,6 @@ struct Slider {
 };
 
 // Rectangles and part points.
-void UnionRect(RCT* dst, const RCT* src);
 void InflateRect(RCT* r, int n);
 void SmallButtonRect(int x, int y, RCT* r);
 
@@ -43,8 +42,7 @@ bool SegmentBarCellRect(const RCT* r, int cells, int k, RCT* cell);
 bool SegmentBarCellLit(int level, int cells, int mode, int k);
 // Clamps the value and gives the 8 x 8 knob rectangle.
 void SliderKnobRect(Slider* s, RCT* knob);
-// The rotated octagon (9 points) or rectangle (5 points) of a box.
+// The rotated octagon (9 points) of a box.
 void RotatedRoundRectPoints(const RCT* r, double angle, int ow, int oh, PNT out[9]);
-void RotatedRectPoints(const RCT* r, double angle, PNT out[5]);
 // Tip, corner, corner, tip of an arrow head.
 void ArrowHeadPoints(int dh, int dv, PNT from, PNT to, PNT out[4]);

@@ -81,17 +81,6 @@ CheckedPtrArray* PtrArrayAppend(CheckedPtrArray* a, void* item) {
   return a;
 }
 
-CheckedPtrArray* PtrArrayInsert(CheckedPtrArray* a, int index, void* item) {
-  PtrArrayCheckIndex(a, index);
-  a = PtrArrayGrowIfFull(a);
-  void** items = Items(a);
-  std::memmove(items + index + 1, items + index,
-               sizeof(void*) * (a->count - static_cast<uint32_t>(index)));
-  items[index] = item;
-  a->count++;
-  return a;
-}
-
 void* PtrArrayGet(const CheckedPtrArray* a, int index) {
   PtrArrayCheckIndex(a, index);
   return Items(a)[index];

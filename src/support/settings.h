@@ -42,7 +42,6 @@ struct CheckedPtrArray {
 
 CheckedPtrArray* PtrArrayCreate(int zero, int elementSize);
 CheckedPtrArray* PtrArrayAppend(CheckedPtrArray* a, void* item);
-CheckedPtrArray* PtrArrayInsert(CheckedPtrArray* a, int index, void* item);
 void* PtrArrayGet(const CheckedPtrArray* a, int index);
 int PtrArrayCount(const CheckedPtrArray* a);
 void* PtrArrayRemove(CheckedPtrArray* a, int index);

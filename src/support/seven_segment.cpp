@@ -54,16 +54,6 @@ void SevenSegmentPlace(SegmentShape shape, int x, int y, int scale, PNT* out) {
   }
 }
 
-PNT StrokePoint(int x, int y, int a, int b, int orientation) {
-  switch (orientation) {
-    case 0: return PNT{y + b, x + a};
-    case 1: return PNT{y + a, x + b};
-    case 2: return PNT{y - b, x + a};
-    case 3: return PNT{y + a, x - b};
-    default: return PNT{0, 0};
-  }
-}
-
 namespace {
 void DrawShape(WINDOW win, SegmentShape shape, int x, int y, int scale) {
   PNT pts[7];

@@ -31,6 +31,3 @@ void DrawSevenSegmentDigit(WINDOW win, int x, int y, int scale, int digit);
 void DrawSevenSegmentPoint(WINDOW win, int x, int y, int scale);
 void DrawSevenSegmentSign(WINDOW win, int x, int y, int scale, int sign);
 void DrawSegmentMarks(WINDOW win, int x, int y, int scale);
-
-// The point of one stroke triple for an orientation; (0, 0) for unknown ones.
-PNT StrokePoint(int x, int y, int a, int b, int orientation);

@@ -294,19 +294,18 @@ TEST(Settings, DefaultsStore) {
   EXPECT_EQ(SettingsDefaultsGetString("NONE", buf, sizeof buf), SETTINGS_NOT_FOUND);
 }
 
-TEST(CheckedPtrArray, GrowsInsertsAndRemoves) {
+TEST(CheckedPtrArray, GrowsAndRemoves) {
   CheckedPtrArray* a = PtrArrayCreate(0, 4);
   EXPECT_EQ(a->capacity, 50u);
   static int cells[120];
   for (int i = 0; i < 120; ++i) a = PtrArrayAppend(a, &cells[i]);
   EXPECT_EQ(PtrArrayCount(a), 120);
   EXPECT_EQ(a->capacity, 150u);
-  a = PtrArrayInsert(a, 0, &cells[119]);
-  EXPECT_EQ(PtrArrayGet(a, 0), &cells[119]);
-  EXPECT_EQ(PtrArrayGet(a, 1), &cells[0]);
-  EXPECT_EQ(PtrArrayRemove(a, 1), &cells[0]);
-  EXPECT_EQ(PtrArrayGet(a, 1), &cells[1]);
-  EXPECT_EQ(PtrArrayCount(a), 120);
+  EXPECT_EQ(PtrArrayGet(a, 119), &cells[119]);
+  EXPECT_EQ(PtrArrayRemove(a, 1), &cells[1]);
+  EXPECT_EQ(PtrArrayGet(a, 0), &cells[0]);
+  EXPECT_EQ(PtrArrayGet(a, 1), &cells[2]);
+  EXPECT_EQ(PtrArrayCount(a), 119);
   PtrArrayDestroy(a);
 }
 

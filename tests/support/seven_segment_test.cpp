@@ -36,16 +36,4 @@ TEST(SevenSegment, PlacementScalesThenOffsets) {
   EXPECT_EQ(pts[2].h, 54);
   EXPECT_EQ(pts[2].v, 54);
 }
-
-TEST(SevenSegment, StrokeOrientations) {
-  struct Case {
-    int orientation;
-    int h, v;
-  } cases[] = {{0, 13, 24}, {1, 14, 23}, {2, 13, 16}, {3, 6, 23}, {7, 0, 0}};
-  for (const Case& c : cases) {
-    const PNT p = StrokePoint(10, 20, 3, 4, c.orientation);
-    EXPECT_EQ(p.h, c.h) << c.orientation;
-    EXPECT_EQ(p.v, c.v) << c.orientation;
-  }
-}
 }  // namespace
