@@ -9,6 +9,7 @@
 #include <string>
 
 #include "arrays/table_buffers.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -21,8 +22,8 @@ char g_texts[TABLE_COLUMNS][TABLE_POINTS][TABLE_TEXT];
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // Table files are looked for in the current folder.
-  char folder[] = "/tmp/vorlanix-table-fuzz-XXXXXX";
-  g_ready = mkdtemp(folder) && chdir(folder) == 0;
+  const std::string folder = FuzzTempFolder("table-fuzz");
+  g_ready = !folder.empty() && chdir(folder.c_str()) == 0;
   return 0;
 }
 

@@ -1,19 +1,18 @@
 // The circuit file a circuit fuzz target writes each input to.
 #pragma once
 
-#include <stdlib.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
 #include "circuit/circuit_writer.h"
+#include "temp_folder.h"
 
 // A file name in a fresh temporary folder of the target's own; empty when
 // the folder could not be made.
 inline std::string FuzzCircuitPath(const char* target, const char* fileName) {
-  std::string folder = std::string("/tmp/vorlanix-") + target + "-XXXXXX";
-  return mkdtemp(folder.data()) ? folder + "/" + fileName : std::string();
+  const std::string folder = FuzzTempFolder(target);
+  return folder.empty() ? std::string() : folder + "/" + fileName;
 }
 
 // Writes the bytes to path; withHeader puts a document's declaration,

@@ -17,6 +17,7 @@
 #include "circuit/folders.h"
 #include "circuit/packages.h"
 #include "support/settings.h"
+#include "temp_folder.h"
 #include "toolkit/xvt_test.h"
 
 namespace fs = std::filesystem;
@@ -54,8 +55,8 @@ std::map<std::string, std::string> Outside() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   xvt_test_start();
-  char folder[] = "/tmp/vorlanix-package-fuzz-XXXXXX";
-  if (!mkdtemp(folder)) return 0;
+  const std::string folder = FuzzTempFolder("package-fuzz");
+  if (folder.empty()) return 0;
   g_base = folder;
   g_root = g_base / "root";
   fs::create_directories(g_root);

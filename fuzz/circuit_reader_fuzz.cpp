@@ -16,6 +16,7 @@
 #include "core/part.h"
 #include "core/parts_array.h"
 #include "core/workspace.h"
+#include "temp_folder.h"
 #include "toolkit/xvt_test.h"
 
 namespace {
@@ -36,9 +37,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   xvt_test_start();
   // Inner circuits named by the input are looked for here: the generated
   // ones (plain, nested, naming themselves) and the shipped circuits.
-  char folder[] = "/tmp/vorlanix-circuit-fuzz-XXXXXX";
-  if (!mkdtemp(folder) || chdir(folder) != 0) return 0;
-  g_path = std::string(folder) + "/input.cct";
+  const std::string folder = FuzzTempFolder("circuit-fuzz");
+  if (folder.empty() || chdir(folder.c_str()) != 0) return 0;
+  g_path = folder + "/input.cct";
   namespace fs = std::filesystem;
   std::error_code ec;
   const fs::path source = fs::path(VX_FUZZ_CIRCUITS);

@@ -20,9 +20,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // each component: that copy belongs to what reading a file takes.
     std::vector<unsigned char> planes(expected);
     const size_t pixels = expected / static_cast<size_t>(picture.components);
-    for (size_t c = 0; c < static_cast<size_t>(picture.components); ++c)
+    const size_t components = static_cast<size_t>(picture.components);
+    for (size_t c = 0; c < components; ++c)
+      for (size_t e = 0; e < pixels; ++e) planes[c * pixels + e] = picture.samples[e * components + c];
+    // Read the copy back past a barrier, so the optimiser keeps it.
+    asm volatile("" : : "r"(planes.data()) : "memory");
+    for (size_t c = 0; c < components; ++c)
       for (size_t e = 0; e < pixels; ++e)
-        planes[c * pixels + e] = picture.samples[e * static_cast<size_t>(picture.components) + c];
+        if (planes[c * pixels + e] != picture.samples[e * components + c]) __builtin_trap();
   } else if (error.empty()) {
     __builtin_trap();
   }

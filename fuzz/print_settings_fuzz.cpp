@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "temp_folder.h"
 #include "toolkit/xvt_res.h"
 
 namespace {
@@ -17,10 +18,10 @@ std::string g_out;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  char folder[] = "/tmp/vorlanix-print-fuzz-XXXXXX";
-  if (mkdtemp(folder)) {
-    g_in = std::string(folder) + "/print.set";
-    g_out = std::string(folder) + "/saved.set";
+  const std::string folder = FuzzTempFolder("print-fuzz");
+  if (!folder.empty()) {
+    g_in = folder + "/print.set";
+    g_out = folder + "/saved.set";
   }
   return 0;
 }

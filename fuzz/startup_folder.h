@@ -12,14 +12,15 @@
 
 #include "circuit/folders.h"
 #include "support/settings.h"
+#include "temp_folder.h"
 #include "toolkit/xvt_test.h"
 
 // The folder, or an empty path when it could not be made.
 inline std::filesystem::path FuzzStartupFolder(const char* name) {
   xvt_test_start();
-  std::string pattern = std::string("/tmp/vorlanix-") + name + "-XXXXXX";
-  if (!mkdtemp(pattern.data()) || chdir(pattern.c_str()) != 0) return {};
-  const std::filesystem::path root(pattern);
+  const std::string folder = FuzzTempFolder(name);
+  if (folder.empty() || chdir(folder.c_str()) != 0) return {};
+  const std::filesystem::path root(folder);
   std::ofstream(root / "userset.dat") << "SUPPRESS_DEMO = 1\n";
   SettingsLoad();
   InitDirectories();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "support/settings.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -18,10 +19,10 @@ std::string g_out;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  char folder[] = "/tmp/vorlanix-settings-fuzz-XXXXXX";
-  if (mkdtemp(folder)) {
-    g_in = std::string(folder) + "/userset.dat";
-    g_out = std::string(folder) + "/saved.dat";
+  const std::string folder = FuzzTempFolder("settings-fuzz");
+  if (!folder.empty()) {
+    g_in = folder + "/userset.dat";
+    g_out = folder + "/saved.dat";
   }
   return 0;
 }
