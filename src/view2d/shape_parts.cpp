@@ -20,6 +20,7 @@
 #include "arrays/array_shape.h"
 #include "arrays/shape_engines.h"
 #include "core/catalog.h"
+#include "core/create_slots.h"
 #include "core/part_window.h"
 #include "core/propagate.h"
 #include "core/window_hooks.h"
@@ -444,15 +445,8 @@ int32_t ShapeDialogHandler(WINDOW dlg, EVENT* ev) {
 
 std::string Key(const ShapeRow& row, const char* suffix) { return std::string(row.keyPrefix) + suffix; }
 
-template <size_t K>
-void CreateRow(WINDOW win, int) {
-  ShapeInit(win, kShapeRows[K], kShapeRows[K].displayName, 1);
-}
-template <size_t... K>
-constexpr std::array<PartCreateFn, sizeof...(K)> CreateTable(std::index_sequence<K...>) {
-  return {CreateRow<K>...};
-}
-constexpr auto kCreates = CreateTable(std::make_index_sequence<kShapeRowCount>());
+void CreateShape(WINDOW win, const ShapeRow& row) { ShapeInit(win, row, row.displayName, 1); }
+constexpr auto kCreates = RowCreateSlots<kShapeRows, CreateShape>();
 
 }  // namespace
 

@@ -5,12 +5,9 @@
 // applies 4 x 4 (3D, order 4) or 3 x 3 (2D, order 3) coordinate systems.
 #pragma once
 
-#include <array>
-#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <span>
-#include <utility>
 #include <vector>
 
 #include "core/dispatch.h"
@@ -45,16 +42,6 @@ struct TransformRow {
 
 // Places a new part of the row (a table's Create slot calls it).
 void TransformInit(WINDOW win, const TransformRow& row);
-
-// The Create slots of a table of rows: slot K makes the part of row K.
-template <const auto& Rows, size_t K>
-void TransformCreateRow(WINDOW win, int) {
-  TransformInit(win, Rows[K]);
-}
-template <const auto& Rows, size_t... K>
-constexpr std::array<PartCreateFn, sizeof...(K)> TransformCreates(std::index_sequence<K...>) {
-  return {TransformCreateRow<Rows, K>...};
-}
 
 // Registers each row with its dialog resource and class record; creates[k]
 // is row k's Create slot.

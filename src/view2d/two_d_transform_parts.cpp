@@ -1,10 +1,9 @@
 // The 2D transform parts: Reference, Translate, Scale, Rotate, Compress,
 // Expand and Transform, rows of the transform shell with 3 x 3 matrices.
-#include <array>
 #include <deque>
-#include <utility>
 #include <vector>
 
+#include "core/create_slots.h"
 #include "view2d/transform_shell.h"
 #include "view2d/two_d_transform.h"
 
@@ -62,9 +61,7 @@ constexpr TransformRow kTransformRows[] = {
     {TWODTRANSFORM_TYPE, R::Transform, "2D Transform", -40, -33, 40, 28, 1, 11, {"Transform", nullptr}, {-34, 0},
      {-18, 0}, 3784, 5, 2, TransformSpot, 3, 11, 11},
 };
-constexpr size_t kRowCount = std::size(kTransformRows);
-
-constexpr auto kCreates = TransformCreates<kTransformRows>(std::make_index_sequence<kRowCount>());
+constexpr auto kCreates = RowCreateSlots<kTransformRows, TransformInit>();
 
 }  // namespace
 

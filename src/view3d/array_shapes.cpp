@@ -19,6 +19,7 @@
 #include "arrays/array_shape.h"
 #include "arrays/arraylist.h"
 #include "arrays/shape_engines.h"
+#include "core/create_slots.h"
 #include "core/part_window.h"
 #include "core/propagate.h"
 #include "core/workspace.h"
@@ -604,15 +605,8 @@ int Arr3DDialog(WINDOW win, int i) {
   return row->vector ? VectorDialog(win, i, *row) : SweepDialog(win, i, *row);
 }
 
-template <size_t K>
-void CreateRow(WINDOW win, int) {
-  Arr3DInit(win, kRows[K], kRows[K].displayName);
-}
-template <size_t... K>
-constexpr std::array<PartCreateFn, sizeof...(K)> CreateTable(std::index_sequence<K...>) {
-  return {CreateRow<K>...};
-}
-constexpr auto kCreates = CreateTable(std::make_index_sequence<kRowCount>());
+void CreateShape(WINDOW win, const Arr3DRow& row) { Arr3DInit(win, row, row.displayName); }
+constexpr auto kCreates = RowCreateSlots<kRows, CreateShape>();
 
 }  // namespace
 

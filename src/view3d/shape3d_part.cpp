@@ -15,6 +15,7 @@
 
 #include "arrays/array_shape.h"
 #include "arrays/shape_engines.h"
+#include "core/create_slots.h"
 #include "core/part_window.h"
 #include "core/propagate.h"
 #include "core/workspace.h"
@@ -585,20 +586,14 @@ template <size_t K>
 int DialogRow(WINDOW win, int i) {
   return RowDialog(win, i, kRows[K]);
 }
-template <size_t K>
-void CreateRow(WINDOW win, int) {
-  RowDialog(win, -1, kRows[K]);
-}
 template <size_t... K>
 constexpr std::array<PartDialogFn, sizeof...(K)> DialogTable(std::index_sequence<K...>) {
   return {DialogRow<K>...};
 }
-template <size_t... K>
-constexpr std::array<PartCreateFn, sizeof...(K)> CreateTable(std::index_sequence<K...>) {
-  return {CreateRow<K>...};
-}
 constexpr auto kDialogs = DialogTable(std::make_index_sequence<kRowCount>());
-constexpr auto kCreates = CreateTable(std::make_index_sequence<kRowCount>());
+// Made through the dialog.
+void CreateShape(WINDOW win, const ShapeFileRow& row) { RowDialog(win, -1, row); }
+constexpr auto kCreates = RowCreateSlots<kRows, CreateShape>();
 
 }  // namespace
 

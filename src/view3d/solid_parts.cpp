@@ -16,6 +16,7 @@
 
 #include "arrays/array_shape.h"
 #include "arrays/shape_engines.h"
+#include "core/create_slots.h"
 #include "core/part_window.h"
 #include "core/propagate.h"
 #include "core/workspace.h"
@@ -700,15 +701,8 @@ int SolidDialog(WINDOW win, int i) {
   return 1;
 }
 
-template <size_t K>
-void CreateRow(WINDOW win, int) {
-  SolidInit(win, kSolidRows[K], kSolidRows[K].displayName, 1);
-}
-template <size_t... K>
-constexpr std::array<PartCreateFn, sizeof...(K)> CreateTable(std::index_sequence<K...>) {
-  return {CreateRow<K>...};
-}
-constexpr auto kCreates = CreateTable(std::make_index_sequence<kSolidRowCount>());
+void CreateSolid(WINDOW win, const SolidRow& row) { SolidInit(win, row, row.displayName, 1); }
+constexpr auto kCreates = RowCreateSlots<kSolidRows, CreateSolid>();
 
 }  // namespace
 

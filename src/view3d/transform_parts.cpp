@@ -1,8 +1,7 @@
 // The 3D transform parts: Reference, Translate, Scale, Rotate, Compress,
 // Expand and Transform, rows of the transform shell with 4 x 4 matrices.
-#include <array>
-#include <utility>
 
+#include "core/create_slots.h"
 #include "view2d/transform_shell.h"
 #include "view3d/view3d.h"
 #include "view3d/view3d_parts.h"
@@ -61,9 +60,7 @@ constexpr TransformRow kTransformRows[] = {
     {THREEDTRANSFORM_TYPE, R::Transform, "3D Transform", -40, -44, 40, 30, 11, 11, {"Transform", nullptr}, {-34, 0},
      {-27, 0}, 3764, 7, 3, TransformSpot},
 };
-constexpr size_t kRowCount = std::size(kTransformRows);
-
-constexpr auto kCreates = TransformCreates<kTransformRows>(std::make_index_sequence<kRowCount>());
+constexpr auto kCreates = RowCreateSlots<kTransformRows, TransformInit>();
 
 }  // namespace
 
