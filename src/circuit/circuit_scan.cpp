@@ -43,8 +43,8 @@ bool LoadInner(Part& p) {
   char name[PART_TEXT_SIZE];
   std::memcpy(name, p.name, sizeof name);
   name[sizeof name - 1] = '\0';
-  return OpenCircuitFile(name, &p.interior, &p.interiorCount, &p.interiorCapacity, nullptr, 1, 0,
-                         nullptr, 1, 1);
+  return OpenCircuitFile(name, &p.interior, &p.interiorCount, &p.interiorCapacity, nullptr,
+                         CIRCUIT_OPEN_SEARCH, 0, nullptr, 1, 1);
 }
 
 // A fresh record keeps what its file gave (identity, geometry, texts,

@@ -258,8 +258,8 @@ bool LoadIntegratedCircuitRecord(Part* p, const char* fileName, int mode, bool* 
   }
   char name[PART_TEXT_SIZE];
   std::memcpy(name, p->name, sizeof name);
-  if (!OpenCircuitFile(name, &p->interior, &p->interiorCount, &p->interiorCapacity, nullptr, 1, 0,
-                       nullptr, 1, 1)) {
+  if (!OpenCircuitFile(name, &p->interior, &p->interiorCount, &p->interiorCapacity, nullptr,
+                       CIRCUIT_OPEN_SEARCH, 0, nullptr, 1, 1)) {
     FreeInterior(p);
     if (unreadable) *unreadable = true;
     return false;
