@@ -182,13 +182,13 @@ bool LoadCircuitCommand(WINDOW win, Part** parts, int32_t* count, int32_t* capac
                         int16_t plain, const char* fileName, View2DSettings* views) {
   Workspace* ws = WorkspaceOfWindow(win);
   if (!fileName) return false;
-  fs::path folder = ws ? fs::path(ws->fileSpec.dir.path) : fs::path();
+  const fs::path folder = ws ? fs::path(ws->fileSpec.dir.path) : fs::path();
   fs::path path;
   if (!ResolveNameInFolder(folder, fileName, &path)) path = folder / fileName;
   const int32_t first = *count;
   FlagsAsWritten flags(ws, first);
   if (!OpenCircuitFile(path.string().c_str(), parts, count, capacity, ws, CIRCUIT_OPEN_OWN, plain, views,
-                       plain ? 1 : 0, 0)) {
+                       plain ? 1 : 0, 0, folder.c_str())) {
     flags.Restore();
     return false;
   }

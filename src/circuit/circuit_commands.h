@@ -18,8 +18,10 @@ struct View2DSettings;
 bool LoadCircuitDialog(WINDOW win, Part** parts, int32_t* count, int32_t* capacity,
                        int16_t lessonFolder, View2DSettings* views);
 // Loads fileName from the folder of the workspace's file specification
-// (set by the caller: the Circuits folder or one of its folders), without
-// following a link there. plain: the table reader and no lesson reference.
+// (set by the caller: the Circuits folder, or the folder of a circuit the
+// search found), opened beneath that folder without following a link
+// there. plain: the table reader and no lesson
+// reference.
 bool LoadCircuitCommand(WINDOW win, Part** parts, int32_t* count, int32_t* capacity,
                         int16_t plain, const char* fileName, View2DSettings* views);
 // "Delete a circuit." dialog and deletion.

@@ -1,7 +1,5 @@
 #include "circuit/circuit_reader.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstdarg>
 #include <cstddef>
@@ -754,48 +752,25 @@ FILE* OpenFound(const fs::path& path, std::string* found) {
   return f;
 }
 
-// The regular file rel beneath folder, reached without following a link.
-FILE* OpenBeneath(const fs::path& folder, const std::string& rel) {
-  FILE* f = ConfinedFopen(folder.string(), rel, "rb");
-  struct stat st;
-  if (f && (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode))) {
-    std::fclose(f);
-    f = nullptr;
-  }
-  return f;
-}
-
 // A name from circuit data opens beneath its folder without following a
 // link planted there.
 FILE* OpenInFolder(const fs::path& folder, const char* name, std::string* found) {
   fs::path resolved;
-  if (!ResolveNameInFolder(folder, name, &resolved)) return nullptr;
-  FILE* f = OpenBeneath(folder, resolved.lexically_relative(folder).generic_string());
+  FILE* f = OpenNameInFolder(folder, name, &resolved);
   if (f) *found = resolved.string();
   return f;
 }
 
-// A path the program made itself from its Lessons or Circuits folder opens
-// beneath the innermost of them that holds it, so that a link planted there
-// is not followed; a path in none of them is not opened.
-FILE* OpenInOwnFolder(const char* name, std::string* found) {
-  std::error_code ec;
-  const fs::path path = fs::absolute(name, ec);
-  if (ec) return nullptr;
-  std::vector<fs::path> folders{FolderPath(FOLDER_LESSONS), FolderPath(FOLDER_CIRCUITS, 0)};
-  if (Folders().circuitsRemoteEnabled) folders.push_back(FolderPath(FOLDER_CIRCUITS, 1));
-  const fs::path* within = nullptr;
+// A file the program named itself (a lesson of the menu, a circuit the
+// search found, one unpacked from a package) opens beneath the folder its
+// caller gives, so that a link planted there is not followed; without a
+// folder nothing is opened.
+FILE* OpenInOwnFolder(const char* folder, const char* name, std::string* found) {
+  if (!folder) return nullptr;
   std::string rel;
-  for (const fs::path& folder : folders) {
-    std::string r;
-    if (!ConfinedRelativeName(folder.string(), path.string(), &r) || r.empty()) continue;
-    if (!within || r.size() < rel.size()) {
-      within = &folder;
-      rel = r;
-    }
-  }
-  FILE* f = within ? OpenBeneath(*within, rel) : nullptr;
-  if (f) *found = name;
+  if (!ConfinedRelativeName(folder, name, &rel) || rel.empty()) return nullptr;
+  FILE* f = OpenRegularBeneath(folder, rel);
+  if (f) *found = (fs::path(folder) / rel).string();
   return f;
 }
 
@@ -1350,7 +1325,7 @@ namespace {
 
 bool ReadCircuitFile(const char* name, Part** parts, int32_t* count, int32_t* capacity,
                      Workspace* ws, int16_t search, int16_t noReference, View2DSettings* views,
-                     int16_t tableReader, int16_t keep3DView) {
+                     int16_t tableReader, int16_t keep3DView, const char* ownFolder) {
   if (g_session->refusal) {
     Fail(LOAD_REFUSED);
     return false;
@@ -1364,7 +1339,7 @@ bool ReadCircuitFile(const char* name, Part** parts, int32_t* count, int32_t* ca
   std::string path;
   FILE* f = nullptr;
   if (search == CIRCUIT_OPEN_SEARCH) f = SearchCircuitFile(name, &path);
-  else if (search == CIRCUIT_OPEN_OWN && name[0]) f = OpenInOwnFolder(name, &path);
+  else if (search == CIRCUIT_OPEN_OWN && name[0]) f = OpenInOwnFolder(ownFolder, name, &path);
   else if (name[0]) f = OpenFound(name, &path);
   if (!f) {
     xvt_dm_post_error("Can't open file %s", name);
@@ -1593,19 +1568,19 @@ bool ReadCircuitFile(const char* name, Part** parts, int32_t* count, int32_t* ca
 
 bool OpenCircuitFile(const char* name, Part** parts, int32_t* count, int32_t* capacity,
                      Workspace* ws, int16_t search, int16_t noReference, View2DSettings* views,
-                     int16_t tableReader, int16_t keep3DView) {
+                     int16_t tableReader, int16_t keep3DView, const char* ownFolder) {
   g_lastResult = LOAD_OK;
   if (!name) name = "";
   if (g_session)
     return ReadCircuitFile(name, parts, count, capacity, ws, search, noReference, views,
-                           tableReader, keep3DView);
+                           tableReader, keep3DView, ownFolder);
   LoadSession session;
   g_session = &session;
   // The boxes of the whole load, each shown once; a refused load shows
   // only why it was refused.
   xvt_dm_burst_begin();
   const bool ok = ReadCircuitFile(name, parts, count, capacity, ws, search, noReference, views,
-                                  tableReader, keep3DView);
+                                  tableReader, keep3DView, ownFolder);
   g_session = nullptr;
   g_lastStats = CircuitLoadStats{session.parts, session.innerCircuits, session.innerBytes,
                                  session.innerParts};

@@ -64,17 +64,18 @@ inline constexpr int32_t CIRCUIT_LOAD_INNER_PART_LIMIT = 25000;         // their
 
 // How OpenCircuitFile finds its file (its search argument): a path the user
 // chose in a file dialog, opened as it is; a name from circuit data, looked
-// for in the Circuits folders; or a path the program made itself from its
-// Lessons or Circuits folder (a lesson of the menu, a circuit found by the
-// circuit search or unpacked from a package), opened beneath that folder
-// without following any link. A file refused so is told as a missing one.
+// for in the Circuits folders; or a file the program named itself (a lesson
+// of the menu, a circuit found by the circuit search or unpacked from a
+// package), opened beneath the folder the caller gives (ownFolder; the name
+// a path inside it or relative to it) without following any link. A file
+// refused so is told as a missing one.
 inline constexpr int16_t CIRCUIT_OPEN_CHOSEN = 0;
 inline constexpr int16_t CIRCUIT_OPEN_SEARCH = 1;
 inline constexpr int16_t CIRCUIT_OPEN_OWN = 2;
 
 bool OpenCircuitFile(const char* name, Part** parts, int32_t* count, int32_t* capacity,
                      Workspace* ws, int16_t search, int16_t noReference, View2DSettings* views,
-                     int16_t tableReader, int16_t keep3DView);
+                     int16_t tableReader, int16_t keep3DView, const char* ownFolder = nullptr);
 bool CheckCircuitHeader(XmlSource* src);
 // Reads one top-level element; true at the end of the document (or of the
 // input, or at damage: src->damage tells). Parts are stored from index

@@ -9,6 +9,7 @@
 #include <string>
 #include <system_error>
 
+#include "support/confined_files.h"
 #include "support/core_hooks.h"
 #include "support/settings.h"
 
@@ -289,4 +290,25 @@ bool ResolveNameInFolder(const std::filesystem::path& folder, const char* name,
   }
   *out = current;
   return true;
+}
+
+FILE* OpenRegularBeneath(const std::filesystem::path& folder, const std::string& rel) {
+  FILE* f = ConfinedFopen(folder.string(), rel, "rb");
+  struct stat st;
+  if (f && (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode))) {
+    std::fclose(f);
+    f = nullptr;
+  }
+  return f;
+}
+
+FILE* OpenNameInFolder(const std::filesystem::path& folder, const char* name,
+                       std::filesystem::path* resolved) {
+  fs::path path;
+  if (!ResolveNameInFolder(folder, name, &path)) return nullptr;
+  const std::string rel =
+      folder.empty() ? path.generic_string() : path.lexically_relative(folder).generic_string();
+  FILE* f = OpenRegularBeneath(folder, rel);
+  if (f && resolved) *resolved = path;
+  return f;
 }

@@ -7,7 +7,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
+#include <string>
 
 #include "toolkit/xvt_types.h"
 
@@ -93,3 +95,11 @@ bool ResolveNameInFolder(const std::filesystem::path& folder, const char* name,
                          std::filesystem::path* out);
 // True when a name from circuit data stays inside its folder.
 bool NameStaysInFolder(const char* name);
+// The regular file rel beneath folder, opened for reading one component at
+// a time without following a link on the way or in its place; null
+// otherwise.
+FILE* OpenRegularBeneath(const std::filesystem::path& folder, const std::string& rel);
+// A name from circuit data resolved in folder (as ResolveNameInFolder does)
+// and opened beneath it so; *resolved, when given, gets the path found.
+FILE* OpenNameInFolder(const std::filesystem::path& folder, const char* name,
+                       std::filesystem::path* resolved = nullptr);

@@ -183,7 +183,9 @@ std::string OpenLesson(int commandId) {
 bool LoadLessonFile(WINDOW win, const char* path) {
   Workspace* ws = WorkspaceOfWindow(win);
   if (!ws) return false;
-  if (!OpenCircuitFile(path, &ws->parts, &ws->partCount, &ws->capacity, ws, CIRCUIT_OPEN_OWN, 0, nullptr, 0, 0))
+  const std::string lessons = FolderPath(FOLDER_LESSONS).string();
+  if (!OpenCircuitFile(path, &ws->parts, &ws->partCount, &ws->capacity, ws, CIRCUIT_OPEN_OWN, 0, nullptr, 0, 0,
+                       lessons.c_str()))
     return false;
   const fs::path p(path);
   std::snprintf(ws->fileSpec.name, sizeof ws->fileSpec.name, "%s", p.filename().c_str());

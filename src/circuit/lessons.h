@@ -50,8 +50,9 @@ std::string OpenLesson(int commandId);
 // lesson and opens the instruction window. False when the id is no lesson or
 // nothing was loaded.
 bool OpenLessonCommand(WINDOW win, int commandId);
-// Reads a lesson file into the workspace (its steps, reference parts, and
-// the parts before the first step); false when it could not be read.
+// Reads a lesson file beneath the Lessons folder into the workspace (its
+// steps, reference parts, and the parts before the first step); false when
+// it could not be read (a link in the folder is not followed).
 bool LoadLessonFile(WINDOW win, const char* path);
 
 void ShowInstructions(WINDOW win);

@@ -1,7 +1,5 @@
 #include "circuit/packages.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -13,7 +11,6 @@
 #include "core/parts_array.h"
 #include "core/window_hooks.h"
 #include "core/workspace.h"
-#include "support/confined_files.h"
 #include "support/dialog_common.h"
 #include "support/safe_save.h"
 #include "toolkit/xvt.h"
@@ -273,16 +270,9 @@ FILE* OpenCategoryFile(int category, const char* name) {
   for (int which = 0; which < 2; ++which) {
     fs::path folder;
     if (!PackageCategoryFolder(category, which, &folder)) continue;
-    fs::path resolved;
-    if (!ResolveNameInFolder(folder, name, &resolved)) continue;
     // The name comes from a circuit: it is read beneath its folder, never
     // through a link planted there.
-    const std::string rel =
-        folder.empty() ? resolved.generic_string() : resolved.lexically_relative(folder).generic_string();
-    FILE* f = ConfinedFopen(folder.string(), rel, "rb");
-    struct stat st;
-    if (f && fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode)) return f;
-    if (f) std::fclose(f);
+    if (FILE* f = OpenNameInFolder(folder, name)) return f;
   }
   return nullptr;
 }

@@ -204,40 +204,46 @@ TEST_F(CircuitCommands, LoadDialog) {
   EXPECT_STREQ(t_.ws.fileSpec.name, "in.cct");
 }
 
-// A circuit the program opens from its Circuits folder (one the circuit
-// search found, one a package unpacked) is read beneath that folder: a link
-// planted there, on the file or on a folder, is told as a missing file. The
-// same file chosen in the file dialog is the user's choice and is read.
-TEST_F(CircuitCommands, LoadCommandDoesNotFollowLinksPlantedInTheCircuitsFolder) {
-  const fs::path outside = fs::path(folder_.path().string() + "-outside");
+// A circuit the program opens itself (one the circuit search found in the
+// Circuits folder or in a sub-folder of the start-up folder, one a package
+// unpacked) is read beneath the folder it was given: a link planted there,
+// on the file or on a folder, is told as a missing file. The same file
+// chosen in the file dialog is the user's choice and is read.
+TEST_F(CircuitCommands, LoadCommandDoesNotFollowLinksPlantedInItsFolder) {
+  const fs::path outside = folder_.path() / "outside";
+  const fs::path real = folder_.path() / "Real";
   fs::create_directories(outside);
+  fs::create_directories(real);
   TestWorkspace src;
   src.Add("ANDGATE", 1, 2);
   ASSERT_TRUE(WriteCircuitFile((outside / "away.cct").c_str(), &src.ws));
   ASSERT_TRUE(WriteCircuitFile(Circuits("own.cct").c_str(), &src.ws));
+  ASSERT_TRUE(WriteCircuitFile((real / "here.cct").c_str(), &src.ws));
   fs::create_symlink(outside / "away.cct", Circuits("planted.cct"));
   fs::create_directory_symlink(outside, Circuits("Linked"));
-  std::snprintf(t_.ws.fileSpec.dir.path, sizeof t_.ws.fileSpec.dir.path, "%s",
-                FolderPath(FOLDER_CIRCUITS).c_str());
+  fs::create_symlink(outside / "away.cct", real / "linked.cct");
+  const fs::path circuits = FolderPath(FOLDER_CIRCUITS);
   const struct {
+    const fs::path& folder;
     const char* name;
     bool loads;
-  } cases[] = {{"own.cct", true}, {"planted.cct", false}, {"Linked/away.cct", false}};
+  } cases[] = {{circuits, "own.cct", true},          {circuits, "planted.cct", false},
+               {circuits, "Linked/away.cct", false}, {real, "here.cct", true},
+               {real, "linked.cct", false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    std::snprintf(t_.ws.fileSpec.dir.path, sizeof t_.ws.fileSpec.dir.path, "%s", c.folder.c_str());
     xvt_test_clear_messages();
     EXPECT_EQ(LoadCircuitCommand(win_, &t_.ws.parts, &t_.ws.partCount, &t_.ws.capacity, 1, c.name, nullptr),
               c.loads);
     EXPECT_EQ(t_.ws.partCount, c.loads ? 1 : 0);
-    EXPECT_EQ(xvt_test_last_message(XVT_MSG_ERROR),
-              c.loads ? "" : "Can't open file " + (FolderPath(FOLDER_CIRCUITS) / c.name).string());
+    EXPECT_EQ(xvt_test_last_message(XVT_MSG_ERROR), c.loads ? "" : "Can't open file " + (c.folder / c.name).string());
     for (int i = 0; i < t_.ws.partCount; ++i) FreePartResources(t_.ws.parts, i);
     t_.ws.partCount = 0;
   }
   xvt_test_push_file_answer(FL_OK, Circuits("planted.cct"));
   EXPECT_TRUE(LoadCircuitDialog(win_, &t_.ws.parts, &t_.ws.partCount, &t_.ws.capacity, 0, nullptr));
   EXPECT_EQ(t_.ws.partCount, 1);
-  fs::remove_all(outside);
 }
 
 TEST_F(CircuitCommands, DeleteDialogChecksTheName) {

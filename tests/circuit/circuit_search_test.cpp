@@ -5,13 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "circuit/circuit_hooks.h"
 #include "circuit/circuit_writer.h"
 #include "circuit/folders.h"
 #include "circuit_fixture.h"
+#include "core/app_window_fixture.h"
 #include "support/core_hooks.h"
 #include "support/settings.h"
 #include "testsupport/fresh_folder.h"
@@ -179,6 +182,57 @@ TEST_F(CircuitSearch, DialogSearchesAndOpensTheChosenFile) {
   EXPECT_EQ(snap.Find(60)->items, (std::vector<std::string>{"old.cct"}));
   EXPECT_EQ(fs::path(g_openedFolder), folder_.path() / "Circuits");
   EXPECT_EQ(g_openedName, "old.cct");
+}
+
+// In the program itself: a result of the sub-folder search opens in a new
+// window of its own, read beneath its folder, where a link planted beside it
+// is told as a missing file and opens no window.
+class CircuitSearchInApp : public vxtest::AppWindowTest {
+ protected:
+  ~CircuitSearchInApp() override { CoreHooksGet() = savedCoreHooks_; }
+  WINDOW OpenedSince(const std::vector<WINDOW>& had) {
+    for (WINDOW w : WindowListSnapshot())
+      if (std::find(had.begin(), had.end(), w) == had.end()) return w;
+    return NULL_WIN;
+  }
+  const CoreHooks savedCoreHooks_ = CoreHooksGet();
+};
+
+TEST_F(CircuitSearchInApp, SubFolderResultOpensAndALinkBesideItDoesNot) {
+  const fs::path real = folder_.path() / "Real";
+  const fs::path outside = folder_.path() / "outside";
+  fs::create_directories(real);
+  fs::create_directories(outside);
+  TestWorkspace t;
+  t.Add("ARRAYSTATISTICS", 10, 10).version = 0;  // an old component
+  ASSERT_TRUE(WriteCircuitFile((real / "here.cct").c_str(), &t.ws));
+  ASSERT_TRUE(WriteCircuitFile((outside / "away.cct").c_str(), &t.ws));
+  fs::create_symlink(outside / "away.cct", real / "linked.cct");
+  // Without the catalog the only kind is "Files with old components".
+  CoreHooksGet().catalogRowCount = nullptr;
+  CoreHooksGet().catalogRow = nullptr;
+  std::vector<WINDOW> had = WindowListSnapshot();
+  // The box is cleared again before Open: the dialog remembers it, and the
+  // search already made keeps its sub-folders.
+  xvt_test_script_dialog(CIRCUIT_SEARCH_RESOURCE,
+                         XvtDlgScript().Check(95, true).Press(40).Check(95, false).Press(80));
+  CircuitSearchDialog(win);
+  EXPECT_EQ(xvt_test_dialogs().back().Find(60)->items,
+            (std::vector<std::string>{"Real\\here.cct", "outside\\away.cct"}));
+  const WINDOW opened = OpenedSince(had);
+  ASSERT_NE(opened, NULL_WIN) << xvt_test_last_message(XVT_MSG_ERROR);
+  const Workspace* shown = WorkspaceOfWindow(opened);
+  EXPECT_EQ(shown->partCount, 1);
+  EXPECT_EQ(fs::path(shown->fileSpec.dir.path), real);
+  EXPECT_STREQ(shown->fileSpec.name, "here.cct");
+
+  had = WindowListSnapshot();
+  DIRECTORY folder{};
+  std::snprintf(folder.path, sizeof folder.path, "%s", real.c_str());
+  xvt_test_clear_messages();
+  CircuitHooksGet().openCircuitInNewWindow(&folder, "linked.cct", 0);
+  EXPECT_EQ(xvt_test_last_message(XVT_MSG_ERROR), "Can't open file " + (real / "linked.cct").string());
+  EXPECT_EQ(OpenedSince(had), NULL_WIN);
 }
 
 }  // namespace
