@@ -47,29 +47,15 @@ std::string StripTilde(const std::string& s) {
   return out;
 }
 
-bool HasCct(const fs::path& p) {
-  std::string e = p.extension().string();
-  for (char& c : e) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return e == ".cct";
-}
-
 // The submenu of a folder; false when it holds neither folders nor lessons.
+// Linked files and folders are left out: a lesson opens only beneath the
+// Lessons folder.
 bool BuildLessonTree(const fs::path& folder, const std::string& prefix, int32_t* nextId,
                      std::vector<MENU_ITEM>* items, int depth) {
   if (depth > 8) return false;
-  std::vector<fs::path> dirs, files;
-  std::error_code ec;
-  for (fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec), end; !ec && it != end;
-       it.increment(ec)) {
-    std::error_code e2;
-    if (it->is_directory(e2))
-      dirs.push_back(it->path());
-    else if (it->is_regular_file(e2) && HasCct(it->path()))
-      files.push_back(it->path());
-  }
+  const std::vector<fs::path> dirs = CircuitSubFolders(folder);
+  const std::vector<fs::path> files = CircuitFilesIn(folder);
   if (dirs.empty() && files.empty()) return false;
-  std::sort(dirs.begin(), dirs.end());
-  std::sort(files.begin(), files.end());
   for (const fs::path& d : dirs) {
     MENU_ITEM item;
     item.tag = (*nextId)++;

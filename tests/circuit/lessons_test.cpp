@@ -113,11 +113,11 @@ TEST_F(Lessons, MenuListsFoldersThenLessonsAndFindsTheirFiles) {
 }
 
 // The lessons of the menu are read beneath the Lessons folder: a link
-// planted there, on a lesson or on a folder, leads to no file outside and is
-// told as a missing file.
+// planted there, on a lesson or on a folder, is left out of the menu, and
+// read as a lesson it leads to no file outside and is told as a missing file.
 TEST_F(Lessons, LinksPlantedInTheLessonsFolderAreNotFollowed) {
   const fs::path lessons = FolderPath(FOLDER_LESSONS);
-  const fs::path outside = fs::path(folder_.path().string() + "-outside");
+  const fs::path outside = folder_.path() / "outside";
   fs::create_directories(outside);
   ASSERT_TRUE(lesson_data::WriteLessons(lessons));
   ASSERT_TRUE(lesson_data::WriteLessons(outside));
@@ -131,24 +131,27 @@ TEST_F(Lessons, LinksPlantedInTheLessonsFolderAreNotFollowed) {
                               [](WINDOW, EVENT*) -> int32_t { return 0; }, &t.ws);
   t.ws.window = win;
   LessonsMenu(win);
-  int tried = 0;
-  for (const LessonEntry& e : LessonFileList()) {
-    const bool planted = e.path == "Planted.cct" || e.path.rfind("Linked\\", 0) == 0;
-    if (!planted && e.path != own) continue;
-    SCOPED_TRACE(e.path);
-    ++tried;
-    const std::string path = OpenLesson(e.command);
-    ASSERT_FALSE(path.empty());
+  const MENU_TREE tree = xvt_menu_get_tree(win);
+  const MENU_ITEM* menu = XvtMenuFind(tree, 5330);
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->child.size(), lesson_data::Lessons().size());
+  for (const MENU_ITEM& item : menu->child) EXPECT_TRUE(item.child.empty()) << item.text;
+  std::vector<std::string> listed;
+  for (const LessonEntry& e : LessonFileList()) listed.push_back(e.path);
+  EXPECT_NE(std::find(listed.begin(), listed.end(), own), listed.end());
+  EXPECT_EQ(std::find(listed.begin(), listed.end(), "Planted.cct"), listed.end());
+  const fs::path cases[] = {lessons / own, lessons / "Planted.cct", lessons / "Linked" / own};
+  for (const fs::path& path : cases) {
+    SCOPED_TRACE(path);
+    const bool planted = path != lessons / own;
     xvt_test_clear_messages();
     EXPECT_EQ(LoadLessonFile(win, path.c_str()), !planted);
-    EXPECT_EQ(xvt_test_last_message(XVT_MSG_ERROR), planted ? "Can't open file " + path : "");
+    EXPECT_EQ(xvt_test_last_message(XVT_MSG_ERROR), planted ? "Can't open file " + path.string() : "");
     EXPECT_EQ(t.ws.lesson.stepCount > 0, !planted);
     LessonStepsRelease(&t.ws);
     LessonReferenceRelease(&t.ws);
   }
-  EXPECT_EQ(tried, 2 + static_cast<int>(lesson_data::Lessons().size()));
   xvt_vobj_destroy(win);
-  fs::remove_all(outside);
 }
 
 // A lesson of two steps in playback form: step 1 asks for a Constant and a
