@@ -47,7 +47,6 @@ VX_MODULE_DECLARE(ArrayConvolution)
 VX_MODULE_DECLARE(ArrayHistogram)
 VX_MODULE_DECLARE(ArrayLinearFilter)
 VX_MODULE_DECLARE(MatrixInverter)
-int MatrixInverterCreateNamed(WINDOW win, const char* name, short place);
 VX_MODULE_DECLARE(MatrixMultiply)
 VX_MODULE_DECLARE(ArrayOuterProduct)
 VX_MODULE_DECLARE(ArrayChebyshevFit)

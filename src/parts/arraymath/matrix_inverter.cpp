@@ -35,7 +35,3 @@ const ModuleRow kRow{
 
 VX_MODULE_SLOTS(MatrixInverter, kRow)
 VX_MODULE_OP_PROPAGATE(MatrixInverter, kRow)
-
-int MatrixInverterCreateNamed(WINDOW win, const char* name, short place) {
-  return ModuleCreateNamed(win, kRow, name, place);
-}

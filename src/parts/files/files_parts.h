@@ -76,7 +76,6 @@ struct TransmitterChannel {
 extern TransmitterChannel TransmitterChannels[TRANSMITTER_CHANNELS];
 // Every channel back to state 3 and 0.0; names emptied when asked.
 void ResetTransmitterChannels(short clearNames);
-int ReceiverCreateNamed(WINDOW win, const char* name, short place);
 int ReceiverDialog(WINDOW win, int i);
 void ReceiverTick(WINDOW win, Workspace* ws, Part* parts, int count, int i, double dt);
 void ReceiverTickPropagate(WINDOW win, Part* parts, int count, int i);

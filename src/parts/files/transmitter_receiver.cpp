@@ -226,9 +226,6 @@ void ReceiverTickPropagate(WINDOW win, Part* parts, int count, int i) {
   SettleAfterChange(win, parts, count, i);
 }
 
-int ReceiverCreateNamed(WINDOW win, const char* name, short place) {
-  return ModuleCreateNamed(win, kReceiverRow, name, place);
-}
 int ReceiverDialog(WINDOW win, int i) { return ReceiverFrameDialog(win, i); }
 
 const PartClass& ReceiverClass() {

@@ -19,24 +19,24 @@ namespace {
 
 TEST(ModuleFrame, CreatesPlacesAndLaysOutFromTheRow) {
   MathDesk d;
-  // Placed from the palette: the workspace places it; created with place 0
-  // it stands at the scroll origin plus (100, 150).
+  // Placed from the palette: the workspace holds it off the view until it
+  // is dropped.
   MatrixInverterCreate(d.win(), 0);
   EXPECT_EQ(d.ws.partCount, 1);
   EXPECT_EQ(d.ws.mouseMode, MOUSE_PLACING);
   d.Drop(0, 300, 250);
-  d.ws.hScroll = 40;
-  d.ws.vScroll = 20;
-  ASSERT_EQ(MatrixInverterCreateNamed(d.win(), "Mine", 0), 1);
-  EXPECT_EQ(d[1].x[0], 140);
-  EXPECT_EQ(d[1].y[0], 170);
-  EXPECT_STREQ(d[1].name, "Mine");
+  PartClassOf(ARRAYINVERTER_TYPE).Create(d.win(), 0);
+  ASSERT_EQ(d.ws.partCount, 2);
+  EXPECT_EQ(d.ws.mouseMode, MOUSE_PLACING);
+  EXPECT_EQ(d.ws.heldPart, 1);
+  EXPECT_EQ(d[1].x[0], -10000);
+  EXPECT_EQ(d[1].y[0], -10000);
+  EXPECT_STREQ(d[1].name, "Matrix Inverter");
   EXPECT_EQ(d[1].terminalCount, 2);
   EXPECT_EQ(d[1].inputCount, 1);
   EXPECT_TRUE(d[1].term[0].isInput);
   EXPECT_TRUE(d[1].term[1].isOutput);
   // Geometry in window coordinates: pins at (0, +30) and (0, -30).
-  d.ws.hScroll = d.ws.vScroll = 0;
   MatrixInverterLayout(d.win(), 0);
   EXPECT_EQ(d[0].pinRect[0].top, 275);
   EXPECT_EQ(d[0].pinRect[0].left, 295);

@@ -99,9 +99,9 @@ TEST(TransmitterReceiver, DialogsAndTheCircuitFile) {
 }
 
 // New parts are proposed a channel that pairs them with the other type; the
-// Receiver's list names the channels; OK remembers the channel for parts
-// made without the dialog.
-TEST(TransmitterReceiver, ChannelProposalNamesAndRememberedChannel) {
+// Receiver's list names the channels; the palette makes a Receiver through
+// its dialog, on the channel chosen there.
+TEST(TransmitterReceiver, ChannelProposalNamesAndPaletteChannel) {
   FileDesk d;
   ResetTransmitterChannels(1);
   // An empty workspace: a new Receiver is proposed channel 0.
@@ -128,9 +128,12 @@ TEST(TransmitterReceiver, ChannelProposalNamesAndRememberedChannel) {
   EXPECT_EQ(list->items[0], "0 - ");
   EXPECT_EQ(list->items[5], "5 - Flow");
   EXPECT_EQ(list->sel, 5);
-  // Parts made without the dialog take the channel last accepted.
-  ASSERT_GE(ReceiverCreateNamed(d.win(), "Receiver ", 0), 0);
-  EXPECT_EQ(d[d.ws.partCount - 1].setting, 5.0);
+  const int before = d.ws.partCount;
+  xvt_test_script_dialog(1663, XvtDlgScript().Choose(5, 7).Press(1));
+  PartClassOf(RECEIVER_TYPE).Create(d.win(), 0);
+  ASSERT_EQ(d.ws.partCount, before + 1);
+  EXPECT_EQ(d[before].type, RECEIVER_TYPE);
+  EXPECT_EQ(d[before].setting, 7.0);
 }
 
 // The bodies' fill follows Enable (Transmitter) and the channel's state
