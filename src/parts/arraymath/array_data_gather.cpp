@@ -88,6 +88,41 @@ std::string ArrayDataMemoryText(int parameters, int dimensions, const uint32_t r
 
 namespace {
 
+// A new part of the row's type; modes go to `direction`. Its index, -1 when
+// none could be made.
+int ArrayDataCreateNamed(WINDOW win, const ArrayDataRow& row, const char* name, const char* labels, short place,
+                         const char* types, int modes) {
+  const int n = PartAppend(win, row.module->type, name);
+  if (n < 0) return -1;
+  Workspace* ws = PartWorkspaceOf(win);
+  Part& p = ws->parts[n];
+  std::snprintf(p.text2, sizeof p.text2, "%s", labels);
+  p.x[0] = ws->hScroll + 100;
+  p.y[0] = ws->vScroll + 150;
+  p.terminalCount = row.module->pinCount;
+  p.choice = SettingsGetInt(Key(row.stem, "PARAMETERS").c_str(), 1);
+  p.choice2 = SettingsGetInt(Key(row.stem, "DIMENSIONS").c_str(), 1);
+  p.direction = modes;
+  const size_t nt = std::strlen(types);
+  for (int k = 0; k < 32; ++k) p.colors[k] = static_cast<size_t>(k) < nt ? types[k] : 'D';
+  for (int k = 0; k < 6; ++k)
+    p.shorts[k] = static_cast<int16_t>(SettingsGetInt((Key(row.stem, "RANGE") + std::to_string(k)).c_str(), 10));
+  for (int k = 0; k < row.module->pinCount; ++k) {
+    p.term[k].isInput = k < row.inputs ? 1 : 0;
+    p.term[k].isOutput = k < row.inputs ? 0 : 1;
+    if (k >= row.inputs) p.term[k].value = 0.0;
+  }
+  ArrayDataMakeArray(ws->parts, n, !row.store);
+  ws->parts[n].term[row.inputs].value = ws->parts[n].arraySlots[0];
+  if (place) {
+    PartFinishCreate(win);
+    xvt_win_set_cursor(win, CURSOR_PLACE);
+  } else {
+    ws->partCount += 1;
+  }
+  return n;
+}
+
 struct ShapeDialog {
   bool store = false;  // Array Data Store, else Array Data Gather
   bool existing = false;
@@ -359,39 +394,6 @@ bool ArrayDataTriggered(WINDOW win, Part* parts, int i, const ArrayDataRow& row,
     *report = true;
   }
   return driven[0] && (gate ? high[2] && GateOpen(win, parts[i]) : rose[2]);
-}
-
-int ArrayDataCreateNamed(WINDOW win, const ArrayDataRow& row, const char* name, const char* labels, short place,
-                         const char* types, int modes) {
-  const int n = PartAppend(win, row.module->type, name);
-  if (n < 0) return -1;
-  Workspace* ws = PartWorkspaceOf(win);
-  Part& p = ws->parts[n];
-  std::snprintf(p.text2, sizeof p.text2, "%s", labels);
-  p.x[0] = ws->hScroll + 100;
-  p.y[0] = ws->vScroll + 150;
-  p.terminalCount = row.module->pinCount;
-  p.choice = SettingsGetInt(Key(row.stem, "PARAMETERS").c_str(), 1);
-  p.choice2 = SettingsGetInt(Key(row.stem, "DIMENSIONS").c_str(), 1);
-  p.direction = modes;
-  const size_t nt = std::strlen(types);
-  for (int k = 0; k < 32; ++k) p.colors[k] = static_cast<size_t>(k) < nt ? types[k] : 'D';
-  for (int k = 0; k < 6; ++k)
-    p.shorts[k] = static_cast<int16_t>(SettingsGetInt((Key(row.stem, "RANGE") + std::to_string(k)).c_str(), 10));
-  for (int k = 0; k < row.module->pinCount; ++k) {
-    p.term[k].isInput = k < row.inputs ? 1 : 0;
-    p.term[k].isOutput = k < row.inputs ? 0 : 1;
-    if (k >= row.inputs) p.term[k].value = 0.0;
-  }
-  ArrayDataMakeArray(ws->parts, n, !row.store);
-  ws->parts[n].term[row.inputs].value = ws->parts[n].arraySlots[0];
-  if (place) {
-    PartFinishCreate(win);
-    xvt_win_set_cursor(win, CURSOR_PLACE);
-  } else {
-    ws->partCount += 1;
-  }
-  return n;
 }
 
 // ---- Array Data Gather -------------------------------------------------------

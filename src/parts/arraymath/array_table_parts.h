@@ -106,10 +106,6 @@ struct ArrayDataRow {
   bool store;  // Array Data Store: a file name, cleared cells, one trigger mode
   void (*texts)(WINDOW win, const Part& p, Part* parts, int i, int x, int y);
 };
-// A new part of the row's type; modes go to `direction`. Its index, -1 when
-// none could be made.
-int ArrayDataCreateNamed(WINDOW win, const ArrayDataRow& row, const char* name, const char* labels, short place,
-                         const char* types, int modes);
 // The part's array made from choice, choice2, shorts and colors (cells
 // without value, or cleared), labelled by the second text.
 bool ArrayDataMakeArray(Part* parts, int i, bool noValue);

@@ -175,8 +175,6 @@ double GateResult(const GateKind& k, const Part& p, int inputs) {
   return result ? 5.0 : 0.0;
 }
 
-}  // namespace
-
 bool GateEvaluate(const GateKind& k, Part* parts, int i, double* out) {
   Part& p = parts[i];
   const int inputs = p.inputCount;
@@ -190,6 +188,8 @@ bool GateEvaluate(const GateKind& k, Part* parts, int i, double* out) {
   *out = GateResult(k, p, inputs);
   return true;
 }
+
+}  // namespace
 
 void GatePropagate(const GateKind& k, WINDOW win, Part* parts, int count, int i) {
   Part& p = parts[i];
@@ -245,6 +245,7 @@ void GateRememberDefaults(const GateKind& k, int inputs, int invert) {
   SettingsSave();
 }
 
+namespace {
 int32_t GateDialogHandler(WINDOW win, EVENT* ev) {
   auto* r = static_cast<GateDialogRecord*>(xvt_vobj_get_data(win));
   if (!r) return 0;
@@ -289,6 +290,7 @@ int32_t GateDialogHandler(WINDOW win, EVENT* ev) {
   DialogCommonEvent(win, ev, kOk, kCancel, &r->result);
   return 0;
 }
+}  // namespace
 
 int GateDialog(const GateKind& k, WINDOW win, int i) {
   Part* p = PartOfWindow(win, i);

@@ -36,8 +36,6 @@ void GateDraw(const GateKind& k, WINDOW win, int i, const RCT* clip);
 void GateOutline(const GateKind& k, WINDOW win, int i);
 int GateHitTest(WINDOW win, int i, PNT p);
 int GateDialog(const GateKind& k, WINDOW win, int i);
-int32_t GateDialogHandler(WINDOW win, EVENT* ev);
-bool GateEvaluate(const GateKind& k, Part* parts, int i, double* out);
 void GatePropagate(const GateKind& k, WINDOW win, Part* parts, int count, int i);
 void GateResetAll(const GateKind& k, WINDOW win, Part* parts, int count);
 void GateRememberDefaults(const GateKind& k, int inputs, int invert);
