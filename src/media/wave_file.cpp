@@ -15,6 +15,7 @@
 #include "core/part.h"
 #include "support/confined_files.h"
 #include "support/part_symbols.h"
+#include "support/say_once.h"
 
 uint32_t WavePutChars(uint8_t* buffer, uint32_t offset, const char tag[4]) {
   std::memcpy(buffer + offset, tag, 4);
@@ -93,15 +94,6 @@ struct Reader {
   }
 };
 
-// A refused name is said on the error stream, once while it keeps coming:
-// a box would hold the running circuit.
-void ReportOnce(const char* name, const char* why) {
-  static std::string last;
-  if (last == name) return;
-  last = name;
-  std::fprintf(stderr, "The file %s is not opened: %s\n", name, why);
-}
-
 }  // namespace
 
 bool WavParse(const uint8_t* data, size_t size, WavInfo* info, bool* haveFormat) {
@@ -168,12 +160,12 @@ bool SoundReaderWavOp(Part* parts, int part, double* values, int soundsFolder) {
   std::string rel;
   std::vector<uint8_t> file;
   if (!ConfinedRelativeName(folder, name, &rel)) {
-    ReportOnce(name, "it lies outside its folder, where the Sound Reader reads");
+    FileRefusedOnce(name, "it lies outside its folder, where the Sound Reader reads");
     return false;
   }
   if (!ConfinedReadAll(folder, rel, &file)) {
-    if (errno == ELOOP || errno == EXDEV || errno == ENOTDIR)
-      ReportOnce(name, "it is reached through a link, which parts do not follow");
+    if (ConfinedRefusedByLink(errno))
+      FileRefusedOnce(name, kConfinedLinkReason);
     else
       std::fprintf(stderr, "can't open %s\n", name);
     return false;

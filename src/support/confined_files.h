@@ -8,6 +8,7 @@
 
 #include <sys/types.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -19,8 +20,9 @@
 // absolute name elsewhere.
 bool ConfinedRelativeName(const std::string& folder, const std::string& name, std::string* rel);
 
-// open(2) of rel beneath folder; -1 with errno set on failure (ELOOP or
-// ENOTDIR for a link on the way, EXDEV for a name that leaves the folder).
+// open(2) of rel beneath folder; -1 with errno set on failure (ELOOP for a
+// link on the way or in the file's place, EXDEV for a name that leaves the
+// folder).
 int ConfinedOpen(const std::string& folder, const std::string& rel, int flags, mode_t mode = 0666);
 // The folder that holds rel, opened beneath folder for the *at calls; its
 // last component goes to *leaf. -1 on failure.
@@ -38,6 +40,13 @@ bool ConfinedReadAll(const std::string& folder, const std::string& rel, std::vec
 FILE* ConfinedFopenFile(const std::string& path, const char* mode);
 // The whole of that file; false when it cannot be opened or read.
 bool ConfinedReadFile(const std::string& path, std::string* out);
+
+// True for the errno of a name refused for a link on its way or for leaving
+// its folder. ENOTDIR is not one: it comes from a plain file named as a
+// folder.
+inline bool ConfinedRefusedByLink(int err) { return err == ELOOP || err == EXDEV; }
+// What a reader says of a name refused so.
+inline constexpr char kConfinedLinkReason[] = "it is reached through a link, which parts do not follow";
 
 // Removes the file rel beneath folder (a link there is removed, not followed).
 bool ConfinedRemove(const std::string& folder, const std::string& rel);

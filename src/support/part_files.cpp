@@ -4,23 +4,7 @@
 #include <cstring>
 
 #include "support/confined_files.h"
-
-namespace {
-
-constexpr char kThroughLink[] = "it is reached through a link, which parts do not follow";
-
-std::string& LastRefused() {
-  static std::string name;
-  return name;
-}
-
-void ReportOnce(const std::string& path, const char* why) {
-  if (LastRefused() == path) return;
-  LastRefused() = path;
-  std::fprintf(stderr, "The file %s is not opened: %s\n", path.c_str(), why);
-}
-
-}  // namespace
+#include "support/say_once.h"
 
 std::string PartFilePath(const char* name) {
   std::string s = name ? name : "";
@@ -36,12 +20,12 @@ bool PartFileRelative(const char* name, std::string* rel) {
 void PartFileRefused(const char* name) {
   const std::string path = PartFilePath(name);
   std::string rel;
-  if (PartFileRelative(name, &rel)) ReportOnce(path, kThroughLink);
+  if (PartFileRelative(name, &rel)) FileRefusedOnce(path, kConfinedLinkReason);
   else if (!path.empty() && path[0] == '/')
-    ReportOnce(path, "it lies outside the start-up folder, where parts read and write files");
+    FileRefusedOnce(path, "it lies outside the start-up folder, where parts read and write files");
   else
-    ReportOnce(path, "names with \"..\" or a drive are not taken; parts read and write files only inside the "
-                     "start-up folder");
+    FileRefusedOnce(path, "names with \"..\" or a drive are not taken; parts read and write files only inside "
+                          "the start-up folder");
 }
 
 FILE* OpenPartFile(const char* name, const char* mode) {
@@ -53,8 +37,7 @@ FILE* OpenPartFile(const char* name, const char* mode) {
     return nullptr;
   }
   FILE* f = ConfinedFopen("", rel, mode);
-  if (!f && (errno == ELOOP || errno == EXDEV))
-    ReportOnce(path, kThroughLink);
+  if (!f && ConfinedRefusedByLink(errno)) FileRefusedOnce(path, kConfinedLinkReason);
   return f;
 }
 

@@ -20,5 +20,6 @@ FILE* OpenPartFile(const char* name, const char* mode);
 // Removes the file of a name; false when it is refused or not removed.
 bool RemovePartFile(const char* name);
 // Reports a refused name on the standard error stream, without a box that
-// would hold a running circuit, and once while the same name keeps coming.
+// would hold a running circuit, and once while it keeps coming
+// (support/say_once.h).
 void PartFileRefused(const char* name);

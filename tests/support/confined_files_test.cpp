@@ -88,8 +88,13 @@ TEST(ConfinedFiles, NoLinkOnTheWayIsFollowedEitherWay) {
       const int fd = ConfinedOpen(r, c.rel, c.flags);
       EXPECT_LT(fd, 0) << c.rel;
       if (fd >= 0) close(fd);
-      EXPECT_TRUE(errno == ELOOP || errno == EXDEV) << c.rel << " " << errno;
+      EXPECT_TRUE(ConfinedRefusedByLink(errno)) << c.rel << " " << errno;
     }
+    // A plain file named as a folder fails for what it is, not as a link.
+    errno = 0;
+    EXPECT_LT(ConfinedOpen(r, "sub/mine/x", O_RDONLY), 0);
+    EXPECT_EQ(errno, ENOTDIR);
+    EXPECT_FALSE(ConfinedRefusedByLink(errno));
     std::string leaf;
     EXPECT_LT(ConfinedOpenParent(r, "linked/new", &leaf), 0);
     // The removal takes the link away, not what it points at.

@@ -3,10 +3,10 @@
 // inside folder also holds a plain copy ("plain" plus the leaf's extension).
 #pragma once
 
-#include <unistd.h>
-
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 
 namespace vxtest {
@@ -17,8 +17,11 @@ struct PlantedLinks {
                const std::string& linkedFile) {
     namespace fs = std::filesystem;
     const fs::path in = inside.empty() ? fs::current_path() : inside;
-    outside = fs::temp_directory_path() / ("vx-outside-" + std::to_string(getpid()));
-    fs::create_directories(outside);
+    // A fresh folder of its own: a fixed name under the shared temporary
+    // folder could be planted by someone else first.
+    std::string made = (fs::temp_directory_path() / "vx-outside-XXXXXX").string();
+    if (!mkdtemp(made.data())) throw std::runtime_error("mkdtemp failed");
+    outside = made;
     std::ofstream(outside / leaf, std::ios::binary) << text;
     std::ofstream(in / ("plain" + fs::path(leaf).extension().string()), std::ios::binary) << text;
     fs::create_directory_symlink(outside, in / "linked");

@@ -1,8 +1,8 @@
 // After every test the process-wide stores go back to their start-up state,
 // so a test binary passes run whole and in any order, not only one test per
 // process: settings, the array store, the random generator, the loaded
-// shape, table, map, planet and tide lists, the window registries and the
-// 3D View.
+// shape, table, map, planet and tide lists, the window registries, the 3D
+// View and the refusals already said.
 #include "testsupport/test_isolation.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +28,7 @@
 #include "support/hints.h"
 #include "support/net_client.h"
 #include "support/numeric_helpers.h"
+#include "support/say_once.h"
 #include "support/settings.h"
 #include "toolkit/xvt_test.h"
 #include "view2d/shape_files.h"
@@ -71,6 +72,7 @@ void ResetProcessState() {
   PartIndexesResetForTests();
   NetResetForTests();
   SyntheticInputResetForTests();
+  SayOnceResetForTests();
 }
 
 namespace {

@@ -3,7 +3,6 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
-#include <set>
 
 #include "core/part_window.h"
 #include "core/propagate.h"
@@ -144,12 +143,6 @@ void CommDrawCut(WINDOW win, int x, int baseline, const char* text, int width) {
   int n = static_cast<int>(std::strlen(buf));
   while (n > 0 && xvt_dwin_get_text_width(win, buf, n) >= width) --n;
   if (n > 0) xvt_dwin_draw_text(win, x, baseline, buf, n);
-}
-
-void CommReportOnce(const char* key, const char* what) {
-  static std::set<std::string> told;
-  if (!told.insert(key).second) return;
-  std::fprintf(stderr, "%s\n", what);
 }
 
 bool CommReadEdge(Part* parts, int i, int pin, bool* wasHigh, bool* isHigh) {

@@ -56,10 +56,6 @@ int CommSplitFields(const char* text, std::string* fields, int count);
 // than width pixels.
 void CommDrawCut(WINDOW win, int x, int baseline, const char* text, int width);
 
-// Writes "what" once per process to the standard error stream (a device that
-// cannot be opened is told once, then the parts go on without it).
-void CommReportOnce(const char* key, const char* what);
-
 // The frame's slots without Dialog, DialogHandler and Propagate, which the
 // type writes; release (may be null) frees what a part holds outside its
 // record.

@@ -9,6 +9,7 @@
 
 #include "media/sound_device.h"
 #include "parts/comm/comm_common.h"
+#include "support/say_once.h"
 
 const char* const MidiProgramNames[128] = {
     "0-Acoustic Grand Piano", "1-Bright Acoustic Piano", "2-Electric Grand Piano", "3-Honky-tonk Piano",
@@ -79,7 +80,7 @@ bool SequencerReady() {
   SoundQuietAlsa();
   if (snd_seq_open(&g_seq.seq, "default", SND_SEQ_OPEN_OUTPUT, 0) < 0) {
     g_seq.seq = nullptr;
-    CommReportOnce("midi", "MIDI: the ALSA sequencer cannot be opened; MIDI Send parts send nothing.");
+    SayOnce("MIDI: the ALSA sequencer cannot be opened; MIDI Send parts send nothing.");
     return false;
   }
   snd_seq_set_client_name(g_seq.seq, "Vorlanix");

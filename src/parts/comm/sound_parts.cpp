@@ -28,6 +28,7 @@
 #include "support/numeric_helpers.h"
 #include "support/part_symbols.h"
 #include "support/safe_save.h"
+#include "support/say_once.h"
 #include "support/small_dialogs.h"
 #include "toolkit/xvt_res.h"
 
@@ -267,10 +268,7 @@ void PlaySoundFile(const char* fileName) {
   std::vector<uint8_t> bytes;
   const std::string rel = folder.empty() ? path.generic_string() : path.lexically_relative(folder).generic_string();
   if (!ConfinedReadAll(folder.string(), rel, &bytes)) {
-    if (errno == ELOOP || errno == EXDEV || errno == ENOTDIR)
-      CommReportOnce(path.string().c_str(), ("The sound " + path.string() +
-                                             " is not played: it is reached through a link, which parts do not follow")
-                                                .c_str());
+    if (ConfinedRefusedByLink(errno)) SayOnce("The sound " + path.string() + " is not played: " + kConfinedLinkReason);
     return;
   }
   SoundPlayImage(bytes.data(), bytes.size(), false);
@@ -367,15 +365,19 @@ std::vector<uint8_t> ArraySoundBuildWave(int rate, double array) {
 }
 
 bool ArraySoundWriteFile(const char* fileName, const void* image, uint32_t size) {
-  if (!fileName || !*fileName || !NameStaysInFolder(fileName)) return false;
+  if (!fileName || !*fileName) return false;
   const std::string folder = FolderPath(FOLDER_SOUNDS).string();
+  const std::string refused = std::string("The sound file ") + fileName + " is not written: ";
   std::string rel;
-  if (!ConfinedRelativeName(folder, fileName, &rel)) return false;
+  if (!ConfinedRelativeName(folder, fileName, &rel)) {
+    const bool absolute = fileName[0] == '/' || fileName[0] == '\\';
+    SayOnce(refused + (absolute ? "it lies outside the Sounds folder, where Array Sound writes"
+                                : "names with \"..\" or a drive are not taken; Array Sound writes only inside "
+                                  "the Sounds folder"));
+    return false;
+  }
   if (SafeSaveBytesIn(folder, rel, image, size)) return true;
-  if (errno == ELOOP || errno == EXDEV || errno == ENOTDIR)
-    CommReportOnce(fileName, (std::string("The sound file ") + fileName +
-                              " is not written: it is reached through a link, which parts do not follow")
-                                 .c_str());
+  if (ConfinedRefusedByLink(errno)) SayOnce(refused + kConfinedLinkReason);
   return false;
 }
 

@@ -169,7 +169,7 @@ bool ReadPointTable(PointTable* t, std::string* why) {
   std::vector<uint8_t> bytes;
   if (!ConfinedReadAll(folder, rel, &bytes, static_cast<size_t>(POINT_TABLE_FILE_MAX))) {
     if (errno == EFBIG) return SetWhy(why, "the file is too large for a table");
-    if (errno == ELOOP || errno == EXDEV)
+    if (ConfinedRefusedByLink(errno))
       return SetWhy(why, "the file is reached through a link, which parts do not follow");
     return SetWhy(why, "the file cannot be opened");
   }

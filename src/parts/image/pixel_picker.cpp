@@ -20,6 +20,7 @@
 #include "support/dialog_common.h"
 #include "support/numeric_helpers.h"
 #include "support/part_files.h"
+#include "support/say_once.h"
 #include "support/settings.h"
 #include "support/small_dialogs.h"
 #include "support/terminals.h"
@@ -330,10 +331,8 @@ namespace {
 // Says why a picture that is there was not taken, once while the same
 // refusal keeps coming (at every paste or undo).
 void ReportRefusedImage(const std::string& path, const char* why) {
-  static std::string* last = new std::string();
-  if (*last == path + why) return;
-  *last = path + why;
-  xvt_dm_post_warning("The image \"%s\" is not shown: %s.", path.c_str(), why);
+  const std::string text = "The image \"" + path + "\" is not shown: " + why + ".";
+  if (SayOnceIsNew(text)) xvt_dm_post_warning("%s", text.c_str());
 }
 
 // The picture of the part's file, read beneath the start-up folder without
@@ -350,7 +349,7 @@ XVT_IMAGE ReadPicture(const char* name) {
   const std::string path = PartFilePath(name);
   std::vector<uint8_t> bytes;
   if (!ConfinedReadAll(startup.path, rel, &bytes, static_cast<size_t>(XVT_IMAGE_READ_FILE_MAX))) {
-    if (errno == ELOOP || errno == EXDEV) {
+    if (ConfinedRefusedByLink(errno)) {
       PartFileRefused(name);
     } else if (errno == EFBIG) {
       char why[120];

@@ -83,7 +83,7 @@ bool ReadFileText(const std::filesystem::path& folder, const std::string& name, 
   std::vector<uint8_t> bytes;
   if (!ConfinedReadAll(folder.string(), rel, &bytes, static_cast<size_t>(LOGIC_TABLE_FILE_MAX))) {
     if (errno == EFBIG) return Refuse(why, "the file is too large for a table");
-    if (errno == ELOOP || errno == EXDEV)
+    if (ConfinedRefusedByLink(errno))
       return Refuse(why, "the file is reached through a link, which parts do not follow");
     return Refuse(why, "the file cannot be opened");
   }

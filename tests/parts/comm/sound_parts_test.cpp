@@ -4,8 +4,7 @@
 // and every dialog's OK, Cancel and Delete paths.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -21,6 +20,7 @@
 #include "parts/arraymath/arraymath_fixture.h"
 #include "parts/comm/comm_parts.h"
 #include "support/settings.h"
+#include "testsupport/planted_links.h"
 #include "testsupport/python_oracle.h"
 #include "toolkit/dlg_test.h"
 
@@ -379,26 +379,16 @@ TEST(SerialCommunications, KeepsItsSettingsAndCarriesNoValue) {
   EXPECT_EQ(d.ws.partCount, before - 1);
 }
 
-// A folder outside the start-up folder holding a wave file, reached from
-// inside through a linked folder ("linked") and a linked file ("direct.wav").
-struct PlantedLinks {
-  fs::path outside;
-  explicit PlantedLinks(const fs::path& inside) {
-    outside = fs::temp_directory_path() / ("vx-sound-outside-" + std::to_string(getpid()));
-    fs::create_directories(outside);
-    const std::string make = "sox -n -r 8000 -b 8 -c 1 '" + (outside / "far.wav").string() +
-                             "' synth 0.01 sine 500 2>/dev/null";
-    std::system(make.c_str());
-    const std::string plain = "sox -n -r 8000 -b 8 -c 1 '" + (inside / "plain.wav").string() +
-                              "' synth 0.01 sine 500 2>/dev/null";
-    std::system(plain.c_str());
-    fs::create_directory_symlink(outside, inside / "linked");
-    fs::create_symlink(outside / "far.wav", inside / "direct.wav");
-  }
-  ~PlantedLinks() {
-    std::error_code ec;
-    fs::remove_all(outside, ec);
-  }
+// A short wave file, for the planted links ("plain.wav" inside, "far.wav"
+// outside, reached through "linked/" and "direct.wav").
+std::string ShortWave() {
+  std::vector<uint8_t> image = WaveImageNew(1, 8000, 8, 80);
+  std::fill(image.begin() + WAVE_HEADER_SIZE, image.end(), 200);
+  return std::string(image.begin(), image.end());
+}
+
+struct SoundLinksPlanted : vxtest::PlantedLinks {
+  explicit SoundLinksPlanted(const fs::path& inside) : PlantedLinks(inside, "far.wav", ShortWave(), "direct.wav") {}
 };
 
 struct LinkCase {
@@ -416,7 +406,9 @@ class SoundLinks : public ::testing::TestWithParam<LinkCase> {};
 TEST_P(SoundLinks, SoundReaderDoesNotReadThroughALinkPlantedInItsFolder) {
   const LinkCase& c = GetParam();
   ReaderDesk d;
-  PlantedLinks links(d.folder.path());
+  SoundLinksPlanted links(d.folder.path());
+  ASSERT_TRUE(fs::exists(d.folder.path() / "plain.wav"));
+  ASSERT_TRUE(fs::exists(links.outside / "far.wav"));
   std::snprintf(d[d.part].text2, PART_TEXT_SIZE, "%s", c.base);
   d.Read();
   EXPECT_EQ(IsArray(d[d.part].term[2].value), c.read);
@@ -426,7 +418,9 @@ TEST_P(SoundLinks, PlaySoundDoesNotPlayThroughALinkPlantedInItsFolder) {
   const LinkCase& c = GetParam();
   MathDesk d({{"SOUND_DEVICE", "file:'played.raw',raw"}});
   ASSERT_TRUE(InitDirectories());
-  PlantedLinks links(FolderPath(FOLDER_SOUNDS));
+  SoundLinksPlanted links(FolderPath(FOLDER_SOUNDS));
+  ASSERT_TRUE(fs::exists(FolderPath(FOLDER_SOUNDS) / "plain.wav"));
+  ASSERT_TRUE(fs::exists(links.outside / "far.wav"));
   PlaySoundFile((std::string(c.base) + ".wav").c_str());
   SoundWaitIdle();
   EXPECT_EQ(fs::exists(d.folder.path() / "played.raw"), c.read);
@@ -434,15 +428,44 @@ TEST_P(SoundLinks, PlaySoundDoesNotPlayThroughALinkPlantedInItsFolder) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, SoundLinks, ::testing::ValuesIn(kLinkCases));
 
-TEST(ArraySound, DoesNotWriteThroughALinkedFolder) {
+// Array Sound writes beneath its folder only. A refused name is said once on
+// the error stream however often it comes; a name that fails for another
+// reason (a plain file named as a folder) is not taken for a link.
+TEST(ArraySound, WritesOnlyInsideItsFolderAndSaysARefusalOnce) {
   MathDesk d;
-  PlantedLinks links(d.folder.path());
+  SoundLinksPlanted links(d.folder.path());
   const std::vector<uint8_t> image = ArraySoundBuildWave(8000, MathDesk::Make({2}, {{1.0, 2.0}}));
   ASSERT_FALSE(image.empty());
-  EXPECT_FALSE(ArraySoundWriteFile("linked/out.wav", image.data(), static_cast<uint32_t>(image.size())));
-  EXPECT_FALSE(fs::exists(links.outside / "out.wav"));
-  EXPECT_TRUE(ArraySoundWriteFile("out.wav", image.data(), static_cast<uint32_t>(image.size())));
-  EXPECT_TRUE(fs::exists(d.folder.path() / "out.wav"));
+  const std::string far = (links.outside / "abs.wav").string();
+  const std::string near = (d.folder.path() / "whole.wav").string();
+  const std::string up = d.folder.path().filename().string() + "-up.wav";  // beside the folder
+  const struct {
+    std::string name;
+    fs::path lands;  // where the file is written, or would be
+    bool written;
+    const char* said;  // nullptr: nothing
+  } cases[] = {
+      {"out.wav", d.folder.path() / "out.wav", true, nullptr},
+      {near, near, true, nullptr},
+      {"linked/out.wav", links.outside / "out.wav", false, "is not written: it is reached through a link"},
+      {far, far, false, "is not written: it lies outside the Sounds folder"},
+      {"../" + up, d.folder.path().parent_path() / up, false, "is not written: names with \"..\""},
+      {"plain.wav/in.wav", d.folder.path() / "plain.wav" / "in.wav", false, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::internal::CaptureStderr();
+    for (int again = 0; again < 3; ++again)
+      EXPECT_EQ(ArraySoundWriteFile(c.name.c_str(), image.data(), static_cast<uint32_t>(image.size())), c.written);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(fs::exists(c.lands), c.written);
+    if (!c.said) {
+      EXPECT_EQ(said, "");
+      continue;
+    }
+    EXPECT_NE(said.find(c.said), std::string::npos) << said;
+    EXPECT_EQ(said.find('\n'), said.size() - 1) << "said more than once: " << said;
+  }
 }
 
 }  // namespace

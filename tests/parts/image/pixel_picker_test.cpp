@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "circuit/folders.h"
 #include "parts/display/display_parts.h"
 #include "parts/image/image_fixture.h"
 #include "support/settings.h"
@@ -125,12 +126,13 @@ TEST(PixelPicker, RefusedPicturesSayWhyOnce) {
   const struct {
     const char* file;
     std::string bytes;  // empty: no file
+    int width;  // 4: the picture, 123: the blank one
     const char* reason;  // nullptr: no message
   } cases[] = {
-      {"huge.bmp", RunLengthBmp(6000, 6000), "6000 x 6000 pixels"},
-      {"small.bmp", RunLengthBmp(4, 3), nullptr},
-      {"text.bmp", "this is no picture", "text.bmp"},
-      {"none.bmp", "", nullptr},
+      {"huge.bmp", RunLengthBmp(6000, 6000), 123, "6000 x 6000 pixels"},
+      {"small.bmp", RunLengthBmp(4, 3), 4, nullptr},
+      {"text.bmp", "this is no picture", 123, "text.bmp"},
+      {"none.bmp", "", 123, nullptr},
   };
   for (const auto& c : cases) {
     ImageDesk d;
@@ -146,11 +148,11 @@ TEST(PixelPicker, RefusedPicturesSayWhyOnce) {
     }
     int32_t w = 0, h = 0;
     xvt_image_get_dimensions(d[0].image, &w, &h);
+    EXPECT_EQ(w, c.width) << c.file;
     if (!c.reason) {
       EXPECT_TRUE(xvt_test_messages().empty()) << c.file << ": " << xvt_test_messages().front().text;
       continue;
     }
-    EXPECT_EQ(w, 123) << c.file;  // the blank picture
     ASSERT_EQ(xvt_test_messages().size(), 1u) << c.file;
     const std::string said = xvt_test_last_message(XVT_MSG_WARNING);
     EXPECT_NE(said.find(c.reason), std::string::npos) << said;
@@ -163,18 +165,22 @@ TEST(PixelPicker, RefusedPicturesSayWhyOnce) {
 // a box, and the part shows its blank picture.
 TEST(PixelPicker, NamesLeavingTheStartupFolderShowTheBlankPicture) {
   ImageDesk d;
-  const std::filesystem::path outside = std::filesystem::path(d.folder.path().string() + "-outside");
+  // The start-up folder and a folder beside it, both inside the test's own.
+  const std::filesystem::path startup = d.folder.path() / "startup";
+  const std::filesystem::path outside = d.folder.path() / "outside";
+  std::filesystem::create_directories(startup);
   std::filesystem::create_directories(outside);
+  std::filesystem::current_path(startup);
+  ASSERT_TRUE(InitDirectories());
   const std::string picture = RunLengthBmp(4, 3);
-  {
-    std::FILE* f = std::fopen((outside / "secret.bmp").c_str(), "wb");
+  for (const auto& file : {outside / "secret.bmp", startup / "own.bmp"}) {
+    std::FILE* f = std::fopen(file.c_str(), "wb");
     ASSERT_NE(f, nullptr);
     std::fwrite(picture.data(), 1, picture.size(), f);
     std::fclose(f);
   }
-  d.folder.WriteFile("own.bmp", picture);
-  std::filesystem::create_symlink(outside / "secret.bmp", d.folder.path() / "link.bmp");
-  std::filesystem::create_directory_symlink(outside, d.folder.path() / "linked");
+  std::filesystem::create_symlink(outside / "secret.bmp", startup / "link.bmp");
+  std::filesystem::create_directory_symlink(outside, startup / "linked");
   PartClassOf(PIXELPICKER_TYPE).Create(d.win(), 0);
   d.Drop(0, 300, 250);
   const std::string absoluteOutside = (outside / "secret.bmp").string();
@@ -186,7 +192,7 @@ TEST(PixelPicker, NamesLeavingTheStartupFolderShowTheBlankPicture) {
       {"own.bmp", 4, nullptr},
       {"link.bmp", 123, "through a link"},
       {"linked\\secret.bmp", 123, "through a link"},
-      {"../secret.bmp", 123, "\"..\""},
+      {"../outside/secret.bmp", 123, "\"..\""},
       {absoluteOutside.c_str(), 123, "outside the start-up folder"},
   };
   for (const auto& c : cases) {
@@ -210,7 +216,6 @@ TEST(PixelPicker, NamesLeavingTheStartupFolderShowTheBlankPicture) {
     EXPECT_NE(said.find(c.said), std::string::npos) << said;
     EXPECT_EQ(said.find('\n'), said.size() - 1) << "said more than once: " << said;
   }
-  std::filesystem::remove_all(outside);
 }
 
 }  // namespace
