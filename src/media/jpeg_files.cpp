@@ -1,6 +1,7 @@
 #include "media/jpeg_files.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -56,22 +57,11 @@ bool WriteImageFile(const char* path, XVT_IMAGE image, std::string* error) {
 // The file of a name from circuit data read whole, inside the start-up
 // folder and without following links, then decoded.
 bool ReadInStartup(const std::string& rel, JpegPicture* pic, std::string* error) {
-  FILE* f = ConfinedFopen(StartupFolderPath().string(), rel, "rb");
-  if (!f) {
-    *error = "can't open " + rel;
-    return false;
-  }
-  std::vector<unsigned char> bytes;
-  bool ok = fseeko(f, 0, SEEK_END) == 0;
-  const off_t size = ok ? ftello(f) : -1;
-  ok = ok && size >= 0 && size <= JPEG_MAX_FILE_BYTES && fseeko(f, 0, SEEK_SET) == 0;
-  if (ok) {
-    bytes.resize(static_cast<size_t>(size));
-    ok = size == 0 || std::fread(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  }
-  std::fclose(f);
-  if (!ok) {
-    *error = size > JPEG_MAX_FILE_BYTES ? "the file is too large" : "the file cannot be read";
+  std::vector<uint8_t> bytes;
+  if (!ConfinedReadAll(StartupFolderPath().string(), rel, &bytes, static_cast<size_t>(JPEG_MAX_FILE_BYTES))) {
+    if (errno == EFBIG) *error = "the file is too large";
+    else if (errno == EISDIR) *error = "the file cannot be read";
+    else *error = "can't open " + rel;
     return false;
   }
   return JpegDecodeMemory(bytes.data(), bytes.size(), pic, error);
