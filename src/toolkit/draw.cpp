@@ -808,6 +808,27 @@ void xvt_image_get_from_pmap(XVT_IMAGE image, PIXMAP pmap, const RCT* dest, cons
 
 namespace {
 
+// The width and height a BMP header gives (a bottom-up picture's height is
+// negative); false when the data is too short or not a BMP.
+bool BmpHeaderSize(const unsigned char* d, size_t n, int64_t* width, int64_t* height) {
+  const auto u32 = [d](size_t at) {
+    return uint32_t{d[at]} | uint32_t{d[at + 1]} << 8 | uint32_t{d[at + 2]} << 16 | uint32_t{d[at + 3]} << 24;
+  };
+  if (n < 26 || d[0] != 'B' || d[1] != 'M') return false;
+  if (u32(14) == 12) {  // the old header of 16-bit sizes
+    *width = static_cast<int16_t>(d[18] | d[19] << 8);
+    *height = static_cast<int16_t>(d[20] | d[21] << 8);
+  } else {
+    *width = static_cast<int32_t>(u32(18));
+    *height = static_cast<int32_t>(u32(22));
+  }
+  return true;
+}
+
+std::string NoPixels(int64_t width, int64_t height) {
+  return "it has no pixels (its header says " + std::to_string(width) + " x " + std::to_string(height) + ")";
+}
+
 XVT_IMAGE ReadPicture(QImageReader* reader, char* why, size_t whySize) {
   const auto refuse = [why, whySize](const std::string& reason) -> XVT_IMAGE {
     if (why && whySize > 0) std::snprintf(why, whySize, "%s", reason.c_str());
@@ -818,8 +839,9 @@ XVT_IMAGE ReadPicture(QImageReader* reader, char* why, size_t whySize) {
     const std::string error = reader->errorString().toStdString();
     return refuse(error.empty() ? "it is not a picture that can be read" : error);
   }
+  if (size.width() < 1 || size.height() < 1) return refuse(NoPixels(size.width(), size.height()));
   const int64_t bytes = int64_t{size.width()} * size.height() * 4;
-  if (size.width() < 1 || size.height() < 1 || bytes > XVT_IMAGE_READ_MAX_BYTES || !SizeOk(size.width(), size.height())) {
+  if (bytes > XVT_IMAGE_READ_MAX_BYTES || !SizeOk(size.width(), size.height())) {
     char text[200];
     std::snprintf(text, sizeof text, "its %d x %d pixels would take %lld MB, more than the %lld MB a picture may take",
                   size.width(), size.height(), static_cast<long long>((bytes + (1 << 20) - 1) >> 20),
@@ -845,9 +867,14 @@ XVT_IMAGE xvt_image_read_bmp_data(const void* data, size_t size, char* why, size
                     static_cast<long long>(XVT_IMAGE_READ_FILE_MAX >> 20));
     return nullptr;
   }
+  // Qt's reader refuses a picture of no pixels without saying why.
+  int64_t width = 0, height = 0;
+  if (BmpHeaderSize(static_cast<const unsigned char*>(data), data ? size : 0, &width, &height) &&
+      (width == 0 || height == 0)) {
+    if (why && whySize > 0) std::snprintf(why, whySize, "%s", NoPixels(width, height).c_str());
+    return nullptr;
+  }
   XvtTestEnsureApp();
-  // Qt's own decoders check their buffers against the same limit.
-  QImageReader::setAllocationLimit(static_cast<int>(XVT_IMAGE_READ_MAX_BYTES >> 20));
   const QByteArray bytes = QByteArray::fromRawData(static_cast<const char*>(data), static_cast<qsizetype>(size));
   QBuffer buffer;
   buffer.setData(bytes);

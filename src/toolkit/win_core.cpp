@@ -12,6 +12,7 @@
 #include <QDialog>
 #include <QEventLoop>
 #include <QGroupBox>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -294,6 +295,16 @@ void DestroyAll() {
   if (a.task) xvt_vobj_destroy(a.task);
 }
 
+// The QApplication, with the Qt settings the toolkit relies on. Those are
+// process-wide, so they are made once here rather than at each use.
+void NewApplication(int& argc, char** argv) {
+  App().app = new QApplication(argc, argv);
+  App().ownApp = true;
+  // Qt's picture decoders refuse a buffer past the limit a picture's header
+  // is checked against before decoding.
+  QImageReader::setAllocationLimit(static_cast<int>(XVT_IMAGE_READ_MAX_BYTES >> 20));
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -342,8 +353,7 @@ bool xvt_test_enabled() { return XvtTestMode(); }
 
 void XvtTestEnsureApp() {
   if (QCoreApplication::instance()) return;
-  App().app = new QApplication(g_argc, g_argv);
-  App().ownApp = true;
+  NewApplication(g_argc, g_argv);
   std::setlocale(LC_NUMERIC, "C");
   QApplication::setQuitOnLastWindowClosed(false);
 }
@@ -373,10 +383,7 @@ int xvt_app_create(int argc, char** argv, uint32_t, EVENT_HANDLER eh, const XVT_
     s_argc = argc;
     s_argv = argv;
   }
-  if (!QCoreApplication::instance()) {
-    a.app = new QApplication(s_argc, s_argv);
-    a.ownApp = true;
-  }
+  if (!QCoreApplication::instance()) NewApplication(s_argc, s_argv);
   // Qt sets the user's locale; numbers in files are always written with '.'.
   std::setlocale(LC_NUMERIC, "C");
   QApplication::setQuitOnLastWindowClosed(false);

@@ -1,6 +1,8 @@
 // Drawing into pixmaps and windows, the XOR overlay, fonts and images.
 #include <gtest/gtest.h>
 
+#include <QImageReader>
+
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -336,6 +338,58 @@ TEST_F(Draw, ReadBmpAndRefuseDamagedOnes) {
   why[0] = '\0';
   EXPECT_EQ(xvt_image_read_bmp_data(nullptr, 0, why, sizeof why), nullptr);
   EXPECT_STRNE(why, "");
+}
+
+// A picture is refused by its header's size, with a reason for each side
+// of the limits, before anything is decoded.
+TEST_F(Draw, PictureSizesOutsideTheLimitsSayWhy) {
+  const struct {
+    uint32_t header;  // 40, or 12 for the old header of 16-bit sizes
+    int32_t width, height;
+    const char* reason;
+  } cases[] = {
+      {40, 0, 2, "it has no pixels (its header says 0 x 2)"},
+      {40, 2, 0, "it has no pixels (its header says 2 x 0)"},
+      {12, 0, 5, "it has no pixels (its header says 0 x 5)"},
+      {40, 6000, 6000, "its 6000 x 6000 pixels would take 138 MB, more than the 64 MB"},
+  };
+  for (const auto& c : cases) {
+    std::string bmp = "BM";  // a 24-bit header without its pixels
+    WriteLe(bmp, 14 + c.header, 4);
+    WriteLe(bmp, 0, 4);
+    WriteLe(bmp, 14 + c.header, 4);
+    WriteLe(bmp, c.header, 4);
+    const int side = c.header == 12 ? 2 : 4;
+    WriteLe(bmp, static_cast<uint32_t>(c.width), side);
+    WriteLe(bmp, static_cast<uint32_t>(c.height), side);
+    WriteLe(bmp, 1, 2);
+    WriteLe(bmp, 24, 2);
+    if (c.header == 40)
+      for (int k = 0; k < 6; ++k) WriteLe(bmp, 0, 4);
+    char why[200] = "";
+    EXPECT_EQ(xvt_image_read_bmp_data(bmp.data(), bmp.size(), why, sizeof why), nullptr);
+    EXPECT_EQ(std::string(why).find(c.reason), 0u) << why;
+  }
+}
+
+// Qt's decoders work under the toolkit's limit from the start, and reading
+// a picture leaves that process-wide setting as it finds it.
+TEST_F(Draw, ReadingAPictureLeavesQtsLimitAlone) {
+  EXPECT_EQ(QImageReader::allocationLimit(), XVT_IMAGE_READ_MAX_BYTES >> 20);
+  QImageReader::setAllocationLimit(128);
+  std::string bmp = "BM";  // 1 x 1, 24 bits
+  for (uint32_t v : {58u, 0u, 54u, 40u, 1u, 1u}) WriteLe(bmp, v, 4);
+  WriteLe(bmp, 1, 2);
+  WriteLe(bmp, 24, 2);
+  for (int k = 0; k < 6; ++k) WriteLe(bmp, 0, 4);
+  bmp.append("\x10\x20\x30\x00", 4);
+  XVT_IMAGE img = xvt_image_read_bmp_data(bmp.data(), bmp.size());
+  const int after = QImageReader::allocationLimit();
+  QImageReader::setAllocationLimit(static_cast<int>(XVT_IMAGE_READ_MAX_BYTES >> 20));
+  EXPECT_EQ(after, 128);
+  ASSERT_NE(img, nullptr);
+  EXPECT_EQ(xvt_image_get_pixel(img, 0, 0), 0x302010u);
+  xvt_image_destroy(img);
 }
 
 TEST_F(Draw, TextWidthsAndMetricsAreStable) {
