@@ -1,8 +1,10 @@
 // Writing and reading a circuit of 10,000 parts (gates with three terminals
 // and wires with two points), through both readers. Target: under 200 ms
-// each. And the refusal of inner circuits that fan out (two of the next per
+// each. The refusal of inner circuits that fan out (two of the next per
 // file, 41 files; eight per file, six deep): within a few seconds and a few
-// hundred MB, with what the load read as counters.
+// hundred MB, with what the load read as counters. And a 1 MB file of the
+// shapes that cost most per byte (gates, gates with wired terminals, long
+// notes, empty part elements): read or refused within 5 s and 400 MB.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -177,5 +179,70 @@ void BM_RefuseFanOut(benchmark::State& state) {
   state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 BENCHMARK(BM_RefuseFanOut)->Args({2, 40})->Args({8, 6})->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// About 1 MB of one part element repeated, in a document with a valid CRC.
+std::string WriteMegabyteCircuit(int shape) {
+  char folder[] = "/tmp/vorlanix-megabyte-bench-XXXXXX";
+  if (!mkdtemp(folder)) return "";
+  std::string part;
+  switch (shape) {
+    case 0: part = "<part>\n<type>ANDGATE</type>\n<point x=\"1\" y=\"1\" />\n</part>\n"; break;
+    case 1:
+      part = "<part>\n<type>ANDGATE</type>\n<point x=\"1\" y=\"1\" />\n";
+      for (int t = 0; t < 2; ++t)
+        part += "<terminal>\n<isInput>true</isInput>\n<driven>true</driven>\n<driverPart>0</driverPart>\n"
+                "<driverPin>2</driverPin>\n</terminal>\n";
+      part += "<terminal>\n<isOutput>true</isOutput>\n</terminal>\n</part>\n";
+      break;
+    case 3: part = "<part>\n</part>\n"; break;
+    default:
+      part = "<part>\n<type>NOTE</type>\n<comment>" + std::string(1000, 'n') +
+             "</comment>\n<point x=\"1\" y=\"1\" />\n</part>\n";
+  }
+  std::string text = "<?xml version=\"1.0\" ?>\n<!-- Circuit 2.1 00000000 -->\n\n<workspace>\n\n";
+  while (text.size() + part.size() < (1u << 20) - 16) text += part;
+  text += "</workspace>\n";
+  const std::string path = std::string(folder) + "/megabyte.cct";
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return "";
+  const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  if (std::fclose(f) != 0 || !written) return "";
+  PatchCircuitCrc(path.c_str());
+  return path;
+}
+
+void BM_ReadMegabyteCircuit(benchmark::State& state) {
+  xvt_test_start();
+  const std::string path = WriteMegabyteCircuit(static_cast<int>(state.range(0)));
+  if (path.empty()) {
+    state.SkipWithError("no scratch file");
+    return;
+  }
+  int32_t read = 0;
+  for (auto _ : state) {
+    Workspace ws{};
+    Part* parts = nullptr;
+    int32_t count = 0;
+    int32_t capacity = 0;
+    const bool loaded = OpenCircuitFile(path.c_str(), &parts, &count, &capacity, &ws, 0, 1, nullptr,
+                                        static_cast<int16_t>(state.range(1)), 1);
+    read = loaded ? count : -1;  // -1: refused
+    int cap = capacity;
+    SetPartsCapacity(&parts, &cap, 0);
+    ConfigGroupsRelease(&ws);
+    xvt_test_clear_messages();
+  }
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["parts"] = read;
+  state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  std::remove(path.c_str());
+  rmdir(std::string(path, 0, path.rfind('/')).c_str());
+}
+BENCHMARK(BM_ReadMegabyteCircuit)
+    ->ArgsProduct({{0, 1, 2, 3}, {0, 1}})
+    ->ArgNames({"shape", "tables"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 
 }  // namespace

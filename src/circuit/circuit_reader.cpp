@@ -193,6 +193,14 @@ Part& PrepareRecord(Part* parts, int64_t index) {
 // PrepareRecord when the reader takes it. Records are taken in order, so the
 // memory of the next run of them is populated together when its first one
 // is taken (never beyond what the file has asked for so far).
+// The end of the run of records last populated: elements the reader drops
+// take no record, and must not populate the same run again each time.
+struct PopulatedRecords {
+  const Part* block = nullptr;
+  int64_t end = 0;
+};
+PopulatedRecords g_populated;
+
 bool GrowParts(Part** parts, int32_t* capacity, int32_t needed) {
   constexpr int64_t kPrefaultRun = 1024;
   bool grown = false;
@@ -208,9 +216,11 @@ bool GrowParts(Part** parts, int32_t* capacity, int32_t needed) {
     grown = true;
   }
   const int64_t taken = int64_t{needed} - 1;
-  if (taken >= 0 && (grown || taken % kPrefaultRun == 0)) {
+  const bool populated = !grown && g_populated.block == *parts && taken < g_populated.end;
+  if (taken >= 0 && !populated && (grown || taken % kPrefaultRun == 0)) {
     const int64_t end = std::min<int64_t>(*capacity, (taken / kPrefaultRun + 1) * kPrefaultRun);
     PrefaultBlock(*parts, sizeof(Part) * static_cast<size_t>(taken), sizeof(Part) * static_cast<size_t>(end));
+    g_populated = {*parts, end};
   }
   return true;
 }
@@ -238,6 +248,7 @@ void ReserveParts(const char* data, int64_t size, Part** parts, int32_t* capacit
   PreferHugePages(block, sizeof(Part) * static_cast<size_t>(n));
   *parts = static_cast<Part*>(block);
   g_zeroed = {*parts, 0};
+  g_populated = {};
   *capacity = static_cast<int32_t>(n);
 }
 
