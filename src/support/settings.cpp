@@ -210,8 +210,8 @@ int SettingsWriteFile(const SettingsStore* store, const char* path) {
   if (!SafeSaveBegin(&save, path)) return 0;
   int n = SettingsStoreCount(store);
   for (int i = 0; i < n && !save.failed; ++i) {
-    const char* key;
-    const char* value;
+    const char* key = "";
+    const char* value = "";
     SettingsStoreGetPair(store, i, &key, &value);
     // An empty value (a file line of blanks after its "=") needs a blank of
     // its own, or the line would end at the separator and be skipped.
