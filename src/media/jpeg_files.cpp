@@ -15,6 +15,7 @@
 #include "media/image_array.h"
 #include "media/jpeg_codec.h"
 #include "support/confined_files.h"
+#include "support/crc32.h"
 #include "support/numeric_helpers.h"
 #include "support/part_files.h"
 #include "support/part_symbols.h"
@@ -120,6 +121,16 @@ bool JpegPartFileName(const char* text, bool withSuffix, double suffixValue, std
   EnsureExtension(name, sizeof name, "jpg");
   // An absolute name inside the start-up folder is taken as the rest of it.
   return ConfinedRelativeName(StartupFolderPath().string(), name, path);
+}
+
+uint32_t JpegPartFileCrc(const char* text) {
+  std::string rel;
+  if (!JpegPartFileName(text, false, 0.0, &rel)) return 0;
+  FILE* f = ConfinedFopen(StartupFolderPath().string(), rel, "rb");
+  if (!f) return 0;
+  const uint32_t crc = Crc32Stream(f);
+  std::fclose(f);
+  return crc;
 }
 
 bool ImageReaderJpegOp(Part* parts, int part, const double* values) {

@@ -5,6 +5,7 @@
 // and a false result.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "core/part.h"
@@ -34,3 +35,6 @@ bool SavePixmapJpeg(PIXMAP pmap, const char* path, std::string* error);
 // text, the name input's suffix and ".jpg" unless the name ends in it. False
 // when the name would leave the start-up folder.
 bool JpegPartFileName(const char* text, bool withSuffix, double suffixValue, std::string* path);
+// The CRC of the file a part's name text stands for, read beneath the
+// start-up folder without following a link; 0 when it cannot be read.
+uint32_t JpegPartFileCrc(const char* text);

@@ -64,11 +64,3 @@ uint32_t Crc32Stream(FILE* f) {
   return crc;
 }
 
-uint32_t Crc32File(const char* path) {
-  if (!path || !*path) return 0;
-  FILE* f = std::fopen(path, "rb");
-  if (!f) return 0;
-  uint32_t crc = Crc32Stream(f);
-  std::fclose(f);
-  return crc;
-}

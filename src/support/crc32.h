@@ -34,8 +34,6 @@ uint32_t Crc32Update(uint32_t crc, const uint8_t* bytes, int n);
 uint32_t Crc32UpdateSize(uint32_t crc, const uint8_t* bytes, size_t n);
 // CRC from 0 of a NUL-terminated text; the empty text and null give 0.
 uint32_t Crc32String(const char* text);
-// CRC from 0 of a whole file; 0 when it cannot be opened.
-uint32_t Crc32File(const char* path);
 // CRC from 0 of the bytes from the stream's position to its end; the stream
 // is left at its end and stays open.
 uint32_t Crc32Stream(FILE* f);

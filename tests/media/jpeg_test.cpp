@@ -11,6 +11,7 @@
 #include "media/image_array.h"
 #include "media/jpeg_codec.h"
 #include "media/jpeg_files.h"
+#include "support/crc32.h"
 #include "testsupport/fresh_folder.h"
 #include "toolkit/dlg_test.h"
 #include "toolkit/xvt.h"
@@ -302,6 +303,20 @@ TEST(JpegParts, FileNames) {
   // An absolute name inside the start-up folder stands for the rest of it.
   ASSERT_TRUE(JpegPartFileName((folder.path() / "sub" / "x").c_str(), false, 0, &path));
   EXPECT_EQ(path, "sub/x.jpg");
+}
+
+// The CRC that tells the Image Reader's dialog whether the picture changed
+// reads the file beneath the start-up folder, not through a planted link.
+TEST(JpegParts, FileCrcReadsNoLink) {
+  vxtest::FreshFolder folder;
+  folder.WriteFile("pic.jpg", "abc");
+  fs::create_directory(folder.path() / "away");
+  folder.WriteFile("away/far.jpg", "abc");
+  fs::create_symlink(folder.path() / "away" / "far.jpg", folder.path() / "link.jpg");
+  EXPECT_EQ(JpegPartFileCrc("pic"), Crc32String("abc"));
+  EXPECT_EQ(JpegPartFileCrc("away/far"), Crc32String("abc"));
+  EXPECT_EQ(JpegPartFileCrc("link"), 0u);
+  EXPECT_EQ(JpegPartFileCrc("missing"), 0u);
 }
 
 TEST(SaveImage, DialogWritesThePixmapOrSaysWhy) {

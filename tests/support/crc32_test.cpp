@@ -58,20 +58,16 @@ TEST(Crc32, ByteUpdateAndStringAgreeOnLongInput) {
   EXPECT_EQ(Crc32String(text.c_str()), t);
 }
 
-TEST(Crc32, FileAndStream) {
+TEST(Crc32, Stream) {
   vxtest::FreshFolder folder({}, false);
   std::string content = "abc\r\n\xff\x00z";
   content.push_back('\0');
   folder.WriteFile("f.bin", content);
   uint32_t expect = Crc32Update(0, reinterpret_cast<const uint8_t*>(content.data()),
                                 static_cast<int>(content.size()));
-  EXPECT_EQ(Crc32File("f.bin"), expect);
-  EXPECT_EQ(Crc32File("missing.bin"), 0u);
-  folder.WriteFile("empty.bin", "");
-  EXPECT_EQ(Crc32File("empty.bin"), 0u);
-
   FILE* f = std::fopen("f.bin", "rb");
   ASSERT_NE(f, nullptr);
+  EXPECT_EQ(Crc32Stream(f), expect);
   std::fseek(f, 3, SEEK_SET);
   EXPECT_EQ(Crc32Stream(f), Crc32Update(0, reinterpret_cast<const uint8_t*>(content.data()) + 3,
                                         static_cast<int>(content.size() - 3)));

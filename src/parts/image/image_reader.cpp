@@ -13,7 +13,6 @@
 #include "parts/image/image_parts.h"
 #include "parts/logic/part_common.h"
 #include "support/color_settings.h"
-#include "support/crc32.h"
 #include "support/terminals.h"
 #include "toolkit/xvt_res.h"
 
@@ -112,13 +111,6 @@ void Propagate(WINDOW win, Part* parts, int count, int i) {
   }
 }
 
-// The file the reader's name text stands for, for telling whether the
-// dialog changed the picture.
-uint32_t FileCrc(const char* text) {
-  std::string path;
-  return JpegPartFileName(text, false, 0.0, &path) ? Crc32File(path.c_str()) : 0;
-}
-
 int Dialog(WINDOW win, int i) {
   Part* p = i >= 0 ? PartOfWindow(win, i) : nullptr;
   if (i >= 0 && !p) return 0;
@@ -126,7 +118,7 @@ int Dialog(WINDOW win, int i) {
   uint32_t before = 0;
   if (p) {
     std::snprintf(d.name, sizeof d.name, "%s", p->text2);
-    before = FileCrc(p->text2);
+    before = JpegPartFileCrc(p->text2);
   }
   const int result = RunFileNameDialog(&d);
   if (result == kDialog.del) {
@@ -139,7 +131,7 @@ int Dialog(WINDOW win, int i) {
     return 1;
   }
   Workspace* ws = PartWorkspaceOf(win);
-  if (FileCrc(d.name) != before) Forget(nullptr, ws->parts, i);
+  if (JpegPartFileCrc(d.name) != before) Forget(nullptr, ws->parts, i);
   std::snprintf(ws->parts[i].text2, sizeof ws->parts[i].text2, "%s", d.name);
   DrawPart(win, i, nullptr);
   return 1;
