@@ -78,9 +78,9 @@ MoonEcliptic MoonPosition(double t) {
 }
 
 double MoonPhaseJulianDay(double input) {
-  // Floor, not truncation: a negative count such as -283.3 then selects a
-  // phase of lunation -284 as its fraction says, instead of always a New Moon.
-  const double i = std::floor(input);
+  // Truncated toward zero: a negative count keeps a negative fraction, so
+  // -283.3 and -283.9 both give the New Moon of lunation -283.
+  const double i = std::trunc(input);
   const double f = input - i;
   double phase = 0.0;
   if (f >= 0.875) phase = 1.0;

@@ -135,10 +135,27 @@ TEST(LunarTheory, WorkedPositionAndPhases) {
   EXPECT_NEAR(MoonPhaseJulianDay(-283), 2443192.65117, 1e-5);
   EXPECT_NEAR(MoonPhaseJulianDay(0), 2451550.26025, 1e-5);
   EXPECT_DOUBLE_EQ(MoonPhaseJulianDay(12.9), MoonPhaseJulianDay(13));
-  // A negative count is floored: -283.3 is the Last Quarter of lunation -284.
-  EXPECT_DOUBLE_EQ(MoonPhaseJulianDay(-283.3), MoonPhaseJulianDay(-284 + 0.75));
-  EXPECT_GT(MoonPhaseJulianDay(-283.3), MoonPhaseJulianDay(-284.5));
-  EXPECT_LT(MoonPhaseJulianDay(-283.3), MoonPhaseJulianDay(-283));
+  // A negative count keeps a negative fraction: the New Moon of its own lunation.
+  EXPECT_NEAR(MoonPhaseJulianDay(-283.3), 2443192.65117, 1e-5);
+  EXPECT_NEAR(MoonPhaseJulianDay(-283.9), 2443192.65117, 1e-5);
+}
+
+TEST(LunarTheory, NegativeFractionalCyclesGiveTheNewMoonOfTheirLunation) {
+  // ephem's New Moon nearest the mean one of the truncated lunation.
+  const double cycles[] = {-283.3, -283.9, -0.2, -0.6, -12.25, -150.5, -1000.8};
+  const std::vector<double> ref = vxtest::PythonNumbers(R"(
+import ephem, math
+for c in [-283.3, -283.9, -0.2, -0.6, -12.25, -150.5, -1000.8]:
+    k = math.trunc(c)
+    d = ephem.Date(2451550.1 + 29.530588853 * k - 2415020.0 - 5)
+    print(repr(float(ephem.next_new_moon(d)) + 2415020.0))
+)");
+  ASSERT_EQ(ref.size(), std::size(cycles));
+  for (size_t i = 0; i < std::size(cycles); ++i) {
+    const double jde = MoonPhaseJulianDay(cycles[i]);
+    const double ut = jde - DeltaT(JulianCenturiesFromJ2000(jde)) / 86400.0;
+    EXPECT_NEAR(ut, ref[i], 2.0 / 1440) << cycles[i];
+  }
 }
 
 TEST(LunarTheory, PositionAndPhasesMatchEphem) {
@@ -173,6 +190,7 @@ for k in [0, 10, 100, 500, -300]:
   const int ks[5] = {0, 10, 100, 500, -300};
   for (int i = 0; i < 5; ++i) {
     for (int full = 0; full < 2; ++full) {
+      if (ks[i] < 0 && full) continue;  // a negative fraction always selects the New Moon
       const double jde = MoonPhaseJulianDay(ks[i] + 0.5 * full);
       const double ut = jde - DeltaT(JulianCenturiesFromJ2000(jde)) / 86400.0;
       EXPECT_NEAR(ut, ref[15 + 2 * i + full], 2.0 / 1440) << ks[i] << (full ? " full" : " new");

@@ -62,6 +62,9 @@ TEST(MoonPhasePart, JulianDayOfThePhaseInEitherBaseYear) {
   d.Set(i, 0, 13.0);
   d.Run(i);
   EXPECT_EQ(d[i].term[1].value, next);
+  d.Set(i, 0, -283.3);  // a negative fraction: the New Moon of lunation -283
+  d.Run(i);
+  EXPECT_NEAR(d[i].term[1].value, 2443192.65117, 1e-5);
   d.ws.parts[d[i].term[0].driverPart].hasValue = 0;
   d.Run(i);
   EXPECT_EQ(d[i].term[0].value, NOVALUE);
