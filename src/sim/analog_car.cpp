@@ -134,11 +134,14 @@ car::Move AnalogCarMove(Part& p, double dt, bool onRoad, double speedLimit, bool
   const double k = (B * 90.0 * dt + 10.0 * dt) * dt;
   if (speed > 0.0) speed = std::max(0.0, speed - k);
   else if (speed < 0.0) speed = std::min(0.0, speed + k);
-  if (P > 0.0) {
+  // Brakes above the power hold a standing car: without this it crept on at
+  // a pixel or so a second, into the crossing of the red light it waited at.
+  const bool held = speed == 0.0 && B > std::fabs(P);
+  if (P > 0.0 && !held) {
     const double target = std::min(P / 5.0 * top, top);
     if (speed < target) speed += (target - speed) * accel * dt;
   }
-  if (P < 0.0) {
+  if (P < 0.0 && !held) {
     const double target = std::max(P / 5.0 * 25.0, -25.0);
     if (target < speed) speed -= (speed - target) * decel * dt;
   }

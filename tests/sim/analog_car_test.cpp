@@ -69,6 +69,24 @@ print(*['%.6f' % x for x in out])
   EXPECT_EQ(p.setting, 0.0);
 }
 
+// Brakes above the power hold a standing car at any time step; brakes below
+// it let the power start the car, forward or in reverse.
+TEST(AnalogCarModel, BrakesAbovePowerHoldAStandingCar) {
+  struct Case { double brakes, power; bool moves; } cases[] = {
+      {5.5, 3.0, false}, {3.5, -3.0, false}, {0.5, 0.0, false}, {2.0, 3.0, true}, {1.0, -3.0, true}, {0.0, 5.0, true},
+  };
+  for (const Case& c : cases)
+    for (double dt : {0.01, 0.05, 0.1, 0.5}) {
+      Part p = Blank();
+      p.term[1].value = c.brakes;
+      p.term[2].value = c.power;
+      p.state[CAR_X] = p.state[CAR_Y] = 1000.0;
+      for (int k = 0; k < 20; ++k) AnalogCarMove(p, dt, true, 55.0, true, 10000, 10000);
+      EXPECT_EQ(p.state[CAR_SPEED] != 0.0, c.moves) << c.brakes << " " << c.power << " dt " << dt;
+      EXPECT_EQ(p.state[CAR_X] != 1000.0 || p.state[CAR_Y] != 1000.0, c.moves) << c.brakes << " " << c.power << " dt " << dt;
+    }
+}
+
 TEST_F(CarTest, AnalogTemplateBench) {
   const int t = Place(SIM_ANALOG_CAR_TEMPLATE, 400, 400);
   ASSERT_GE(t, 0);

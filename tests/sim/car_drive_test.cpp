@@ -3,6 +3,7 @@
 // its end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "sim/car_fixture.h"
@@ -73,6 +74,79 @@ TEST_F(CarTest, MovingCarKeepsItsLabelInItsBounds) {
     ASSERT_GT(b.bottom, P(car).y[0] + 25 + 16) << "tick " << k;
   }
   EXPECT_GT(P(car).x[0], 130);
+}
+
+}  // namespace
+
+
+#include <filesystem>
+
+#include "sim/sim_parts.h"
+#include "testsupport/fresh_folder.h"
+
+namespace {
+
+// The shipped analog follower on a hand-placed straight road, meeting a
+// light from the west while it is red: its brakes hold it in the light's
+// West approach for as long as the light stays red, and it never reaches
+// the crossing there (which would crash it to the canvas corner). The
+// cycling light turns red at 10 s, as the car is close, and green at 20 s.
+TEST_F(CarTest, AnalogCarWaitsInTheWestApproachThroughARedPhase) {
+  namespace fs = std::filesystem;
+  const fs::path shipped = vxtest::SourceDir() / "data" / "Circuits";
+  const fs::path circuits = fs::path(CircuitPath("x")).parent_path();
+  for (const char* name : {"Analog Car Follows Road.cct", "Signal Light Cycles.cct"})
+    fs::copy_file(shipped / name, circuits / name);
+  WriteHeld(SIM_TRAFFIC_TEMPLATE, "all red.cct", {{0, 5.0}, {2, 5.0}, {4, 5.0}, {6, 5.0}});
+  struct Case {
+    const char* light;
+    int lightX;
+    double dt, seconds;
+    bool turnsGreen;
+  } cases[] = {
+      {"Signal Light Cycles.cct", 400, 0.1, 28.0, true},
+      {"Signal Light Cycles.cct", 450, 0.05, 28.0, true},
+      {"all red.cct", 600, 0.1, 60.0, false},
+      {"all red.cct", 600, 0.05, 60.0, false},
+  };
+  constexpr COLOR kRed = 0x01FF0000;
+  constexpr int kRoadY = 400;
+  for (const Case& c : cases) {
+    const std::string what = std::string(c.light) + " dt " + std::to_string(c.dt);
+    FreeAll();
+    Road({{100, kRoadY}, {2000, kRoadY}}, 55.0);
+    FindIcons(SignalLightIconFamily());
+    const IconPickerList& lights = IconListOf(SignalLightIconFamily());
+    const int entry = static_cast<int>(std::find(lights.names.begin(), lights.names.end(), c.light) - lights.names.begin());
+    const int light = PlaceIcon(SignalLightIconFamily(), entry, c.lightX, kRoadY);
+    ASSERT_GE(light, 0) << what;
+    ASSERT_STREQ(P(light).name, c.light);
+    FindIcons(AnalogCarIconFamily());
+    const int car = PlaceCar(SIM_ANALOG_CAR_ICON, 0, 150, kRoadY, kPi / 2);
+    ASSERT_GE(car, 0) << what;
+    ASSERT_STREQ(P(car).name, "Analog Car Follows Road.cct");
+    Run();
+    int waitedTicks = 0, stoodAt = -1, movedWhileStopped = 0;
+    bool crashed = false;
+    for (int k = 0; k * c.dt < c.seconds && !crashed; ++k) {
+      Tick(c.dt);
+      const Part& p = P(car);
+      crashed = p.x[0] < 100;
+      if (crashed) break;
+      const bool red = SignalLampColor(P(light), 3) == kRed;
+      if (!red || p.state[CAR_SPEED] != 0.0) continue;
+      ++waitedTicks;
+      EXPECT_GT(p.x[0], c.lightX - 90) << what;  // inside the West approach
+      EXPECT_LT(p.x[0], c.lightX - 22) << what;
+      EXPECT_LT(std::abs(p.y[0] - kRoadY), 20) << what;
+      if (stoodAt >= 0 && p.x[0] != stoodAt) ++movedWhileStopped;
+      stoodAt = p.x[0];
+    }
+    EXPECT_FALSE(crashed) << what << " at " << P(car).state[CAR_X];
+    EXPECT_GT(waitedTicks * c.dt, c.turnsGreen ? 5.0 : 25.0) << what;
+    EXPECT_EQ(movedWhileStopped, 0) << what;
+    if (c.turnsGreen) EXPECT_GT(P(car).x[0], c.lightX + 40) << what << ": drove on at green";
+  }
 }
 
 }  // namespace
