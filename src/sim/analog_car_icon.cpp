@@ -32,6 +32,20 @@ const IconFamily kFamily{SIM_ANALOG_CAR_TEMPLATE,
                          100,
                          car::InitIconState};
 
+// The car is small and its name, a file name, is long: the bounds are first
+// made wide enough that the label measured against them shows the whole name.
+void PrepareLabel(WINDOW win, Part& p) {
+  RCT& b = p.boundsRect;
+  const int t = xvt_dwin_get_text_width(win, p.name, -1);
+  const int w = b.right - b.left;
+  if (t >= 2 * w) {
+    const int grow = (t - w + 1) / 2;
+    b.left -= grow;
+    b.right += grow;
+  }
+  PreparePartNameLabel(win, &p);
+}
+
 }  // namespace
 
 const IconFamily& AnalogCarIconFamily() { return kFamily; }
@@ -44,7 +58,9 @@ void AnalogCarIconDraw(WINDOW win, int i, const RCT* clip) {
   Part& p = *pp;
   int x = 0, y = 0;
   car::IconRects(win, p, &x, &y);
-  if (!display::BeginDraw(win, p, clip)) return;
+  PrepareLabel(win, p);
+  if (clip && !display::RectsMeet(p.boundsRect, *clip)) return;
+  DrawPartNameLabel(win, &p);
   AnalogCarDrawBody(win, p, true);
   car::DrawIconMarks(win, p, x, y);
 }
@@ -67,7 +83,7 @@ void AnalogCarIconTick(WINDOW win, Workspace* ws, Part* parts, int count, int i,
   car::EndIconTick(win, c, *t, m, dt);
   // The bounds take in the name label again, so that the next move also
   // repaints where the label was, even if no paint came in between.
-  if (win) PreparePartNameLabel(win, &c);
+  if (win) PrepareLabel(win, c);
 }
 
 void AnalogCarIconTickPropagate(WINDOW, Part* parts, int count, int i) {

@@ -5,9 +5,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
 
 #include "sim/car_fixture.h"
 #include "sim/road.h"
+#include "sim/sim_parts.h"
+#include "support/terminals.h"
+#include "testsupport/fresh_folder.h"
+#include "toolkit/xvt.h"
 
 namespace {
 
@@ -76,15 +82,21 @@ TEST_F(CarTest, MovingCarKeepsItsLabelInItsBounds) {
   EXPECT_GT(P(car).x[0], 130);
 }
 
-}  // namespace
-
-
-#include <filesystem>
-
-#include "sim/sim_parts.h"
-#include "testsupport/fresh_folder.h"
-
-namespace {
+// The car is small and its circuit's name long: the label shows the whole
+// name, within the bounds, drawn and while driving.
+TEST_F(CarTest, AnalogCarLabelShowsTheWholeName) {
+  WriteAnalogFollower("Analog Car Follows Road.cct");
+  Road({{100, 400}, {2000, 400}}, 40.0);
+  const int car = PlaceCar(SIM_ANALOG_CAR_ICON, 0, 120, 400, kPi / 2);
+  ASSERT_GE(car, 0);
+  const int whole = xvt_dwin_get_text_width(win, P(car).name, -1);
+  AnalogCarIconDraw(win, car, nullptr);
+  EXPECT_GE(P(car).boundsRect.right - P(car).boundsRect.left, whole);
+  Run();
+  Tick(0.05);
+  EXPECT_EQ(PendingPartNameLabel().count, static_cast<int>(std::strlen(P(car).name)));
+  EXPECT_GE(P(car).boundsRect.right - P(car).boundsRect.left, whole);
+}
 
 // The shipped analog follower on a hand-placed straight road, meeting a
 // light from the west while it is red: its brakes hold it in the light's
