@@ -1,5 +1,6 @@
 #include "arrays/delimited_reader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include "arrays/array_file_text.h"
 #include "arrays/array_folders.h"
 #include "arrays/arraylist.h"
+#include "support/say_once.h"
 
 namespace {
 
@@ -21,11 +23,13 @@ struct CharSource {
   std::vector<char> buf = std::vector<char>(1 << 16);
   size_t pos = 0;
   size_t len = 0;
+  int64_t bytesRead = 0;
 
   int Raw() {
     if (pos == len) {
       len = std::fread(buf.data(), 1, buf.size(), f);
       pos = 0;
+      bytesRead += static_cast<int64_t>(len);
       if (len == 0) return kEnd;
     }
     return static_cast<unsigned char>(buf[pos++]);
@@ -60,7 +64,13 @@ bool IsSeparator(const ArrayTabbedReadSettings& s, int c) {
   return (s.tab && c == '\t') || (s.comma && c == ',') || (s.other >= 0 && c == s.other);
 }
 
+int64_t WholeMegabytes(double bytes) { return static_cast<int64_t>(std::ceil(bytes / (1 << 20))); }
+
 }  // namespace
+
+int64_t ArrayTabbedReadLimit(int64_t fileBytes) {
+  return std::max(ARRAY_TABBED_FLOOR_BYTES, ARRAY_TABBED_BYTES_PER_FILE_BYTE * std::max<int64_t>(fileBytes, 0));
+}
 
 ArrayTabbedReadSettings ArrayTabbedReadSettingsOf(const Part& part) {
   ArrayTabbedReadSettings s;
@@ -74,7 +84,8 @@ ArrayTabbedReadSettings ArrayTabbedReadSettingsOf(const Part& part) {
   return s;
 }
 
-bool ArrayTabbedReadStream(FILE* f, const ArrayTabbedReadSettings& s, Part* parts, int partIndex) {
+bool ArrayTabbedReadStream(FILE* f, const ArrayTabbedReadSettings& s, Part* parts, int partIndex,
+                           std::string* refusal) {
   CharSource src{f};
   SkipLines(src, s.skipLines);
   // First pass: rows and the widest row.
@@ -123,6 +134,18 @@ bool ArrayTabbedReadStream(FILE* f, const ArrayTabbedReadSettings& s, Part* part
     sizes[0] = R;
   }
   std::vector<char> codes(static_cast<size_t>(std::max(np, 1)), s.code);
+  // Short rows are padded to the widest: a few bytes of empty lines under
+  // one wide line would otherwise ask for gigabytes.
+  const double bytes = static_cast<double>(rows) * static_cast<double>(widest) * ArrayTypeSize(s.code);
+  const int64_t limit = ArrayTabbedReadLimit(src.bytesRead);
+  if (bytes > static_cast<double>(limit)) {
+    if (refusal)
+      *refusal = std::to_string(rows) + " rows of up to " + std::to_string(widest) +
+                 " fields would make an array of " + std::to_string(WholeMegabytes(bytes)) + " MB, and a file of " +
+                 std::to_string(src.bytesRead) + " bytes may make at most " +
+                 std::to_string(WholeMegabytes(static_cast<double>(limit))) + " MB";
+    return false;
+  }
   if (!ArrayShapeFits(np, nd, sizes, codes.data())) return false;
 
   int t = 0;
@@ -198,5 +221,8 @@ bool ArrayTabbedReaderOp(Part* parts, int partIndex, double inputs[2]) {
     std::fprintf(stderr, "can't open %s\n", name.c_str());
     return false;
   }
-  return ArrayTabbedReadStream(f.get(), ArrayTabbedReadSettingsOf(part), parts, partIndex);
+  std::string refusal;
+  const bool read = ArrayTabbedReadStream(f.get(), ArrayTabbedReadSettingsOf(part), parts, partIndex, &refusal);
+  if (!refusal.empty()) SayOnce("The file " + name + " is not read: " + refusal + ".");
+  return read;
 }

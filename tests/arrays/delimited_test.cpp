@@ -7,6 +7,7 @@
 #include "arrays/arraylist.h"
 #include "arrays/delimited_export.h"
 #include "arrays/delimited_reader.h"
+#include "support/say_once.h"
 #include "testsupport/fresh_folder.h"
 
 namespace {
@@ -178,6 +179,55 @@ TEST_F(DelimitedTest, ATableBeyondTheCapFailsBeforeAllocating) {
   EXPECT_FALSE(Read("huge.csv", 1));  // 1002 x 200000 doubles
   EXPECT_EQ(0.0, parts_[1].arraySlots[0]);
   ArraySetSizeCap(cap);
+}
+
+// Short rows are padded to the widest one, so what a file may make is
+// bounded by its size: one wide line over many empty ones is refused with
+// one message naming the file and the limit, before anything is allocated;
+// ragged files that stay within it still load.
+TEST_F(DelimitedTest, PaddingIsBoundedByTheFileSize) {
+  std::string wide;
+  for (int k = 0; k < 16000; ++k) wide += "1,";
+  std::string hundred;
+  for (int k = 0; k < 99; ++k) hundred += "1,";
+  hundred += "1\n";
+  const struct {
+    const char* name;
+    std::string text;
+    int mode, typeRow;
+    bool loads;
+  } cases[] = {
+      // 48 KB: 16001 x 16000 doubles (2 GB) in two dimensions.
+      {"cross.csv", wide + "\n" + std::string(16000, '\n'), 1, 0, false},
+      // 1 MB: 100 columns over 1048000 rows (838 MB) as parameters.
+      {"tall.csv", hundred + std::string(1048000, '\n'), 0, 0, false},
+      // Text 2048: one cell past 64 MiB is refused, exactly 64 MiB is not.
+      {"edge.csv", "a\n" + std::string(32768, '\n'), 0, 13, false},
+      {"fits.csv", "a\n" + std::string(32767, '\n'), 0, 13, true},
+      // Ragged but small: padded as before.
+      {"ragged.csv", "1,2,3,4\n5\n\n6,7\n", 1, 0, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SayOnceResetForTests();
+    folder_.WriteFile(c.name, c.text);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(c.loads, Read(c.name, c.mode, c.typeRow));
+    const std::string said = testing::internal::GetCapturedStderr();
+    if (c.loads) {
+      EXPECT_EQ("", said);
+      continue;
+    }
+    EXPECT_EQ(0.0, parts_[1].arraySlots[0]);
+    EXPECT_EQ(0u, said.find("The file " + std::string(c.name) + " is not read: ")) << said;
+    EXPECT_NE(std::string::npos, said.find("may make at most 64 MB.\n")) << said;
+    EXPECT_EQ(said.find('\n'), said.size() - 1) << said;  // one line
+  }
+  EXPECT_EQ((std::vector<int32_t>{4, 4}), ArrayRecordAt(Slot(1)).sizes);
+  EXPECT_EQ((std::vector<double>{1, 5, 0, 6, 2, 0, 0, 7, 3, 0, 0, 0, 4, 0, 0, 0}), Param(0));
+  // Larger files may make more: 32 bytes per byte of the file.
+  EXPECT_EQ(int64_t{64} << 20, ArrayTabbedReadLimit(1 << 20));
+  EXPECT_EQ(int64_t{320} << 20, ArrayTabbedReadLimit(10 << 20));
 }
 
 TEST_F(DelimitedTest, ExportedFilesReadBack) {
