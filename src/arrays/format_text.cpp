@@ -1,6 +1,7 @@
 #include "arrays/format_text.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -89,8 +90,15 @@ bool ArrayFromFormatText(Part* parts, int partIndex, const char* input) {
   if (!parts) return false;
   const std::string text = input ? std::string(input, strnlen(input, 511)) : std::string();
   std::vector<std::string> fields;
-  const ListKind kind = ReadList(text, &fields);
+  ListKind kind = ReadList(text, &fields);
   if (kind == ListKind::None) fields.assign(1, text);
+  // A whole number past 32 bits would be clamped in a Long cell: the list
+  // becomes Double, which holds it (exactly up to 2^53).
+  if (kind == ListKind::Long)
+    for (const std::string& f : fields) {
+      const double v = ArrayTextToDouble(f.c_str());
+      if (v < INT32_MIN || v > INT32_MAX) kind = ListKind::Double;
+    }
   const int32_t count = static_cast<int32_t>(fields.size());
   const char code = kind == ListKind::Long ? 'L' : kind == ListKind::Double ? 'D' : 'x';
   const int rt = ArrayPrepareResultIn(parts, partIndex, 0, 1, 1, &count, &code, true, true, nullptr);

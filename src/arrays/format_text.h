@@ -1,8 +1,9 @@
 // Arrays from text and numbers formatted as text arrays.
 //
 // ArrayFromFormatText reads "[1,2,3]" as a one-dimensional list typed Long
-// (digits only), Double (digits and a point) or Text 512 (any letter); any
-// other text becomes one Text 512 cell holding it unchanged. ArrayFormatOp
+// (digits only), Double (digits and a point, or a whole number past 32 bits)
+// or Text 512 (any letter); any other text becomes one Text 512 cell holding
+// it unchanged. ArrayFormatOp
 // formats every cell of an array into a Text 32 array of the same shape.
 #pragma once
 
