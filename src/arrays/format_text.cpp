@@ -1,5 +1,6 @@
 #include "arrays/format_text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -68,20 +69,47 @@ bool SafeFormat(const char* format, int decimals) {
   return conversions == 1;
 }
 
-// Where the one conversion letter of a format SafeFormat accepted stands.
-size_t ConversionAt(const char* format) {
-  for (const char* c = format; *c; ++c) {
-    if (*c != '%') continue;
-    if (c[1] == '%') {
-      ++c;
+// The one conversion of a format SafeFormat accepted: where it starts (its
+// '%'), where it ends (after its letter), its zero fill and its width.
+struct Conversion {
+  size_t start = 0, end = 0;
+  bool zero = false;
+  int width = 0;
+};
+
+Conversion ConversionOf(const char* format) {
+  Conversion c;
+  for (const char* p = format; *p; ++p) {
+    if (*p != '%') continue;
+    if (p[1] == '%') {
+      ++p;
       continue;
     }
-    ++c;
-    while (*c == '0' || *c == '.' || IsDigit(*c)) ++c;
-    return static_cast<size_t>(c - format);
+    c.start = static_cast<size_t>(p - format);
+    ++p;
+    if (*p == '0') {
+      c.zero = true;
+      ++p;
+    }
+    for (; IsDigit(*p); ++p) c.width = c.width < 1000 ? c.width * 10 + (*p - '0') : c.width;
+    while (*p == '.' || IsDigit(*p)) ++p;
+    c.end = static_cast<size_t>(p - format) + 1;
+    break;
   }
-  return 0;
+  return c;
 }
+
+// The format with its conversion replaced by one of the same width and fill.
+std::string WithConversion(const char* format, const Conversion& c, const std::string& precisionAndLetter) {
+  return std::string(format, c.start) + "%" + (c.zero ? "0" : "") + std::to_string(c.width) + precisionAndLetter +
+         std::string(format + c.end);
+}
+
+bool Fits(int n, size_t size) { return n >= 0 && static_cast<size_t>(n) < size; }
+
+// Width of the text cells an array is formatted into: Text 32 while the
+// field fits it, wider cells for the wider fields the dialog allows.
+char CellCodeFor(int width) { return width < 32 ? 't' : width < 64 ? 'u' : 'v'; }
 
 }  // namespace
 
@@ -130,19 +158,28 @@ void ArrayFormatNumber(const char* format, double value, int decimals, char* out
   if (!out || size == 0) return;
   out[0] = 0;
   if (!SafeFormat(format, decimals)) return;
-  // Wide fields and huge fixed-point numbers (NOVALUE has over 300 digits)
-  // are cut by snprintf to what the buffer holds.
+  const Conversion c = ConversionOf(format);
+  int n = 0;
   if (decimals > 0) {
-    std::snprintf(out, size, format, value);
+    n = std::snprintf(out, size, format, value);
   } else if (value > -2147483649.0 && value < 2147483648.0) {
-    std::snprintf(out, size, format, static_cast<int>(ArrayTruncToLong(value)));
+    n = std::snprintf(out, size, format, static_cast<int>(ArrayTruncToLong(value)));
   } else {
     // Past 32 bits (or not a number): the whole number through the same
     // width and fill, as "%W.0f" of the value truncated, never a wrapped one.
-    std::string wide(format);
-    wide.replace(ConversionAt(format), 1, ".0f");
-    std::snprintf(out, size, wide.c_str(), std::trunc(value));
+    value = std::trunc(value);
+    n = std::snprintf(out, size, WithConversion(format, c, ".0f").c_str(), value);
   }
+  if (Fits(n, size)) return;
+  // A prefix of the digits would read as another number: the value in
+  // exponent form with as many of its decimals as fit, else stars.
+  for (int places = decimals; places >= 0; --places)
+    if (Fits(std::snprintf(out, size, WithConversion(format, c, "." + std::to_string(places) + "e").c_str(), value),
+             size))
+      return;
+  const size_t stars = std::min(static_cast<size_t>(std::max(c.width, 1)), size - 1);
+  std::memset(out, '*', stars);
+  out[stars] = 0;
 }
 
 bool ArrayFormatOp(Part* parts, int partIndex, const char* format, double input, int decimals) {
@@ -152,20 +189,22 @@ bool ArrayFormatOp(Part* parts, int partIndex, const char* format, double input,
   if (!SafeFormat(format, decimals)) return false;
   const std::vector<int32_t> sizes = ArrayRecordAt(st).sizes;
   const int np = ArrayParameterCountAt(st);
-  const std::vector<char> codes(static_cast<size_t>(np), 't');
+  const char code = CellCodeFor(ConversionOf(format).width);
+  const std::vector<char> codes(static_cast<size_t>(np), code);
   const int rt = ArrayPrepareResultIn(parts, partIndex, 0, np, static_cast<int>(sizes.size()),
                                       sizes.data(), codes.data(), true, true, nullptr);
   if (rt < 0 || !ArrayFind(input, &st)) return false;
-  char cell[32];
+  char cell[128];
+  const size_t room = std::min(sizeof cell, static_cast<size_t>(ArrayTypeSize(code)));
   for (int p = 0; p < np; ++p)
     for (int e = 0; e < ArrayElementCountAt(st); ++e) {
       const double v = ArrayGetValue(st, e, p);
       if (decimals > 0)
-        ArrayFormatNumber(format, v, decimals, cell, sizeof cell);
+        ArrayFormatNumber(format, v, decimals, cell, room);
       else if (v != NOVALUE && !(v > -2147483649.0 && v < 2147483648.0))
-        ArrayFormatNumber(format, v, decimals, cell, sizeof cell);  // past 32 bits: the whole number
+        ArrayFormatNumber(format, v, decimals, cell, room);  // past 32 bits: the whole number
       else
-        ArrayFormatNumber(format, ArrayGetInt(st, e, p), decimals, cell, sizeof cell);
+        ArrayFormatNumber(format, ArrayGetInt(st, e, p), decimals, cell, room);
       ArraySetCellText(rt, e, p, cell);
     }
   ArrayChanged(rt);

@@ -3,8 +3,8 @@
 // ArrayFromFormatText reads "[1,2,3]" as a one-dimensional list typed Long
 // (digits only), Double (digits and a point, or a whole number past 32 bits)
 // or Text 512 (any letter); any other text becomes one Text 512 cell holding
-// it unchanged. ArrayFormatOp
-// formats every cell of an array into a Text 32 array of the same shape.
+// it unchanged. ArrayFormatOp formats every cell of an array into a text
+// array of the same shape.
 #pragma once
 
 #include <cstddef>
@@ -21,11 +21,15 @@ bool ArrayFromFormatText(Part* parts, int partIndex, const char* text);
 void ArrayFormatPattern(int width, int decimals, bool leadingZeros, char* out, size_t size);
 // One value through such a format (a double with decimals above 0, else the
 // value truncated toward zero: as a 32-bit integer when it fits, else the
-// whole number with the same width and fill), cut to size - 1 characters. A
-// format that is not one %d or %f conversion gives the empty text.
+// whole number with the same width and fill). A text longer than size - 1
+// characters is never cut, which would read as another number: the value
+// goes in exponent form with as many of its decimals as fit, else stars fill
+// the field. A format that is not one %d or %f conversion gives the empty
+// text.
 void ArrayFormatNumber(const char* format, double value, int decimals, char* out, size_t size);
 // Every cell of the array `input` (at most 32 parameters) through the format
-// into a Text 32 array of its shape in slot 0 (without decimals a cell is
-// read as a long integer, so no value gives -6, unless it lies past 32 bits);
-// a text longer than 31 characters keeps its first 31. Labels are not written.
+// into a text array of its shape in slot 0: Text 32 cells for fields up to
+// 31 wide, Text 64 up to 63, Text 128 beyond (without decimals a cell is
+// read as a long integer, so no value gives -6, unless it lies past 32
+// bits). Labels are not written.
 bool ArrayFormatOp(Part* parts, int partIndex, const char* format, double input, int decimals);

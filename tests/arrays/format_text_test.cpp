@@ -1,5 +1,7 @@
 #include "arrays/format_text.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -57,8 +59,7 @@ TEST_F(FormatTextTest, FormatWritesEveryCellAndNeverOverrunsOne) {
   EXPECT_EQ("t", Codes(Result()));
   const std::vector<std::string> got = Texts(Result());
   EXPECT_EQ("  3.14", got[0]);
-  EXPECT_EQ(31u, got[1].size());  // over 300 digits cut to the cell
-  EXPECT_EQ(0u, got[1].rfind("-17976", 0));
+  EXPECT_EQ("-1.80e+308", got[1]);  // over 300 digits: exponent form, never a prefix
 
   ArrayFormatPattern(4, 0, true, f, sizeof f);
   EXPECT_STREQ("%04d", f);
@@ -69,7 +70,7 @@ TEST_F(FormatTextTest, FormatWritesEveryCellAndNeverOverrunsOne) {
   ArrayFormatPattern(100, 99, false, f, sizeof f);
   EXPECT_STREQ("%100.99f", f);
   ASSERT_TRUE(ArrayFormatOp(parts(), 0, f, parts_[0].term[1].value, 99));
-  EXPECT_EQ("42." + std::string(28, '0'), Texts(Result())[0]);
+  EXPECT_EQ("42." + std::string(99, '0'), Texts(Result())[0]);
 
   char text[100];
   ArrayFormatNumber("%8.3f", 2.5, 3, text, sizeof text);
@@ -105,6 +106,44 @@ TEST_F(FormatTextTest, FormatWithoutDecimalsPrintsWholeNumbersPast32Bits) {
   EXPECT_EQ("3000000000", got[0]);
   EXPECT_EQ("-5000000000", got[1]);
   EXPECT_EQ("2147483648", got[2]);
+}
+
+// Every width up to 100 gets cells that hold it, and a number too long for
+// its cell is given in exponent form (else stars), never cut to a prefix
+// that reads as another number: each text reads back as its value.
+TEST_F(FormatTextTest, FormattedCellsReadBackAsTheirValues) {
+  const struct {
+    int width, decimals;
+    double value;
+    char code;
+    size_t length;
+  } cases[] = {
+      {40, 0, 5, 'u', 40},        {40, 0, -7, 'u', 40},        {100, 2, 1.25, 'v', 100},
+      {31, 0, -7, 't', 31},       {32, 0, 5, 'u', 32},         {64, 0, 5, 'v', 64},
+      {8, 0, 1e300, 't', 8},      {6, 1, 1e300, 't', 8},       {40, 0, 1e300, 'u', 40},
+      {30, 2, -1e300, 't', 30},   {8, 0, 3e9, 't', 10},        {100, 99, 4.5e20, 'v', 121},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << "." << c.decimals << " " << c.value);
+    char f[16];
+    ArrayFormatPattern(c.width, c.decimals, false, f, sizeof f);
+    SetPin(1, Make(1, {1}, "D", {c.value}));
+    ASSERT_TRUE(ArrayFormatOp(parts(), 0, f, parts_[0].term[1].value, c.decimals));
+    EXPECT_EQ(std::string(1, c.code), Codes(Result()));
+    const std::string cell = Texts(Result())[0];
+    EXPECT_EQ(c.length, cell.size()) << cell;
+    EXPECT_EQ(c.value, std::strtod(cell.c_str(), nullptr)) << cell;
+  }
+  // A number path's text of 99 wide holds all 302 digits of -1e300.
+  char text[512];
+  ArrayFormatNumber("%99d", -1e300, 0, text, sizeof text);
+  EXPECT_EQ(302u, std::strlen(text));
+  EXPECT_EQ(-1e300, std::strtod(text, nullptr));
+  // Where not even the exponent form fits, stars fill the field.
+  ArrayFormatNumber("%30.28f", 1e300, 28, text, 8);
+  EXPECT_STREQ("*******", text);
+  ArrayFormatNumber("%5d", -1e300, 0, text, 6);
+  EXPECT_STREQ("*****", text);
 }
 
 TEST_F(FormatTextTest, FormatRefusesNonArraysAndUnsafeFormats) {

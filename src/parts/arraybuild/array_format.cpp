@@ -73,7 +73,9 @@ void ArrayFormatPropagate(WINDOW win, Part* parts, int count, int i) {
     if (IsArray(in)) {
       ok = ArrayFormatOp(parts, i, format, in, decimals);
     } else {
-      char text[100];
+      // Room for every width up to 100 and every double in full (a Text 512
+      // cell holds 511 characters).
+      char text[512];
       ArrayFormatNumber(format, in, decimals, text, sizeof text);
       ok = ArrayFromFormatText(parts, i, text);
     }

@@ -207,6 +207,7 @@ TEST_F(SearchParts, FormatCases) {
   };
   const Case cases[] = {
       {8, 2, 0, 1.2, "    1.20"}, {5, 0, 1, 42.9, "00042"}, {5, 0, 0, -3.7, "   -3"}, {3, 0, 0, 123456, "123456"},
+      {100, 0, 0, 5, std::string(99, ' ') + "5"}, {100, 1, 0, -7, std::string(96, ' ') + "-7.0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.want);
@@ -226,7 +227,7 @@ TEST_F(SearchParts, FormatCases) {
   Link(i, 1, Feed(1));
   Propagate(i);
   EXPECT_EQ(Out(i, 0), 12);
-  // An array: a Text 32 array of its shape; a width of 100 is cut to the cell.
+  // An array: a Text 32 array of its shape; a width of 100 gets cells that hold it.
   i = Make(ARRAYFORMAT_TYPE);
   P(i).choice = 6;
   P(i).choice2 = 1;
@@ -238,7 +239,7 @@ TEST_F(SearchParts, FormatCases) {
   P(i).choice = 100;
   P(i).choice2 = 2;
   Propagate(i);
-  EXPECT_EQ(Text(Out(i, 0), 1, 0).size(), 31u);
+  EXPECT_EQ(Text(Out(i, 0), 1, 0), std::string(96, ' ') + "1.25");
 }
 
 TEST_F(SearchParts, InnerSumCombineAndSpline) {
