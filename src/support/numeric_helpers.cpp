@@ -68,15 +68,33 @@ bool TextToDoubleChecked(const char* s, double* out, const char** end) {
   return true;
 }
 
-bool TextIsFiniteNumber(const char* s, double* out) {
+NumberText ReadNumberText(const char* s, double* out) {
   double v = 0.0;
   const char* end = nullptr;
-  if (!TextToDoubleChecked(s, &v, &end) || !std::isfinite(v)) return false;
+  if (!TextToDoubleChecked(s, &v, &end)) return NumberText::NotANumber;
   while (std::isspace(static_cast<unsigned char>(*end))) ++end;
-  if (*end != '\0') return false;
+  if (*end != '\0' || std::isnan(v)) return NumberText::NotANumber;
+  if (std::isinf(v)) return NumberText::OutOfRange;
   if (out) *out = v;
-  return true;
+  return NumberText::Number;
 }
+
+NumberText ReadWholeNumberText(const char* s, int32_t* out) {
+  double v = 0.0;
+  const NumberText reading = ReadNumberText(s, &v);
+  if (reading != NumberText::Number) return reading;
+  if (v != std::trunc(v)) return NumberText::NotANumber;
+  if (v < INT32_MIN || v > INT32_MAX) return NumberText::OutOfRange;
+  if (out) *out = static_cast<int32_t>(v);
+  return NumberText::Number;
+}
+
+std::string NumberTextRefusal(const std::string& text, NumberText reading, bool whole) {
+  if (reading == NumberText::OutOfRange) return "\"" + text + "\" is out of range.";
+  return "\"" + text + "\" is not " + (whole ? "a whole number." : "a number.");
+}
+
+bool TextIsFiniteNumber(const char* s, double* out) { return ReadNumberText(s, out) == NumberText::Number; }
 
 double TextToDouble(const char* s) {
   double v = 0.0;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "toolkit/xvt_types.h"
 
@@ -43,6 +44,16 @@ bool TextToDoubleChecked(const char* s, double* out, const char** end = nullptr)
 // True when the whole text (blanks around it allowed) is one finite number:
 // what an entry field may take where "abc" must not silently become 0.
 bool TextIsFiniteNumber(const char* s, double* out);
+// How an entry field's text reads: one finite number; a number beyond what
+// the field holds ("1e400", "inf", or for whole numbers "3000000000"); or
+// no number at all ("abc", "4x", "", "nan", or for whole numbers "2.5").
+enum class NumberText { Number, OutOfRange, NotANumber };
+NumberText ReadNumberText(const char* s, double* out);
+// The same for a whole number of 32 bits.
+NumberText ReadWholeNumberText(const char* s, int32_t* out);
+// What a dialog says when it refuses text: "\"<text>\" is out of range."
+// or "\"<text>\" is not a number." ("... a whole number." when whole).
+std::string NumberTextRefusal(const std::string& text, NumberText reading, bool whole);
 // printf "%.<precision>g" in the C locale; returns the length written.
 int FormatDoubleG(double v, int precision, char* buf, int size);
 

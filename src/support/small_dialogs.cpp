@@ -255,12 +255,13 @@ bool EnterIntDialog(const char* title, const char* label, int* v) {
   std::snprintf(info.text, sizeof info.text, "%d", *v);
   if (!RunValueEntry(&info)) return false;
   // Text that is not a whole number is refused, never read as 0.
-  double d = 0.0;
-  if (!TextIsFiniteNumber(info.text, &d) || d != std::trunc(d) || d < INT32_MIN || d > INT32_MAX) {
-    xvt_dm_post_error("\"%s\" is not a whole number.", info.text);
+  int32_t n = 0;
+  const NumberText reading = ReadWholeNumberText(info.text, &n);
+  if (reading != NumberText::Number) {
+    xvt_dm_post_error("%s", NumberTextRefusal(info.text, reading, true).c_str());
     return false;
   }
-  *v = static_cast<int>(d);
+  *v = n;
   return true;
 }
 

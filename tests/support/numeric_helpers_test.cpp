@@ -49,6 +49,42 @@ TEST(NumericHelpers, NumberTextIgnoresLocale) {
   std::setlocale(LC_ALL, "C");
 }
 
+// An entry field's text is a number, a number beyond what the field holds,
+// or no number; a dialog that refuses it says which.
+TEST(NumericHelpers, FieldTextIsANumberOutOfRangeOrNone) {
+  using enum NumberText;
+  const struct {
+    const char* text;
+    NumberText real, whole;
+    double value;
+  } cases[] = {
+      {" 2.5 ", Number, NotANumber, 2.5},   {"1e3", Number, Number, 1000},
+      {"-2147483648", Number, Number, -2147483648.0},
+      {"1e400", OutOfRange, OutOfRange, 0}, {"-1e400", OutOfRange, OutOfRange, 0},
+      {"inf", OutOfRange, OutOfRange, 0},   {"3000000000", Number, OutOfRange, 3e9},
+      {"1e-400", Number, Number, 0},        {"abc", NotANumber, NotANumber, 0},
+      {"4x", NotANumber, NotANumber, 0},    {"", NotANumber, NotANumber, 0},
+      {"nan", NotANumber, NotANumber, 0},   {"1e400x", NotANumber, NotANumber, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    double v = -1;
+    EXPECT_EQ(c.real, ReadNumberText(c.text, &v));
+    if (c.real == Number) {
+      EXPECT_EQ(c.value, v);
+    }
+    int32_t n = -1;
+    EXPECT_EQ(c.whole, ReadWholeNumberText(c.text, &n));
+    if (c.whole == Number) {
+      EXPECT_EQ(c.value, n);
+    }
+    EXPECT_EQ(c.real == Number, TextIsFiniteNumber(c.text, nullptr));
+  }
+  EXPECT_EQ("\"1e400\" is out of range.", NumberTextRefusal("1e400", OutOfRange, false));
+  EXPECT_EQ("\"x\" is not a number.", NumberTextRefusal("x", NotANumber, false));
+  EXPECT_EQ("\"2.5\" is not a whole number.", NumberTextRefusal("2.5", NotANumber, true));
+}
+
 TEST(NumericHelpers, RandomSequenceFromSeedOne) {
   VxRandResetForTests();
   // x = x * 214013 + 2531011 from 1, (x >> 16) & 0x7FFF.

@@ -34,6 +34,21 @@ TEST(SmallDialogs, EnterIntAndCancel) {
   xvt_test_script_dialog(ENTER_VALUE_RESOURCE, XvtDlgScript().Text(33, "3").Press(31));
   EXPECT_FALSE(EnterIntDialog("Count", "Value:", &v));
   EXPECT_EQ(v, 17);
+  // Refused text keeps the value and says why.
+  const struct {
+    const char* typed;
+    const char* said;
+  } refusals[] = {
+      {"abc", "\"abc\" is not a whole number."},     {"2.5", "\"2.5\" is not a whole number."},
+      {"1e400", "\"1e400\" is out of range."},       {"3000000000", "\"3000000000\" is out of range."},
+  };
+  for (const auto& r : refusals) {
+    xvt_test_clear_messages();
+    xvt_test_script_dialog(ENTER_VALUE_RESOURCE, XvtDlgScript().Text(33, r.typed).Press(30));
+    EXPECT_FALSE(EnterIntDialog("Count", "Value:", &v)) << r.typed;
+    EXPECT_EQ(v, 17);
+    EXPECT_EQ(xvt_test_last_message(XVT_MSG_ERROR), r.said);
+  }
 }
 
 // The label comes from the caller; each one the program passes shows whole.

@@ -146,17 +146,28 @@ struct EditorDialog {
   char name[PART_TEXT_SIZE];
   int result;
   bool filling;
-  bool rangeOk;  // the range text is a number above 0
+  bool rangeOk;   // the range text is a number above 0
+  bool pointsOk;  // the point count text is a whole number
 };
 
-// A range that is not a number above 0 is never taken: OK stays disabled.
+// A range that is not a number above 0, or a point count that is not a
+// whole number, is never taken: OK stays disabled until it is mended.
 void ReadRange(WINDOW dlg, EditorDialog& r) {
   char text[64];
   DialogGetText(dlg, kRange, text, sizeof text);
   double v = 0.0;
-  r.rangeOk = TextIsFiniteNumber(text, &v) && v > 0.0;
+  r.rangeOk = ReadNumberText(text, &v) == NumberText::Number && v > 0.0;
   if (r.rangeOk) r.R = v;
-  DialogSetEnabled(dlg, kOk, r.rangeOk);
+  DialogSetEnabled(dlg, kOk, r.rangeOk && r.pointsOk);
+}
+
+void ReadPoints(WINDOW dlg, EditorDialog& r) {
+  char text[64];
+  DialogGetText(dlg, kPoints, text, sizeof text);
+  int32_t n = 0;
+  r.pointsOk = ReadWholeNumberText(text, &n) == NumberText::Number;
+  if (r.pointsOk) r.N = n;
+  DialogSetEnabled(dlg, kOk, r.rangeOk && r.pointsOk);
 }
 
 }  // namespace
@@ -418,21 +429,22 @@ int32_t ArrayEditorDialogHandler(WINDOW dlg, EVENT* ev) {
     for (int k = 0; k < kMaxParams; ++k) display::MakeSwatch(dlg, kFirstSwatch + k, &r->colors[k]);
     DialogSetText(dlg, kName, r->name);
     DialogSelectField(dlg, kRange);
+    ReadPoints(dlg, *r);
     ReadRange(dlg, *r);
     r->filling = false;
   } else if (ev->type == E_CHAR && ev->v.chr.ch == K_ENTER) {
     ReadRange(dlg, *r);
-    if (r->rangeOk) end = kOk;
+    if (r->rangeOk && r->pointsOk) end = kOk;
   } else if (ev->type == E_CONTROL && !r->filling) {
     switch (ev->v.ctl.id) {
       case kOk:
-        if (r->rangeOk) end = kOk;
+        if (r->rangeOk && r->pointsOk) end = kOk;
         break;
       case kCancel: case kDelete: end = ev->v.ctl.id; break;
       case kRange: ReadRange(dlg, *r); break;
       case kWidth: r->W = ReadSizeCombo(xvt_win_get_ctl(dlg, kWidth)); break;
       case kHeight: r->H = ReadSizeCombo(xvt_win_get_ctl(dlg, kHeight)); break;
-      case kPoints: r->N = FieldInt(dlg, kPoints); break;
+      case kPoints: ReadPoints(dlg, *r); break;
       case kParams:
         if (const int sel = display::ListSelection(dlg, kParams); sel >= 0) r->P = sel + 1;
         break;

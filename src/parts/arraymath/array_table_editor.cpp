@@ -227,7 +227,7 @@ void FormatTableDouble(char* out, int size, double v) { PartFormat(out, size, "%
 void FormatTableSingle(char* out, int size, double v) { PartFormat(out, size, "%g", v); }
 void FormatTableLong(char* out, int size, int32_t v) { PartFormat(out, size, "%ld", static_cast<long>(v)); }
 
-double ParseTableDouble(const char* line, int* position, bool* bad) {
+double ParseTableDouble(const char* line, int* position, NumberText* bad) {
   const int start = *position;
   int k = start;
   while (line[k] && !IsSeparator(line[k])) ++k;
@@ -235,22 +235,23 @@ double ParseTableDouble(const char* line, int* position, bool* bad) {
   *position = line[k] ? k + 1 : k;
   if (cell.empty()) return NOVALUE;
   double v = 0.0;
-  if (TextIsFiniteNumber(cell.c_str(), &v)) return v;
-  if (bad) *bad = true;
+  const NumberText reading = ReadNumberText(cell.c_str(), &v);
+  if (reading == NumberText::Number) return v;
+  if (bad) *bad = reading;
   return NOVALUE;
 }
 
-int32_t ParseTableLong(const char* line, int* position, bool* bad) {
+int32_t ParseTableLong(const char* line, int* position, NumberText* bad) {
   const int start = *position;
   int k = start;
   while (line[k] && !IsSeparator(line[k])) ++k;
   const std::string cell(line + start, line + k);
   *position = line[k] ? k + 1 : k;
   if (cell.empty()) return kLong;
-  double v = 0.0;
-  if (TextIsFiniteNumber(cell.c_str(), &v) && v == std::trunc(v) && v >= INT32_MIN && v <= INT32_MAX)
-    return static_cast<int32_t>(v);
-  if (bad) *bad = true;
+  int32_t v = 0;
+  const NumberText reading = ReadWholeNumberText(cell.c_str(), &v);
+  if (reading == NumberText::Number) return v;
+  if (bad) *bad = reading;
   return kLong;
 }
 
@@ -302,17 +303,17 @@ std::string ArrayTableParseLines(const std::string& text, ArrayTableBuffer& b) {
     for (int k = 0; k < columns; ++k) {
       const char c = b.dimensions == 2 ? b.codes[0] : b.codes[k];
       const int start = pos;
-      bool bad = false;
+      NumberText bad = NumberText::Number;
       if (IsDoubleCode(c)) b.doubles[k][row] = ParseTableDouble(s.c_str(), &pos, &bad);
       else if (IsTextCode(c))
         std::snprintf(b.texts[k][row], TABLE_TEXT, "%s", ParseTableText(s.c_str(), &pos, TextWidth(c)).c_str());
       else b.longs[k][row] = ParseTableLong(s.c_str(), &pos, &bad);
-      if (bad && note.empty()) {
+      if (bad != NumberText::Number && note.empty()) {
         std::string cell = s.substr(static_cast<size_t>(start), static_cast<size_t>(pos - start));
         if (!cell.empty() && IsSeparator(cell.back())) cell.pop_back();
         if (cell.size() > 40) cell = cell.substr(0, 40) + "...";
-        note = "Line " + std::to_string(line + 1) + ", column " + std::to_string(k + 1) + ": \"" + cell + "\" is not " +
-               (IsDoubleCode(c) ? "a number." : "a whole number.");
+        note = "Line " + std::to_string(line + 1) + ", column " + std::to_string(k + 1) + ": " +
+               NumberTextRefusal(cell, bad, !IsDoubleCode(c));
       }
     }
     ++row;

@@ -12,6 +12,7 @@
 #include "parts/arraymath/arraymath_parts.h"
 #include "parts/arraymath/module_frame.h"
 #include "arrays/table_buffers.h"
+#include "support/numeric_helpers.h"
 #include "toolkit/xvt.h"
 #include "toolkit/xvt_res.h"
 
@@ -65,9 +66,9 @@ void FormatTableDouble(char* out, int size, double v);
 void FormatTableSingle(char* out, int size, double v);
 void FormatTableLong(char* out, int size, int32_t v);
 // A cell that is not a finite number (or, for the whole-number types, not a
-// whole number of 32 bits) sets *bad and reads as empty.
-double ParseTableDouble(const char* line, int* position, bool* bad = nullptr);
-int32_t ParseTableLong(const char* line, int* position, bool* bad = nullptr);
+// whole number of 32 bits) sets *bad to how it reads and reads as empty.
+double ParseTableDouble(const char* line, int* position, NumberText* bad = nullptr);
+int32_t ParseTableLong(const char* line, int* position, NumberText* bad = nullptr);
 std::string ParseTableText(const char* line, int* position, int width);
 
 // The table editor's buffer, one per opening: cells of the double, whole

@@ -271,6 +271,27 @@ TEST(ArrayEditor, RangeMustBeANumberAboveZero) {
   EXPECT_EQ(d[e].setting, 4.0);
 }
 
+// A point count that is not a whole number is taken neither by Enter nor by
+// OK: it never cuts the array nor becomes the default of new editors.
+TEST(ArrayEditor, PointsMustBeAWholeNumber) {
+  MathDesk d;
+  const int e = d.Place(ARRAYEDITOR_TYPE);
+  d.Run(e);
+  const double id = d[e].term[0].value;
+  for (const char* bad : {"xyz", "2.5", "4x", "1e400", "3000000000", ""}) {
+    xvt_test_script_dialog(ARRAYEDITOR_DIALOG, XvtDlgScript().Text(46, bad).Key(K_ENTER).Press(10).Press(11));
+    EXPECT_FALSE(ArrayEditorDialog(d.win(), e)) << bad;
+    EXPECT_FALSE(xvt_test_dialogs().back().Find(10)->enabled) << bad;
+    EXPECT_EQ(d[e].choice2, 6) << bad;
+    EXPECT_EQ(ArrayElementCount(id), 6) << bad;
+  }
+  EXPECT_EQ(SettingsGetInt("ARRAYEDITOR_POINTS", -1), -1);
+  xvt_test_script_dialog(ARRAYEDITOR_DIALOG, XvtDlgScript().Text(46, "xyz").Text(46, " 9 ").Press(10));
+  EXPECT_TRUE(ArrayEditorDialog(d.win(), e));
+  EXPECT_EQ(ArrayElementCount(id), 9);
+  EXPECT_EQ(SettingsGetInt("ARRAYEDITOR_POINTS", -1), 9);
+}
+
 TEST(ArrayEditor, DialogColorsBecomeTheDefaultsOfNewEditors) {
   MathDesk d;
   ArrayEditorResetColorDefaults();

@@ -180,10 +180,10 @@ TEST(ArrayTableEditor, CellsThatAreNotNumbersAreRefused) {
     const char* note;
   } const cases[] = {
       {"D", "1\nabc\n", "Line 2, column 1: \"abc\" is not a number."},
-      {"D", "1e400\n", "Line 1, column 1: \"1e400\" is not a number."},
+      {"D", "1e400\n", "Line 1, column 1: \"1e400\" is out of range."},
       {"DD", "1 2\n\n3 4x\n", "Line 3, column 2: \"4x\" is not a number."},
       {"L", "7\n1.5\n", "Line 2, column 1: \"1.5\" is not a whole number."},
-      {"L", "3000000000\n", "Line 1, column 1: \"3000000000\" is not a whole number."},
+      {"L", "3000000000\n", "Line 1, column 1: \"3000000000\" is out of range."},
   };
   for (const auto& c : cases) {
     char name[256] = {};
