@@ -1,7 +1,8 @@
 // The Array Tabbed Reader on the costliest shapes of small files: one wide
 // line over many empty ones, in two dimensions (48 KB) and with columns as
-// parameters (1 MB), next to a dense 1 MB table for scale. Counters: whether
-// the file loaded and the process's peak resident size.
+// parameters (1 MB), next to a dense 1 MB table for scale and the largest
+// padded array a small file may still make. Counters: whether the file
+// loaded and the process's peak resident size.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -29,6 +30,10 @@ std::string Shape(int shape) {
       for (int k = 0; k < 99; ++k) text += "1,";
       text += "1\n" + std::string(1048000, '\n');
       break;
+    case 3:  // the most a small file may make: 2896 x 2896 doubles, just under 64 MiB
+      for (int k = 0; k < 2896; ++k) text += "1,";
+      text += "\n" + std::string(2895, '\n');
+      break;
     default:  // 1 MB of ten columns of numbers
       while (text.size() < (1u << 20)) text += "1.5,2.5,3.5,4.5,5.5,6.5,7.5,8.5,9.5,10.5\n";
   }
@@ -50,7 +55,7 @@ void BM_TabbedReaderHostileShapes(benchmark::State& state) {
   ArrayListInit();
   std::vector<Part> parts(1, Part{});
   std::snprintf(parts[0].text2, PART_TEXT_SIZE, "shape.csv");
-  parts[0].choice = shape == 0 ? 1 : 0;  // two dimensions, else columns as parameters
+  parts[0].choice = shape == 1 || shape == 2 ? 0 : 1;  // columns as parameters, else two dimensions
   parts[0].shorts[1] = 1;                // comma
   bool loaded = false;
   for (auto _ : state) {
@@ -71,6 +76,7 @@ BENCHMARK(BM_TabbedReaderHostileShapes)
     ->Arg(2)
     ->Arg(0)
     ->Arg(1)
+    ->Arg(3)
     ->ArgName("shape")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
