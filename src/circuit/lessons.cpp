@@ -22,6 +22,7 @@
 #include "core/workspace_palette.h"
 #include "core/workspace_window.h"
 #include "support/settings.h"
+#include "toolkit/window_owner.h"
 #include "toolkit/xvt.h"
 
 namespace fs = std::filesystem;
@@ -188,6 +189,12 @@ bool OpenLessonCommand(WINDOW win, int commandId) {
   Workspace* ws = WorkspaceOfWindow(win);
   if (!ws) return false;
   if (ws->partCount > 0 && !ClearWorkspace(win, 0, 1, 1)) return true;
+  // A lesson starts by placing parts: neither the building of what was
+  // cleared (the demo of the first start runs when it is built) nor a
+  // circuit left running may leave only the run tools.
+  ws->runAfterAnimation = 0;
+  EndBuildAnimation(win);
+  if (ws->running) DoCommand(win, CMD_STOP, 0);
   if (!LoadLessonFile(win, path.c_str())) return true;
   if (ws->lesson.stepCount > 0) ShowInstructions(win);
   return true;
@@ -244,6 +251,9 @@ void ShowInstructions(WINDOW win) {
     return;
   }
   ws->lesson.instructionWindow = w;
+  // Above its workspace, also a maximized one, whichever of the two was
+  // clicked last.
+  xvt_vobj_set_owner(w, win);
 }
 
 void ScrollTextToEnd(WINDOW lessonWin) {

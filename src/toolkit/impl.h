@@ -103,6 +103,7 @@ struct XvtWindow {
   int32_t clientH = 0;
   bool modalRunning = false;
   CURSOR cursor = CURSOR_ARROW;
+  WINDOW owner = nullptr;  // a window this one is kept above
 
   // Widgets (windows): the top-level frame, the client area, scroll bars,
   // and the bars the control half adds.

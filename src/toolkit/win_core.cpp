@@ -1,5 +1,6 @@
 // Application object, event loop, windows and their events.
 #include "toolkit/win_core.h"
+#include "toolkit/window_owner.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -24,6 +25,7 @@
 #include <QSocketNotifier>
 #include <QStyle>
 #include <QTimer>
+#include <QWindow>
 #include <cerrno>
 #include <chrono>
 #include <clocale>
@@ -1031,6 +1033,26 @@ void xvt_vobj_raise(WINDOW win) {
     w->frame->raise();
     w->frame->activateWindow();
   }
+}
+
+void xvt_vobj_set_owner(WINDOW win, WINDOW owner) {
+  XvtWindow* w = XvtWin(win);
+  if (!w) return;
+  XvtWindow* o = XvtWin(owner);
+  w->owner = o;
+  if (!w->frame || XvtTestMode()) return;
+  QWindow* above = nullptr;
+  if (o && o->frame) {
+    o->frame->winId();  // the native window the relation names
+    above = o->frame->windowHandle();
+  }
+  w->frame->winId();
+  if (QWindow* h = w->frame->windowHandle()) h->setTransientParent(above);
+}
+
+WINDOW xvt_vobj_get_owner(WINDOW win) {
+  XvtWindow* w = XvtWin(win);
+  return w ? XvtWin(w->owner) : nullptr;
 }
 
 RCT* xvt_vobj_get_client_rect(WINDOW win, RCT* rct) {

@@ -17,11 +17,15 @@
 #include "circuit/integrated_circuit.h"
 #include "circuit/lessons.h"
 #include "core/app_window_fixture.h"
+#include "core/catalog.h"
 #include "core/part.h"
 #include "core/parts_array.h"
 #include "core/run_control.h"
 #include "core/workspace_commands.h"
+#include "core/workspace_palette.h"
+#include "lesson_data.h"
 #include "toolkit/dlg_test.h"
+#include "toolkit/window_owner.h"
 #include "toolkit/xvt_res.h"
 
 namespace fs = std::filesystem;
@@ -226,6 +230,75 @@ class LessonPlay : public vxtest::AppWindowTest {
     ASSERT_EQ(ws->partCount, before);
   }
 
+  // The palette page chosen in the page list, as a learner chooses it.
+  void ChoosePage(int page) {
+    ASSERT_TRUE(xvt_test_press_tool(ws->paletteControl, PALETTE_LIST_ID, page));
+    ASSERT_EQ(ws->paletteCategory, page);
+  }
+  static bool ShowsTool(const Workspace* w, int type) {
+    return FindToolIndex(w, static_cast<int>(PartClassOf(type).button)) >= 0;
+  }
+  // The step's parts are on the palette the learner sees: on the page shown,
+  // or on a page the step's text names.
+  void ShowStepTools(const std::vector<Part>& refs, const std::vector<lesson_data::Named>& names) {
+    if (!refs.empty()) {
+      EXPECT_FALSE(ws->running) << "the palette shows only the run tools";
+      EXPECT_GE(PaletteListSelection(win), 0) << "no page list";
+    }
+    for (const Part& r : refs) {
+      if (r.type == kWire || ShowsTool(ws, r.type)) continue;
+      for (const lesson_data::Named& n : names) {
+        if (n.use != lesson_data::Use::Page) continue;
+        ChoosePage(n.id);
+        if (ShowsTool(ws, r.type)) break;
+      }
+      EXPECT_TRUE(ShowsTool(ws, r.type)) << PartTypeName(r.type) << " is on no page the step names";
+    }
+  }
+  // Each menu item, tool and part the step's text names (before or after
+  // Close) is there and answers.
+  void UseNamed(const std::vector<lesson_data::Named>& names, bool afterClose) {
+    using lesson_data::Use;
+    for (const lesson_data::Named& n : names) {
+      if (n.afterClose != afterClose || n.use == Use::Page) continue;
+      SCOPED_TRACE(::testing::Message() << "named " << static_cast<int>(n.use) << " " << n.id);
+      const size_t dialogs = xvt_test_dialogs().size(), pickers = xvt_test_pickers().size();
+      const size_t windows = xvt_test_windows().size();
+      switch (n.use) {
+        case Use::Menu:
+          EXPECT_TRUE(xvt_menu_is_item_enabled(win, n.id)) << "greyed";
+          ASSERT_TRUE(xvt_test_choose_menu(win, n.id));
+          EXPECT_TRUE(xvt_test_dialogs().size() > dialogs || xvt_test_pickers().size() > pickers ||
+                      xvt_test_windows().size() > windows)
+              << "the menu item opened nothing";
+          break;
+        case Use::Tool:
+          ASSERT_TRUE(xvt_test_press_tool(ws->paletteControl, n.id)) << "the tool is not on the palette";
+          if (n.id == CMD_RUN) EXPECT_TRUE(ws->running);
+          if (n.id == CMD_STOP) EXPECT_FALSE(ws->running);
+          break;
+        case Use::DoubleClick: {
+          int at = -1;
+          for (int i = ws->partCount - 1; i >= 0; --i)
+            if (ws->parts[i].type == n.id) at = i;
+          ASSERT_GE(at, 0);
+          const RCT& b = ws->parts[at].bodyRect;
+          const PNT p{static_cast<short>((b.top + b.bottom) / 2), static_cast<short>((b.left + b.right) / 2)};
+          if (n.press) xvt_test_script_next_dialog(XvtDlgScript().Press(n.press));
+          xvt_test_send_mouse(win, E_MOUSE_MOVE, p);
+          xvt_test_send_mouse(win, E_MOUSE_DBL, p);
+          xvt_test_send_mouse(win, E_MOUSE_UP, p);
+          EXPECT_GT(xvt_test_dialogs().size(), dialogs) << "the double-click opened no dialog";
+          EXPECT_EQ(xvt_test_pending_dialog_scripts(), 0);
+          if (n.press) EXPECT_GT(xvt_test_windows().size(), windows) << "the button opened no window";
+          break;
+        }
+        case Use::Page:
+          break;
+      }
+    }
+  }
+
   void PlayEveryShippedLesson();
 };
 
@@ -245,12 +318,23 @@ TEST_F(LessonPlayAnimated, EveryShippedLessonPlaysToItsEnd) {
 void LessonPlay::PlayEveryShippedLesson() {
   const std::vector<std::string> lessons = ShippedLessons();
   ASSERT_GE(lessons.size(), 2u);
+  const std::vector<lesson_data::LessonSpec> specs = lesson_data::Lessons();
   for (const std::string& file : lessons) {
     SCOPED_TRACE(file);
+    const auto spec = std::find_if(specs.begin(), specs.end(),
+                                   [&](const lesson_data::LessonSpec& l) { return file == l.file; });
+    ASSERT_NE(spec, specs.end());
     const int32_t item = LessonItem(file);
     ASSERT_NE(item, 0);
+    // Each lesson is chosen while the circuit on the workspace is being
+    // built to run afterwards, as the demo is on the first start.
+    if (ws->partCount == 0) Place(kConstant, 100, 100);
+    StartBuildAnimation(win, 0, 1);
+    ASSERT_TRUE(ws->buildAnimationActive);
     ASSERT_TRUE(xvt_test_choose_menu(win, item));
     ASSERT_NE(LessonWindow(), nullptr);
+    EXPECT_EQ(xvt_vobj_get_owner(LessonWindow()), win) << "the instruction window is not kept above its workspace";
+    ASSERT_EQ(spec->steps.size(), static_cast<size_t>(ws->lesson.stepCount));
     const int steps = ws->lesson.stepCount;
     ASSERT_GE(steps, 2);
     EXPECT_EQ(ws->lesson.currentStep, 1);
@@ -262,6 +346,11 @@ void LessonPlay::PlayEveryShippedLesson() {
       const std::vector<Part> refs = StepParts(s);
       const char action = ws->lesson.steps[s - 1].action;
       const int command = ws->lesson.steps[s - 1].command;
+      const std::vector<lesson_data::Named>& names = spec->steps[static_cast<size_t>(s - 1)].names;
+      UseNamed(names, false);
+      if (HasFatalFailure()) return;
+      ShowStepTools(refs, names);
+      if (HasFatalFailure()) return;
       if (!refs.empty() && action != 'N' && action != 'n') TryWrong(refs, action);
       if (HasFatalFailure()) return;
       PlaceStep(refs);
@@ -311,10 +400,15 @@ void LessonPlay::PlayEveryShippedLesson() {
         EXPECT_STREQ(title, "Close");
       }
     }
+    const std::vector<lesson_data::Named>& last = spec->steps.back().names;
+    UseNamed(last, false);
+    if (HasFatalFailure()) return;
     ExpectInputsRead();
     PressNext();
     EXPECT_EQ(LessonWindow(), nullptr);
     EXPECT_EQ(ws->lesson.stepCount, 0);
+    UseNamed(last, true);
+    if (HasFatalFailure()) return;
     DoCommand(win, CMD_STOP, 0);
   }
 }
