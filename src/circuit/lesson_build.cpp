@@ -9,6 +9,7 @@
 #include "circuit/circuit_records.h"
 #include "circuit/circuit_writer.h"
 #include "circuit/lessons.h"
+#include "core/app.h"
 #include "core/connectivity.h"
 #include "core/parts_array.h"
 #include "core/window_hooks.h"
@@ -395,6 +396,10 @@ void LessonBuilderSave(WINDOW w) {
     if (L.stepCount > 0) L.steps[L.stepCount - 1].action = 'O';
     return;
   }
+  // The window holds what was just written, and every window's Lessons
+  // menu offers the new lesson.
+  if (ws->window) SetWorkspaceModified(ws->window, 0, 0);
+  for (WINDOW open : WindowListSnapshot()) LessonsMenu(open);
   xvt_dm_post_message("Lesson saved successfully.");
   CloseBuilder(w, ws);
   if (ws->window) HookRedrawWorkspace(ws->window, true, nullptr);

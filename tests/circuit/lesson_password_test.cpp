@@ -15,6 +15,8 @@
 #include "circuit/lessons.h"
 #include "circuit_fixture.h"
 #include "core/app_window_fixture.h"
+#include "core/workspace_window.h"
+#include "toolkit/xvt_res.h"
 #include "testsupport/fresh_folder.h"
 #include "toolkit/dlg_test.h"
 #include "toolkit/xvt_test.h"
@@ -124,6 +126,7 @@ class ProtectedLesson : public vxtest::AppWindowTest {
   void BuildAndSave(const fs::path& file, XvtDlgScript password) {
     Place(kConstant, 100, 100);
     Place(kConstant, 100, 200);
+    SetWorkspaceModified(win, 1, 0);  // as placing them from the palette leaves it
     xvt_test_send_command(win, kBuildLesson);
     ASSERT_NE(Builder(), nullptr);
     Step("Place two constants.", {0, 1});
@@ -190,6 +193,33 @@ TEST_F(ProtectedLesson, UnprotectedLessonStoresNoNameAndOpensWithoutAsking) {
   EXPECT_EQ(xvt_test_pending_dialog_scripts(), 1);
   EXPECT_EQ(ws->partCount, 2);
   EXPECT_NE(Builder(), nullptr);
+}
+
+// The saved lesson is offered at once by the Lessons menu of every open
+// window, and the window that built it holds what was saved: closing it
+// asks nothing.
+TEST_F(ProtectedLesson, ASavedLessonIsInEveryLessonsMenuAndItsWindowIsSaved) {
+  NewWorkspaceWindow(0, 0);
+  const std::vector<WINDOW> windows = WindowListSnapshot();
+  ASSERT_EQ(windows.size(), 2u);
+  auto listed = [](WINDOW w) {
+    const MENU_TREE tree = xvt_menu_get_tree(w);
+    const MENU_ITEM* menu = XvtMenuFind(tree, LESSONS_MENU_TAG);
+    if (!menu) return false;
+    for (const MENU_ITEM& item : menu->child)
+      if (item.text == "two") return true;
+    return false;
+  };
+  for (WINDOW w : windows) EXPECT_FALSE(listed(w));
+  BuildAndSave(LessonFile(), XvtDlgScript().Press(kUnprotected));
+  ASSERT_TRUE(fs::exists(LessonFile()));
+  for (WINDOW w : windows) EXPECT_TRUE(listed(w)) << (w == win ? "the builder's window" : "the other window");
+  EXPECT_EQ(ws->modified, 0);
+  const size_t dialogs = xvt_test_dialogs().size();
+  xvt_test_clear_messages();
+  EXPECT_TRUE(ClearWorkspace(win, 0, 1, 1));
+  EXPECT_EQ(xvt_test_dialogs().size(), dialogs);
+  EXPECT_EQ(xvt_test_last_message(XVT_MSG_ASK), "");
 }
 
 TEST_F(ProtectedLesson, CancelledPasswordLeavesTheBuilderOpenAndUnsaved) {
