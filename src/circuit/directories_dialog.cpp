@@ -376,6 +376,6 @@ bool DirectoriesDialog() {
   else
     xvt_dm_post_message(
         "You must quit and restart Vorlanix to see the effects of these changes. If you have "
-        "trouble restarting, delete the USERSET.DAT file in the startup directory.");
+        "trouble restarting, delete the userset.dat file in the startup directory.");
   return true;
 }

@@ -117,7 +117,7 @@ TEST_F(DirectoriesDialogTest, TheAccessWordEnablesOkAndItStaysEnabled) {
   EXPECT_EQ(SettingsGetInt("DIRECTORY_MODE", 0), 2);
   EXPECT_EQ(xvt_test_last_message(XVT_MSG_MESSAGE),
             "You must quit and restart Vorlanix to see the effects of these changes. If you have "
-            "trouble restarting, delete the USERSET.DAT file in the startup directory.");
+            "trouble restarting, delete the userset.dat file in the startup directory.");
 }
 
 TEST_F(DirectoriesDialogTest, TheAccessWordIsASetting) {
