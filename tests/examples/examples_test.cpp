@@ -38,6 +38,7 @@
 #include "testsupport/fresh_folder.h"
 #include "toolkit/dlg_test.h"
 #include "toolkit/xvt_test.h"
+#include "view2d/view2d.h"
 
 namespace {
 
@@ -99,6 +100,7 @@ struct Example {
 class Examples : public vxtest::PartsTest, public ::testing::WithParamInterface<Example> {
  public:
   using PartsTest::P;
+  using PartsTest::Tick;
   using PartsTest::win;
   int Make(int type, int x, int y) {
     if (type == kSlider) xvt_test_script_next_dialog(XvtDlgScript().Key(K_ENTER));
@@ -167,6 +169,27 @@ class Examples : public vxtest::PartsTest, public ::testing::WithParamInterface<
   }
   double In(int type, int nth = 0, int pin = 0) { return P(Find(type, nth)).term[pin].value; }
   double OutOf(int type, int nth, int pin) { return Out(Find(type, nth), pin); }
+
+  // Every point of the shape's orbit about the origin of its 2D View, its
+  // distance from the origin (input X) and half its size (100 when not
+  // wired), lies inside the view that Open All 2D Views opens.
+  void ExpectOrbitInView(int type) {
+    const int shape = Find(type);
+    auto input = [&](int pin, double unwired) {
+      const double v = P(shape).term[pin].value;
+      return P(shape).term[pin].driven && v != NOVALUE ? v : unwired;
+    };
+    const double reach = std::abs(input(3, 0.0)) + std::max(input(5, 100.0), input(6, 100.0)) / 2;
+    View2DSettings fromFile{};
+    Open2DViewsForParts(win, View2DSettingsFromFile(&ws, &fromFile) ? &fromFile : nullptr);
+    const int n = View2DNumberOf(P(shape));
+    ASSERT_GE(n, 0);
+    ASSERT_NE(ws.views2d[n], nullptr);
+    const View2DWindow& v = *View2DRecord(ws.views2d[n]);
+    EXPECT_LE(reach, std::min(v.clientWidth, v.clientHeight) / 2.0)
+        << "the orbit leaves the " << v.clientWidth << " x " << v.clientHeight << " view";
+    Close2DViews(win);
+  }
 
   void SetUp() override {
     PartsTest::SetUp();
@@ -320,7 +343,10 @@ const Example kExamples[] = {
          from(stat);
          x.W(stat, 1, x.Make(kDigitalMeter, 540, 80 + 130 * k), 0);
        }
-       from(x.Make(kArrayPlotter, 340, 380));
+       // Connected Dots: eight lone dots on the grid look like an empty plot.
+       const int plot = x.Make(kArrayPlotter, 340, 380);
+       x.P(plot).shorts[0] = 2;
+       from(plot);
      },
      2, 0.01,
      [](Examples& x) {
@@ -439,7 +465,10 @@ const Example kExamples[] = {
        const int origin = x.Make(kTwoDReference, 400, 400);
        x.W(origin, 0, turn, 1);
        const int oval = x.Make(kTwoDOval, 640, 140);
-       x.W(x.Const(120.0, 400, 60, "Radius "), 0, oval, 3);  // X
+       x.W(x.Const(80.0, 400, 60, "Radius "), 0, oval, 3);  // X
+       const int size = x.Const(40.0, 400, 160, "Oval size ");
+       x.W(size, 0, oval, 5);  // Width
+       x.W(size, 0, oval, 6);  // Height
        const int bar = x.Make(kTwoDRectangle, 640, 420);
        x.W(x.Const(30.0, 400, 520, "Bar height "), 0, bar, 6);  // Height
        // The turned coordinates reach each shape's bottom terminal from below.
@@ -456,8 +485,11 @@ const Example kExamples[] = {
        ASSERT_EQ(m.size(), 9u);
        EXPECT_NEAR(m[0], std::cos(1.0), 0.02);
        EXPECT_NEAR(m[3], std::sin(1.0), 0.02);
-       EXPECT_DOUBLE_EQ(x.In(kTwoDOval, 0, 3), 120.0);
+       EXPECT_DOUBLE_EQ(x.In(kTwoDOval, 0, 3), 80.0);
        EXPECT_EQ(x.In(kTwoDRectangle, 0, 8), x.In(kTwoDOval, 0, 8));
+       // The whole orbit of the oval (its distance from the origin and half
+       // its size, 100 when not wired) lies inside the view that opens.
+       x.ExpectOrbitInView(kTwoDOval);
        EXPECT_TRUE(x.P(x.Find(kTwoDOval)).hasValue && x.P(x.Find(kTwoDRectangle)).hasValue);
      }},
     {"Moving Solids In 3D View.cct",
@@ -535,19 +567,21 @@ const Example kExamples[] = {
      }},
     {"Sound Synthesizer.cct",
      [](Examples& x) {
-       // A tone of 440 Hz for a tenth of a second, played when the trigger
-       // ramp rises past 2.
-       const int rate = x.Const(100.0, 60, 60, "Trigger rate ");
-       const int trigger = x.Make(kIntegrator, 220, 60);
+       // A tone of 440 Hz for a tenth of a second, played each time the
+       // square wave of the Pulse Generator rises: twice a second.
+       const int rate = x.Const(2.0, 60, 60, "Beeps a second ");
+       const int trigger = x.Make(kPulseGenerator, 240, 60);
+       x.P(trigger).choice = 1;   // Square Wave
+       x.P(trigger).choice2 = 0;  // its input is the rate
        x.W(rate, 0, trigger, 0);
        const int synth = x.Make(kSoundSynthesizer, 460, 200);
-       x.W(trigger, 4, synth, 0);
+       x.W(trigger, 1, synth, 0);
        x.W(x.Const(440.0, 220, 200, "Pitch "), 0, synth, 1);
        x.W(x.Const(5.0, 220, 300, "Amplitude "), 0, synth, 2);
        x.W(x.Const(0.1, 220, 400, "Duration "), 0, synth, 3);
      },
-     5, 0.01,
-     [](Examples&) {
+     30, 0.01,
+     [](Examples& x) {
        const std::string raw = ReadAll("played.raw");
        ASSERT_EQ(raw.size(), 2u * 4410u);
        std::vector<int16_t> s(raw.size() / 2);
@@ -560,6 +594,17 @@ const Example kExamples[] = {
        EXPECT_GT(peak, 1000);
        // 44 periods of 440 Hz in 0.1 s cross zero about 88 times.
        EXPECT_NEAR(crossings, 88, 4);
+       // The trigger rises again and again, not once per Run: one more
+       // second holds two rises.
+       int rises = 0;
+       double before = x.In(kSoundSynthesizer, 0, 0);
+       for (int k = 0; k < 100; ++k) {
+         x.Tick(0.01, 1);
+         const double now = x.In(kSoundSynthesizer, 0, 0);
+         rises += before <= 2.0 && now > 2.0;
+         before = now;
+       }
+       EXPECT_EQ(rises, 2);
      }},
     {"Tide Height.cct",
      [](Examples& x) {

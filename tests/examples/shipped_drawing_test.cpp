@@ -66,6 +66,9 @@ struct DisplayKind {
   // drawn invisibly (in its background colour, or not at all), while its
   // frame, grid and labels stay.
   void (*hide)(Part& p);
+  // Pixels that must differ: a plot of a few one-pixel dots on its grid
+  // looks empty to a user.
+  int ink = 4;
 };
 
 constexpr DisplayKind kDisplays[] = {
@@ -76,7 +79,7 @@ constexpr DisplayKind kDisplays[] = {
     {"LOGICANALYZER", Look::Recorder, nullptr},
     {"SONOGRAPH", Look::Recorder, nullptr},
     {"ARRAYPLOTTER", Look::Hidden,
-     [](Part& p) { std::fill(std::begin(p.colors), std::end(p.colors), static_cast<int32_t>(PaperColor)); }},
+     [](Part& p) { std::fill(std::begin(p.colors), std::end(p.colors), static_cast<int32_t>(PaperColor)); }, 60},
     {"TEXTDISPLAY", Look::Hidden, [](Part& p) { p.colors[0] = p.colors[1]; }},
     {"IMAGEDISPLAY", Look::Hidden, [](Part& p) { p.image = nullptr; }},
 };
@@ -255,7 +258,7 @@ class ShippedDrawing : public vxtest::PartsTest, public ::testing::WithParamInte
     for (int i = 0; i < count(); ++i) {
       const DisplayKind* d = DisplayOf(P(i).type);
       if (!d || d->look == Look::Meter || d->look == Look::Value) continue;
-      EXPECT_GE(Differing(shown[static_cast<size_t>(i)], blank[static_cast<size_t>(i)]), 4)
+      EXPECT_GE(Differing(shown[static_cast<size_t>(i)], blank[static_cast<size_t>(i)]), d->ink)
           << Name(i) << " draws nothing besides its background, grid and labels";
     }
     xvt_pmap_destroy(pmap);
