@@ -244,16 +244,17 @@ void ShowInstructions(WINDOW win) {
   x.animate = static_cast<uint16_t>(SettingsGetInt("INSTRUCTION_ANIMATION", 0) != 0);
   x.firstSize = true;
   ws->lesson.lessonBuilding = 0;
-  WINDOW w = xvt_win_create(W_DOC, &rect, full, 0, xvt_app_task_window(), WSF_SIZE | WSF_CLOSE | WSF_NO_MENUBAR,
-                            EM_ALL, InstructionWindowHandler, ws);
+  WINDOW w = xvt_win_create(W_DOC, &rect, full, 0, xvt_app_task_window(),
+                            WSF_SIZE | WSF_CLOSE | WSF_NO_MENUBAR | WSF_INVISIBLE, EM_ALL, InstructionWindowHandler, ws);
   if (!w) {
     xvt_scr_beep();
     return;
   }
   ws->lesson.instructionWindow = w;
   // Above its workspace, also a maximized one, whichever of the two was
-  // clicked last.
+  // clicked last; the window manager learns it as the window is shown.
   xvt_vobj_set_owner(w, win);
+  xvt_vobj_set_visible(w, true);
 }
 
 void ScrollTextToEnd(WINDOW lessonWin) {

@@ -1046,8 +1046,16 @@ void xvt_vobj_set_owner(WINDOW win, WINDOW owner) {
     o->frame->winId();  // the native window the relation names
     above = o->frame->windowHandle();
   }
+  // The platform tells the window manager when the window is shown, and only
+  // of a window of the dialog type.
+  const bool shown = w->frame->isVisible();
+  if (shown) w->frame->hide();
+  const Qt::WindowFlags flags = w->frame->windowFlags();
+  const Qt::WindowFlags kind = above ? Qt::Dialog : Qt::Window;
+  if ((flags & Qt::WindowType_Mask) != kind) w->frame->setWindowFlags((flags & ~Qt::WindowType_Mask) | kind);
   w->frame->winId();
   if (QWindow* h = w->frame->windowHandle()) h->setTransientParent(above);
+  if (shown) w->frame->show();
 }
 
 WINDOW xvt_vobj_get_owner(WINDOW win) {

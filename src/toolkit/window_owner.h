@@ -6,6 +6,6 @@
 #include "toolkit/xvt_types.h"
 
 // Keeps win above owner; null ends it. The owner is forgotten when it goes
-// away.
+// away. Best set while win is still hidden: a shown window is shown again.
 void xvt_vobj_set_owner(WINDOW win, WINDOW owner);
 WINDOW xvt_vobj_get_owner(WINDOW win);
