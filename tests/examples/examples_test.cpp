@@ -416,6 +416,9 @@ const Example kExamples[] = {
        }
        ASSERT_GE(times.size(), 4u);
        for (size_t k = 1; k < times.size(); ++k) EXPECT_NEAR(times[k] - times[k - 1], 0.5, 0.06) << k;
+       // Building, opening and running it rewound the log each time: still
+       // one file.
+       EXPECT_FALSE(fs::exists(std::string(kLogFile) + ".1"));
      }},
     {"Image Negative.cct",
      [](Examples& x) {

@@ -1,9 +1,6 @@
 // Data Logger: appends lines of formatted values to a text file on rising
 // strobes, with a header line of the inputs' labels and a rewind that
 // starts the file anew.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -19,7 +16,6 @@
 #include "parts/files/named_file_frame.h"
 #include "parts/logic/part_common.h"
 #include "support/color_settings.h"
-#include "support/confined_files.h"
 #include "support/label_edit.h"
 #include "support/part_files.h"
 #include "support/settings.h"
@@ -159,34 +155,12 @@ void DataLoggerOutline(WINDOW win, int i) { NamedFileOutline(win, i, BodyOf, Lay
 
 int DataLoggerHitTest(WINDOW win, int i, PNT where) { return NamedFileHitTest(win, i, where, BodyOf); }
 
-// Rewind keeps what the file held: a file with data is moved aside to the
-// first free "<name>.<n>" and the log starts in a new, empty file.
+// Rewind empties the file: the user asked for a fresh log, so nothing is
+// kept beside it.
 bool DataLoggerRewind(const char* fileName) {
-  std::string rel, leaf;
-  if (!PartFileRelative(fileName, &rel)) {
-    PartFileRefused(fileName);
-    return false;
-  }
-  // Moved aside within its own folder, reached without following links.
-  const int dir = ConfinedOpenParent("", rel, &leaf);
-  if (dir < 0) return false;
-  struct stat st;
-  bool ok = true;
-  if (fstatat(dir, leaf.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-    ok = false;
-    for (int k = 1; k < 10000; ++k) {
-      const std::string aside = leaf + "." + std::to_string(k);
-      if (fstatat(dir, aside.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) continue;
-      ok = renameat(dir, leaf.c_str(), dir, aside.c_str()) == 0;
-      break;
-    }
-  }
-  close(dir);
-  if (!ok) return false;
   FILE* f = OpenPartFile(fileName, "wb");
   if (!f) return false;
-  std::fclose(f);
-  return true;
+  return std::fclose(f) == 0;
 }
 
 void DataLoggerDeleteFile(const char* fileName) {

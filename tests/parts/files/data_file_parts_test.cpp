@@ -92,7 +92,7 @@ TEST(DataToArrayPart, ReadsOnARisingEdgeKeepsItsArrayAndFailsOnAMissingFile) {
   EXPECT_EQ(d[i].term[1].value, NOVALUE);
 }
 
-TEST(DataLoggerPart, WritesHeaderAndLinesOverStrobesAndRewindKeepsTheOldFile) {
+TEST(DataLoggerPart, WritesHeaderAndLinesOverStrobesAndRewindEmptiesTheFile) {
   FileDesk d({{"DATALOGGER_INPUTS", "2"}, {"DATALOGGER_PLACES", "3"}, {"DATALOGGER_DELIMITER", "1"}});
   xvt_test_script_dialog(8584, XvtDlgScript().Press(1));
   PartClassOf(DATALOGGER_TYPE).Create(d.win(), 0);
@@ -123,12 +123,18 @@ TEST(DataLoggerPart, WritesHeaderAndLinesOverStrobesAndRewindKeepsTheOldFile) {
   d[data].term[0].value = 0.0;
   d.Run(i);
   EXPECT_EQ(d.Bytes("DataLog.txt"), "Time\tVolts\n25.50,0\n0,0\n3e-11,0\n3e-11,0\n");
-  // Rewind starts a new file and keeps the old one beside it.
-  pulse(rewind);
-  EXPECT_EQ(d.Bytes("DataLog.txt"), "");
-  EXPECT_EQ(d.Bytes("DataLog.txt.1"), "Time\tVolts\n25.50,0\n0,0\n3e-11,0\n3e-11,0\n");
-  pulse(rewind);  // nothing to keep: no second copy
-  EXPECT_FALSE(std::filesystem::exists(d.folder.path() / "DataLog.txt.2"));
+  // Rewind empties the file in place; nothing is moved aside, however often
+  // it rises (a circuit that rewinds at every start would fill the folder).
+  for (int k = 0; k < 2; ++k) {
+    pulse(rewind);
+    EXPECT_EQ(d.Bytes("DataLog.txt"), "");
+    pulse(header);
+  }
+  EXPECT_EQ(d.Bytes("DataLog.txt"), "Time\tVolts\n");
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(d.folder.path()))
+    if (e.path().filename().string().rfind("DataLog", 0) == 0) names.push_back(e.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"DataLog.txt"});
 }
 
 // 25 inputs of 1e10 at "9 Places" make a line of over 500 characters: every
