@@ -238,14 +238,20 @@ TEST(DataFetchPart, DeliversALinePerReadWithHeaderLabelsAndClosesAtTheEnd) {
   d.Run(i);
   EXPECT_EQ(d[i].term[2].value, 1.0);
   EXPECT_EQ(d[i].term[3].value, 2.0);
-  for (double expect : {9.0, 9.0}) {  // the last line without a line end, then the end
+  // The last line has no line end: it is data all the same (Valid), and the
+  // next Read meets the end of the file, keeping the outputs.
+  struct Step {
+    double a1, valid, open;
+  } steps[] = {{9.0, 5.0, 5.0}, {9.0, 0.0, 0.0}};
+  for (const Step& st : steps) {
     d[read].term[0].value = 0.0;
     d.Run(i);
     d[read].term[0].value = 5.0;
     d.Run(i);
-    EXPECT_EQ(d[i].term[2].value, expect);
+    EXPECT_EQ(d[i].term[2].value, st.a1);
+    EXPECT_EQ(d[i].term[5].value, st.valid);
+    EXPECT_EQ(d[i].term[6].value, st.open);
   }
-  EXPECT_EQ(d[i].term[6].value, 0.0);
   EXPECT_EQ(d[i].file, nullptr);
 }
 
