@@ -26,7 +26,16 @@ int g_timeoutMs = 15000;
 int g_transferTimeoutMs = 60000;
 int64_t g_sessionDeadline = 0;  // end of the FTP session under way; 0 for none
 uint16_t g_ftpPort = 21;
-std::vector<int> g_sockets;  // handle k + 1 -> descriptor, -1 when free
+// One connection of a handle: the address it is connected to and the one
+// it should be (a Socket Connect whose address was edited moves it at the
+// next exchange).
+struct Connection {
+  bool used = false;
+  int fd = -1;
+  std::string host, wantHost;
+  uint16_t port = 0, wantPort = 0;
+};
+std::vector<Connection> g_sockets;  // handle k + 1 -> connection
 
 // A wait's deadline, brought forward to the end of the FTP session.
 int64_t Clamp(int64_t deadline) {
@@ -126,19 +135,25 @@ ssize_t RecvSome(int fd, char* buf, size_t n, int64_t deadline) {
   }
 }
 
-int FdOf(int handle) {
-  if (handle < 1 || handle > static_cast<int>(g_sockets.size())) return -1;
-  return g_sockets[static_cast<size_t>(handle - 1)];
+Connection* ConnectionOf(int handle) {
+  if (handle < 1 || handle > static_cast<int>(g_sockets.size())) return nullptr;
+  Connection& c = g_sockets[static_cast<size_t>(handle - 1)];
+  return c.used ? &c : nullptr;
 }
 
-int AddSocket(int fd) {
-  for (size_t k = 0; k < g_sockets.size(); ++k)
-    if (g_sockets[k] < 0) {
-      g_sockets[k] = fd;
-      return static_cast<int>(k) + 1;
-    }
-  g_sockets.push_back(fd);
-  return static_cast<int>(g_sockets.size());
+int AddSocket(int fd, const char* host, uint16_t port) {
+  size_t k = 0;
+  while (k < g_sockets.size() && g_sockets[k].used) ++k;
+  if (k == g_sockets.size()) g_sockets.emplace_back();
+  g_sockets[k] = Connection{true, fd, host, host, port, port};
+  return static_cast<int>(k) + 1;
+}
+
+// A TCP connection to host and port; -1 on any failure.
+int OpenConnection(const char* host, uint16_t port) {
+  auto addrs = Resolve(host, port);
+  if (!addrs) return -1;
+  return ConnectAny(addrs->list, WaitClockMs() + g_timeoutMs);
 }
 
 // The decimal number at the start of text (blanks skipped, optional sign).
@@ -165,17 +180,22 @@ void NetResetForTests() {
 int SocketConnect(uint16_t port, const char* host) {
   if (!host || !*host) return 0;
   SocketStartup();
-  auto addrs = Resolve(host, port);
-  if (!addrs) return 0;
-  const int fd = ConnectAny(addrs->list, WaitClockMs() + g_timeoutMs);
-  return fd < 0 ? 0 : AddSocket(fd);
+  const int fd = OpenConnection(host, port);
+  return fd < 0 ? 0 : AddSocket(fd, host, port);
+}
+
+void SocketRetarget(int handle, uint16_t port, const char* host) {
+  Connection* c = ConnectionOf(handle);
+  if (!c || !host || !*host) return;
+  c->wantHost = host;
+  c->wantPort = port;
 }
 
 void SocketClose(int handle) {
-  const int fd = FdOf(handle);
-  if (fd < 0) return;
-  close(fd);
-  g_sockets[static_cast<size_t>(handle - 1)] = -1;
+  Connection* c = ConnectionOf(handle);
+  if (!c) return;
+  if (c->fd >= 0) close(c->fd);
+  *c = Connection{};
 }
 
 void SocketCloseAll() {
@@ -184,7 +204,7 @@ void SocketCloseAll() {
 
 int SocketOpenCount() {
   int n = 0;
-  for (int fd : g_sockets) n += fd >= 0 ? 1 : 0;
+  for (const Connection& c : g_sockets) n += c.used ? 1 : 0;
   return n;
 }
 
@@ -194,27 +214,36 @@ int SocketExchange(int handle, const char* text, char* reply, int size) {
   const size_t len = std::strlen(text);
   if (len + 2 > static_cast<size_t>(size)) return -3;
   reply[0] = '\0';
-  const int fd = FdOf(handle);
-  if (fd < 0) return -1;
+  Connection* c = ConnectionOf(handle);
+  if (!c) return -1;
+  if (c->wantHost != c->host || c->wantPort != c->port) {
+    // The address was changed: leave the old peer and try the new one; a
+    // failure tries again at the next exchange.
+    if (c->fd >= 0) close(c->fd);
+    c->fd = -1;
+    const std::string host = c->wantHost;
+    const uint16_t port = c->wantPort;
+    const int fd = OpenConnection(host.c_str(), port);
+    c = ConnectionOf(handle);  // looked up again after the wait
+    if (!c) {
+      if (fd >= 0) close(fd);
+      return -1;
+    }
+    if (fd < 0) return -1;
+    *c = Connection{true, fd, host, host, port, port};
+  }
+  if (c->fd < 0) return -1;
+  const int fd = c->fd;
   std::string line(text, len);
   line += '\n';
   const int64_t deadline = WaitClockMs() + g_timeoutMs;
   if (!SendAll(fd, line.data(), line.size(), deadline)) return -1;
-  // The answer up to its line end: a reply that arrives in pieces is
-  // gathered, so the next exchange does not start with this one's rest.
-  int got = 0;
-  while (got < size) {
-    const ssize_t k = RecvSome(fd, reply + got, static_cast<size_t>(size - got), deadline);
-    if (k <= 0) {
-      if (got > 0) break;
-      return k == 0 ? 0 : -1;
-    }
-    const bool lineEnd = std::memchr(reply + got, '\n', static_cast<size_t>(k)) != nullptr;
-    got += static_cast<int>(k);
-    if (lineEnd) break;
-  }
-  reply[got] = '\0';
-  return got;
+  // One receive: a reply without a line end is taken as it came, and the
+  // rest of one that arrives in pieces begins the next exchange's reply.
+  const ssize_t k = RecvSome(fd, reply, static_cast<size_t>(size), deadline);
+  if (k < 0) return -1;
+  reply[k] = '\0';
+  return static_cast<int>(k);
 }
 
 int FtpParsePasvReply(const char* reply, int numbers[6]) {

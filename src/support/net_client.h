@@ -24,17 +24,22 @@ void SocketStartup();
 // A TCP connection to host (a name, IPv4 or IPv6 address) and port; the
 // handle, or 0 on any failure (unknown host, refused, time-out).
 int SocketConnect(uint16_t port, const char* host);
+// Gives an open handle a new address (an edited Socket Connect): the next
+// exchange on it leaves the old peer and connects there first. An empty
+// host or an unknown handle changes nothing.
+void SocketRetarget(int handle, uint16_t port, const char* host);
 // Closes the connection of a handle; unknown handles are ignored.
 void SocketClose(int handle);
 // Closes every open connection (window close, quit).
 void SocketCloseAll();
 // Number of open connections.
 int SocketOpenCount();
-// Sends text and a line feed, then reads the answer up to its line end, the
-// peer's close or the time-out, at most size bytes into reply (which holds
-// size + 1). The byte count; 0 when the peer closed without answering; -1
-// for an empty text or a failure or time-out without any answer; -2 for a
-// size below 10; -3 when the line does not fit size bytes (nothing sent).
+// Sends text and a line feed, then takes one receive of at most size bytes
+// into reply (which holds size + 1): whatever the peer sent first, with or
+// without a line end. The byte count; 0 when the peer closed without
+// answering; -1 for an empty text or a failure or time-out without any
+// answer; -2 for a size below 10; -3 when the line does not fit size bytes
+// (nothing sent).
 int SocketExchange(int handle, const char* text, char* reply, int size);
 
 // One FTP session in passive mode: direction 0 fetches remoteName into

@@ -3,11 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstring>
+#include <functional>
 #include <string>
+#include <thread>
 
 #include "support/blocking_wait.h"
 #include "testsupport/peer_server.h"
+#include "toolkit/xvt.h"
+#include "toolkit/xvt_test.h"
 
 using vxtest::PeerServer;
 
@@ -55,6 +60,79 @@ TEST(NetClient, RefusedUnknownAndSilentPeersFailWithinTheDeadline) {
   ASSERT_GE(c, 1);
   EXPECT_EQ(SocketExchange(c, "BYE", reply, 63), 0);
   SocketClose(c);
+}
+
+// The exchange takes one receive: an answer without a line end comes back
+// at once, not at the deadline.
+TEST(NetClient, ExchangeTakesOneReceiveWithOrWithoutALineEnd) {
+  NetSetTimeoutMs(4000);
+  PeerServer peer([](const std::string& line) { return line == "BARE" ? std::string("12.5") : "2\n"; });
+  const int s = SocketConnect(peer.port(), "127.0.0.1");
+  ASSERT_GE(s, 1);
+  char reply[513];
+  const int64_t start = WaitClockMs();
+  EXPECT_EQ(SocketExchange(s, "BARE", reply, 512), 4);
+  EXPECT_STREQ(reply, "12.5");
+  EXPECT_LT(WaitClockMs() - start, 2000);
+  EXPECT_EQ(SocketExchange(s, "LINE", reply, 512), 2);
+  EXPECT_STREQ(reply, "2\n");
+  SocketClose(s);
+}
+
+// A peer that has gone away makes the next writes fail (EPIPE); that must
+// end the exchange, not the process, even where SIGPIPE is not ignored.
+TEST(NetClient, WritingToAClosedPeerDoesNotRaiseSigpipe) {
+  struct sigaction dfl {}, old {};
+  dfl.sa_handler = SIG_DFL;
+  sigemptyset(&dfl.sa_mask);
+  ASSERT_EQ(sigaction(SIGPIPE, &dfl, &old), 0);
+  {
+    PeerServer closer([](const std::string&) { return std::string(); }, true);
+    const int s = SocketConnect(closer.port(), "127.0.0.1");
+    ASSERT_GE(s, 1);
+    char reply[64];
+    const std::string big(400, 'x');
+    int ends = 0;
+    for (int k = 0; k < 20; ++k) {
+      ends += SocketExchange(s, big.c_str(), reply, 512) <= 0 ? 1 : 0;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(ends, 20);
+    SocketClose(s);
+  }
+  sigaction(SIGPIPE, &old, nullptr);
+}
+
+// A Socket Connect given a new address moves its connection at the next
+// exchange, under the same handle.
+TEST(NetClient, RetargetedHandleReconnectsAtTheNextExchange) {
+  PeerServer a([](const std::string&) { return std::string("A\n"); });
+  PeerServer b([](const std::string&) { return std::string("B\n"); });
+  const int s = SocketConnect(a.port(), "127.0.0.1");
+  ASSERT_GE(s, 1);
+  char reply[64];
+  ASSERT_EQ(SocketExchange(s, "X", reply, 63), 2);
+  EXPECT_STREQ(reply, "A\n");
+  SocketRetarget(s, b.port(), "");  // no host: nothing changes
+  ASSERT_EQ(SocketExchange(s, "X", reply, 63), 2);
+  EXPECT_STREQ(reply, "A\n");
+  SocketRetarget(s, b.port(), "localhost");
+  ASSERT_EQ(SocketExchange(s, "X", reply, 63), 2);
+  EXPECT_STREQ(reply, "B\n");
+  EXPECT_EQ(b.connections(), 1);
+  EXPECT_EQ(SocketOpenCount(), 1);
+  // A new address where nothing listens fails the exchange and is tried
+  // again at the next one.
+  NetSetTimeoutMs(500);
+  const uint16_t closed = vxtest::ClosedPort();
+  SocketRetarget(s, closed, "127.0.0.1");
+  EXPECT_EQ(SocketExchange(s, "X", reply, 63), -1);
+  SocketRetarget(s, a.port(), "127.0.0.1");
+  ASSERT_EQ(SocketExchange(s, "X", reply, 63), 2);
+  EXPECT_STREQ(reply, "A\n");
+  EXPECT_EQ(a.connections(), 2);
+  SocketClose(s);
+  EXPECT_EQ(SocketOpenCount(), 0);
 }
 
 TEST(NetClient, ExchangeRefusesBadArgumentsWithoutSending) {

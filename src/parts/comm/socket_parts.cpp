@@ -136,6 +136,12 @@ int SocketConnectDialog(WINDOW win, int i) {
   const std::string& host = d.texts[0];
   SettingsSetString("SOCKETCONNECT_URL", host.size() <= 32 ? host.c_str() : "");
   SettingsSave();
+  // A connection already held follows the edited address at its next
+  // exchange; the clients keep the same handle.
+  if (const Part* p = i >= 0 ? PartOfWindow(win, i) : nullptr) {
+    const double s = p->term[3].value;
+    if (s >= 1.0 && s < 1e9) SocketRetarget(static_cast<int>(s), static_cast<uint16_t>(p->choice), p->name);
+  }
   return 1;
 }
 

@@ -7,6 +7,7 @@
 #include "arrays/arraylist.h"
 #include "parts/arraymath/arraymath_fixture.h"
 #include "parts/comm/comm_parts.h"
+#include "support/blocking_wait.h"
 #include "support/net_client.h"
 #include "support/settings.h"
 #include "testsupport/peer_server.h"
@@ -177,6 +178,53 @@ TEST(SocketParts, DialogsCreateEditAndDelete) {
   xvt_test_script_dialog(2343, XvtDlgScript().Press(3));
   EXPECT_TRUE(PartClassOf(SOCKETCLIENT_TYPE).Dialog(d.win(), k));
   EXPECT_EQ(d.ws.partCount, k);
+}
+
+// An answer without a line end is taken as it comes: the strobe does not
+// wait for the deadline.
+TEST(SocketParts, ClientTakesAnAnswerWithoutALineEndAtOnce) {
+  NetSetTimeoutMs(5000);
+  PeerServer peer([](const std::string&) { return std::string("7.25"); });
+  SocketDesk d;
+  d.Build(peer.port(), "127.0.0.1", "READ", 0);
+  d.Level(d.connect, 5.0);
+  const int64_t start = WaitClockMs();
+  d.Strobe();
+  EXPECT_LT(WaitClockMs() - start, 2500);
+  EXPECT_EQ(d[d.client].term[4].value, 7.25);
+  EXPECT_EQ(d[d.client].term[3].value, 5.0);
+}
+
+// Editing the port or host of a connected Socket Connect moves the
+// connection: the next strobe talks to the new address over the same handle.
+TEST(SocketParts, EditedAddressReconnectsAtTheNextExchange) {
+  PeerServer a([](const std::string&) { return std::string("1\n"); });
+  PeerServer b([](const std::string&) { return std::string("2\n"); });
+  SocketDesk d;
+  d.Build(a.port(), "127.0.0.1", "WHO", 0);
+  d.Level(d.connect, 5.0);
+  const double handle = d[d.connect].term[3].value;
+  d.Strobe();
+  EXPECT_EQ(d[d.client].term[4].value, 1.0);
+  struct Case {
+    const char* host;
+    uint16_t port;
+    double answer;
+  } cases[] = {{"127.0.0.1", b.port(), 2.0}, {"localhost", a.port(), 1.0}};
+  for (const Case& c : cases) {
+    const std::string port = std::to_string(c.port);
+    xvt_test_script_dialog(2303, XvtDlgScript().Text(11, port.c_str()).Text(21, c.host).Press(1));
+    ASSERT_TRUE(PartClassOf(SOCKETCONNECT_TYPE).Dialog(d.win(), d.connect));
+    EXPECT_EQ(d[d.connect].choice, c.port);
+    d.Strobe();
+    EXPECT_EQ(d[d.client].term[4].value, c.answer) << c.host << ":" << c.port;
+    EXPECT_EQ(d[d.connect].term[3].value, handle);
+    EXPECT_EQ(SocketOpenCount(), 1);
+  }
+  EXPECT_EQ(b.connections(), 1);
+  EXPECT_EQ(a.connections(), 2);
+  d.Level(d.connect, 0.0);
+  EXPECT_EQ(SocketOpenCount(), 0);
 }
 
 }  // namespace
