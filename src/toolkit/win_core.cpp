@@ -57,6 +57,11 @@ struct AppState {
   int modalDepth = 0;       // boxes, pickers and modal windows running now
   bool quitPending = false; // SIGTERM came; E_QUIT waits for the modals to end
   std::vector<QPointer<QWidget>> modalWidgets;
+  // Inside a repaint-only step of a wait: events for the program other than
+  // drawing are held and delivered in their order once the wait is over.
+  int paintOnly = 0;
+  std::vector<std::pair<XvtWindow*, EVENT>> held;
+  bool heldPosted = false;
 };
 
 AppState& App() {
@@ -92,14 +97,41 @@ int g_argc = 1;
 char g_arg0[] = "vorlanix";
 char* g_argv[] = {g_arg0, nullptr};
 
+// Windows destroyed inside a handler that a wait interrupted may still be on
+// its stack: they go only after the wait.
+void FlushGraveyard() {
+  AppState& a = App();
+  if (a.paintOnly > 0) {
+    QTimer::singleShot(1, qApp, [] { FlushGraveyard(); });
+    return;
+  }
+  a.flushPosted = false;
+  a.graveyard.clear();
+}
+
 void PostFlush() {
   AppState& a = App();
   if (a.flushPosted || a.graveyard.empty() || !QCoreApplication::instance()) return;
   a.flushPosted = true;
-  QTimer::singleShot(0, qApp, [] {
-    App().flushPosted = false;
-    App().graveyard.clear();
-  });
+  QTimer::singleShot(0, qApp, [] { FlushGraveyard(); });
+}
+
+void DeliverHeld() {
+  AppState& a = App();
+  a.heldPosted = false;
+  std::vector<std::pair<XvtWindow*, EVENT>> events;
+  events.swap(a.held);
+  for (auto& [w, ev] : events)
+    if (XvtWin(w)) XvtDispatch(w, &ev);
+}
+
+// A timer, so that it cannot run before the wait ends (waits run no timers).
+void Hold(XvtWindow* w, const EVENT& ev) {
+  AppState& a = App();
+  a.held.emplace_back(w, ev);
+  if (a.heldPosted) return;
+  a.heldPosted = true;
+  QTimer::singleShot(1, qApp, [] { DeliverHeld(); });
 }
 
 bool IsTopType(WIN_TYPE t) {
@@ -440,7 +472,14 @@ void xvt_app_process_pending_events() {
 
 void xvt_app_process_paint_events() {
   if (!QCoreApplication::instance()) return;
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+  // The window system's events too (exposed areas, a closed dialog leaving
+  // the screen), but no input and no timers; what would reach the program
+  // besides drawing is held by XvtDispatch.
+  AppState& a = App();
+  ++a.paintOnly;
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers |
+                                  QEventLoop::X11ExcludeTimers);
+  --a.paintOnly;
 }
 
 WINDOW xvt_app_task_window() { return App().task; }
@@ -501,6 +540,7 @@ void xvt_test_reset() {
   a.beeps = 0;
   a.quitPending = false;
   a.modalWidgets.clear();
+  a.held.clear();  // a posted delivery left behind finds nothing
   g_start = std::chrono::steady_clock::now();
   xvt_test_release_clock();
   g_clockMs = 0;
@@ -878,6 +918,10 @@ void XvtWinSetStatusBar(XvtWindow* w, QWidget* bar) {
 
 int32_t XvtDispatch(XvtWindow* w, EVENT* ev) {
   if (!XvtWin(w) || !ev) return 0;
+  if (App().paintOnly > 0 && ev->type != E_UPDATE && ev->type != E_CREATE && ev->type != E_DESTROY) {
+    Hold(w, *ev);
+    return 0;
+  }
   auto it = App().attrs.find(ATTR_EVENT_HOOK);
   if (it != App().attrs.end() && it->second) {
     auto hook = reinterpret_cast<XVT_EVENT_HOOK>(it->second);

@@ -195,4 +195,65 @@ TEST(NetClient, FtpChecksItsFieldsBeforeTheNetwork) {
   EXPECT_EQ(FtpTransfer(0, "127.0.0.1", "a", "p", "r", "l", "I"), FTP_NO_CONNECTION);
 }
 
+// While the layer waits for a silent peer the windows are drawn, and
+// nothing else of the program runs: a posted event and a timer wait for
+// the end of the wait, in order.
+struct WaitLog {
+  int updates = 0, timers = 0, users = 0;
+};
+WaitLog g_log;
+
+int32_t WaitWindow(WINDOW, EVENT* ev) {
+  if (ev->type == E_UPDATE) ++g_log.updates;
+  if (ev->type == E_TIMER) ++g_log.timers;
+  if (ev->type == E_USER) ++g_log.users;
+  return 0;
+}
+
+TEST(NetClient, SilentPeersAreAwaitedWithWindowsRepaintedAndNothingElse) {
+  xvt_test_start();
+  NetSetTimeoutMs(400);
+  NetSetTransferTimeoutMs(3000);
+  PeerServer silent([](const std::string&) { return std::string(); });
+  const int s = SocketConnect(silent.port(), "127.0.0.1");
+  ASSERT_GE(s, 1);
+  RCT r{0, 0, 200, 300};
+  const WINDOW win = xvt_win_create(W_DOC, &r, "Waiting", 0, NULL_WIN, 0, EM_ALL, WaitWindow, nullptr);
+  ASSERT_NE(win, NULL_WIN);
+  xvt_test_run_events(20);
+  struct Case {
+    const char* name;
+    std::function<void()> wait;
+  } cases[] = {
+      {"socket exchange",
+       [&] {
+         char reply[64];
+         EXPECT_EQ(SocketExchange(s, "PING", reply, 63), -1);
+       }},
+      {"FTP session",
+       [&] {
+         FtpSetControlPort(silent.port());
+         EXPECT_EQ(FtpTransfer(0, "127.0.0.1", "a", "p", "r", "l", "I"), FTP_FAILED);
+       }},
+  };
+  for (const Case& c : cases) {
+    g_log = WaitLog{};
+    xvt_dwin_invalidate_rect(win, nullptr);
+    EVENT user;
+    user.type = E_USER;
+    xvt_win_post_event(win, &user);
+    const int32_t timer = xvt_timer_create(win, 10);
+    c.wait();
+    EXPECT_GE(g_log.updates, 1) << c.name;
+    EXPECT_EQ(g_log.timers, 0) << c.name;
+    EXPECT_EQ(g_log.users, 0) << c.name;
+    xvt_test_run_events(60);
+    EXPECT_EQ(g_log.users, 1) << c.name;
+    EXPECT_GE(g_log.timers, 1) << c.name;
+    xvt_timer_destroy(timer);
+  }
+  xvt_vobj_destroy(win);
+  SocketClose(s);
+}
+
 }  // namespace
