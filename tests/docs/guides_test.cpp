@@ -11,7 +11,12 @@
 
 #include "core/app_window_fixture.h"
 #include "core/catalog.h"
+#include "circuit/directories_dialog.h"
+#include "core/connectivity.h"
+#include "core/run_control.h"
 #include "core/workspace_palette.h"
+#include "support/settings.h"
+#include "toolkit/dlg_test.h"
 #include "support/label_edit.h"
 #include "toolkit/open_document.h"
 
@@ -127,6 +132,101 @@ TEST(ShippedGuides, WholeBooksThatNameEveryFamily) {
       EXPECT_NE(text.find(ComponentCatalog[row].name), std::string::npos) << "component " << ComponentCatalog[row].name
                                                             << " (a new or renamed component: run scripts/make_guides)";
   }
+}
+
+// The User's Guide's sentences about the program, read from its Markdown
+// (the PDF is made from it), each checked against the program itself.
+class GuideClaims : public AppWindowTest {
+ protected:
+  // The Markdown with every run of white space made one space.
+  static std::string Guide() {
+    std::ifstream in(SourceDir() / "docs" / "users-guide.md", std::ios::binary);
+    std::string text;
+    for (char c; in.get(c);) {
+      const bool space = c == ' ' || c == '\n' || c == '\t' || c == '\r';
+      if (space && (text.empty() || text.back() == ' ')) continue;
+      text += space ? ' ' : c;
+    }
+    return text;
+  }
+  // Simulated time a paused circuit moves by one Step with this time step.
+  double StepAdvance(int32_t timeStepMs) {
+    ws->timeStep = timeStepMs;
+    xvt_test_set_clock(5000);
+    RunCircuit(win);
+    if (!ws->paused) PauseCircuit(win);
+    const double before = ws->simTime;
+    xvt_test_advance_clock(250);  // real time passes before the press
+    StepCircuit(win);
+    const double moved = ws->simTime - before;
+    PauseCircuit(win);
+    StopCircuit(win);
+    xvt_test_release_clock();
+    return moved;
+  }
+  // Whether the Configure Directories dialog enables OK for the word typed.
+  static bool AccessWordOpens(const char* word) {
+    xvt_test_script_dialog(1553, XvtDlgScript().Text(91, word));
+    DirectoriesDialog();
+    return xvt_test_dialogs().back().Find(1)->enabled;
+  }
+};
+
+TEST_F(GuideClaims, StepNeedsAFixedTimeStep) {
+  const std::string guide = Guide();
+  EXPECT_NE(guide.find("with the default real-time clock (a time step of 0 in **Settings > Time Setup...**) a "
+                       "step advances 0 s"),
+            std::string::npos);
+  EXPECT_EQ(StepAdvance(0), 0.0);
+  EXPECT_NEAR(StepAdvance(100), 0.1, 1e-9);
+}
+
+TEST_F(GuideClaims, ASecondWireFromATerminalThatHasOne) {
+  EXPECT_NE(Guide().find("On a terminal that already has a wire end, that press takes the wire's end and drags it "
+                         "instead: to start a second wire there, click the **Wire** button first, or start the new "
+                         "wire at the other terminal and end it on this one."),
+            std::string::npos);
+  const int source = Place(22, 100, 100), first = Place(24, 300, 100), second = Place(24, 300, 250);
+  const PNT out = TerminalCentre(ws->parts[source], 0);
+  auto click = [&](PNT p) {
+    xvt_test_send_mouse(win, E_MOUSE_MOVE, p);
+    xvt_test_send_mouse(win, E_MOUSE_DOWN, p);
+    xvt_test_send_mouse(win, E_MOUSE_UP, p);
+  };
+  // A click on a free output starts a wire; the next click ends it.
+  click(out);
+  ASSERT_EQ(ws->parts[ws->partCount - 1].type, 29);
+  click(TerminalCentre(ws->parts[first], 0));
+  const int parts = ws->partCount;
+  // A press on that output now holds the wire's end, and no new wire starts.
+  xvt_test_send_mouse(win, E_MOUSE_MOVE, out);
+  xvt_test_send_mouse(win, E_MOUSE_DOWN, out);
+  EXPECT_EQ(ws->partCount, parts);
+  EXPECT_EQ(ws->mouseMode, MOUSE_DRAGGING);
+  EXPECT_EQ(ws->parts[ws->heldPart].type, 29);
+  xvt_test_send_mouse(win, E_MOUSE_UP, out);
+  // Started at the other terminal, the second wire ends on the output.
+  click(TerminalCentre(ws->parts[second], 0));
+  click(out);
+  EXPECT_EQ(ws->partCount, parts + 1);
+  RebuildCircuit(win);
+  EXPECT_EQ(ws->parts[first].term[0].driverPart, source);
+  EXPECT_EQ(ws->parts[second].term[0].driverPart, source);
+}
+
+TEST_F(GuideClaims, TheAccessWordOfConfigureDirectories) {
+  const std::string guide = Guide();
+  const std::string lead = "the word is \"";
+  const size_t at = guide.find(lead);
+  ASSERT_NE(at, std::string::npos) << "the guide does not give the access word";
+  const std::string word = guide.substr(at + lead.size(), guide.find('"', at + lead.size()) - at - lead.size());
+  EXPECT_TRUE(AccessWordOpens(word.c_str())) << word;
+  EXPECT_FALSE(AccessWordOpens("Tulip"));
+  // The setting the guide names holds it.
+  EXPECT_NE(guide.find("`DIRECTORIES_ACCESS_WORD` in \"userset.dat\""), std::string::npos);
+  SettingsSetString("DIRECTORIES_ACCESS_WORD", "Violet");
+  EXPECT_FALSE(AccessWordOpens(word.c_str()));
+  EXPECT_TRUE(AccessWordOpens("violet"));
 }
 
 }  // namespace
