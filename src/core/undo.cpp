@@ -19,6 +19,7 @@
 namespace {
 
 struct UndoHistory {
+  const Workspace* owner = nullptr;  // the record whose history this is
   std::vector<UndoSnapshot> table;
   bool dragArmed = false;
   bool dragRecorded = false;
@@ -26,26 +27,40 @@ struct UndoHistory {
   int lastRecord = 0;      // 1: the last step pushed, 2: it cut redo states
 };
 
-// Keyed by record: the Workspace's own fields (table pointer, count,
-// position) stay what the menus read, the table itself lives here.
-std::unordered_map<const Workspace*, UndoHistory>& Histories() {
-  static std::unordered_map<const Workspace*, UndoHistory> map;
+// Keyed by the id a record carries: the Workspace's own fields (table
+// pointer, count, position) stay what the menus read, the table itself lives
+// here. Ids are never reused, so a record made where a freed one was (its
+// history never cleared) cannot take that one's tag or drag state.
+std::unordered_map<uint64_t, UndoHistory>& Histories() {
+  static std::unordered_map<uint64_t, UndoHistory> map;
   return map;
 }
+
+uint64_t g_nextHistoryId = 1;
 
 void SyncFields(Workspace* ws, UndoHistory& h) {
   ws->undoSnapshots = h.table.empty() ? nullptr : h.table.data();
   ws->undoCount = static_cast<int32_t>(h.table.size());
 }
 
-// The history of ws. A record whose fields do not match its entry (a copy
-// of another workspace's record, or a new record at a reused address)
-// starts with an empty history of its own.
+// The history of ws. A new record, or a copy of another workspace's record
+// (an inner-circuit window's), starts a history of its own; a record whose
+// fields were reset behind the history's back starts it again, whole.
 UndoHistory& HistoryOf(Workspace* ws) {
-  UndoHistory& h = Histories()[ws];
+  auto& map = Histories();
+  auto it = ws->undoHistoryId ? map.find(ws->undoHistoryId) : map.end();
+  if (it == map.end() || it->second.owner != ws) {
+    ws->undoHistoryId = g_nextHistoryId++;
+    it = map.emplace(ws->undoHistoryId, UndoHistory{}).first;
+    it->second.owner = ws;
+    ws->undoPosition = 0;
+    SyncFields(ws, it->second);
+  }
+  UndoHistory& h = it->second;
   const UndoSnapshot* data = h.table.empty() ? nullptr : h.table.data();
   if (data != ws->undoSnapshots || static_cast<int32_t>(h.table.size()) != ws->undoCount) {
-    h.table.clear();
+    h = UndoHistory{};
+    h.owner = ws;
     ws->undoPosition = 0;
     SyncFields(ws, h);
   }
@@ -281,13 +296,11 @@ void ClearUndoHistory(WINDOW win) {
   Workspace* ws = WorkspaceOfWindow(win);
   if (!ws) return;
   auto& map = Histories();
-  auto it = map.find(ws);
+  auto it = ws->undoHistoryId ? map.find(ws->undoHistoryId) : map.end();
   // Only a record's own history is freed; a copy of another record's
   // fields just lets go of them.
-  if (it != map.end()) {
-    const UndoSnapshot* data = it->second.table.empty() ? nullptr : it->second.table.data();
-    if (data == ws->undoSnapshots) map.erase(it);
-  }
+  if (it != map.end() && it->second.owner == ws) map.erase(it);
+  ws->undoHistoryId = 0;
   ws->undoSnapshots = nullptr;
   ws->undoCount = 0;
   ws->undoPosition = 0;

@@ -94,6 +94,7 @@ struct Workspace {
   UndoSnapshot* undoSnapshots;
   int32_t undoCount;
   int32_t undoPosition;
+  uint64_t undoHistoryId;  // names this record's own history; 0 before its first edit
   WINDOW paletteControl;
   WINDOW paletteWindow;
   int32_t toolCount;

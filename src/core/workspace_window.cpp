@@ -240,6 +240,7 @@ void InitWorkspaceData(Workspace* ws) {
   ws->undoSnapshots = nullptr;
   ws->undoCount = 0;
   ws->undoPosition = 0;
+  ws->undoHistoryId = 0;
   ws->paletteControl = nullptr;
   ws->paletteWindow = nullptr;
   ws->toolButtons = nullptr;

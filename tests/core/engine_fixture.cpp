@@ -4,6 +4,7 @@
 
 #include "core/parts_array.h"
 #include "core/parts_index.h"
+#include "core/undo.h"
 #include "core/window_hooks.h"
 
 namespace vxtest {
@@ -96,6 +97,7 @@ FakeWindow::FakeWindow() {
 }
 
 FakeWindow::~FakeWindow() {
+  ClearUndoHistory(win);  // while the handle still finds the record
   auto& list = FakeWindows();
   for (size_t k = 0; k < list.size(); ++k)
     if (list[k].second == &ws) {
@@ -148,6 +150,7 @@ TestWindow::TestWindow() {
 }
 
 TestWindow::~TestWindow() {
+  ClearUndoHistory(win);
   if (ws.clockTimer) xvt_timer_destroy(ws.clockTimer);
   if (win) xvt_vobj_destroy(win);
   SetPartsCapacity(&ws.parts, &ws.capacity, 0);

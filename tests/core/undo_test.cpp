@@ -197,4 +197,29 @@ TEST_F(Undo, ACopiedWorkspaceRecordDoesNotTouchTheOwnersHistory) {
   EXPECT_TRUE(UndoEdit(tw.win));
 }
 
+// A record made where a freed one was, whose history nobody cleared (the
+// allocator hands the address out again), starts a history of its own: a
+// tag or a drag of the old record does not swallow its first steps.
+TEST_F(Undo, ANewRecordAtAFreedRecordsAddressInheritsNothing) {
+  constexpr int kTag = 7;
+  RecordUndoTagged(tw.win, kTag);
+  RecordUndoTagged(tw.win, kTag);
+  UndoDragBegin(tw.win);
+  ASSERT_EQ(tw.ws.undoCount, 1);
+
+  SetPartsCapacity(&tw.ws.parts, &tw.ws.capacity, 0);
+  tw.ws = Workspace{};  // the new record, at the old one's address
+  Circuit c;
+  c.Counter(0, 0);
+  tw.Adopt(c);
+
+  UndoDragMoved(tw.win);  // no drag began on this record
+  EXPECT_EQ(tw.ws.undoCount, 0);
+  RecordUndoTagged(tw.win, kTag);
+  EXPECT_EQ(tw.ws.undoCount, 1);
+  tw.ws.parts[0].x[0] += 5;
+  ASSERT_TRUE(UndoEdit(tw.win));
+  EXPECT_EQ(tw.ws.parts[0].x[0], 0);
+}
+
 }  // namespace
