@@ -454,6 +454,8 @@ void ToggleOpenOption(WINDOW win, int tag, uint16_t& flag) {
 
 void DeleteSelection(WINDOW win) {
   LeavePlacingMode(win);
+  // Undo brings the parts back; a Delete with nothing selected is no edit.
+  if (CountSelectedParts(win) > 0) RecordUndo(win);
   if (DeleteSelectedParts(win)) {
     RedrawWorkspace(win, true, nullptr);
     SetWorkspaceModified(win, 1, 1);
@@ -486,6 +488,7 @@ void PopupDelete(WINDOW win, Workspace& ws) {
     DeleteSelection(win);
     return;
   }
+  RecordUndo(win);
   DeletePart(win, ws.popupPart);
   RedrawWorkspace(win, true, nullptr);
   SetWorkspaceModified(win, 1, 1);
@@ -498,29 +501,41 @@ void PopupComment(WINDOW win, Workspace& ws) {
     xvt_dm_post_note("This part uses the comment field and changing it will interfere with its function.");
     return;
   }
+  RecordUndo(win);
   if (RunCommentDialog("Enter a Comment", p.name, PART_TEXT_SIZE)) {
     RedrawWorkspace(win, true, nullptr);
     SetWorkspaceModified(win, 1, 1);
+  } else {
+    CancelUndoRecord(win);
   }
 }
 
 void PopupStraighten(WINDOW win, Workspace& ws) {
   if (!PopupPartValid(ws)) return;
   bool changed = false;
+  RecordUndo(win);
   if (ws.parts[ws.popupPart].selected) {
     for (int i = 0; i < ws.partCount; ++i)
       if (ws.parts[i].selected) changed |= WireStraighten(win, i);
   } else {
     changed = WireStraighten(win, ws.popupPart);
   }
-  if (!changed) return;
+  if (!changed) {
+    CancelUndoRecord(win);
+    return;
+  }
   PlayMouseSound(win, "Straighten.wav");
   RedrawWorkspace(win, true, nullptr);
   SetWorkspaceModified(win, 1, 1);
 }
 
 void PopupSplit(WINDOW win, Workspace& ws) {
-  if (!PopupPartValid(ws) || !WireSplit(win, ws.popupPart)) return;
+  if (!PopupPartValid(ws)) return;
+  RecordUndo(win);
+  if (!WireSplit(win, ws.popupPart)) {
+    CancelUndoRecord(win);
+    return;
+  }
   PlayMouseSound(win, "Straighten.wav");
   LeavePlacingMode(win);
   RedrawWorkspace(win, true, nullptr);

@@ -7,6 +7,7 @@
 #include "core/find_component.h"
 #include "core/part_info.h"
 #include "core/run_control.h"
+#include "core/undo.h"
 #include "core/workspace_commands.h"
 #include "parts/control/constant.h"
 #include "parts/logic/arithmetic.h"
@@ -155,6 +156,81 @@ TEST_F(MenuCommands, DeleteThenUndoRestoresTheParts) {
   EXPECT_EQ(P(1).x[0], 300);
   xvt_test_send_command(win, 221);  // Unselect All
   EXPECT_EQ(P(0).selected + P(1).selected, 0);
+}
+
+// Every command that deletes records an undo step; Undo brings the part
+// back as a change that Save, Save As and the exit question know of, and
+// Redo deletes it again, still a change.
+TEST_F(MenuCommands, EveryDeleteIsUndoneAndLeavesTheWorkspaceChanged) {
+  struct Case {
+    const char* what;
+    int command;
+    bool selected;  // the part is selected (else only the popup's part)
+    bool wire;
+    bool alone;     // the only part of the workspace
+  };
+  const Case cases[] = {
+      {"Edit > Delete", 214, true, false, false},
+      {"Edit > Delete of the only part", 214, true, false, true},
+      {"the toolkit's Delete", 32030, true, false, false},
+      {"popup Delete", 6025, false, false, false},
+      {"popup Delete of the only part", 6025, false, false, true},
+      {"popup Delete on a selected part", 6025, true, false, false},
+      {"popup Delete on a wire", 6036, false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!c.alone) Place(ADDER_TYPE, 100, 100);
+    const int gone = c.wire ? AddWire(200, 300, 300, 300) : Place(ADDER_TYPE, 300, 100);
+    SetWorkspaceModified(win, 0, 1);  // as just saved
+    P(gone).selected = c.selected;
+    ws->popupPart = gone;
+    const int before = ws->partCount;
+    xvt_test_send_command(win, c.command);
+    ASSERT_EQ(ws->partCount, before - 1);
+
+    xvt_test_send_command(win, 201);
+    ASSERT_EQ(ws->partCount, before);
+    EXPECT_EQ(P(gone).x[0], c.wire ? 200 : 300);
+    EXPECT_EQ(ws->modified, 1);
+    EXPECT_TRUE(xvt_menu_is_item_enabled(win, 113));
+    EXPECT_TRUE(xvt_menu_is_item_enabled(win, 114));
+
+    xvt_test_send_command(win, 202);
+    EXPECT_EQ(ws->partCount, before - 1);
+    EXPECT_EQ(ws->modified, c.alone ? 0 : 1);  // an empty workspace has nothing to save
+
+    ClearWorkspace(win, 0, 0, 0);
+  }
+}
+
+// Comment, Straighten and Split change parts: each is one undo step, and a
+// cancelled or idle one is none.
+TEST_F(MenuCommands, PopupEditsOfAPartAreUndoSteps) {
+  const int add = Place(ADDER_TYPE, 100, 100);
+  ws->popupPart = add;
+  xvt_test_script_dialog(COMMENT_RESOURCE, XvtDlgScript().Text(12, "sums").Press(10));
+  xvt_test_send_command(win, 6024);
+  ASSERT_STREQ(P(add).name, "sums");
+  xvt_test_send_command(win, 201);
+  EXPECT_STRNE(P(add).name, "sums");
+  EXPECT_FALSE(CanUndo(win));
+
+  ClearWorkspace(win, 0, 0, 0);
+  const int wire = AddWire(100, 200, 150, 240);
+  P(wire).pointCount = 3;  // a corner at (150, 200)
+  P(wire).x[2] = 150;
+  P(wire).y[2] = 240;
+  P(wire).x[1] = 150;
+  P(wire).y[1] = 200;
+  ws->popupPart = wire;
+  xvt_test_send_command(win, 6034);  // Straighten
+  ASSERT_EQ(P(wire).pointCount, 2);
+  xvt_test_send_command(win, 6034);  // already straight: no step
+  xvt_test_send_command(win, 201);
+  EXPECT_EQ(P(wire).pointCount, 3);
+  EXPECT_EQ(P(wire).y[1], 200);
+  EXPECT_FALSE(CanUndo(win));
 }
 
 TEST_F(MenuCommands, CloseWhileRunningAsksFirst) {
