@@ -252,10 +252,26 @@ void ReserveParts(const char* data, int64_t size, Part** parts, int32_t* capacit
   *capacity = static_cast<int32_t>(n);
 }
 
-// A text as read: line breaks around it dropped, entities decoded, then cut
-// to its field.
-void StoreText(char* field, size_t fieldSize, char* text) {
-  TrimLineBreaks(text);
+// The text of element name as the writer gave it: every CR dropped (a file
+// saved with CR LF line ends), and the line break on either side that a
+// long text stands between. A short element's text is taken whole, so a
+// note that ends with a line break keeps it.
+void DropWrittenLineBreaks(char* text, const char* name) {
+  size_t n = 0;
+  for (size_t i = 0; text[i]; ++i)
+    if (text[i] != '\r') text[n++] = text[i];
+  text[n] = '\0';
+  // The writer's rule for a text on lines of its own.
+  if (n >= 2 && text[0] == '\n' && text[n - 1] == '\n' && (n - 2) + 2 * std::strlen(name) + 8 >= 80) {
+    std::memmove(text, text + 1, n - 2);
+    text[n - 2] = '\0';
+  }
+}
+
+// A text as read: the writer's line breaks dropped, entities decoded, then
+// cut to its field.
+void StoreText(char* field, size_t fieldSize, char* text, const char* name) {
+  DropWrittenLineBreaks(text, name);
   UnescapeXmlText(text);
   size_t n = strnlen(text, fieldSize - 1);
   std::memcpy(field, text, n);
@@ -611,7 +627,7 @@ bool ReadRow(XmlSource* src, const CircuitTableRow& row, const char* name, char 
       return ReadValue(src, name, terminator, text, false);
     case ROW_TEXT:
       if (!ReadValue(src, name, terminator, text, true)) return false;
-      StoreText(reinterpret_cast<char*>(destination + row.offset), row.size, text);
+      StoreText(reinterpret_cast<char*>(destination + row.offset), row.size, text, row.name);
       return true;
     case ROW_TYPE_SYMBOL: {
       if (!ReadValue(src, name, terminator, text, true)) return false;
@@ -1198,8 +1214,8 @@ bool ReadCircuitElements(XmlSource* src, Part** parts, int32_t* count, int32_t* 
     return false;
   }
   p.version = static_cast<uint32_t>(version);
-  StoreText(p.name, sizeof p.name, comment);
-  StoreText(p.text2, sizeof p.text2, comment2);
+  StoreText(p.name, sizeof p.name, comment, "comment");
+  StoreText(p.text2, sizeof p.text2, comment2, "comment2");
   FinishPart(p, dPoint.count, dTerminal.count);
   for (int32_t i = 0; i < skipCount && skipTypes; ++i)
     if (skipTypes[i] == p.type) return false;
@@ -1230,7 +1246,7 @@ bool TableReadConfigure(XmlSource* src, Workspace* ws) {
                                                   : nullptr;
     if (std::strcmp(name, "name") == 0 && group) {
       if (!ReadValue(src, name, terminator, text, true)) return false;
-      StoreText(group->name, sizeof group->name, text);
+      StoreText(group->name, sizeof group->name, text, "name");
       continue;
     }
     if (std::strcmp(name, "item") == 0 && group) {

@@ -209,6 +209,9 @@ void Press(WINDOW win, Workspace& ws, EVENT* ev) {
       return;
     }
     if (ws.heldPart >= ws.partCount) ws.heldPart = -1;
+    // The parts are down: link them now, also when the click missed their
+    // bodies and no drag's release will rebuild.
+    if (ws.rebuildPending) RebuildCircuit(win);
   }
   ws.mouseMode = MOUSE_IDLE;
   // The part is down: the status line no longer says that one is placed.

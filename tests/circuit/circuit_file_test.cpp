@@ -17,8 +17,13 @@
 #include "circuit/circuit_writer.h"
 #include "circuit/folders.h"
 #include "circuit_fixture.h"
+#include "core/app_window_fixture.h"
+#include "core/catalog.h"
+#include "core/workspace_commands.h"
+#include "parts/display/display_parts.h"
 #include "support/crc32.h"
 #include "testsupport/fresh_folder.h"
+#include "toolkit/dlg_test.h"
 #include "toolkit/xvt_test.h"
 
 using circuit_test::ReadAll;
@@ -174,6 +179,35 @@ TEST_F(CircuitFile, TextsAndListsComeBackWhole) {
   EXPECT_EQ(back.ws.parts[0].doubles[0], 0.0);
   EXPECT_EQ(back.ws.parts[0].doubles[1], 1234.5678);
   EXPECT_EQ(back.ws.parts[0].doubles[2], 3.0);
+}
+
+// A text reads back as it was: the line breaks and tabs at its ends are its
+// own, whether it stood on the line of its element or (long) on lines of its
+// own, and in a file whose line ends became CR LF.
+TEST_F(CircuitFile, TextsKeepTheLineBreaksAndTabsAtTheirEnds) {
+  const std::string longLine(70, 'n');
+  const std::string texts[] = {"ends with a break\n", "\tstarts with a tab", "\n", "two\nlines\n\n",
+                               longLine + "\n", "\n" + longLine, longLine};
+  for (bool table : {true, false})
+    for (bool crlf : {false, true})
+      for (const std::string& text : texts) {
+        SCOPED_TRACE(std::string(table ? "table" : "element") + (crlf ? ", CR LF: " : ": ") + text);
+        TestWorkspace first;
+        Part& note = first.Add("NOTE", 40, 50);
+        std::snprintf(note.name, sizeof note.name, "%s", text.c_str());
+        ASSERT_TRUE(WriteCircuitFile("t.cct", &first.ws));
+        if (crlf) {
+          std::string body, out;
+          body = ReadAll("t.cct");
+          for (char c : body) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+          WriteAll("t.cct", out);
+        }
+        TestWorkspace second;
+        View2DSettings views{};
+        ASSERT_TRUE(Load("t.cct", second, &views, table));
+        ASSERT_EQ(second.ws.partCount, 1);
+        EXPECT_EQ(std::string(second.ws.parts[0].name), text);
+      }
 }
 
 TEST_F(CircuitFile, EmptyWorkspaceDocument) {
@@ -539,7 +573,6 @@ TEST_F(CircuitFile, MergeAppendsGroupsAndReplacesTheFrame) {
   EXPECT_STREQ(dst.ws.configGroups[1].items[0].topLabel, "Top & up");
 }
 
-}  // namespace
 
 // Until the 2D and 3D Views are built, their blocks come back byte for byte.
 TEST_F(CircuitFile, ViewBlocksAreWrittenBackUnchanged) {
@@ -729,3 +762,81 @@ TEST_F(CircuitFile, ARepeatedErrorOfALoadIsShownOnce) {
   ASSERT_EQ(xvt_test_messages().size(), 1u);
   EXPECT_EQ(xvt_test_last_message(XVT_MSG_ERROR), "Can't open file missing.cct");
 }
+
+// ---- Every part type, made as the user makes it ---------------------------
+
+class EveryType : public vxtest::AppWindowTest {
+ protected:
+  // The row's part made through its menu item (or its palette tool when it
+  // has none); a dialog that opens takes its defaults. False when no part
+  // came.
+  bool Make(const CatalogRow& row) {
+    for (const XvtDlgScript& answer : {XvtDlgScript().Key(13), XvtDlgScript().Press(1)}) {
+      const int before = ws->partCount;
+      const size_t dialogs = xvt_test_dialogs().size();
+      // A script no dialog took waits for the next one, which it serves.
+      if (xvt_test_pending_dialog_scripts() == 0) xvt_test_script_next_dialog(answer);
+      if (row.menuCommand)
+        xvt_test_send_command(win, row.menuCommand);
+      else
+        DoCommand(win, row.toolId, 0);
+      if (ws->partCount > before) return true;
+      if (xvt_test_dialogs().size() == dialogs) return false;
+    }
+    return false;
+  }
+  // The click that drops the part (wires and roads take one per point).
+  void Drop(int h, int v) {
+    for (int k = 0; k < MAX_POINTS && ws->mouseMode == MOUSE_PLACING; ++k) {
+      Mouse(E_MOUSE_MOVE, h + 20 * k, v + 10 * k);
+      Click(h + 20 * k, v + 10 * k);
+    }
+  }
+  std::string Saved(const char* name) {
+    EXPECT_TRUE(WriteCircuitFile(name, ws));
+    return ReadAll(name);
+  }
+  void Open(const char* name) {
+    ClearWorkspace(win, 0, 0, 0);
+    xvt_test_push_file_answer(FL_OK, (folder_.path() / name).string());
+    xvt_test_send_command(win, 111);
+  }
+};
+
+// Save, reopen and save again writes the same bytes, and so does a save
+// after Undo and Redo of the placing, for every component of the catalogue.
+TEST_F(EveryType, SaveReopenSaveAndUndoRedoKeepTheBytes) {
+  std::vector<std::string> notMade;
+  for (int r = 0; r < CatalogCount(); ++r) {
+    const CatalogRow& row = ComponentCatalog[r];
+    if (row.type <= 0 || !PartTypeBuilt(row.type)) continue;
+    SCOPED_TRACE(row.name);
+    ClearWorkspace(win, 0, 0, 0);
+    if (!Make(row)) {
+      notMade.push_back(row.name);
+      continue;
+    }
+    Drop(300, 200);
+    ASSERT_EQ(ws->mouseMode, MOUSE_IDLE);
+    if (row.type == NOTE_TYPE)  // typed with Enter after its last line
+      std::snprintf(P(ws->partCount - 1).name, PART_TEXT_SIZE, "%s", "Remember:\n\tthe last line\n");
+    const std::string placed = Saved("placed.cct");
+
+    xvt_test_send_command(win, 201);
+    xvt_test_send_command(win, 202);
+    EXPECT_EQ(Saved("redone.cct"), placed) << "after Undo and Redo";
+
+    Open("placed.cct");
+    EXPECT_EQ(Saved("reopened.cct"), placed) << "after reopening";
+  }
+  xvt_test_clear_messages();
+  // These need a file, a circuit, a picture or a state machine chosen in
+  // their dialogs before they exist.
+  EXPECT_EQ(notMade, (std::vector<std::string>{
+                         "Any State", "Array Generator", "Array Table", "Analog Car Icon", "Digital Car Icon",
+                         "Gate Icon", "Information", "Integrated Circuit", "Analog Message Display",
+                         "Pixel Picker", "Array Sequencer", "Signal Light Icon", "Simplex Solver", "Play Sound",
+                         "State Machine", "State Name"}));
+}
+
+}  // namespace
