@@ -16,6 +16,9 @@
 #include "core/workspace_commands.h"
 #include "core/workspace_mouse.h"
 #include "core/workspace_palette.h"
+#include "core/workspace.h"
+#include "core/workspace_window.h"
+#include "core/workspace_status.h"
 #include "toolkit/dlg_test.h"
 #include "toolkit/xvt.h"
 #include "toolkit/xvt_test.h"
@@ -230,6 +233,68 @@ TEST_F(MenuTables, EveryAnalogToolPlacesAPartOrSaysWhyNot) {
     HookLeavePlacingMode(win);
   }
   EXPECT_EQ(tools, 23);
+}
+
+// Every part item of the menus and every tool of the palette places exactly
+// the one part it stands for: the status line counts one part being placed,
+// and the first click after the pointer came over the workspace drops it (a
+// wire or a road takes a click per corner). A dialog that opens takes its
+// defaults.
+TEST_F(MenuTables, EveryPartEntryPlacesItsOnePartAtTheFirstClick) {
+  struct Entry {
+    std::string what;
+    int command;
+    bool tool;
+  };
+  std::vector<Entry> entries;
+  std::vector<Item> items;
+  for (const MENU_ITEM& m : xvt_menu_get_tree(win))
+    if (m.tag != 5330) Collect(m.child, m.text, &items);
+  for (const Item& it : items)
+    if (kToolCommands.count(it.tag) || kFunctionCommands.count(it.tag) || kDefaultItems.count(it.tag) ||
+        kClassCommands.count(it.tag) || kVariantItems.count(it.tag))
+      entries.push_back({it.where + " > " + it.text, it.tag, false});
+  for (int category = 0; category < PALETTE_CATEGORIES; ++category) {
+    const PaletteRow* rows = PaletteCategoryTable(category);
+    for (int k = 0; rows && k < PaletteCategorySize(category) - PALETTE_COMMON_ROWS; ++k)
+      if (rows[k].toolId > 0 && rows[k].toolId != TOOL_REPEAT_WIRE)
+        entries.push_back({"tool " + std::to_string(rows[k].toolId), rows[k].toolId, true});
+  }
+  ASSERT_FALSE(entries.empty());
+
+  for (const Entry& e : entries) {
+    SCOPED_TRACE(e.what);
+    ClearWorkspace(win, 0, 0, 0);
+    ASSERT_EQ(ws->partCount, 0);
+    for (const XvtDlgScript& answer : {XvtDlgScript().Key(13), XvtDlgScript().Press(1)}) {
+      const size_t dialogs = xvt_test_dialogs().size();
+      if (xvt_test_pending_dialog_scripts() == 0) xvt_test_script_next_dialog(answer);
+      if (e.tool)
+        DoCommand(win, e.command, 0);
+      else
+        xvt_test_send_command(win, e.command);
+      if (ws->partCount > 0 || xvt_test_dialogs().size() == dialogs) break;
+    }
+    if (ws->partCount == 0) continue;  // not built, or said why not
+    EXPECT_EQ(ws->partCount, 1);
+    ASSERT_EQ(ws->mouseMode, MOUSE_PLACING);
+    ShowStatus(win, PNT{-1, -1});
+    const std::string status = statbar_get_field(ws->statusBar, 0);
+    EXPECT_TRUE(status.starts_with("Placing an Object (Use Esc key to abort)") ||
+                status.starts_with("Placing Wires"))
+        << status;
+    const int type = ws->parts[0].type;
+    const bool corners = type == 29 || type == 63;  // wire, road
+    Mouse(E_MOUSE_MOVE, 290, 190);  // the pointer comes back from the menu
+    Mouse(E_MOUSE_MOVE, 300, 200);
+    Click(300, 200);
+    if (!corners) {
+      EXPECT_EQ(ws->mouseMode, MOUSE_IDLE);
+      EXPECT_EQ(ws->partCount, 1);
+    }
+    LeavePlacingMode(win);
+  }
+  ClearWorkspace(win, 0, 0, 0);
 }
 
 }  // namespace
