@@ -540,7 +540,10 @@ void xvt_test_reset() {
   a.beeps = 0;
   a.quitPending = false;
   a.modalWidgets.clear();
-  a.held.clear();  // a posted delivery left behind finds nothing
+  // A delivery still posted finds nothing; the next hold posts its own, in
+  // case this one never runs (the application object gone).
+  a.held.clear();
+  a.heldPosted = false;
   g_start = std::chrono::steady_clock::now();
   xvt_test_release_clock();
   g_clockMs = 0;
