@@ -212,7 +212,7 @@ void XvtPrintResetForTests();
 void XvtOpenDocumentResetForTests();
 
 // Every message box, picker, popup menu and modal window runs inside one of
-// these. A quit request (SIGTERM) closes whatever runs as Cancel, makes the
+// these. A quit request (a quit signal) closes whatever runs as Cancel, makes the
 // boxes that follow return at once, and reaches the task window as E_QUIT
 // when the last of them has returned.
 class XvtModalScope {
@@ -223,7 +223,7 @@ class XvtModalScope {
   XvtModalScope& operator=(const XvtModalScope&) = delete;
 };
 bool XvtQuitPending();
-// Counts an event loop that can read a quit request (see OnSigterm).
+// Counts an event loop that can read a quit request (see OnQuitSignal).
 struct XvtLoopScope {
   XvtLoopScope();
   ~XvtLoopScope();

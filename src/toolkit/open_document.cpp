@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <csignal>
 #include <string>
 #include <thread>
 #include <vector>
@@ -36,7 +37,17 @@ bool xvt_sys_open_document(const char* path) {
   char opener[] = "xdg-open";
   char* argv[] = {opener, arg.data(), nullptr};
   pid_t pid = 0;
-  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) return false;
+  // The program ignores SIGPIPE; the opener (a shell script) gets it back.
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  sigset_t pipeOnly;
+  sigemptyset(&pipeOnly);
+  sigaddset(&pipeOnly, SIGPIPE);
+  posix_spawnattr_setsigdefault(&attr, &pipeOnly);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
+  const int spawned = posix_spawnp(&pid, "xdg-open", nullptr, &attr, argv, environ);
+  posix_spawnattr_destroy(&attr);
+  if (spawned != 0) return false;
   // Without a viewer the opener gives up at once with a failing status (and
   // says so only on stderr); with one it ends soon or runs as long as the
   // viewer. Wait a moment for the first case, then reap it on the side.

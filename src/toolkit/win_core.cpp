@@ -32,6 +32,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <unordered_map>
 
 #include "toolkit/xvt_test.h"
@@ -55,7 +56,7 @@ struct AppState {
   int beeps = 0;
   QSocketNotifier* sigNotifier = nullptr;
   int modalDepth = 0;       // boxes, pickers and modal windows running now
-  bool quitPending = false; // SIGTERM came; E_QUIT waits for the modals to end
+  bool quitPending = false; // a quit signal came; E_QUIT waits for the modals to end
   std::vector<QPointer<QWidget>> modalWidgets;
   // Inside a repaint-only step of a wait: events for the program other than
   // drawing are held and delivered in their order once the wait is over.
@@ -70,7 +71,10 @@ AppState& App() {
 }
 
 int g_sigPipe[2] = {-1, -1};
-struct sigaction g_oldTerm;
+// The signals that end the program in order: a kill, the terminal it was
+// started from closing, Ctrl+C and Ctrl+\ in that terminal.
+constexpr int kQuitSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+struct sigaction g_oldQuit[std::size(kQuitSignals)];
 // Event loops that run or are about to (the application's from its start).
 // Without one a quit request would never be read: the signal then ends the
 // process as it would have by default.
@@ -78,10 +82,10 @@ volatile sig_atomic_t g_loopsRunning = 0;
 
 
 
-extern "C" void OnSigterm(int) {
+extern "C" void OnQuitSignal(int sig) {
   if (g_loopsRunning == 0) {
-    signal(SIGTERM, SIG_DFL);
-    raise(SIGTERM);
+    signal(sig, SIG_DFL);
+    raise(sig);
     return;
   }
   const int saved = errno;
@@ -269,15 +273,21 @@ void RequestQuit() {
   DeliverQuit();
 }
 
-void StartSigterm() {
+void StartQuitSignals() {
   if (g_sigPipe[0] >= 0) return;
   if (pipe2(g_sigPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
   struct sigaction sa;
   std::memset(&sa, 0, sizeof sa);
-  sa.sa_handler = OnSigterm;
+  sa.sa_handler = OnQuitSignal;
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = SA_RESTART;
-  sigaction(SIGTERM, &sa, &g_oldTerm);
+  for (size_t k = 0; k < std::size(kQuitSignals); ++k) {
+    sigaction(kQuitSignals[k], nullptr, &g_oldQuit[k]);
+    // Started with nohup, or in the background of a shell without job
+    // control: the terminal's signals were meant to pass it by.
+    if (kQuitSignals[k] != SIGTERM && g_oldQuit[k].sa_handler == SIG_IGN) continue;
+    sigaction(kQuitSignals[k], &sa, nullptr);
+  }
   App().sigNotifier = new QSocketNotifier(g_sigPipe[0], QSocketNotifier::Read);
   QObject::connect(App().sigNotifier, &QSocketNotifier::activated, [] {
     char buf[64];
@@ -287,9 +297,9 @@ void StartSigterm() {
   });
 }
 
-void StopSigterm() {
+void StopQuitSignals() {
   if (g_sigPipe[0] < 0) return;
-  sigaction(SIGTERM, &g_oldTerm, nullptr);
+  for (size_t k = 0; k < std::size(kQuitSignals); ++k) sigaction(kQuitSignals[k], &g_oldQuit[k], nullptr);
   delete App().sigNotifier;
   App().sigNotifier = nullptr;
   close(g_sigPipe[0]);
@@ -398,11 +408,11 @@ void xvt_test_start(EVENT_HANDLER task_handler) {
   if (a.testMode < 0) a.testMode = 1;
   XvtTestEnsureApp();
   MakeTaskWindow(task_handler, "");
-  StartSigterm();
+  StartQuitSignals();
   // The application and its windows stay to the end of the process: Qt's own
   // globals may already be gone when exit handlers run, so nothing is torn
   // down then (all of it stays reachable). Once, though tests start again.
-  static const bool stopAtExit = std::atexit([] { StopSigterm(); }) == 0;
+  static const bool stopAtExit = std::atexit([] { StopQuitSignals(); }) == 0;
   (void)stopAtExit;
   EVENT ev;
   ev.type = E_CREATE;
@@ -426,7 +436,7 @@ int xvt_app_create(int argc, char** argv, uint32_t, EVENT_HANDLER eh, const XVT_
   a.quitPending = false;
   XvtLoopScope running;
   MakeTaskWindow(eh, config ? config->taskwin_title : "");
-  StartSigterm();
+  StartQuitSignals();
 
   EVENT ev;
   ev.type = E_CREATE;
@@ -441,7 +451,7 @@ int xvt_app_create(int argc, char** argv, uint32_t, EVENT_HANDLER eh, const XVT_
     a.destroyed = true;
     DestroyAll();
   }
-  StopSigterm();
+  StopQuitSignals();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   a.graveyard.clear();
   a.task = nullptr;

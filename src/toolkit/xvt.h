@@ -291,8 +291,8 @@ struct XVT_CONFIG {
 
 // Creates the application and the task window, sends the task handler
 // E_CREATE and runs the event loop until xvt_app_destroy. Returns the exit
-// status (0). LC_NUMERIC is "C" from here on; SIGTERM arrives as E_QUIT to
-// the task window.
+// status (0). LC_NUMERIC is "C" from here on; SIGTERM, SIGHUP, SIGINT and
+// SIGQUIT arrive as E_QUIT to the task window.
 int xvt_app_create(int argc, char** argv, uint32_t flags, EVENT_HANDLER eh,
                    const XVT_CONFIG* config);
 // Ends the event loop: destroys every window (each gets E_DESTROY) and lets

@@ -1,6 +1,6 @@
 // Streams that File Open still holds are flushed and closed however the
 // program ends: File > Exit and closing its last window after Run and Stop,
-// and SIGTERM to the real program while the circuit runs.
+// and each quit signal to the real program while the circuit runs.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -156,9 +156,17 @@ fs::path Program() {
   return self.parent_path().parent_path().parent_path() / "src" / "app" / "vorlanix";
 }
 
+// How the program is ended: the signals sent, in order, a moment apart.
+struct Ending {
+  const char* name;
+  std::vector<int> signals;
+};
+
+class FilesAtExitProgram : public ::testing::TestWithParam<Ending> {};
+
 // Under the test run's X server, as the other end-to-end tests run: the
 // demo circuit is merged when the first window gets its size.
-TEST(FilesAtExitProgram, SigtermWritesWhatIsHeld) {
+TEST_P(FilesAtExitProgram, SignalWritesWhatIsHeld) {
   const char* display = std::getenv("VX_E2E_DISPLAY");
   if (!display || !*display) GTEST_SKIP() << "no X server for end-to-end tests (VX_E2E_DISPLAY unset)";
   const fs::path program = Program();
@@ -187,8 +195,19 @@ TEST(FilesAtExitProgram, SigtermWritesWhatIsHeld) {
   envp.push_back(nullptr);
   std::string path = program.string();
   char* argv[] = {path.data(), nullptr};
+  // Started as from a terminal: whatever this test inherited, the signals
+  // reach the program with their default actions.
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGPIPE}) sigaddset(&defaults, sig);
+  posix_spawnattr_setsigdefault(&attr, &defaults);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
   pid_t pid = 0;
-  ASSERT_EQ(posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv, envp.data()), 0);
+  const int spawned = posix_spawn(&pid, path.c_str(), nullptr, &attr, argv, envp.data());
+  posix_spawnattr_destroy(&attr);
+  ASSERT_EQ(spawned, 0);
   // The file appears when File Open opens it; the write follows at once.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (!fs::exists(folder.path() / kFile) && std::chrono::steady_clock::now() < deadline)
@@ -196,13 +215,27 @@ TEST(FilesAtExitProgram, SigtermWritesWhatIsHeld) {
   const bool opened = fs::exists(folder.path() / kFile);
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   EXPECT_EQ(folder.ReadFile(kFile), "") << "written before the end: the test shows nothing";
-  kill(pid, SIGTERM);
   int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  pid_t ended = 0;
+  for (int sig : GetParam().signals) {
+    ASSERT_EQ(ended, 0) << "the program ended before signal " << sig;
+    kill(pid, sig);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ended = waitpid(pid, &status, WNOHANG);
+  }
+  if (ended == 0) ended = waitpid(pid, &status, 0);
+  ASSERT_EQ(ended, pid);
   ASSERT_TRUE(opened) << "the program never opened " << kFile;
   EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
   EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
   EXPECT_TRUE(Holds42s(folder.ReadFile(kFile)));
 }
+
+// SIGPIPE (a pipe or a peer gone) must not end it at all.
+INSTANTIATE_TEST_SUITE_P(Signals, FilesAtExitProgram,
+                         ::testing::Values(Ending{"Term", {SIGTERM}}, Ending{"Hangup", {SIGHUP}},
+                                           Ending{"Interrupt", {SIGINT}}, Ending{"Quit", {SIGQUIT}},
+                                           Ending{"BrokenPipeThenTerm", {SIGPIPE, SIGTERM}}),
+                         [](const ::testing::TestParamInfo<Ending>& info) { return std::string(info.param.name); });
 
 }  // namespace
