@@ -370,7 +370,7 @@ bool ArrayFileSaver::Commit() {
 ArrayFilePtr ArrayOpenForReading(const fs::path& path) {
   std::string root, rel;
   ArrayFilePtr f(BeneathArrayFolder(path, &root, &rel) ? ConfinedFopen(root, rel, "rb")
-                                                       : std::fopen(path.c_str(), "rb"));
+                                                       : OpenRegularPath(path.string(), "rb"));
   struct stat st;
   if (f && (fstat(fileno(f.get()), &st) != 0 || S_ISDIR(st.st_mode))) return nullptr;
   return f;

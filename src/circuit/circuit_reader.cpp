@@ -772,9 +772,7 @@ bool IsLessonElement(const char* name) {
 
 // A path the user chose.
 FILE* OpenFound(const fs::path& path, std::string* found) {
-  std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) return nullptr;
-  FILE* f = std::fopen(path.c_str(), "rb");
+  FILE* f = OpenRegularPath(path.string(), "rb");
   if (f) *found = path.string();
   return f;
 }

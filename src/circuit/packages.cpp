@@ -11,6 +11,7 @@
 #include "core/parts_array.h"
 #include "core/window_hooks.h"
 #include "core/workspace.h"
+#include "support/confined_files.h"
 #include "support/dialog_common.h"
 #include "support/safe_save.h"
 #include "toolkit/xvt.h"
@@ -92,7 +93,7 @@ bool ReadWholePath(const fs::path& path, std::string* data) {
   std::error_code ec;
   const auto size = fs::file_size(path, ec);
   if (ec || size > static_cast<uintmax_t>(kMaxPackageSize)) return false;
-  FILE* f = std::fopen(path.c_str(), "rb");
+  FILE* f = OpenRegularPath(path.string(), "rb");
   if (!f) return false;
   const bool ok = ReadWholeFile(f, data);
   std::fclose(f);

@@ -1,5 +1,7 @@
 #include "support/confined_files.h"
 
+#include "support/say_once.h"
+
 #include <fcntl.h>
 #include <linux/openat2.h>
 #include <sys/stat.h>
@@ -84,6 +86,17 @@ int Walk(int root, const std::vector<std::string>& parts, int flags, mode_t mode
   return fd;
 }
 
+// What is refused is said where the user looks (support/say_once.h).
+// errno stays ENXIO for the caller.
+void ConfinedSaySpecial(const std::string& path) {
+  FileRefusedOnce(path, kConfinedSpecialReason);
+  errno = ENXIO;
+}
+
+void ConfinedSaySpecial(const std::string& folder, const std::string& rel) {
+  ConfinedSaySpecial(folder.empty() || folder == "." ? rel : (fs::path(folder) / rel).string());
+}
+
 }  // namespace
 
 void ConfinedForceWalk(bool on) { g_forceWalk = on; }
@@ -124,13 +137,27 @@ int ConfinedOpen(const std::string& folder, const std::string& rel, int flags, m
   }
   OwnedFd root(open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (root.fd < 0) return -1;
-  flags |= O_CLOEXEC;
-  // A fifo planted under the name must not hold the program in open().
-  const bool readOnly = (flags & O_ACCMODE) == O_RDONLY && !(flags & (O_DIRECTORY | O_NONBLOCK));
-  if (readOnly) flags |= O_NONBLOCK;
+  // A pipe planted under the name must not hold the program in open(), nor
+  // later in a read or a write: the open does not wait, and only a regular
+  // file (or a folder, which a read finds out itself) is kept.
+  const bool folderWanted = (flags & O_DIRECTORY) != 0;
+  const bool nonBlocking = (flags & O_NONBLOCK) != 0;
+  flags |= O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
   int fd = OpenAt2(root.fd, rel, flags, mode);
   if (fd == -2) fd = Walk(root.fd, parts, flags, mode);
-  if (fd >= 0 && readOnly) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  if (fd < 0) {
+    // A pipe nobody reads, opened to write; a socket.
+    if (errno == ENXIO) ConfinedSaySpecial(folder, rel);
+    return -1;
+  }
+  if (folderWanted) return fd;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !(S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))) {
+    close(fd);
+    ConfinedSaySpecial(folder, rel);
+    return -1;
+  }
+  if (!nonBlocking) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return fd;
 }
 
@@ -147,21 +174,55 @@ int ConfinedOpenParent(const std::string& folder, const std::string& rel, std::s
   return ConfinedOpen(folder, parent, O_RDONLY | O_DIRECTORY);
 }
 
-FILE* ConfinedFopen(const std::string& folder, const std::string& rel, const char* mode) {
-  if (!mode || !*mode) return nullptr;
+namespace {
+
+// The open(2) flags of an fopen mode; -1 for a mode fopen would not take.
+int ModeFlags(const char* mode) {
+  if (!mode || !*mode) return -1;
   const bool plus = std::strchr(mode, '+') != nullptr;
-  int flags = 0;
   switch (mode[0]) {
-    case 'r': flags = plus ? O_RDWR : O_RDONLY; break;
-    case 'w': flags = (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC; break;
-    case 'a': flags = (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND; break;
-    default: return nullptr;
+    case 'r': return plus ? O_RDWR : O_RDONLY;
+    case 'w': return (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC;
+    case 'a': return (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND;
+    default: return -1;
   }
-  const int fd = ConfinedOpen(folder, rel, flags, 0666);
+}
+
+FILE* StreamOn(int fd, const char* mode) {
   if (fd < 0) return nullptr;
   FILE* f = fdopen(fd, mode);
   if (!f) close(fd);
   return f;
+}
+
+}  // namespace
+
+FILE* ConfinedFopen(const std::string& folder, const std::string& rel, const char* mode) {
+  const int flags = ModeFlags(mode);
+  if (flags < 0) return nullptr;
+  return StreamOn(ConfinedOpen(folder, rel, flags, 0666), mode);
+}
+
+FILE* OpenRegularPath(const std::string& path, const char* mode) {
+  int flags = ModeFlags(mode);
+  if (flags < 0 || path.empty()) return nullptr;
+  flags |= O_CLOEXEC | O_NOCTTY;
+  const int fd = open(path.c_str(), flags | O_NONBLOCK, 0666);
+  if (fd < 0) {
+    if (errno == ENXIO) ConfinedSaySpecial(path);
+    return nullptr;
+  }
+  struct stat st;
+  const bool stated = fstat(fd, &st) == 0;
+  if (!stated || !S_ISREG(st.st_mode)) {
+    const bool folder = stated && S_ISDIR(st.st_mode);
+    close(fd);
+    if (folder) errno = EISDIR;
+    else ConfinedSaySpecial(path);
+    return nullptr;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return StreamOn(fd, mode);
 }
 
 FILE* ConfinedFopenFile(const std::string& path, const char* mode) {

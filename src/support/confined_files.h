@@ -22,7 +22,9 @@ bool ConfinedRelativeName(const std::string& folder, const std::string& name, st
 
 // open(2) of rel beneath folder; -1 with errno set on failure (ELOOP for a
 // link on the way or in the file's place, EXDEV for a name that leaves the
-// folder).
+// folder, ENXIO for a pipe, device or socket in the file's place, which is
+// never waited on and is said once: FileRefusedOnce). Only a regular file or
+// a folder is opened.
 int ConfinedOpen(const std::string& folder, const std::string& rel, int flags, mode_t mode = 0666);
 // The folder that holds rel, opened beneath folder for the *at calls; its
 // last component goes to *leaf. -1 on failure.
@@ -34,6 +36,10 @@ FILE* ConfinedFopen(const std::string& folder, const std::string& rel, const cha
 // limit bytes. False with errno set otherwise (EFBIG when too large).
 bool ConfinedReadAll(const std::string& folder, const std::string& rel, std::vector<uint8_t>* out,
                      size_t limit = SIZE_MAX);
+// A path the user chose (links followed), opened as fopen would but
+// without waiting on a pipe: null, with errno ENXIO and the refusal said
+// once, for anything but a regular file (EISDIR for a folder).
+FILE* OpenRegularPath(const std::string& path, const char* mode);
 // The file at path itself, in its folder as the path names it: a link in
 // its place is not followed. For files a listing or the program's own data
 // names; fopen modes as above.
@@ -47,6 +53,10 @@ bool ConfinedReadFile(const std::string& path, std::string* out);
 inline bool ConfinedRefusedByLink(int err) { return err == ELOOP || err == EXDEV; }
 // What a reader says of a name refused so.
 inline constexpr char kConfinedLinkReason[] = "it is reached through a link, which parts do not follow";
+// True for the errno of a name refused for not being a regular file.
+inline bool ConfinedRefusedAsSpecial(int err) { return err == ENXIO; }
+inline constexpr char kConfinedSpecialReason[] =
+    "it is not a regular file (a pipe, a device or a socket), which parts do not open";
 
 // Removes the file rel beneath folder (a link there is removed, not followed).
 bool ConfinedRemove(const std::string& folder, const std::string& rel);

@@ -1,17 +1,25 @@
 // Names from circuit data reach files beneath their folder only: never by
 // "..", an absolute name elsewhere, or a link planted on the way, whether
-// the kernel resolves the name (openat2) or the walk does it by hand.
+// the kernel resolves the name (openat2) or the walk does it by hand; and
+// only regular files (and folders) open, without ever waiting on a pipe.
 #include "support/confined_files.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "support/say_once.h"
 #include "testsupport/fresh_folder.h"
+#include "testsupport/hang_guard.h"
 
 namespace fs = std::filesystem;
 
@@ -119,6 +127,87 @@ TEST(ConfinedFiles, NoLinkOnTheWayIsFollowedEitherWay) {
   EXPECT_EQ(Read(outside / "secret"), "secret");
   EXPECT_FALSE(fs::exists(outside / "new"));
   EXPECT_FALSE(fs::exists(outside / "none"));
+}
+
+// A pipe or a socket planted where a name points is refused at once, for
+// every mode, whether or not a peer holds the pipe's other end, and said
+// once; regular files and folders open as before.
+TEST(ConfinedFiles, PipesAndSocketsAreRefusedWithoutWaiting) {
+  vxtest::FreshFolder folder;
+  const fs::path root = folder.path() / "root";
+  fs::create_directories(root / "sub");
+  std::ofstream(root / "sub" / "plain", std::ios::binary) << "plain";
+  const fs::path pipe = root / "sub" / "pipe";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  const int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(sock, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  const std::string sockPath = (root / "socket").string();
+  ASSERT_LT(sockPath.size(), sizeof addr.sun_path);
+  std::memcpy(addr.sun_path, sockPath.c_str(), sockPath.size() + 1);
+  ASSERT_EQ(bind(sock, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  const std::string r = root.string();
+  SayOnceResetForTests();
+  for (bool peer : {false, true}) {
+    // A peer holding both ends: an open goes through at once, and then the
+    // first read waits for bytes that never come.
+    const int peerFd = peer ? open(pipe.c_str(), O_RDWR | O_NONBLOCK) : -1;
+    for (bool walk : {false, true}) {
+      ConfinedForceWalk(walk);
+      for (const char* rel : {"sub/pipe", "socket"})
+        for (const char* mode : {"rb", "wb", "ab", "r+b", "w+b"}) {
+          SCOPED_TRACE(std::string(rel) + " " + mode + (peer ? " with a peer" : "") + (walk ? " walk" : ""));
+          vxtest::HangGuard guard(std::chrono::milliseconds(1500));
+          errno = 0;
+          FILE* f = ConfinedFopen(r, rel, mode);
+          const int err = errno;
+          if (f) {
+            char c = 0;
+            if (mode[0] == 'r') {
+              EXPECT_EQ(std::fread(&c, 1, 1, f), 0u);
+            }
+            std::fclose(f);
+          }
+          EXPECT_EQ(f, nullptr);
+          EXPECT_TRUE(ConfinedRefusedAsSpecial(err)) << std::strerror(err);
+          EXPECT_FALSE(ConfinedRefusedByLink(err));
+          EXPECT_FALSE(guard.Fired()) << "waited on it";
+          // A path the user chose is opened the same way.
+          errno = 0;
+          f = OpenRegularPath((root / rel).string(), mode);
+          EXPECT_EQ(f, nullptr);
+          if (f) std::fclose(f);
+          EXPECT_TRUE(ConfinedRefusedAsSpecial(errno)) << std::strerror(errno);
+          EXPECT_FALSE(guard.Fired()) << "waited on it";
+        }
+    }
+    ConfinedForceWalk(false);
+    if (peerFd >= 0) close(peerFd);
+  }
+  close(sock);
+  EXPECT_TRUE(fs::is_fifo(pipe));
+  // Said once, the first time, with the reason.
+  testing::internal::CaptureStderr();
+  SayOnceResetForTests();
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(ConfinedFopen(r, "sub/pipe", "rb"), nullptr);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "The file " + pipe.string() + " is not opened: " + kConfinedSpecialReason + "\n");
+  // What callers rely on stays: a plain file opens, a folder opens as a
+  // folder and is no file to read or to choose (said as nothing).
+  FILE* f = ConfinedFopen(r, "sub/plain", "rb");
+  ASSERT_NE(f, nullptr);
+  std::fclose(f);
+  testing::internal::CaptureStderr();
+  const int dir = ConfinedOpen(r, "sub", O_RDONLY);
+  EXPECT_GE(dir, 0);
+  if (dir >= 0) close(dir);
+  std::vector<uint8_t> bytes;
+  EXPECT_FALSE(ConfinedReadAll(r, "sub", &bytes));
+  EXPECT_EQ(errno, EISDIR);
+  EXPECT_EQ(OpenRegularPath((root / "sub").string(), "rb"), nullptr);
+  EXPECT_EQ(errno, EISDIR);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 }  // namespace
