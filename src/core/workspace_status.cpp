@@ -1,18 +1,39 @@
 #include "core/workspace_status.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
+#include "core/app.h"
 #include "core/window_hooks.h"
 #include "core/workspace.h"
 #include "core/workspace_describe.h"
 #include "core/workspace_hittest.h"
+#include "support/say_once.h"
 #include "support/terminals.h"
 #include "toolkit/xvt.h"
 
 namespace {
 
 bool g_detail = false;
+
+// What was said last (a refused file ...) and until when it stands in for
+// the time on the status lines: a refusal said once must stay long enough
+// to be read while the clock refreshes the line.
+constexpr auto kNoticeTime = std::chrono::seconds(15);
+std::string g_notice;
+std::chrono::steady_clock::time_point g_noticeUntil;
+
+bool NoticeLive() { return !g_notice.empty() && std::chrono::steady_clock::now() < g_noticeUntil; }
+
+// The notice with the workspace's flags after it.
+void ShowNotice(WINDOW win, const Workspace* ws) {
+  std::string line(g_notice.size() + STATUS_LINE_SIZE, '\0');
+  std::memcpy(line.data(), g_notice.data(), g_notice.size());
+  AppendStatusFlags(ws, line.data(), static_cast<int>(line.size()));
+  SetStatusText(win, line.c_str());
+}
 
 struct StatusFlag {
   const char* text;
@@ -92,6 +113,10 @@ void ShowStatus(WINDOW win, PNT p) {
   Workspace* ws = WorkspaceOfWindow(win);
   if (!ws) return;
   if (DescribeTerminalAt(win, p)) return;
+  if (ws->mouseMode != MOUSE_PLACING && NoticeLive()) {
+    ShowNotice(win, ws);
+    return;
+  }
   char line[STATUS_LINE_SIZE] = "";
   const double t = ws->simTime;
   if (ws->mouseMode != MOUSE_PLACING) {
@@ -120,10 +145,11 @@ void UpdateStatusLine(WINDOW win, PNT p, bool fromTimer, bool detail) {
   Workspace* ws = WorkspaceOfWindow(win);
   if (!ws) return;
   g_detail = detail;
+  SayOnceShowPending();
   if (fromTimer) {
     if (ws->statusPart == -1 || ws->statusPart >= ws->partCount) {
       ws->statusPart = -1;
-      if (ws->clockUnits != 0) ShowStatus(win, p);
+      if (ws->clockUnits != 0 || NoticeLive()) ShowStatus(win, p);
     } else {
       DescribePart(win, ws->lastMousePoint, ws->statusPart);
     }
@@ -140,3 +166,14 @@ void UpdateStatusLine(WINDOW win, PNT p, bool fromTimer, bool detail) {
 }
 
 void UpdateStatusLineFromTimer(WINDOW win) { UpdateStatusLine(win, PNT{0, 0}, true, false); }
+
+void StatusNoticeShow(const std::string& text) {
+  g_notice = text;
+  g_noticeUntil = std::chrono::steady_clock::now() + kNoticeTime;
+  for (WINDOW win : WindowListSnapshot()) {
+    Workspace* ws = WorkspaceOfWindow(win);
+    if (ws && ws->mouseMode != MOUSE_PLACING) ShowNotice(win, ws);
+  }
+}
+
+void StatusNoticeResetForTests() { g_notice.clear(); }

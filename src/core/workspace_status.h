@@ -4,6 +4,8 @@
 // workspace's active options.
 #pragma once
 
+#include <string>
+
 #include "toolkit/xvt_types.h"
 
 struct Workspace;
@@ -21,3 +23,8 @@ void SetStatusText(WINDOW win, const char* line);
 void UpdateStatusLineFromTimer(WINDOW win);
 // The detail flag: set from the Control key on every mouse move.
 bool StatusDetail();
+// Shows text (a refusal said once) on the status line of every workspace
+// window for a while, in place of the time; what the pointer is on still
+// shows when it moves there, and the placing prompt is kept.
+void StatusNoticeShow(const std::string& text);
+void StatusNoticeResetForTests();

@@ -25,6 +25,7 @@
 #include "core/undo.h"
 #include "support/color_settings.h"
 #include "support/numeric_helpers.h"
+#include "support/say_once.h"
 #include "support/settings.h"
 #include "toolkit/xvt.h"
 
@@ -190,6 +191,7 @@ void WorkspaceWindowsResetForTests() {
   g_nextWindowHeight = 440;
   g_nextWindowWidth = 750;
   g_demoPending = false;
+  StatusNoticeResetForTests();
   // The services stay: their modules install them once (some while the
   // program loads), as for the program's whole run.
 }
@@ -520,6 +522,7 @@ void InstallWorkspaceHooks() {
   w.RefreshPaletteHighlights = HookHighlights;
   w.LeavePlacingMode = LeavePlacingMode;
   w.UpdateStatusLine = UpdateStatusLineFromTimer;
+  SayOnceSetShow(StatusNoticeShow);
   w.RedrawWorkspace = RedrawWorkspace;
   w.SetArrowCursor = HookArrow;
   CircuitHooks& c = CircuitHooksGet();

@@ -19,6 +19,7 @@
 #include "support/blocking_wait.h"
 #include "support/confined_files.h"
 #include "support/safe_save.h"
+#include "support/say_once.h"
 
 namespace {
 
@@ -445,6 +446,20 @@ bool Get(FtpSession& s, Fd& data, bool text, const char* remoteName, const std::
   return SafeSaveCommit(&out);
 }
 
+// A local name that a link on its way (or a pipe in its place) keeps from
+// being read or written is refused, and said, before anything is sent.
+bool LocalNameRefused(int direction, const std::string& local) {
+  std::string leaf;
+  const int fd = direction == 1 ? ConfinedOpen("", local, O_RDONLY) : ConfinedOpenParent("", local, &leaf);
+  const int err = errno;
+  if (fd >= 0) {
+    close(fd);
+    return false;
+  }
+  if (ConfinedRefusedByLink(err)) FileRefusedOnce(local, kConfinedLinkReason);
+  return ConfinedRefusedByLink(err) || ConfinedRefusedAsSpecial(err);
+}
+
 }  // namespace
 
 int FtpTransfer(int direction, const char* host, const char* account, const char* password,
@@ -462,6 +477,7 @@ int FtpTransfer(int direction, const char* host, const char* account, const char
   // The local file lies inside the start-up folder (the current folder).
   std::string local;
   if (std::strlen(localName) > 1000 || !ConfinedRelativeName("", localName, &local)) return FTP_FAILED;
+  if (LocalNameRefused(direction, local)) return FTP_FAILED;
 
   const SessionDeadline whole(g_transferTimeoutMs);
   SocketStartup();

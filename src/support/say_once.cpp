@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <deque>
 #include <mutex>
+#include <thread>
 
 namespace {
 
@@ -13,6 +14,9 @@ constexpr size_t kRemembered = 32;
 struct Said {
   std::mutex lock;
   std::deque<std::string> texts;
+  void (*show)(const std::string&) = nullptr;
+  std::thread::id showThread;
+  std::string pending;  // said on another thread, not shown yet
 };
 
 Said& Memory() {
@@ -33,7 +37,41 @@ bool SayOnceIsNew(const std::string& text) {
 }
 
 void SayOnce(const std::string& text) {
-  if (SayOnceIsNew(text)) std::fprintf(stderr, "%s\n", text.c_str());
+  if (!SayOnceIsNew(text)) return;
+  std::fprintf(stderr, "%s\n", text.c_str());
+  Said& m = Memory();
+  void (*show)(const std::string&) = nullptr;
+  {
+    std::lock_guard<std::mutex> hold(m.lock);
+    if (!m.show) return;
+    if (m.showThread != std::this_thread::get_id()) {
+      m.pending = text;
+      return;
+    }
+    show = m.show;
+  }
+  show(text);
+}
+
+void SayOnceSetShow(void (*show)(const std::string& text)) {
+  Said& m = Memory();
+  std::lock_guard<std::mutex> hold(m.lock);
+  m.show = show;
+  m.showThread = std::this_thread::get_id();
+  m.pending.clear();
+}
+
+void SayOnceShowPending() {
+  Said& m = Memory();
+  std::string text;
+  void (*show)(const std::string&) = nullptr;
+  {
+    std::lock_guard<std::mutex> hold(m.lock);
+    if (m.pending.empty() || !m.show || m.showThread != std::this_thread::get_id()) return;
+    text.swap(m.pending);
+    show = m.show;
+  }
+  show(text);
 }
 
 void FileRefusedOnce(const std::string& path, const char* why) {
@@ -44,4 +82,5 @@ void SayOnceResetForTests() {
   Said& m = Memory();
   std::lock_guard<std::mutex> hold(m.lock);
   m.texts.clear();
+  m.pending.clear();
 }

@@ -17,3 +17,11 @@ void SayOnce(const std::string& text);
 void FileRefusedOnce(const std::string& path, const char* why);
 // Forgets what was said, as at start-up (tests).
 void SayOnceResetForTests();
+
+// Where the program shows what is said besides the error stream: the
+// workspaces' status lines, which a user started from the desktop looks at.
+// show runs on the thread that installed it (the event thread); a text said
+// on another thread waits for that thread's next SayOnceShowPending. Null
+// takes the hook away.
+void SayOnceSetShow(void (*show)(const std::string& text));
+void SayOnceShowPending();

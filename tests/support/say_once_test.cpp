@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -38,6 +40,33 @@ TEST(SayOnce, ARefusalThatKeepsComingIsSaidOnce) {
   // A start afresh forgets what was said.
   SayOnceResetForTests();
   EXPECT_EQ(Said([] { SayOnce("other 99"); }), "other 99\n");
+}
+
+std::vector<std::string> g_shown;
+void Show(const std::string& text) { g_shown.push_back(text); }
+
+// What is said new is shown once where the program shows it (the status
+// lines); said on a worker thread, it waits for the event thread to ask.
+TEST(SayOnce, WhatIsSaidNewIsShownOnTheEventThread) {
+  SayOnceResetForTests();
+  g_shown.clear();
+  SayOnceSetShow(Show);
+  const std::string said = Said([] {
+    FileRefusedOnce("a.txt", "it is not a regular file");
+    FileRefusedOnce("a.txt", "it is not a regular file");
+  });
+  EXPECT_EQ(said, "The file a.txt is not opened: it is not a regular file\n");
+  EXPECT_EQ(g_shown, std::vector<std::string>{"The file a.txt is not opened: it is not a regular file"});
+  Said([] { std::thread([] { FileRefusedOnce("b.txt", "it is not a regular file"); }).join(); });
+  EXPECT_EQ(g_shown.size(), 1u) << "shown off the event thread";
+  SayOnceShowPending();
+  SayOnceShowPending();
+  EXPECT_EQ(g_shown, (std::vector<std::string>{"The file a.txt is not opened: it is not a regular file",
+                                               "The file b.txt is not opened: it is not a regular file"}));
+  SayOnceSetShow(nullptr);
+  Said([] { FileRefusedOnce("c.txt", "it is not a regular file"); });
+  EXPECT_EQ(g_shown.size(), 2u);
+  SayOnceResetForTests();
 }
 
 }  // namespace

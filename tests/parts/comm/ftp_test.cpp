@@ -20,6 +20,7 @@
 
 #include "parts/arraymath/arraymath_fixture.h"
 #include "parts/comm/comm_parts.h"
+#include "support/confined_files.h"
 #include "support/net_client.h"
 #include "toolkit/dlg_test.h"
 #include "toolkit/xvt_test.h"
@@ -330,6 +331,9 @@ TEST(FtpTransfer, TheLocalNameStaysInTheStartUpFolderBothWays) {
   }
   const std::string said = testing::internal::GetCapturedStderr();
   EXPECT_NE(said.find("outside the start-up folder"), std::string::npos) << said;
+  for (const char* linked : {"linked/got.dat", "linked/secret"})
+    EXPECT_NE(said.find(std::string("The file ") + linked + " is not opened: " + kConfinedLinkReason), std::string::npos)
+        << said;
   EXPECT_TRUE(xvt_test_messages().empty());
   EXPECT_FALSE(fs::exists(d.root / "up.dat"));
   EXPECT_FALSE(fs::exists(d.folder.path().parent_path() / "escape.dat"));
