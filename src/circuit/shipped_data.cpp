@@ -1,13 +1,15 @@
 #include "circuit/shipped_data.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <set>
+#include <cstring>
 #include <string>
 #include <system_error>
 
@@ -99,25 +101,41 @@ int CopyMissingFiles(const fs::path& from, const fs::path& to) {
   return copied;
 }
 
-int RemoveStaleTemporaries(const fs::path& startup, const fs::path& shipped) {
-  std::set<std::string> folders = {"",          "Circuits", "Tables", "Documentation",
-                                   "Lessons",   "Funcgen",  "Sounds", "Shapes"};
-  std::error_code ec;
-  if (!shipped.empty())
-    for (fs::recursive_directory_iterator it(shipped, fs::directory_options::skip_permission_denied, ec), end;
-         !ec && it != end; it.increment(ec)) {
-      std::error_code e2;
-      if (it->is_directory(e2)) folders.insert(fs::relative(it->path(), shipped, e2).generic_string());
-    }
-  int removed = 0;
-  for (const std::string& rel : folders) {
-    // Reached as any name inside the start-up folder: a linked folder is
-    // not ours to clean.
-    const int dir = ConfinedOpen(startup.string(), rel, O_RDONLY | O_DIRECTORY);
-    if (dir < 0) continue;
-    removed += SafeSaveRemoveStaleAt(dir, SAFE_SAVE_STALE_SECONDS);
-    close(dir);
+namespace {
+
+// The open folder and the folders below it, entered without following a
+// link (a linked folder is not ours to clean), to a bounded depth and until
+// the time is up: a start-up folder may hold a large tree of the user's.
+int SweepFolder(int dir, int depth, std::chrono::steady_clock::time_point until) {
+  int removed = SafeSaveRemoveStaleAt(dir, SAFE_SAVE_STALE_SECONDS);
+  if (depth >= kSweepDepth) return removed;
+  const int own = fcntl(dir, F_DUPFD_CLOEXEC, 0);
+  DIR* listing = own >= 0 ? fdopendir(own) : nullptr;
+  if (!listing) {
+    if (own >= 0) close(own);
+    return removed;
   }
+  rewinddir(listing);  // the copy shares its offset with dir, which the sweep above read
+  while (dirent* e = readdir(listing)) {
+    if (std::chrono::steady_clock::now() >= until) break;
+    if (e->d_type != DT_DIR && e->d_type != DT_UNKNOWN) continue;
+    if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
+    const int sub = openat(dirfd(listing), e->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (sub < 0) continue;
+    removed += SweepFolder(sub, depth + 1, until);
+    close(sub);
+  }
+  closedir(listing);
+  return removed;
+}
+
+}  // namespace
+
+int RemoveStaleTemporaries(const fs::path& startup) {
+  const int dir = open(startup.empty() ? "." : startup.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return 0;
+  const int removed = SweepFolder(dir, 0, std::chrono::steady_clock::now() + kSweepTime);
+  close(dir);
   return removed;
 }
 
@@ -134,7 +152,7 @@ fs::path ChooseStartupFolder(const fs::path& executable, const fs::path& current
     }
   }
   // Temporary files of saves that a kill cut short.
-  RemoveStaleTemporaries(chosen, shipped);
+  RemoveStaleTemporaries(chosen);
   return chosen;
 }
 

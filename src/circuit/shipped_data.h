@@ -7,6 +7,7 @@
 // are never replaced.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 
 // The shipped data beside the executable; empty when there is none.
@@ -19,9 +20,12 @@ bool IsStartupFolder(const std::filesystem::path& folder);
 // number copied, -1 when `to` cannot be made.
 int CopyMissingFiles(const std::filesystem::path& from, const std::filesystem::path& to);
 // Removes the temporary files that saves cut short by a kill left in the
-// start-up folder and its shipped sub-folders (only our own pattern, only
-// those no save holds and old enough); the number removed.
-int RemoveStaleTemporaries(const std::filesystem::path& startup, const std::filesystem::path& shipped);
+// start-up folder and every folder below it (only our own pattern, only
+// those no save holds and old enough; no link followed, at most
+// kSweepDepth levels down and for at most kSweepTime); the number removed.
+inline constexpr int kSweepDepth = 16;
+inline constexpr std::chrono::milliseconds kSweepTime{1500};
+int RemoveStaleTemporaries(const std::filesystem::path& startup);
 // The folder to start in: `current` when it is a start-up folder, else the
 // user's folder filled from the shipped data (`current` again when the user's
 // folder cannot be made). Stale temporaries of the chosen folder are removed.

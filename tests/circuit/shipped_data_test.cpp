@@ -117,8 +117,9 @@ TEST(ShippedData, TheFirstCopyNeverWritesThroughAPlantedLink) {
 }
 
 // Temporary files that a kill left behind go at the next start, in the
-// start-up folder and its shipped sub-folders: only our own pattern, only
-// old ones, never through a link.
+// start-up folder and every folder below it, the user's own ones too: only
+// our own pattern, only old ones, never through a link, never deeper than
+// the bound.
 TEST(ShippedData, StartRemovesStaleTemporariesOfOurOwn) {
   vxtest::FreshFolder folder;
   const fs::path root = folder.path();
@@ -126,6 +127,8 @@ TEST(ShippedData, StartRemovesStaleTemporariesOfOurOwn) {
   const fs::path user = root / "home" / "vorlanix";
   const fs::path outside = root / "outside";
   const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  fs::path tooDeep = user;
+  for (int level = 0; level <= kSweepDepth; ++level) tooDeep /= "d";
   const struct {
     fs::path path;
     bool old, goes;
@@ -137,12 +140,18 @@ TEST(ShippedData, StartRemovesStaleTemporariesOfOurOwn) {
       {user / "Circuits" / "x.cct.partial", true, false},           // not our pattern
       {user / "Circuits" / "notes.txt", true, false},
       {outside / ".z.cct.vxsave-Linked", true, false},              // behind a link
+      {user / "My Work" / ".plan.cct.vxsave-Mine01", true, true},    // the user's own folders
+      {user / "My Work" / "2026" / "May" / ".log.txt.vxsave-Mine02", true, true},
+      {user / ".hidden" / ".a.arr.vxsave-Mine03", true, true},
+      {tooDeep.parent_path() / ".deep.cct.vxsave-Bound1", true, true},
+      {tooDeep / ".deeper.cct.vxsave-Bound2", true, false},
   };
   for (const auto& f : files) {
     Write(f.path, "x");
     if (f.old) fs::last_write_time(f.path, old);
   }
   fs::create_directory_symlink(outside, user / "Sounds");
+  fs::create_directory_symlink(outside, user / "My Work" / "2026" / "away");
   Write(user / "userset.dat", "SUPPRESS_DEMO = 1\n");
   EXPECT_EQ(ChooseStartupFolder(root / "prefix" / "bin" / "vorlanix", user, user), user);
   for (const auto& f : files) EXPECT_EQ(fs::exists(f.path), !f.goes) << f.path;
