@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -161,6 +162,8 @@ struct Ending {
   const char* name;
   std::vector<int> signals;
 };
+
+void PrintTo(const Ending& e, std::ostream* os) { *os << e.name; }
 
 class FilesAtExitProgram : public ::testing::TestWithParam<Ending> {};
 
