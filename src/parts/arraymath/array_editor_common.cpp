@@ -152,10 +152,13 @@ double FieldNumber(WINDOW dlg, int id) {
   return TextToDouble(text);
 }
 
-int FieldInt(WINDOW dlg, int id) {
-  char text[20];
+bool FieldWholeNumber(WINDOW dlg, int id, int* out) {
+  char text[64];
   DialogGetText(dlg, id, text, sizeof text);
-  return std::atoi(text);
+  int32_t v = 0;
+  if (ReadWholeNumberText(text, &v) != NumberText::Number) return false;
+  *out = v;
+  return true;
 }
 
 void FieldName(WINDOW dlg, int id, char* name, int size) {

@@ -161,9 +161,18 @@ struct GeometryDialog {
   char name[PART_TEXT_SIZE];
   int result;
   bool filling;
+  bool symbolsOk, sizeOk;  // the symbol count and size texts are whole numbers
 };
 
 void ReadRange(WINDOW dlg, GeometryDialog& r) { r.R = FieldNumber(dlg, kRange); }
+
+// A count or size that is not a whole number would resize the points and
+// become the default of new parts: OK stays disabled until it is mended.
+void ReadCounts(WINDOW dlg, GeometryDialog& r) {
+  r.symbolsOk = FieldWholeNumber(dlg, kSymbols, &r.N);
+  r.sizeOk = FieldWholeNumber(dlg, kSymSize, &r.Z);
+  DialogSetEnabled(dlg, kOk, r.symbolsOk && r.sizeOk);
+}
 
 int TypeRow(char code) {
   const char* at = std::strchr(kTypeCodes, code);
@@ -626,13 +635,17 @@ int32_t ArrayGeometryDialogHandler(WINDOW dlg, EVENT* ev) {
     if (WINDOW list = xvt_win_get_ctl(dlg, kFiles))
       for (const std::string& f : g_files) xvt_list_add(list, -1, CutAtDot(f).c_str());
     DialogSelectField(dlg, kRange);
+    ReadCounts(dlg, *r);
     r->filling = false;
   } else if (ev->type == E_CHAR && ev->v.chr.ch == K_ENTER) {
     ReadRange(dlg, *r);
-    if (r->R > 0.0) end = kOk;
+    if (r->R > 0.0 && r->symbolsOk && r->sizeOk) end = kOk;
   } else if (ev->type == E_CONTROL && !r->filling) {
     switch (ev->v.ctl.id) {
-      case kOk: case kCancel: case kDelete: end = ev->v.ctl.id; break;
+      case kOk:
+        if (r->symbolsOk && r->sizeOk) end = kOk;
+        break;
+      case kCancel: case kDelete: end = ev->v.ctl.id; break;
       case kRange: ReadRange(dlg, *r); break;
       case kStyle:
         if (const int sel = display::ListSelection(dlg, kStyle); sel >= 0) r->style = sel;
@@ -641,8 +654,7 @@ int32_t ArrayGeometryDialogHandler(WINDOW dlg, EVENT* ev) {
       case kType:
         if (const int sel = display::ListSelection(dlg, kType); sel >= 0) r->T = kTypeCodes[sel];
         break;
-      case kSymbols: r->N = FieldInt(dlg, kSymbols); break;
-      case kSymSize: r->Z = FieldInt(dlg, kSymSize); break;
+      case kSymbols: case kSymSize: ReadCounts(dlg, *r); break;
       case kName: FieldName(dlg, kName, r->name, sizeof r->name); break;
       case kUseFile: UseFile(dlg, *r); break;
       default: break;

@@ -88,7 +88,16 @@ struct GridDialog {
   char name[PART_TEXT_SIZE];
   int result;
   bool filling;
+  bool columnsOk, rowsOk;  // the column and row texts are whole numbers
 };
+
+// A count that is not a whole number would cut the grid and become the
+// default of new parts: OK and Enter do nothing until it is mended.
+void ReadCounts(WINDOW dlg, GridDialog& r) {
+  r.columnsOk = FieldWholeNumber(dlg, kColumns, &r.C);
+  r.rowsOk = FieldWholeNumber(dlg, kRows, &r.Rn);
+  DialogSetEnabled(dlg, kOk, r.columnsOk && r.rowsOk);
+}
 
 }  // namespace
 
@@ -230,14 +239,14 @@ int32_t ArrayGridInputDialogHandler(WINDOW dlg, EVENT* ev) {
     PartFormat(text, sizeof text, "%d", r->Rn);
     DialogSetText(dlg, kRows, text);
     DialogSetText(dlg, kName, r->name);
+    ReadCounts(dlg, *r);
     r->filling = false;
   } else if (ev->type == E_CONTROL && !r->filling) {
     switch (ev->v.ctl.id) {
       case kOk: case kCancel: case kDelete: end = ev->v.ctl.id; break;
       case kWidth: r->W = ReadSizeCombo(xvt_win_get_ctl(dlg, kWidth)); break;
       case kHeight: r->H = ReadSizeCombo(xvt_win_get_ctl(dlg, kHeight)); break;
-      case kColumns: r->C = FieldInt(dlg, kColumns); break;
-      case kRows: r->Rn = FieldInt(dlg, kRows); break;
+      case kColumns: case kRows: ReadCounts(dlg, *r); break;
       case kName: FieldName(dlg, kName, r->name, sizeof r->name); break;
       case kPick:
         if (PickFile(false, r->name, sizeof r->name, "")) DialogSetText(dlg, kName, r->name);
@@ -245,6 +254,7 @@ int32_t ArrayGridInputDialogHandler(WINDOW dlg, EVENT* ev) {
       default: break;
     }
   }
+  if (end == kOk && !(r->columnsOk && r->rowsOk)) end = 0;
   ModuleDialogEnd(dlg, &r->result, end);
   return 0;
 }

@@ -378,6 +378,37 @@ TEST(ArrayGridInput, DialogKeepsRowsLosesColumns) {
   EXPECT_EQ(ArrayElementCount(d[g].term[0].value), 8);
 }
 
+// Columns or rows that are not a whole number are taken neither by Enter nor
+// by OK: the grid is not cut and no default of new parts is stored.
+TEST(ArrayGridInput, CountsMustBeWholeNumbers) {
+  MathDesk d;
+  const int g = d.Place(ARRAYGRIDINPUT_TYPE);
+  d.Run(g);
+  const double id = d[g].term[0].value;
+  for (int k = 0; k < 9; ++k) SetCell(id, k, 0, k + 1.0);
+  const std::vector<double> cells = Param(id, 0);
+  for (const int field : {43, 45}) {
+    for (const char* bad : {"xyz", "2.5", "4x", "1e400", "3000000000", ""}) {
+      SCOPED_TRACE(std::to_string(field) + " " + bad);
+      xvt_test_script_dialog(ARRAYGRIDINPUT_DIALOG,
+                             XvtDlgScript().Text(field, bad).Key(K_ENTER).Press(10).Press(11));
+      EXPECT_FALSE(ArrayGridInputDialog(d.win(), g));
+      EXPECT_FALSE(xvt_test_dialogs().back().Find(10)->enabled);
+      EXPECT_EQ(d[g].choice, 3);
+      EXPECT_EQ(d[g].choice2, 3);
+      EXPECT_EQ(Param(id, 0), cells);
+    }
+  }
+  EXPECT_EQ(SettingsGetInt("ARRAYGRIDINPUT_COLUMNS", -1), -1);
+  EXPECT_EQ(SettingsGetInt("ARRAYGRIDINPUT_ROWS", -1), -1);
+  // Mended, the text is taken.
+  xvt_test_script_dialog(ARRAYGRIDINPUT_DIALOG, XvtDlgScript().Text(45, "xyz").Text(45, " 4 ").Key(K_ENTER));
+  ASSERT_TRUE(ArrayGridInputDialog(d.win(), g));
+  EXPECT_EQ(d[g].choice2, 4);
+  EXPECT_EQ(SettingsGetInt("ARRAYGRIDINPUT_ROWS", -1), 4);
+  EXPECT_EQ(Param(id, 0), (std::vector<double>{1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 0, 0}));
+}
+
 // ---- Both
 
 std::string ReadAll(const std::string& path) {

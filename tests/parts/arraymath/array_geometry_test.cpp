@@ -251,6 +251,35 @@ TEST(ArrayGeometry, DialogTakesAFileFromTheList) {
   EXPECT_EQ(d.X(), (std::vector<double>{1, 2, 3, 4}));
 }
 
+// A symbol count or size that is not a whole number is taken neither by
+// Enter nor by OK: the points are not cut and no default is stored.
+TEST(ArrayGeometry, SymbolCountAndSizeMustBeWholeNumbers) {
+  GeoDesk d;
+  d.SetPoints({{1, 1}, {2, 2}, {3, 3}, {4, 4}});
+  const int size = d[d.g].shorts[1];
+  for (const int field : {41, 46}) {
+    for (const char* bad : {"xyz", "2.5", "4x", "1e400", "3000000000", ""}) {
+      SCOPED_TRACE(std::to_string(field) + " " + bad);
+      xvt_test_script_dialog(ARRAYGEOMETRY_DIALOG, XvtDlgScript().Text(field, bad).Key(K_ENTER).Press(10).Press(11));
+      EXPECT_FALSE(ArrayGeometryDialog(d.win(), d.g));
+      EXPECT_FALSE(xvt_test_dialogs().back().Find(10)->enabled);
+      EXPECT_EQ(d[d.g].choice2, 4);
+      EXPECT_EQ(d[d.g].shorts[1], size);
+      EXPECT_EQ(d.X(), (std::vector<double>{1, 2, 3, 4}));
+    }
+  }
+  EXPECT_EQ(SettingsGetInt("ARRAYGEOMETRY_SYMBOLS", -1), -1);
+  EXPECT_EQ(SettingsGetInt("ARRAYGEOMETRY_SYMSIZE", -1), -1);
+  // Mended, the text is taken.
+  xvt_test_script_dialog(ARRAYGEOMETRY_DIALOG,
+                         XvtDlgScript().Text(41, "xyz").Text(41, " 5 ").Text(46, "7").Press(10));
+  ASSERT_TRUE(ArrayGeometryDialog(d.win(), d.g));
+  EXPECT_EQ(d[d.g].choice2, 5);
+  EXPECT_EQ(d[d.g].shorts[1], 7);
+  EXPECT_EQ(d.X(), (std::vector<double>{1, 2, 3, 4, 0}));
+  EXPECT_EQ(SettingsGetInt("ARRAYGEOMETRY_SYMBOLS", -1), 5);
+}
+
 class GeometryWindow : public vxtest::AppWindowTest {};
 
 TEST_F(GeometryWindow, DragAPointWhileRunning) {
