@@ -269,7 +269,14 @@ bool EnterDoubleDialog(const char* title, const char* label, double* v, bool pos
   ValueEntryInfo info{title, label, {}, 31};
   std::snprintf(info.text, sizeof info.text, "%f", *v);
   if (!RunValueEntry(&info)) return false;
-  double d = std::strtod(info.text, nullptr);
+  // Text that is no number, or one too large to hold, is refused, never read
+  // as 0 (so 1.0) or as infinity.
+  double d = 0.0;
+  const NumberText reading = ReadNumberText(info.text, &d);
+  if (reading != NumberText::Number) {
+    xvt_dm_post_error("%s", NumberTextRefusal(info.text, reading, false).c_str());
+    return false;
+  }
   if (positiveOnly && !(d > 0.0)) d = 1.0;
   *v = d;
   return true;

@@ -20,6 +20,8 @@ bool PickColorDialog(COLOR* c);
 int32_t ColorSwatchHandler(WINDOW win, EVENT* e);
 bool CanvasSizeDialog(WINDOW ws);
 bool CanvasSizeDialogFor(Workspace* ws);
+// Text that is not a number (a whole number for the int) posts why and gives
+// false, the value kept.
 bool EnterIntDialog(const char* title, const char* label, int* v);
 // positiveOnly: an answer that is not above 0 becomes 1.0.
 bool EnterDoubleDialog(const char* title, const char* label, double* v, bool positiveOnly = true);

@@ -25,6 +25,40 @@ TEST(SmallDialogs, EnterDoubleKeepsPositiveValues) {
   EXPECT_EQ(v, 2.5);
 }
 
+// Text that is no number, or one too large to hold, is refused with the
+// reason and the value kept, whether or not the caller wants it above 0.
+TEST(SmallDialogs, EnterDoubleRefusesWhatIsNoFiniteNumber) {
+  xvt_test_start();
+  const struct {
+    const char* typed;
+    const char* said;  // empty: taken
+    double positive, any;
+  } cases[] = {
+      {"xyz", "\"xyz\" is not a number.", 0, 0},
+      {"4x", "\"4x\" is not a number.", 0, 0},
+      {"", "\"\" is not a number.", 0, 0},
+      {"nan", "\"nan\" is not a number.", 0, 0},
+      {"1e400", "\"1e400\" is out of range.", 0, 0},
+      {"-1e400", "\"-1e400\" is out of range.", 0, 0},
+      {"inf", "\"inf\" is out of range.", 0, 0},
+      {" 2.5 ", "", 2.5, 2.5},
+      {"-3", "", 1.0, -3.0},
+      {"1e-400", "", 1.0, 0.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    for (const bool positiveOnly : {true, false}) {
+      xvt_test_clear_messages();
+      double v = 7.0;
+      xvt_test_script_dialog(ENTER_VALUE_RESOURCE, XvtDlgScript().Text(33, c.typed).Press(30));
+      const bool taken = EnterDoubleDialog("Scale", "Value:", &v, positiveOnly);
+      EXPECT_EQ(taken, *c.said == '\0');
+      EXPECT_EQ(v, taken ? (positiveOnly ? c.positive : c.any) : 7.0);
+      EXPECT_EQ(xvt_test_last_message(XVT_MSG_ERROR), c.said);
+    }
+  }
+}
+
 TEST(SmallDialogs, EnterIntAndCancel) {
   xvt_test_start();
   int v = 4;

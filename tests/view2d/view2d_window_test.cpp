@@ -143,14 +143,17 @@ TEST(View2DWindow, ScaleCommandsStoreOnlyPositiveValues) {
   const Case cases[] = {{VIEW2D_CMD_H_SCALE, "0", "VIEW_2D_H_SCALE", 1.0},
                         {VIEW2D_CMD_H_SCALE, "-5", "VIEW_2D_H_SCALE", 1.0},
                         {VIEW2D_CMD_V_SCALE, "2.5", "VIEW_2D_V_SCALE", 2.5},
-                        {VIEW2D_CMD_H_CENTER, "40", "VIEW_2D_H_CENTER", 40.0}};
+                        {VIEW2D_CMD_H_CENTER, "40", "VIEW_2D_H_CENTER", 40.0},
+                        // Refused text stores nothing (-1: not stored).
+                        {VIEW2D_CMD_V_SCALE, "xyz", "VIEW_2D_V_SCALE", -1},
+                        {VIEW2D_CMD_H_SCALE, "1e400", "VIEW_2D_H_SCALE", -1}};
   for (const Case& c : cases) {
     ViewDesk d;
     const WINDOW v = d.Open(0);
     xvt_test_script_dialog(7654, XvtDlgScript().Text(33, c.typed).Press(30));
     ASSERT_TRUE(xvt_test_choose_menu(v, c.command));
     EXPECT_DOUBLE_EQ(SettingsGetFloat(c.key, -1), c.expected) << c.typed;
-    EXPECT_NE(d.SavedSettings().find(c.key), std::string::npos);
+    EXPECT_EQ(d.SavedSettings().find(c.key) != std::string::npos, c.expected != -1) << c.typed;
   }
 }
 

@@ -119,6 +119,9 @@ TEST_F(DialogParts, ValueAnswers) {
                         {XvtDlgScript().Text(33, "0").Press(30), 0.0, 0.0},
                         {XvtDlgScript().Text(33, "-3").Press(30), -3.0, 0.0},
                         {XvtDlgScript().Text(33, "7").Press(31), 0.0, 5.0},
+                        // Refused text is no answer, not 0 or infinity.
+                        {XvtDlgScript().Text(33, "xyz").Press(30), 0.0, 5.0},
+                        {XvtDlgScript().Text(33, "1e400").Press(30), 0.0, 5.0},
                         {XvtDlgScript().Close(), 0.0, 5.0}};
   for (const Case& c : cases) {
     Rig r(DIALOGVALUE_TYPE);
