@@ -14,6 +14,8 @@
 #include "core/workspace_draw.h"
 #include "parts/logic/part_common.h"
 #include "support/color_settings.h"
+#include "support/dialog_common.h"
+#include "support/numeric_helpers.h"
 #include "support/settings.h"
 #include "support/small_dialogs.h"
 #include "support/terminals.h"
@@ -28,6 +30,7 @@ struct DialogRecord {
   bool isNew;
   int result;
   bool refreshing;  // controls are being set by the dialog itself
+  uint64_t badInts;  // whole-number fields (by control index) holding other text
 };
 
 RCT PinRect(const ModulePin& pin, int x, int y) {
@@ -172,11 +175,23 @@ void ControlChanged(WINDOW dlg, DialogRecord& r, int id) {
         if (sel >= 0 && c.param >= 0) r.w.v[c.param] = sel + c.base;
         break;
       }
-      case ModuleCtl::EditInt:
+      case ModuleCtl::EditInt: {
+        // A count or size that is not a whole number is never taken (nor
+        // stored as a default): OK stays disabled until it is mended.
+        char buf[64] = {};
+        xvt_vobj_get_title(xvt_win_get_ctl(dlg, id), buf, 20);  // at most 19 characters are read
+        int32_t n = 0;
+        const bool whole = ReadWholeNumberText(buf, &n) == NumberText::Number;
+        const uint64_t bit = uint64_t{1} << (k & 63);
+        r.badInts = whole ? r.badInts & ~bit : r.badInts | bit;
+        if (whole && c.param >= 0) r.w.v[c.param] = n;
+        DialogSetEnabled(dlg, d.ok, r.badInts == 0);
+        break;
+      }
       case ModuleCtl::EditFloat: {
         char buf[64] = {};
         xvt_vobj_get_title(xvt_win_get_ctl(dlg, id), buf, 20);  // at most 19 characters are read
-        if (c.param >= 0) r.w.v[c.param] = c.kind == ModuleCtl::EditInt ? std::atoi(buf) : std::atof(buf);
+        if (c.param >= 0) r.w.v[c.param] = std::atof(buf);
         break;
       }
       case ModuleCtl::Check:
@@ -376,6 +391,7 @@ int32_t ModuleDialogHandler(WINDOW dlg, EVENT* ev) {
       r->refreshing = false;
     }
   }
+  if (end == d.ok && r->badInts != 0) end = 0;
   ModuleDialogEnd(dlg, &r->result, end);
   return 0;
 }
@@ -384,7 +400,7 @@ int ModuleDialog(WINDOW win, const ModuleRow& row, int i, EVENT_HANDLER handler)
   Part* p = i >= 0 ? PartOfWindow(win, i) : nullptr;
   if (i >= 0 && !p) return 0;
   const ModuleDialogRow& d = row.dialog;
-  DialogRecord r{&row, {}, p == nullptr, d.cancel, false};
+  DialogRecord r{&row, {}, p == nullptr, d.cancel, false, 0};
   bool texts = false;
   for (int k = 0; k < d.controlCount; ++k) texts = texts || d.controls[k].kind == ModuleCtl::EditText;
   std::snprintf(r.w.text[0], PART_TEXT_SIZE, "%s", p ? p->name : row.name);

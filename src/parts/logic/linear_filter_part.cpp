@@ -43,6 +43,7 @@ const char* const kTypes[3] = {"Boxcar", "Triangle", "Cosine"};
 struct FilterDialogRecord {
   int mode, type, width;
   int result;
+  bool widthOk;  // the width text is a whole number
 };
 
 void SetBody(Part& p, int x, int y) {
@@ -76,12 +77,20 @@ int32_t FilterDialogHandler(WINDOW dlg, EVENT* ev) {
       return 0;
     }
     if (id == kWidthEdit) {
+      // Text that is not a whole number would be stored as the default
+      // width: OK and Enter do nothing until it is mended.
       char text[64];
       DialogGetText(dlg, kWidthEdit, text, sizeof text);
-      r->width = TextToInt(text);
+      int32_t n = 0;
+      r->widthOk = ReadWholeNumberText(text, &n) == NumberText::Number;
+      if (r->widthOk) r->width = n;
+      DialogSetEnabled(dlg, PART_DIALOG_OK, r->widthOk);
       return 0;
     }
   }
+  const bool confirms = (ev->type == E_CONTROL && ev->v.ctl.id == PART_DIALOG_OK) ||
+                        (ev->type == E_CHAR && ev->v.chr.ch == K_ENTER);
+  if (confirms && !r->widthOk) return 0;
   PartDialogButtonEvent(dlg, ev, &r->result);
   return 0;
 }
@@ -138,7 +147,7 @@ void LinearFilterCreate(WINDOW win) {
 int LinearFilterDialog(WINDOW win, int i) {
   Part* p = PartOfWindow(win, i);
   if (!p) return 0;
-  FilterDialogRecord r{p->choice, p->choice2, KernelTaps(*p), PART_DIALOG_CANCEL};
+  FilterDialogRecord r{p->choice, p->choice2, KernelTaps(*p), PART_DIALOG_CANCEL, true};
   PartRunDialog(5687, FilterDialogHandler, &r);
   if (r.result == PART_DIALOG_CANCEL) return 0;
   if (r.result == PART_DIALOG_DELETE) {

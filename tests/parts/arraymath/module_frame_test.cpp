@@ -10,6 +10,7 @@
 #include "parts/arraymath/arraymath_parts.h"
 #include "parts/arraymath/arraymath_fixture.h"
 #include "support/color_settings.h"
+#include "support/settings.h"
 #include "testsupport/python_oracle.h"
 #include "toolkit/dlg_test.h"
 
@@ -135,6 +136,27 @@ TEST(ModuleFrame, DialogButtonsCancelOkAndDelete) {
   xvt_test_script_dialog(2074, XvtDlgScript().Press(14));
   EXPECT_NE(MatrixMultiplyDialog(d.win(), m), 0);
   EXPECT_EQ(d.ws.partCount, 2);
+}
+
+// A whole-number field holding anything else keeps OK disabled and Enter
+// idle: the part and the default of new parts keep their value.
+TEST(ModuleFrame, WholeNumberFieldsTakeNothingElse) {
+  MathDesk d;
+  const int f = d.Place(LINEARFILTERA_TYPE);
+  const int width = d[f].choice2;
+  for (const char* bad : {"xyz", "2.5", "4x", "1e400", "3000000000", ""}) {
+    SCOPED_TRACE(bad);
+    xvt_test_script_dialog(5187, XvtDlgScript().Text(21, bad).Key(K_ENTER).Press(1).Press(2));
+    EXPECT_EQ(ArrayLinearFilterDialog(d.win(), f), 0);
+    EXPECT_FALSE(xvt_test_dialogs().back().Find(1)->enabled);
+    EXPECT_EQ(d[f].choice2, width);
+  }
+  EXPECT_EQ(SettingsGetInt("ARRAY_LINEARFILTERA_WIDTH", -1), -1);
+  xvt_test_script_dialog(5187, XvtDlgScript().Text(21, "xyz").Text(21, " 5 ").Key(K_ENTER));
+  EXPECT_NE(ArrayLinearFilterDialog(d.win(), f), 0);
+  EXPECT_TRUE(xvt_test_dialogs().back().Find(1)->enabled);
+  EXPECT_EQ(d[f].choice2, 5);
+  EXPECT_EQ(SettingsGetInt("ARRAY_LINEARFILTERA_WIDTH", -1), 5);
 }
 
 TEST(MatrixParts, MultiplyAndInvertMatchNumpy) {

@@ -380,6 +380,14 @@ TEST_F(SignalParts, LinearFilterDialogClampsTheWidth) {
   EXPECT_EQ(SettingsGetInt("ARRAY_LINEARFILTER_WIDTH", 0), 7);
   EXPECT_EQ(SettingsGetInt("ARRAY_LINEARFILTER_INPUT", 0), 1);
   EXPECT_EQ(SettingsGetInt("ARRAY_LINEARFILTER_TYPE", 0), 2);
+  // A width that is not a whole number is taken neither by OK nor by Enter.
+  for (const char* bad : {"xyz", "2.5", "1e400", ""}) {
+    xvt_test_script_dialog(5687, XvtDlgScript().Text(61, bad).Key(K_ENTER).Press(1).Press(2));
+    EXPECT_EQ(LinearFilterDialog(win, f), 0) << bad;
+    EXPECT_FALSE(xvt_test_dialogs().back().Find(1)->enabled) << bad;
+    EXPECT_EQ(P(f).setting, 7.0) << bad;
+  }
+  EXPECT_EQ(SettingsGetInt("ARRAY_LINEARFILTER_WIDTH", 0), 7);
 }
 
 TEST_F(SignalParts, SavedCircuitKeepsSettingsAndLatchedValues) {
