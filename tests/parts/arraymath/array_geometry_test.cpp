@@ -235,6 +235,8 @@ TEST(ArrayGeometry, DialogTakesAFileFromTheList) {
   d[d.g].shorts[0] = 'D';
   d.SetPoints({{0, 0}, {0, 0}});
   std::snprintf(d[d.g].name, sizeof d[d.g].name, "Mine.ary");
+  // The list is kept for the run: an earlier dialog may have made it elsewhere.
+  ArrayGeometryListFiles(1);
   xvt_test_script_dialog(ARRAYGEOMETRY_DIALOG,
                          XvtDlgScript().Choose(98, 0).Press(96).Text(46, "40").Press(10));
   ASSERT_TRUE(ArrayGeometryDialog(d.win(), d.g));
