@@ -16,6 +16,8 @@
 #include "parts/arraymath/symbol_colors.h"
 #include "parts/logic/part_common.h"
 #include "support/color_settings.h"
+#include "support/dialog_common.h"
+#include "support/numeric_helpers.h"
 #include "support/print_part.h"
 #include "support/settings.h"
 #include "support/small_dialogs.h"
@@ -79,6 +81,7 @@ struct PlotterDialog {
   int hLabels, vLabels, match;
   int result;
   bool existing;
+  bool widthOk;  // the line width text is a whole number
 };
 
 // The three mode indexes of a draw-mode word, and the word of three.
@@ -273,8 +276,16 @@ int32_t ArrayPlotterDialogHandler(WINDOW dlg, EVENT* ev) {
         case kWidth:
           text[0] = 0;
           xvt_vobj_get_title(ctl, text, sizeof text);
-          if (id == kDot) r->dot = std::atof(text);
-          else r->width = std::atoi(text);
+          if (id == kDot) {
+            r->dot = std::atof(text);
+          } else {
+            // Other text would be stored as the default line width: OK
+            // stays disabled until it is mended.
+            int32_t n = 0;
+            r->widthOk = ReadWholeNumberText(text, &n) == NumberText::Number;
+            if (r->widthOk) r->width = n;
+            DialogSetEnabled(dlg, kOk, r->widthOk);
+          }
           break;
         default: break;
       }
@@ -282,6 +293,7 @@ int32_t ArrayPlotterDialogHandler(WINDOW dlg, EVENT* ev) {
     }
     default: break;
   }
+  if (end == kOk && !r->widthOk) end = 0;
   ModuleDialogEnd(dlg, &r->result, end);
   return 0;
 }
@@ -291,6 +303,7 @@ int ArrayPlotterDialog(WINDOW win, int i) {
   if (i >= 0 && !p) return 0;
   PlotterDialog r{};
   r.result = kCancel;
+  r.widthOk = true;
   if (p) {
     r.W = p->choice, r.H = p->choice2;
     r.hLabels = p->direction, r.vLabels = p->stabilizer;

@@ -14,6 +14,7 @@
 #include "parts/arraymath/array_plotter.h"
 #include "parts/arraymath/arraymath_parts.h"
 #include "parts/arraymath/arraymath_fixture.h"
+#include "support/settings.h"
 #include "toolkit/dlg_test.h"
 #include "toolkit/xvt_test.h"
 
@@ -334,6 +335,26 @@ TEST(ArrayListerGolden, TablesOfOneTwoAndThreeDimensions) {
     std::string why;
     EXPECT_TRUE(Matches(d, i, c.name, &why)) << why;
   }
+}
+
+// A line width that is not a whole number is taken neither by OK nor by
+// Enter, so it never becomes the part's width nor the default of new ones.
+TEST(ArrayPlotterDialog, LineWidthMustBeAWholeNumber) {
+  MathDesk d;
+  const int i = Plot(d, MathDesk::Make({4}, {{1, 2, 3, 4}}), 0);
+  const double width = d[i].setting2;
+  for (const char* bad : {"xyz", "2.5", "3x", "1e400", ""}) {
+    SCOPED_TRACE(bad);
+    xvt_test_script_dialog(3281, XvtDlgScript().Text(106, bad).Key(K_ENTER).Press(10).Press(11));
+    EXPECT_EQ(ArrayPlotterDialog(d.win(), i), 0);
+    EXPECT_FALSE(xvt_test_dialogs().back().Find(10)->enabled);
+    EXPECT_EQ(d[i].setting2, width);
+  }
+  EXPECT_EQ(SettingsGetInt("ARRAYPLOTTER_LINE_WIDTH", -1), -1);
+  xvt_test_script_dialog(3281, XvtDlgScript().Text(106, "xyz").Text(106, "3").Press(10));
+  EXPECT_NE(ArrayPlotterDialog(d.win(), i), 0);
+  EXPECT_EQ(d[i].setting2, 3.0);
+  EXPECT_EQ(SettingsGetInt("ARRAYPLOTTER_LINE_WIDTH", -1), 3);
 }
 
 TEST(ArrayLister, PropagateAndDialog) {
