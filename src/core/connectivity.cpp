@@ -158,6 +158,58 @@ struct FloodFrame {
   uint32_t cellPos, cellEnd;
   uint32_t overPos;
   int32_t bussPos, bussEnd;  // range in the bus groups' Buss Outs, -1 when idle
+  bool listed;               // candidates come from the point's list, from listPos
+  uint32_t listPos;
+};
+
+// The candidates of each connection point searched so far, so that many
+// outputs at one point (parts stacked on one spot) do not each walk the
+// whole cell again. A candidate whose visit can no longer change anything
+// (it is driven and its driver already marked shorted) is skipped from then
+// on through `skip`, which points past runs of such entries; each list ends
+// in a sentinel entry that is never skipped.
+struct PointLists {
+  static constexpr uint32_t kNone = UINT32_MAX;
+  // Open addressing, point -> first entry; sized for a point per terminal.
+  std::vector<uint64_t> slotPoint;
+  std::vector<uint32_t> slotFirst;
+  std::vector<uint32_t> keys;
+  std::vector<uint32_t> skip;  // skip[i] == i: live; else look further on
+  size_t budget = 0;           // entries allowed; beyond it points are not listed
+  size_t used = 0;             // points listed
+
+  void Clear(size_t terminals) {
+    used = 0;
+    size_t slots = 64;
+    while (slots < 2 * terminals + 2) slots *= 2;
+    slotPoint.assign(slots, 0);
+    slotFirst.assign(slots, kNone);
+    keys.clear();
+    skip.clear();
+    budget = std::max<size_t>(8 * terminals, 4096);
+  }
+  static uint64_t PointKey(PNT p) {
+    return (static_cast<uint64_t>(static_cast<uint32_t>(p.h)) << 32) | static_cast<uint32_t>(p.v);
+  }
+  // The slot of the point: its own, or the empty one where it belongs.
+  size_t Slot(uint64_t point) const {
+    const size_t mask = slotPoint.size() - 1;
+    size_t i = static_cast<size_t>((point * 0x9E3779B97F4A7C15ull) >> 20) & mask;
+    while (slotFirst[i] != kNone && slotPoint[i] != point) i = (i + 1) & mask;
+    return i;
+  }
+  // The next live entry at or after i (path-compressed).
+  uint32_t Live(uint32_t i) {
+    uint32_t r = i;
+    while (skip[r] != r) r = skip[r];
+    while (skip[i] != r) {
+      const uint32_t next = skip[i];
+      skip[i] = r;
+      i = next;
+    }
+    return r;
+  }
+  void Retire(uint32_t i) { skip[i] = i + 1; }
 };
 
 struct Flooder {
@@ -172,6 +224,8 @@ struct Flooder {
   uint32_t rootSerial = 0;
 
   std::vector<uint32_t> outputs;  // every output terminal, in key order
+  PointLists lists;
+  static constexpr uint32_t kSentinel = UINT32_MAX;
 
   // One pass over the records: clears their links and gathers terminals,
   // outputs and Buss Outs.
@@ -194,6 +248,7 @@ struct Flooder {
       }
     }
     grid.Build();
+    lists.Clear(grid.terminals.size());
     buss.Build(parts, bussIns, bussOuts);
     bussInStamp.assign(static_cast<size_t>(count), 0);
     rootSerial = 0;
@@ -208,12 +263,64 @@ struct Flooder {
     grid.Cell(f.point, &f.cellPos, &f.cellEnd);
     f.overPos = 0;
     f.bussPos = f.bussEnd = -1;
+    f.listed = ListPoint(f);
     stack.push_back(f);
+  }
+
+  // Points the frame at the list of its point's candidates, made on the
+  // point's first search; false (search the cell) when the lists are full.
+  bool ListPoint(FloodFrame& f) {
+    const uint64_t point = PointLists::PointKey(f.point);
+    const size_t slot = lists.Slot(point);
+    if (lists.slotFirst[slot] == PointLists::kNone) {
+      if (lists.keys.size() >= lists.budget || 2 * (lists.used + 1) > lists.slotPoint.size()) return false;
+      ++lists.used;
+      const uint32_t first = static_cast<uint32_t>(lists.keys.size());
+      FloodFrame scan = f;
+      scan.listed = false;
+      int k, q;
+      while (NextCandidate(scan, &k, &q, true)) lists.keys.push_back(Key(k, q));
+      lists.keys.push_back(kSentinel);
+      for (uint32_t i = first; i < lists.keys.size(); ++i) lists.skip.push_back(i);
+      lists.slotPoint[slot] = point;
+      lists.slotFirst[slot] = first;
+    }
+    f.listPos = lists.slotFirst[slot];
+    return true;
+  }
+
+  // A candidate whose visit changes nothing any more, now or later: links
+  // are only added and shorted marks only set. Buss Ins and Buss Outs are
+  // handed a new driver by every flood that reaches them, so they never are.
+  bool Settled(const Part& K, int q) const {
+    if (K.type == BUSSIN_TYPE || K.type == BUSSOUT_TYPE) return false;
+    const Terminal& t = K.term[q];
+    if (!t.driven) return PartTypeNeverLinkedReader(K.type);
+    const int first = t.driverPart;
+    if (first < 0 || first >= count || !parts[first].shorted) return false;
+    return K.type != kTypeWire2 || K.shorted;
   }
 
   // Next terminal (in part and pin order) other than the frame's part whose
   // rectangle holds the frame's point; false when none is left.
-  bool NextCandidate(FloodFrame& f, int* k, int* q) {
+  bool NextCandidate(FloodFrame& f, int* k, int* q, bool includeOwn = false) {
+    if (f.listed) {
+      for (;;) {
+        const uint32_t i = lists.Live(f.listPos);
+        const uint32_t key = lists.keys[i];
+        if (key == kSentinel) {
+          f.listPos = i;
+          return false;
+        }
+        f.listPos = i + 1;
+        if (KeyPart(key) == f.part) continue;
+        *k = KeyPart(key);
+        *q = KeyPin(key);
+        lastListed = i;
+        return true;
+      }
+    }
+    lastListed = kSentinel;
     for (;;) {
       const bool haveCell = f.cellPos < f.cellEnd;
       const bool haveOver = f.overPos < grid.oversized.size();
@@ -225,7 +332,7 @@ struct Flooder {
         t = &grid.oversized[f.overPos++];
       if (!RectHolds(t->rect, f.point)) continue;
       const int part = KeyPart(t->key), pin = KeyPin(t->key);
-      if (part == f.part) continue;
+      if (part == f.part && !includeOwn) continue;
       *k = part;
       *q = pin;
       return true;
@@ -264,6 +371,14 @@ struct Flooder {
         stack.pop_back();
         continue;
       }
+      const uint32_t visited = lastListed;
+      Visit(rootPart, rootPin, top, k, q);
+      if (visited != kSentinel && Settled(parts[k], q)) lists.Retire(visited);
+    }
+  }
+
+  void Visit(int rootPart, int rootPin, size_t top, int k, int q) {
+    {
       Part& K = parts[k];
       if (PartTypeNeverLinkedReader(K.type)) {
         if (K.term[q].driven) Short(K.term[q].driverPart);
@@ -299,6 +414,8 @@ struct Flooder {
       }
     }
   }
+
+  uint32_t lastListed = kSentinel;  // list entry of the last candidate, or kSentinel
 
   void FloodAll() {
     for (uint32_t key : outputs) FloodFrom(KeyPart(key), KeyPin(key));

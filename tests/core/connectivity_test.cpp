@@ -165,9 +165,11 @@ void LiteralLinkAll(Part* parts, int count) {
 TEST_F(Connect, GridLinksEqualTheLiteralScanOnRandomLayouts) {
   std::mt19937 rng(12345);
   const char* names[] = {"AAA", "AAB", "AAC"};
-  for (int round = 0; round < 40; ++round) {
+  for (int round = 0; round < 60; ++round) {
     Circuit c;
-    const int span = round < 20 ? 120 : 2000;  // crowded, then sparse with far outliers
+    // Crowded, then sparse with far outliers, then stacked on a few points
+    // (many outputs searching one point).
+    const int span = round < 20 ? 120 : (round < 40 ? 2000 : 4);
     auto coord = [&] { return static_cast<int>(rng() % span) - span / 4; };
     const int n = 20 + static_cast<int>(rng() % 60);
     for (int k = 0; k < n; ++k) {
