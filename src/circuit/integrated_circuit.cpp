@@ -139,7 +139,10 @@ bool CheckOutputs(Part& p, bool copy) {
     const int j = p.innerPin[pin];
     if (j < 0 || j >= p.interiorCount) continue;
     Part& inner = p.interior[j];
-    const double v = inner.term[0].value;
+    // An Output part that nothing drives is never propagated and keeps the
+    // number it was made or loaded with: it reads as none, as its input does.
+    const bool linked = inner.term[0].driven && inner.term[0].driverPart >= 0;
+    const double v = linked || inner.hasValue ? inner.term[0].value : NOVALUE;
     const bool had = inner.hasValue && (p.hasValue || !copy);
     const uint32_t old = had ? p.term[pin].hash : NoValueHash();
     const uint32_t now = ValueHash(v);

@@ -114,6 +114,38 @@ TEST_F(IntegratedCircuit, NoValueOnAnInputReachesTheInterior) {
   EXPECT_FALSE(t_.ws.parts[3].hasValue);
 }
 
+// An interior Output whose input nothing drives never gets a value: the IC's
+// pin and what reads it show none, whatever the inputs and the ticks do.
+TEST_F(IntegratedCircuit, AnOutputWithoutAValueGivesNoneOutside) {
+  {
+    circuit_test::TestWorkspace t;
+    AddPin(t, IC_INPUT_TYPE, 100, 100, "in");
+    AddPin(t, IC_OUTPUT_TYPE, 300, 100, "out");
+    ASSERT_TRUE(WriteCircuitFile(CircuitPath("unwired.cct").c_str(), &t.ws));
+  }
+  AddPin(t_, IC_INPUT_TYPE, 0, 0, "x");
+  ASSERT_TRUE(CreateIntegratedCircuitPart(win_, "unwired.cct", false, IC_NORMAL));
+  AddPin(t_, IC_OUTPUT_TYPE, 400, 0, "r");
+  Link(t_.ws.parts, 1, 0, 0, 0);
+  Link(t_.ws.parts, 2, 0, 1, 1);
+  NotePartLinksChanged();
+  ResetAllParts(NULL_WIN, t_.ws.parts, t_.ws.partCount, 1);
+  EvaluateSources(NULL_WIN, t_.ws.parts, t_.ws.partCount);
+  const Part& ic = t_.ws.parts[1];
+  const Part& r = t_.ws.parts[2];
+  auto expectNone = [&](const char* when) {
+    EXPECT_EQ(ic.term[1].value, NOVALUE) << when;
+    EXPECT_EQ(r.term[0].value, NOVALUE) << when;
+    EXPECT_FALSE(r.hasValue) << when;
+    EXPECT_FALSE(ic.interior[1].hasValue) << when;
+  };
+  expectNone("after the reset");
+  Feed(0, 1.0);
+  expectNone("after an input");
+  AdvanceParts(NULL_WIN, &t_.ws, t_.ws.parts, t_.ws.partCount, 0.1);
+  expectNone("after a tick");
+}
+
 TEST_F(IntegratedCircuit, NestedIntegratedCircuitsCompute) {
   WriteWeightedCircuit("weighted.cct");
   WriteWrapperCircuit("wrap1.cct", "weighted.cct");  // only input a is fed: b stays 0
