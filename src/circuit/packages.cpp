@@ -12,6 +12,7 @@
 #include "core/window_hooks.h"
 #include "core/workspace.h"
 #include "support/confined_files.h"
+#include "support/part_symbols.h"
 #include "support/dialog_common.h"
 #include "support/safe_save.h"
 #include "toolkit/xvt.h"
@@ -43,9 +44,10 @@ struct CategoryTypes {
   int type;
 };
 constexpr CategoryTypes kCategoryTypes[] = {
-    {0, 17},  {0, 13},  {0, 104}, {0, 105}, {1, 133},  {2, 99},   {3, 109},  {4, 48},  {5, 72},
+    {0, 17},  {0, 13},  {0, 104}, {0, 105}, {1, 133},  {1, 191},  {2, 99},   {3, 109},  {4, 48},  {5, 72},
     {6, 167}, {7, 149}, {8, 202}, {9, 177}, {10, 67},  {11, 124}, {12, 116}, {13, 97}, {14, 273},
     {15, 47}};
+constexpr int kImageReaderType = 191;
 
 int CompareNoCase(const std::string& a, const std::string& b) {
   const size_t n = std::min(a.size(), b.size());
@@ -128,11 +130,11 @@ void Collect(RequirementLists* lists, const Part* parts, int count, int depth) {
   if (depth > kMaxDepth) return;
   for (int i = 0; parts && i < count; ++i) {
     const Part& p = parts[i];
-    const char* name = nullptr;
+    std::string name;
     const int category = PartRequirementCategory(p, &name);
     if (category < 0) continue;
-    const int32_t size = RequiredFileSize(category, name);
-    if (size > 0) AddRequirement((*lists)[static_cast<size_t>(category)], name, size);
+    const int32_t size = RequiredFileSize(category, name.c_str());
+    if (size > 0) AddRequirement((*lists)[static_cast<size_t>(category)], name.c_str(), size);
     if (category == 15 && p.interior) Collect(lists, p.interior, p.interiorCount, depth + 1);
   }
 }
@@ -214,11 +216,21 @@ bool WriteEntryFile(const PackageEntry& e, const std::string& bytes) {
 
 // ---- Requirements --------------------------------------------------------------------
 
-int PartRequirementCategory(const Part& p, const char** name) {
+int PartRequirementCategory(const Part& p, std::string* name) {
   for (const CategoryTypes& c : kCategoryTypes) {
     if (c.type != p.type) continue;
     if (p.type == 17 && p.choice != 2) return -1;
-    if (name) *name = p.type == 133 ? p.text2 : p.name;
+    if (!name) return c.category;
+    if (p.type == kImageReaderType) {
+      // The reader adds the extension to its second text; the package holds
+      // the file under the name it is read by.
+      char file[PART_TEXT_SIZE + 8];
+      std::snprintf(file, sizeof file, "%s", p.text2);
+      if (file[0]) EnsureExtension(file, sizeof file, "jpg");
+      *name = file;
+    } else {
+      *name = p.type == 133 ? p.text2 : p.name;
+    }
     return c.category;
   }
   return -1;
@@ -534,6 +546,7 @@ int ImportPackageFile(const fs::path& package, ImportChoice choice, std::string*
       return written;
     }
     ++written;
+    if (auto imported = CircuitHooksGet().packageFileImported) imported(e.category, e.name.c_str());
   }
   return written;
 }

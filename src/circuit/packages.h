@@ -25,6 +25,7 @@
 
 inline constexpr int PACKAGE_CATEGORY_COUNT = 16;
 inline constexpr uint8_t PACKAGE_CIRCUIT_CATEGORY = 22;
+inline constexpr int PACKAGE_FUNCTION_TABLE_CATEGORY = 5;
 inline constexpr uint8_t PACKAGE_END = 0x21;
 inline constexpr int32_t PACKAGE_NAME_MAX = 259;
 inline constexpr int REQUIREMENTS_RESOURCE = 4773;
@@ -40,7 +41,7 @@ struct RequiredFile {
 using RequirementLists = std::array<std::vector<RequiredFile>, PACKAGE_CATEGORY_COUNT>;
 
 // The category whose files a part needs, or -1; *name gets the file name.
-int PartRequirementCategory(const Part& p, const char** name);
+int PartRequirementCategory(const Part& p, std::string* name);
 // The folder of a category's files (which 1: the remote Tables or Circuits
 // folder); false when there is none of that kind.
 bool PackageCategoryFolder(int category, int which, std::filesystem::path* out);
