@@ -29,6 +29,9 @@ struct CircuitHooks {
   void (*purgeIntegratedCircuit)(const char* relativeName) = nullptr;
   // The window's title after a save or merge.
   void (*setWorkspaceTitle)(WINDOW win) = nullptr;
+  // After an import wrote a file of a package category under its name: the
+  // family that keeps files of that category in memory reads it again.
+  void (*packageFileImported)(int category, const char* name) = nullptr;
   // Opens a circuit file in a new workspace window (folder may be null: the
   // Circuits folder).
   void (*openCircuitInNewWindow)(const DIRECTORY* folder, const char* name, int16_t plain) = nullptr;

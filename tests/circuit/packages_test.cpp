@@ -13,6 +13,7 @@
 #include "circuit/integrated_circuit.h"
 #include "circuit_fixture.h"
 #include "ic_fixture.h"
+#include "parts/control/point_table.h"
 #include "support/settings.h"
 #include "testsupport/fresh_folder.h"
 #include "testsupport/planted_links.h"
@@ -147,6 +148,61 @@ TEST_F(Packages, RoundTripRestoresEveryFileInItsFolder) {
   xvt_test_push_ask_button("Overwrite it");
   for (int k = 0; k < 5; ++k) xvt_test_push_ask_button("Skip it");
   EXPECT_EQ(ImportPackageFile(pkg, IMPORT_ASK, &circuit), 1);
+}
+
+// An import replaces what the program holds of a function table, as a save
+// from the editor does: a table it lacked joins the catalog in order, a
+// table it held takes the imported points, and a refused file changes nothing.
+// An Image Reader's picture is a required image under the name it is read
+// by (its second text with the extension the reader adds), and the package
+// brings it back into the start-up folder.
+TEST_F(Packages, ImageReaderPicturesTravelInThePackage) {
+  WriteAll(folder_.path() / "photo.jpg", "jpeg bytes");
+  WriteAll(folder_.path() / "scan.JPG", "more jpeg");
+  TestWorkspace t;
+  const struct { const char* text2; } readers[] = {{"photo"}, {"scan.JPG"}, {"absent"}, {""}};
+  for (const auto& r : readers) std::snprintf(t.Add(PartTypeSymbol(191), 10, 10).text2, PART_TEXT_SIZE, "%s", r.text2);
+  ASSERT_TRUE(WriteCircuitFile(ic_test::CircuitPath("pictures.cct").c_str(), &t.ws));
+  RequirementLists lists;
+  CollectRequirements(&lists, t.ws.parts, t.ws.partCount);
+  ASSERT_EQ(lists[1].size(), 2u);
+  EXPECT_EQ(lists[1][0].name, "photo.jpg");
+  EXPECT_EQ(lists[1][0].size, 10);
+  EXPECT_EQ(lists[1][1].name, "scan.JPG");
+  const fs::path pkg = folder_.path() / "pictures.pkg";
+  int total = 0;
+  EXPECT_EQ(WritePackageFile(pkg, ic_test::CircuitPath("pictures.cct"), "pictures.cct", lists, &total), 3);
+  fs::remove(folder_.path() / "photo.jpg");
+  fs::remove(folder_.path() / "scan.JPG");
+  std::string circuit;
+  EXPECT_EQ(ImportPackageFile(pkg, IMPORT_ALL, &circuit), 3);
+  EXPECT_EQ(ReadAll(folder_.path() / "photo.jpg"), "jpeg bytes");
+  EXPECT_EQ(ReadAll(folder_.path() / "scan.JPG"), "more jpeg");
+}
+
+TEST_F(Packages, ImportedFunctionTablesReplaceTheOnesInMemory) {
+  WriteAll(In(FOLDER_FUNCGEN, "b.fun"), "2\n0 0\n1 1\nold\n");
+  PointTablesForget();
+  ASSERT_EQ(FindPointTable("c.fun"), nullptr);  // the catalog is loaded without it
+  ASSERT_NE(FindPointTable("b.fun"), nullptr);
+  const fs::path pkg = folder_.path() / "tables.pkg";
+  WriteAll(pkg, Entry(5, "c.fun", "3\n0 5\n1 6\n2 7\nnew\n") + Entry(5, "b.fun", "2\n0 9\n1 8\nnewer\n") +
+                    Entry(5, "a.fun", "not a table\n") + std::string(1, '!'));
+  std::string circuit;
+  EXPECT_EQ(ImportPackageFile(pkg, IMPORT_ALL, &circuit), 3);
+  const PointTable* c = FindPointTable("c.fun");
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->count, 3);
+  EXPECT_EQ(c->output[2], 7.0);
+  const PointTable* b = FindPointTable("b.fun");
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->output[0], 9.0);
+  EXPECT_STREQ(b->description, "newer\n");
+  EXPECT_EQ(FindPointTable("a.fun"), nullptr);
+  ASSERT_EQ(PointTableCount(), 2);
+  EXPECT_STREQ(PointTableAt(0)->fileName, "b.fun");
+  EXPECT_STREQ(PointTableAt(1)->fileName, "c.fun");
+  PointTablesForget();
 }
 
 TEST_F(Packages, HostileEntriesAreRefusedAndTheRestIsWritten) {

@@ -10,6 +10,8 @@
 #include "arrays/array_shape.h"
 #include "arrays/arraylist.h"
 #include "arrays/elementwise.h"
+#include "circuit/circuit_hooks.h"
+#include "circuit/packages.h"
 #include "core/part_dialog.h"
 #include "core/parts_array.h"
 #include "core/propagate.h"
@@ -444,4 +446,8 @@ void RegisterFunctionGeneratorPart() {
   static const PartFamilyEntry rows[] = {{FUNCGEN_TYPE, &row}};
   RegisterPartFamily(rows);
   DescribeHooksGet().pointDescribe[FUNCGEN_TYPE] = FunctionGeneratorDescribe;
+  // An imported table replaces the one in memory, as a save from the editor does.
+  CircuitHooksGet().packageFileImported = [](int category, const char* name) {
+    if (category == PACKAGE_FUNCTION_TABLE_CATEGORY) PointTableRefresh(name);
+  };
 }

@@ -259,6 +259,28 @@ void PointTableChanged(const PointTable* t) {
     if (e.table.get() == t) e.spline.reset();
 }
 
+void PointTableRefresh(const char* name) {
+  Catalog& c = TheCatalog();
+  if (!c.loaded || !name || !*name) return;
+  const size_t n = std::strlen(name);
+  if (n <= 4 || n >= POINT_TABLE_NAME || CompareNoCase(name + n - 4, ".fun") != 0) return;
+  auto table = std::make_unique<PointTable>();
+  std::snprintf(table->fileName, sizeof table->fileName, "%s", name);
+  if (!ReadPointTable(table.get())) return;
+  for (CatalogEntry& e : c.entries)
+    if (std::strcmp(e.table->fileName, name) == 0) {
+      *e.table = *table;  // parts find it by name; the record stays where it is
+      e.spline.reset();
+      return;
+    }
+  auto at = std::lower_bound(c.entries.begin(), c.entries.end(), name, [](const CatalogEntry& e, const char* key) {
+    const int k = CompareNoCase(e.table->fileName, key);
+    return k != 0 ? k < 0 : std::strcmp(e.table->fileName, key) < 0;
+  });
+  c.entries.insert(at, CatalogEntry{std::move(table), nullptr});
+  if (c.defaultName.empty()) c.defaultName = name;
+}
+
 Spline* PointTableSpline(const PointTable* t) {
   for (CatalogEntry& e : TheCatalog().entries) {
     if (e.table.get() != t) continue;

@@ -60,6 +60,10 @@ std::string& PointTableDefaultName();
 void PointTablesForget();
 // Tells the catalog that a loaded table's points changed (its spline goes).
 void PointTableChanged(const PointTable* t);
+// Reads the named file of the Funcgen folder again into a loaded catalog
+// (a new name joins it in order); nothing while the catalog is not loaded.
+// A file that is refused leaves the catalog's table as it was.
+void PointTableRefresh(const char* name);
 
 // The cubic spline through a catalog table's points, kept until the table
 // changes or the catalog is reloaded; null for a table not in the catalog.
