@@ -4,10 +4,11 @@
 // empty workspace window, for 10,000, 30,000 and 100,000 gates, and the
 // rebuild alone. Goal: cost linear in the gates whatever their positions.
 //
-// Measured (release build, CPU time, the shared machine at load ~8):
-//   before: open 10k 1,290 ms, 30k 11,300 ms, 100k not finished (~2 min
-//           expected); rebuild 10k 1,240 ms, 30k 11,200 ms
-//   after:  see the report of the change that added this benchmark
+// Measured (release build, CPU time; the shared machine at load 20-28):
+//   before: open 10k 1,242 ms, 30k 11,031 ms, 100k not done in 400 s;
+//           rebuild 10k 972 ms, 30k 10,963 ms
+//   after:  open 10k 302 ms, 30k 713 ms, 100k 3,055 ms;
+//           rebuild 10k 5.7 ms, 30k 20.7 ms, 100k 77.8 ms
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
