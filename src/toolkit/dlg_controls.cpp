@@ -95,6 +95,10 @@ class KeyFilter : public QObject {
     ev.v.chr.control = (k->modifiers() & Qt::ControlModifier) != 0;
     ev.v.chr.virtual_key = code > 255;
     QPointer<QObject> guard(obj);
+    if (code == K_ESC) {
+      DlgEscape(win_, ev);
+      return true;
+    }
     XvtDispatch(w, &ev);
     // Tab moves the focus on unless the handler moved it itself. The event
     // is consumed here: left to Qt it would climb to the dialog and reach
@@ -110,6 +114,39 @@ class KeyFilter : public QObject {
 };
 
 }  // namespace
+
+namespace {
+
+// The dialog's Cancel button: a push button whose text reads "Cancel".
+WINDOW CancelButton(XvtWindow* w) {
+  for (WINDOW child : w->children) {
+    DlgControl* c = DlgCtl(child);
+    if (!c || c->kind != XCTL_BUTTON) continue;
+    QString text = Q(c->GetText(child).c_str());
+    text.remove(QLatin1Char('&')).remove(QLatin1Char('~'));
+    if (text.trimmed().compare(QLatin1String("Cancel"), Qt::CaseInsensitive) == 0) return child;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void DlgEscape(WINDOW win, EVENT& ev) {
+  XvtWindow* w = XvtWin(win);
+  if (!w) return;
+  XvtDispatch(w, &ev);
+  // A dialog whose handler lets Escape pass is cancelled the standard way:
+  // by its Cancel button (none while that is off), else as by its close box.
+  w = XvtWin(win);
+  if (!w || (w->type != W_MODAL && w->type != W_MODELESS)) return;
+  if (WINDOW cancel = CancelButton(w)) {
+    DlgUserClick(cancel);
+  } else if (w->flags & WSF_CLOSE) {
+    EVENT close;
+    close.type = E_CLOSE;
+    XvtDispatch(w, &close);
+  }
+}
 
 void DlgInstallKeyFilter(QWidget* widget, WINDOW win) {
   if (widget) widget->installEventFilter(new KeyFilter(widget, win));
@@ -405,6 +442,16 @@ XvtWindow* DlgMakeControl(XvtWindow* w, XvtCtlKind kind, int32_t id, const char*
   if (flags & CTLF_DISABLED) xvt_vobj_set_enabled(cw, false);
   if (flags & CTLF_INVISIBLE) xvt_vobj_set_visible(cw, false);
   DlgInstallKeyFilter(widget, w);
+  // A window with a vertical scroll-bar control of its own scrolls its text
+  // edits by it: their own bars would stand beside it.
+  if (kind == XCTL_VSCROLL) {
+    for (WINDOW sibling : w->children)
+      if (auto* p = As<QPlainTextEdit>(sibling)) p->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  } else if (auto* p = qobject_cast<QPlainTextEdit*>(widget)) {
+    for (WINDOW sibling : w->children)
+      if (As<QScrollBar>(sibling) && DlgCtl(sibling) && DlgCtl(sibling)->kind == XCTL_VSCROLL)
+        p->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  }
   if (kind == XCTL_TEXTEDIT) {
     cp->tx = std::make_unique<XvtTextEdit>();
     cp->tx->ctl = cw;
@@ -426,6 +473,12 @@ XvtWindow* DlgMakeControl(XvtWindow* w, XvtCtlKind kind, int32_t id, const char*
     });
   } else if (auto* e = qobject_cast<QLineEdit*>(widget)) {
     QObject::connect(e, &QLineEdit::textEdited, e, [cw](const QString&) {
+      if (!gDlgQuiet) DlgSendControl(cw);
+    });
+  } else if (auto* p = qobject_cast<QPlainTextEdit*>(widget)) {
+    // Every change the user makes reaches the handler, as an edit field's
+    // does; the program's own changes are quiet.
+    QObject::connect(p, &QPlainTextEdit::textChanged, p, [cw]() {
       if (!gDlgQuiet) DlgSendControl(cw);
     });
   } else if (auto* l = qobject_cast<QListWidget*>(widget)) {
@@ -682,6 +735,8 @@ XvtCtlSnapshot DlgSnapshotCtl(WINDOW ctl) {
     if (xvt_list_get_elt(ctl, i, buf, sizeof buf)) s.items.emplace_back(buf);
   s.pos = d->tx ? xvt_tx_get_first_line(d->tx.get()) : d->SbarGetPos(ctl);
   xvt_vobj_get_outer_rect(ctl, &s.rect);
+  if (auto* p = qobject_cast<QPlainTextEdit*>(d->widget.data()))
+    s.ownBar = p->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
   if (auto* l = qobject_cast<QLabel*>(d->widget.data()); l && !l->text().isEmpty()) {
     const QFontMetrics fm(l->font());
     const int w = l->width(), h = l->height();
@@ -690,3 +745,5 @@ XvtCtlSnapshot DlgSnapshotCtl(WINDOW ctl) {
   }
   return s;
 }
+
+XvtCtlSnapshot xvt_test_snapshot_ctl(WINDOW ctl) { return DlgSnapshotCtl(ctl); }

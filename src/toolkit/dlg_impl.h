@@ -64,12 +64,24 @@ bool DlgUserSetText(WINDOW ctl, const std::string& text);
 bool DlgUserScroll(WINDOW ctl, SCROLL_CONTROL what, int32_t pos);
 void DlgSendControl(WINDOW ctl, SCROLL_CONTROL what = SC_NONE, int32_t pos = 0,
                     bool dbl = false);
+// Escape (ev, an E_CHAR) to dialog win: its handler hears it first; a
+// dialog still open afterwards is cancelled by its Cancel button, or closed
+// as by its close box when it has none.
+void DlgEscape(WINDOW win, EVENT& ev);
 // Enter, Escape and Tab from the controls of a window reach its handler as
 // E_CHAR; installed on every control widget.
 void DlgInstallKeyFilter(QWidget* widget, WINDOW win);
 
 // Snapshot of a control's state.
 XvtCtlSnapshot DlgSnapshotCtl(WINDOW ctl);
+
+// The automatic layout of a window at least minWidth wide.
+XvtResLayoutResult XvtResLayoutAtLeast(std::span<const xres::Ctl> ctls, XvtTextMeasure measure, int32_t minWidth);
+
+// The least width of a dialog whose title is title, so that the window
+// manager shows the title whole beside its buttons.
+inline constexpr int kTitleRoom = 130;
+int DlgTitleWidth(const char* title);
 
 // Pictures by name (null image when unknown).
 QImage DlgPicture(const std::string& name);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "toolkit/dlg_impl.h"
 #include "toolkit/xvt_res.h"
 
 namespace {
@@ -210,7 +211,7 @@ struct Layout {
 
 }  // namespace
 
-XvtResLayoutResult XvtResLayout(std::span<const xres::Ctl> ctls, XvtTextMeasure measure) {
+XvtResLayoutResult XvtResLayoutAtLeast(std::span<const xres::Ctl> ctls, XvtTextMeasure measure, int32_t minWidth) {
   Layout L;
   L.ctls = ctls;
   L.measure = measure;
@@ -263,7 +264,7 @@ XvtResLayoutResult XvtResLayout(std::span<const xres::Ctl> ctls, XvtTextMeasure 
   int rowW = nb > 0 ? nb * bw + (nb - 1) * kColGap : 0;
   XvtResLayoutResult out;
   out.width = std::max(contentW, rowW) + 2 * kMargin;
-  out.width = std::max(out.width, 200);
+  out.width = std::max({out.width, 200, minWidth});
   int y = kMargin + colH;
   if (nb > 0) {
     if (colH > 0) y += 2 * kRowGap;
@@ -278,6 +279,10 @@ XvtResLayoutResult XvtResLayout(std::span<const xres::Ctl> ctls, XvtTextMeasure 
   out.height = y + kMargin;
   out.rects = std::move(L.rects);
   return out;
+}
+
+XvtResLayoutResult XvtResLayout(std::span<const xres::Ctl> ctls, XvtTextMeasure measure) {
+  return XvtResLayoutAtLeast(ctls, measure, 0);
 }
 
 // ---------------------------------------------------------------------------

@@ -30,6 +30,7 @@ struct XvtDlgAction {
     SCROLL,        // scroll-bar control: value = SCROLL_CONTROL, pos
     TYPED_KEY,     // a key (value: 9, 13, 27) typed into control id as a user does
     CLICK_ENTRY,   // a mouse click on list box entry value, as the pointer gives it
+    TYPE,          // text typed key by key at the end of control id ("\n" Enter, "\t" Tab)
   };
   Kind kind = PRESS;
   int32_t id = 0;
@@ -57,6 +58,12 @@ class XvtDlgScript {
   // (current row first, then the selection) runs before the handler hears.
   XvtDlgScript& ClickEntry(int32_t id, int32_t index) {
     return Add({XvtDlgAction::CLICK_ENTRY, id, index, 0, {}});
+  }
+  // Typed at the end of the control's text key by key, as a user types: the
+  // control's own editing and change reports run, nothing is set behind its
+  // back.
+  XvtDlgScript& Type(int32_t id, std::string text) {
+    return Add({XvtDlgAction::TYPE, id, 0, 0, std::move(text)});
   }
   XvtDlgScript& Close() { return Add({XvtDlgAction::CLOSE, 0, 0, 0, {}}); }
   XvtDlgScript& Scroll(int32_t id, SCROLL_CONTROL what, int32_t pos = 0) {
@@ -96,6 +103,7 @@ struct XvtCtlSnapshot {
   int32_t pos = 0;                  // scroll bars: position; text edits: first line in view
   RCT rect{};                       // in its window's client area
   bool textFits = true;             // static text: all of it shows
+  bool ownBar = false;              // text edits: their own vertical scroll bar can show
 };
 
 struct XvtDlgSnapshot {
@@ -112,6 +120,9 @@ struct XvtDlgSnapshot {
     return nullptr;
   }
 };
+
+// The state of a control of an open window.
+XvtCtlSnapshot xvt_test_snapshot_ctl(WINDOW ctl);
 
 // Every resource dialog destroyed so far, oldest first.
 const std::vector<XvtDlgSnapshot>& xvt_test_dialogs();

@@ -1,7 +1,10 @@
 // Windows and dialogs made from window resources, and the test scripts that
 // drive them headless.
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QTextCursor>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
@@ -43,6 +46,19 @@ int MeasureText(const char* text) {
   QString t = QString::fromUtf8(text ? text : "");
   return g_metrics ? g_metrics->horizontalAdvance(t) : static_cast<int>(t.size()) * 7;
 }
+
+}  // namespace
+
+int DlgTitleWidth(const char* title) {
+  // The window manager draws the title in a bold face beside its icon and
+  // buttons; a dialog this wide shows its title whole.
+  QFont bold = QApplication::font();
+  bold.setBold(true);
+  bold.setPointSizeF(bold.pointSizeF() * 1.1);
+  return QFontMetrics(bold).horizontalAdvance(QString::fromUtf8(title ? title : "")) + kTitleRoom;
+}
+
+namespace {
 
 XvtDlgSnapshot Snapshot(WINDOW win, const DlgInfo& info) {
   XvtDlgSnapshot s;
@@ -139,7 +155,7 @@ WINDOW CreateRes(WIN_TYPE type, int32_t rid, WINDOW parent, EVENT_MASK mask, EVE
 
   QFontMetrics fm(QApplication::font());
   g_metrics = &fm;
-  XvtResLayoutResult lay = XvtResLayout(res->ctls, MeasureText);
+  XvtResLayoutResult lay = XvtResLayoutAtLeast(res->ctls, MeasureText, DlgTitleWidth(res->title.c_str()));
   g_metrics = nullptr;
   RCT rct{0, 0, lay.height, lay.width};
   if (QScreen* sc = QGuiApplication::primaryScreen()) {
@@ -255,7 +271,8 @@ bool xvt_test_dialog_step(WINDOW win, const XvtDlgAction& step) {
       ev.type = E_CHAR;
       ev.v.chr.ch = step.value;
       ev.v.chr.virtual_key = step.value > 255;
-      XvtDispatch(w, &ev);
+      if (step.value == K_ESC) DlgEscape(win, ev);
+      else XvtDispatch(w, &ev);
       ok = true;
       break;
     }
@@ -271,6 +288,32 @@ bool xvt_test_dialog_step(WINDOW win, const XvtDlgAction& step) {
         QApplication::sendEvent(target, &press);
         ok = true;
       }
+      break;
+    }
+    case XvtDlgAction::TYPE: {
+      DlgControl* dc = DlgCtl(ctl);
+      QWidget* target = dc ? dc->widget.data() : nullptr;
+      if (auto* cb = qobject_cast<QComboBox*>(target); cb && cb->lineEdit()) target = cb->lineEdit();
+      if (!target || !xvt_vobj_is_enabled(ctl) || !xvt_vobj_is_visible(ctl)) break;
+      target->setFocus(Qt::OtherFocusReason);
+      if (auto* p = qobject_cast<QPlainTextEdit*>(target)) p->moveCursor(QTextCursor::End);
+      else if (auto* e = qobject_cast<QLineEdit*>(target)) e->end(false);
+      QPointer<QWidget> guard(target);
+      for (const QChar ch : QString::fromUtf8(step.text.c_str())) {
+        if (!guard || !XvtWin(win)) break;
+        const bool enter = ch == QLatin1Char('\n');
+        int key = Qt::Key_unknown;
+        if (enter) key = Qt::Key_Return;
+        else if (ch == QLatin1Char('\t')) key = Qt::Key_Tab;
+        else if (ch.isLetterOrNumber()) key = ch.toUpper().unicode();
+        const QString text = enter ? QStringLiteral("\r") : QString(ch);
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(target, &press);
+        if (!guard) break;
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+        QApplication::sendEvent(target, &release);
+      }
+      ok = true;
       break;
     }
     case XvtDlgAction::CLOSE: {

@@ -164,6 +164,32 @@ TEST_F(DlgControls, TextEditParagraphs) {
   EXPECT_EQ(xvt_tx_get_par(tx, 2), "text");
 }
 
+// Typed text reaches the handler at each change, from a text edit as from
+// an edit field, and the handler reads what was typed; the program's own
+// changes are not reported.
+TEST_F(DlgControls, TypingReportsEachChange) {
+  struct {
+    int32_t id;
+    const char* typed;
+    const char* text;
+  } const cases[] = {{11, "ab", "firstab"}, {14, "hi\nyo", "hi\nyo"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    rec.events.clear();
+    EXPECT_TRUE(Step(XvtDlgAction::TYPE, c.id, 0, c.typed));
+    EXPECT_EQ(rec.events.size(), std::string(c.typed).size());
+    for (const CtlEvent& e : rec.events) EXPECT_EQ(e.id, c.id);
+    EXPECT_EQ(Title(c.id), c.text);
+  }
+  rec.events.clear();
+  TXEDIT tx = xvt_win_get_tx(win, 14);
+  xvt_tx_set_text(tx, "set");
+  xvt_tx_add_par(tx, -1, "added");
+  xvt_tx_clear(tx);
+  xvt_vobj_set_title(C(14), "titled");
+  EXPECT_TRUE(rec.events.empty());
+}
+
 TEST_F(DlgControls, ListBoxEntriesAndSelection) {
   WINDOW l = C(15);
   EXPECT_EQ(xvt_list_get_sel_index(l), -1);

@@ -2,6 +2,10 @@
 // disabled OK, unscripted dialogs, modeless windows and snapshots.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFont>
+#include <QFontMetrics>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -66,6 +70,28 @@ XVT_RES_WINDOW(6101, "Set Canvas Size", DefButton(1, "OK"), Button(2, "Cancel"),
 XVT_RES_WINDOW_F(6102, "Palette", WRESF_MODELESS, Button(1, "OK"), Button(2, "Cancel"),
                  Edit(4));
 
+// Dialogs whose handlers leave Escape alone (a text that takes every key,
+// a part dialog that only knows its buttons).
+int32_t ButtonsOnly(WINDOW win, EVENT* ev) {
+  auto* r = static_cast<Rec*>(xvt_vobj_get_data(win));
+  if (ev->type == E_CHAR) r->log.push_back("char " + std::to_string(ev->v.chr.ch));
+  if (ev->type == E_CLOSE) {
+    r->log.push_back("close");
+    r->result = -1;
+    xvt_vobj_destroy(win);
+  }
+  if (ev->type == E_CONTROL && xvt_vobj_get_type(xvt_win_get_ctl(win, ev->v.ctl.id)) != WC_TEXTEDIT) {
+    r->result = ev->v.ctl.id;
+    xvt_vobj_destroy(win);
+  }
+  return 0;
+}
+
+XVT_RES_WINDOW(6103, "Sample And Hold", DefButton(1, "Cancel"), Button(2, "Delete"));
+XVT_RES_WINDOW(6104, "Note Settings", TextEdit(3), Button(7, "OK"), Button(8, "Cancel"));
+XVT_RES_WINDOW(6105, "Values", Edit(4), Button(1, "OK"));
+XVT_RES_WINDOW(6106, "Delete", Button(1, "OK"), Button(2, "Cancel").Disabled());
+
 class DlgDialog : public ::testing::Test {
  protected:
   void SetUp() override { xvt_test_start(); }
@@ -117,6 +143,65 @@ TEST_F(DlgDialog, EscapeAndCloseBoxCancel) {
   Rec r = Run();
   EXPECT_EQ(r.result, 2);
   EXPECT_NE(std::find(r.log.begin(), r.log.end(), "close"), r.log.end());
+}
+
+// Escape cancels a dialog through its Cancel button whatever id that has,
+// typed into any control or given to the dialog, when the handler lets the
+// key pass; a dialog without one is closed as by its close box; a Cancel
+// button that is off keeps the dialog open.
+TEST_F(DlgDialog, EscapePressesCancelWhenTheHandlerLetsItPass) {
+  const struct {
+    int32_t rid;
+    XvtDlgScript script;
+    int result;       // the button pressed, -1 for the close box
+    bool stillOpen;   // after the script (then closed by the test's close box)
+  } cases[] = {
+      {6103, XvtDlgScript().Key(K_ESC), 1, false},
+      {6103, XvtDlgScript().TypedKey(2, K_ESC), 1, false},
+      {6104, XvtDlgScript().Type(3, "text").TypedKey(3, K_ESC), 8, false},
+      {6105, XvtDlgScript().TypedKey(4, K_ESC), -1, false},
+      {6106, XvtDlgScript().Key(K_ESC), -1, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rid);
+    xvt_test_script_dialog(c.rid, c.script);
+    Rec r;
+    ASSERT_NE(xvt_win_create_res(c.rid, NULL_WIN, EM_ALL, ButtonsOnly, &r), NULL_WIN);
+    EXPECT_EQ(r.result, c.result);
+    EXPECT_EQ(std::count(r.log.begin(), r.log.end(), "char 27"), 1);  // the handler heard it first
+    EXPECT_EQ(xvt_test_dialogs().back().auto_closed, c.stillOpen);
+  }
+}
+
+// A dialog is wide enough for its title beside the window manager's
+// buttons, however few its controls.
+TEST_F(DlgDialog, TitleFitsTheDialog) {
+  xvt_test_script_dialog(6103, XvtDlgScript().Press(1));
+  Rec r;
+  xvt_win_create_res(6103, NULL_WIN, EM_ALL, ButtonsOnly, &r);
+  const XvtDlgSnapshot& s = xvt_test_dialogs().back();
+  QFont bold = QApplication::font();
+  bold.setBold(true);
+  const int title = QFontMetrics(bold).horizontalAdvance(QStringLiteral("Sample And Hold"));
+  EXPECT_GE(s.client.right - s.client.left, title + 100);
+}
+
+// A text edit beside a scroll-bar control of its window is scrolled by that
+// bar alone, whichever of the two was made first.
+TEST_F(DlgDialog, ATextEditBesideAScrollBarHasNoBarOfItsOwn) {
+  Rec r;
+  WINDOW w = xvt_win_create_res(6102, NULL_WIN, EM_ALL, Handler, &r);
+  RCT rect{40, 10, 140, 200};
+  TXEDIT before = xvt_tx_create(w, &rect, true);
+  ASSERT_NE(before, nullptr);
+  EXPECT_TRUE(xvt_test_snapshot_ctl(xvt_tx_get_win(before)).ownBar);
+  rect = RCT{40, 200, 140, 216};
+  ASSERT_NE(xvt_ctl_create(w, WC_VSCROLL, 9, &rect, "", 0), NULL_WIN);
+  rect = RCT{150, 10, 250, 200};
+  TXEDIT after = xvt_tx_create(w, &rect, false);
+  EXPECT_FALSE(xvt_test_snapshot_ctl(xvt_tx_get_win(before)).ownBar);
+  EXPECT_FALSE(xvt_test_snapshot_ctl(xvt_tx_get_win(after)).ownBar);
+  xvt_vobj_destroy(w);
 }
 
 TEST_F(DlgDialog, DisabledOkRefusesPressAndEnter) {

@@ -11,6 +11,7 @@
 #include "parts/display/message_parts.h"
 #include "support/color_settings.h"
 #include "support/name_prompt.h"
+#include "testsupport/fresh_folder.h"
 #include "toolkit/dlg_test.h"
 #include "toolkit/xvt_test.h"
 
@@ -261,6 +262,56 @@ TEST(MessageTableEditor, NewTableSavedAndEditedInPlace) {
   EXPECT_EQ(xvt_test_dialogs().back().refused_steps, 0);
   EXPECT_NE(xvt_test_dialogs().back().Find(9)->text.find('\n'), std::string::npos);
   EXPECT_EQ(ReadAll(Tables() / "heat.msg").substr(0, 26), "1\n2 3 117440512 201326591 ");
+}
+
+// Text typed into "display:" as a user types it (no scripted setting of the
+// field) is in the table: after moving between rows it shows again, and the
+// file holds it.
+TEST(MessageTableEditor, TypedTextIsKeptAndSaved) {
+  AnalogDesk a;
+  const std::string tank = ReadAll(vxtest::SourceDir() / "data" / "Tables" / "Tank Level.msg");
+  ASSERT_NE(tank.find("EMPTY\nRefill now\n"), std::string::npos);
+  const auto edited = [&](const std::string& from, const std::string& to) {
+    std::string t = tank;
+    const size_t at = t.find(from);
+    return at == std::string::npos ? std::string() : t.replace(at, from.size(), to);
+  };
+  const struct {
+    const char* what;
+    XvtDlgScript script;
+    std::string shown;  // "display:" when the editor closed
+    std::string file;
+  } cases[] = {
+      {"typed, then Next and back",
+       XvtDlgScript().Press(17).Type(9, "!").Press(17).Press(15).Press(21), "EMPTY\nRefill now!",
+       edited("Refill now\n", "Refill now!\n")},
+      {"a new line typed with Enter",
+       XvtDlgScript().Press(17).Type(9, "\nsoon").Press(15).Press(17).Press(21), "EMPTY\nRefill now\nsoon",
+       edited("2\nEMPTY\nRefill now\n", "3\nEMPTY\nRefill now\nsoon\n")},
+      {"Tab after typing, then Previous",
+       XvtDlgScript().Press(17).Press(17).Type(9, " level\t").Press(15).Press(21), "EMPTY\nRefill now",
+       edited("Low\n", "Low level\n")},
+      {"typed, then Insert Line",
+       XvtDlgScript().Type(9, "?").Press(18).Type(9, "new").Press(15).Press(21), "Sensor fault?",
+       edited("Sensor fault\n", "Sensor fault?\n0 0 117440512 201326591 1\nnew\n").replace(0, 2, "7\n")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteTable("Tank Level.msg", tank);
+    MessageTableForget();
+    xvt_test_script_dialog(MESSAGE_TABLE_EDITOR_RESOURCE, c.script);
+    char name[PART_TEXT_SIZE] = "Tank Level.msg";
+    ASSERT_TRUE(MessageTableEditor(name, sizeof name, true));
+    EXPECT_EQ(xvt_test_dialogs().back().refused_steps, 0);
+    EXPECT_EQ(xvt_test_dialogs().back().Find(9)->text, c.shown);
+    EXPECT_EQ(ReadAll(Tables() / "Tank Level.msg"), c.file);
+  }
+  // A new table: its first row typed, saved under a typed name.
+  xvt_test_script_dialog(MESSAGE_TABLE_EDITOR_RESOURCE, XvtDlgScript().Type(9, "Cold").Press(21));
+  xvt_test_script_dialog(NAME_PROMPT_RESOURCE, XvtDlgScript().Text(32, "cold").Press(1));
+  char name[PART_TEXT_SIZE] = "";
+  ASSERT_TRUE(MessageTableEditor(name, sizeof name, false));
+  EXPECT_EQ(ReadAll(Tables() / "cold.msg"), "1\n0 1 117440512 201326591 1\nCold\n\n");
 }
 
 TEST(MessageTableEditor, AFailedSaveStaysOpen) {
