@@ -152,7 +152,12 @@ void OpenUserGuide(int which) {
     xvt_dm_post_error("Cannot find the guide \"%s\".", path);
     return;
   }
-  if (!xvt_sys_open_document(path))
+  // The opener may take seconds to find that there is no viewer: the
+  // program goes on meanwhile and hears of it when it ends.
+  const std::string guide = path;
+  const auto noViewer = [guide] {
     xvt_dm_post_message("No program to show PDF files was found. Open the guide with a PDF viewer of your choice; "
-                        "it is the file \"%s\".", path);
+                        "it is the file \"%s\".", guide.c_str());
+  };
+  if (!xvt_sys_open_document(path, noViewer)) noViewer();
 }

@@ -4,10 +4,13 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include <chrono>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <csignal>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "toolkit/impl.h"
@@ -16,7 +19,11 @@ extern char** environ;
 
 namespace {
 
-constexpr int kOpenerWaitMs = 1500;
+constexpr int kPollMs = 100;
+// An opener that hands the document to a viewer may run as long as the
+// viewer; one still running after this long has shown it, whatever it ends
+// with later.
+constexpr qint64 kVerdictMs = 30000;
 
 std::vector<std::string>& Opened() {
   static auto* v = new std::vector<std::string>();
@@ -25,9 +32,27 @@ std::vector<std::string>& Opened() {
 
 bool g_refuse = false;
 
+// Reaps the opener from the event loop and reports a failed run.
+void Watch(pid_t pid, std::function<void()> failed) {
+  auto* timer = new QTimer(QCoreApplication::instance());
+  auto* clock = new QElapsedTimer;
+  clock->start();
+  QObject::connect(timer, &QTimer::destroyed, [clock] { delete clock; });
+  QObject::connect(timer, &QTimer::timeout, timer, [timer, pid, clock, failed = std::move(failed)] {
+    int status = 0;
+    const pid_t done = waitpid(pid, &status, WNOHANG);
+    if (done == 0) return;
+    timer->stop();
+    timer->deleteLater();
+    const bool ok = done == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (!ok && done == pid && clock->elapsed() < kVerdictMs && failed) failed();
+  });
+  timer->start(kPollMs);
+}
+
 }  // namespace
 
-bool xvt_sys_open_document(const char* path) {
+bool xvt_sys_open_document(const char* path, std::function<void()> failed) {
   if (!path || !*path) return false;
   if (XvtTestMode()) {
     Opened().emplace_back(path);
@@ -48,20 +73,14 @@ bool xvt_sys_open_document(const char* path) {
   const int spawned = posix_spawnp(&pid, "xdg-open", nullptr, &attr, argv, environ);
   posix_spawnattr_destroy(&attr);
   if (spawned != 0) return false;
-  // Without a viewer the opener gives up at once with a failing status (and
-  // says so only on stderr); with one it ends soon or runs as long as the
-  // viewer. Wait a moment for the first case, then reap it on the side.
-  for (int waited = 0; waited < kOpenerWaitMs; waited += 10) {
-    int status = 0;
-    const pid_t done = waitpid(pid, &status, WNOHANG);
-    if (done == pid) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    if (done < 0) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  if (QCoreApplication::instance()) {
+    Watch(pid, std::move(failed));
+  } else {
+    std::thread([pid] {
+      int status = 0;
+      waitpid(pid, &status, 0);
+    }).detach();
   }
-  std::thread([pid] {
-    int status = 0;
-    waitpid(pid, &status, 0);
-  }).detach();
   return true;
 }
 

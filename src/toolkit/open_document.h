@@ -1,14 +1,17 @@
 // Opening a document in the desktop's own viewer.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 // Hands a document (a path) to the desktop's opener, xdg-open, which shows it
-// in the user's viewer; the path never passes through a shell. False when no
-// opener could be started or it failed at once (no viewer for the document).
+// in the user's viewer; the path never passes through a shell. The program
+// does not wait for the opener: false when it could not be started at all,
+// else failed runs later, from the event loop, when the opener ends without
+// having shown the document (it finds no viewer, which can take seconds).
 // Test mode records the path instead.
-bool xvt_sys_open_document(const char* path);
+bool xvt_sys_open_document(const char* path, std::function<void()> failed = {});
 
 // Test mode: the documents handed to xvt_sys_open_document so far, in order.
 std::vector<std::string> xvt_test_opened_documents();

@@ -1,6 +1,6 @@
-// Handing a document to the desktop's opener: an opener that finds no viewer
-// fails at once, and the caller hears of it; one that opens a viewer (and
-// may run as long as it) counts as done.
+// Handing a document to the desktop's opener: the program goes on at once;
+// an opener that finds no viewer is heard of when it ends, one that opens a
+// viewer (and may run as long as it) counts as done.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -47,23 +47,33 @@ class Opener : public ::testing::Test {
   bool wasTestMode_ = true;
 };
 
-TEST_F(Opener, FailsWhenTheOpenerFindsNoViewer) {
+// The program never waits for the opener; an opener that ends without a
+// viewer is heard of when it ends, however long it took to find none.
+TEST_F(Opener, AFailedOpenerIsHeardOfWithoutWaiting) {
   const struct {
     const char* body;
-    bool opened;
+    bool failed;
   } cases[] = {
-      {"echo 'xdg-open: no method available for opening' >&2; exit 3", false},
-      {"exit 4", false},
-      {"exit 0", true},
-      {"sleep 5", true},  // a viewer that stays open: not waited for
+      {"echo 'xdg-open: no method available for opening' >&2; exit 3", true},
+      {"sleep 3.5; exit 4", true},  // tries many programs before giving up
+      {"exit 0", false},
+      {"sleep 2; exit 0", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.body);
     FakeOpener(c.body);
+    int failures = 0;
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(xvt_sys_open_document("/tmp/guide.pdf"), c.opened);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    EXPECT_TRUE(xvt_sys_open_document("/tmp/guide.pdf", [&failures] { ++failures; }));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    for (int waited = 0; waited < 6000 && failures == 0; waited += 100) xvt_test_run_events(100);
+    xvt_test_run_events(300);
+    EXPECT_EQ(failures, c.failed ? 1 : 0);
   }
+  // No opener at all: refused at once.
+  setenv("PATH", bin_.string().c_str(), 1);
+  fs::remove(bin_ / "xdg-open");
+  EXPECT_FALSE(xvt_sys_open_document("/tmp/guide.pdf", [] {}));
 }
 
 }  // namespace
