@@ -29,8 +29,8 @@ XVT_RES_WINDOW(4948, "Array Table", Text(4, "Name:"), Edit(5).W(220), Button(6, 
                Text(10, "Index").W(40), Text(20, "").W(70).SameRow(), Text(21, "").W(70).SameRow(),
                Text(22, "").W(70).SameRow(), Text(23, "").W(70).SameRow(), Text(24, "").W(70).SameRow(),
                Text(25, "").W(70).SameRow(), Text(26, "").W(70).SameRow(), Text(27, "").W(70).SameRow(),
-               Text(28, "").W(70).SameRow(), Text(29, "").W(70).SameRow(), TextEdit(40).W(40).H(300),
-               TextEdit(7).W(740).H(300).SameRow(), VScroll(32).H(300).SameRow(), DefButton(1, "OK"),
+               Text(28, "").W(70).SameRow(), Text(29, "").W(70).SameRow(), TextEdit(40).W(40).H(300).NoWrap().ReadOnly(),
+               TextEdit(7).W(740).H(300).NoWrap().SameRow(), VScroll(32).H(300).SameRow(), DefButton(1, "OK"),
                Button(2, "Cancel").SameRow(), Button(3, "Clear").SameRow());
 
 namespace {
@@ -144,7 +144,7 @@ int32_t EditorHandler(WINDOW win, EVENT* ev) {
       RefreshHeaders(win, *b);
       xvt_tx_set_scroll_callback(values, ScrollCallback, win);
       ArrayTableFillText(values, *b);
-      ArrayTableFillIndex(xvt_win_get_tx(win, kIndex));
+      ArrayTableFillIndex(xvt_win_get_tx(win, kIndex), values);
       if (WINDOW bar = xvt_win_get_ctl(win, kBar)) {
         xvt_sbar_set_range(bar, HVSCROLL, 0, TABLE_POINTS);
         xvt_sbar_set_proportion(bar, HVSCROLL, std::max(1, xvt_tx_get_view_height(values) / 16));
@@ -186,6 +186,7 @@ int32_t EditorHandler(WINDOW win, EVENT* ev) {
         b->name.clear();
         b->refreshing = true;
         ArrayTableFillText(values, *b);
+        ArrayTableFillIndex(xvt_win_get_tx(win, kIndex), values);
         xvt_vobj_set_title(xvt_win_get_ctl(win, 5), "");
         b->refreshing = false;
       } else if (id == 5) {
@@ -198,6 +199,8 @@ int32_t EditorHandler(WINDOW win, EVENT* ev) {
         for (int k = 0; k < TABLE_COLUMNS; ++k) params[k] = b->parameterLabels[k];
         EditParameterNamesDialog(b->parameters, b->dimensions, params, dims);
         RefreshHeaders(win, *b);
+      } else if (id == kValues) {
+        ArrayTableFillIndex(xvt_win_get_tx(win, kIndex), values);
       } else if (id == kBar) {
         DialogScrollText(win, kValues, ev);
       } else if (id == 42) {
@@ -282,10 +285,28 @@ std::string ArrayTableText(const ArrayTableBuffer& b) {
 
 void ArrayTableFillText(TXEDIT values, const ArrayTableBuffer& b) { xvt_tx_set_text(values, ArrayTableText(b).c_str()); }
 
-void ArrayTableFillIndex(TXEDIT index) {
-  std::string text;
-  for (int r = 0; r < TABLE_POINTS; ++r) text += std::to_string(r) + (r < TABLE_POINTS - 1 ? "\n" : "");
-  xvt_tx_set_text(index, text.c_str());
+std::string ArrayTableRowNumbers(const std::string& text) {
+  std::string numbers;
+  int row = 0, line = 0;
+  size_t at = 0;
+  for (;;) {
+    size_t nl = text.find('\n', at);
+    const bool last = nl == std::string::npos;
+    if (last) nl = text.size();
+    // Only the first lines are read; an empty line becomes no row.
+    if (nl > at && line < TABLE_POINTS && row < TABLE_POINTS) numbers += std::to_string(row++);
+    if (last) break;
+    numbers += '\n';
+    at = nl + 1;
+    ++line;
+  }
+  return numbers;
+}
+
+void ArrayTableFillIndex(TXEDIT index, TXEDIT values) {
+  if (!index) return;
+  xvt_tx_set_text(index, ArrayTableRowNumbers(xvt_tx_get_text(values)).c_str());
+  xvt_tx_set_first_line(index, xvt_tx_get_first_line(values));
 }
 
 std::string ArrayTableParseLines(const std::string& text, ArrayTableBuffer& b) {
@@ -312,7 +333,8 @@ std::string ArrayTableParseLines(const std::string& text, ArrayTableBuffer& b) {
         std::string cell = s.substr(static_cast<size_t>(start), static_cast<size_t>(pos - start));
         if (!cell.empty() && IsSeparator(cell.back())) cell.pop_back();
         if (cell.size() > 40) cell = cell.substr(0, 40) + "...";
-        note = "Line " + std::to_string(line + 1) + ", column " + std::to_string(k + 1) + ": " +
+        // Counted as the row numbers beside the text and the headers count.
+        note = "Row " + std::to_string(row) + ", column " + std::to_string(k) + ": " +
                NumberTextRefusal(cell, bad, !IsDoubleCode(c));
       }
     }

@@ -88,7 +88,10 @@ struct ArrayTableBuffer {
   bool refreshing = false;  // controls are being set by the editor
 };
 void ArrayTableFillText(TXEDIT values, const ArrayTableBuffer& b);
-void ArrayTableFillIndex(TXEDIT index);
+// The row numbers beside the value text: each line that holds a row shows
+// the index it is saved under (empty lines are skipped and show none).
+void ArrayTableFillIndex(TXEDIT index, TXEDIT values);
+std::string ArrayTableRowNumbers(const std::string& text);
 // The value text read into the buffer; the note on the first cell that is
 // not a number of its column's type ("" when every cell reads).
 std::string ArrayTableParseText(TXEDIT values, ArrayTableBuffer& b);

@@ -179,11 +179,11 @@ TEST(ArrayTableEditor, CellsThatAreNotNumbersAreRefused) {
     const char* text;
     const char* note;
   } const cases[] = {
-      {"D", "1\nabc\n", "Line 2, column 1: \"abc\" is not a number."},
-      {"D", "1e400\n", "Line 1, column 1: \"1e400\" is out of range."},
-      {"DD", "1 2\n\n3 4x\n", "Line 3, column 2: \"4x\" is not a number."},
-      {"L", "7\n1.5\n", "Line 2, column 1: \"1.5\" is not a whole number."},
-      {"L", "3000000000\n", "Line 1, column 1: \"3000000000\" is out of range."},
+      {"D", "1\nabc\n", "Row 1, column 0: \"abc\" is not a number."},
+      {"D", "1e400\n", "Row 0, column 0: \"1e400\" is out of range."},
+      {"DD", "1 2\n\n3 4x\n", "Row 1, column 1: \"4x\" is not a number."},  // the empty line is no row
+      {"L", "7\n1.5\n", "Row 1, column 0: \"1.5\" is not a whole number."},
+      {"L", "3000000000\n", "Row 0, column 0: \"3000000000\" is out of range."},
   };
   for (const auto& c : cases) {
     char name[256] = {};
@@ -311,11 +311,45 @@ TEST(ArrayTableEditor, NameTheCallerCannotHoldIsRefused) {
 TEST(ArrayTableEditor, ScrollBarMovesTheValuesAndTheRowNumbers) {
   TableDesk d;
   char name[256] = {};
-  xvt_test_script_dialog(4948, XvtDlgScript().Scroll(32, SC_THUMB, 40).Scroll(32, SC_LINE_DOWN).Press(2));
+  std::string rows;
+  for (int r = 0; r < 100; ++r) rows += std::to_string(r * 10) + "\n";
+  xvt_test_script_dialog(4948, XvtDlgScript().Text(7, rows).Scroll(32, SC_THUMB, 40).Scroll(32, SC_LINE_DOWN).Press(2));
   EXPECT_FALSE(EditArrayTable(name, sizeof name, 0));
   const XvtDlgSnapshot& snap = xvt_test_dialogs().back();
   EXPECT_EQ(snap.Find(32)->pos, 41);
   EXPECT_EQ(snap.Find(7)->pos, 41);
   EXPECT_EQ(snap.Find(40)->pos, 41);
   EXPECT_EQ(snap.Find(40)->text.substr(0, 6), "0\n1\n2\n");
+}
+
+// The number beside each typed line is the row it is saved as: empty lines
+// make no row and get no number, typed or set, and numbers follow the text
+// as it changes.
+TEST(ArrayTableEditor, LinesAreNumberedAsTheRowsTheyBecome) {
+  TableDesk d;
+  EXPECT_EQ(ArrayTableRowNumbers(""), "");
+  EXPECT_EQ(ArrayTableRowNumbers("5\n\n\n6\n7"), "0\n\n\n1\n2");
+  char name[256] = {};
+  xvt_test_script_dialog(4948, XvtDlgScript().Text(7, "").Type(7, "5\n\n6\n").Text(5, "gaps").Press(1));
+  ASSERT_TRUE(EditArrayTable(name, sizeof name, 0));
+  const XvtDlgSnapshot& snap = xvt_test_dialogs().back();
+  EXPECT_EQ(snap.Find(40)->text, "0\n\n1\n");
+  EXPECT_EQ(snap.Find(7)->text, "5\n\n6\n");
+  EXPECT_EQ(snap.Find(40)->ownBar, false);
+  EXPECT_EQ(snap.Find(7)->ownBar, false);
+  auto b = std::make_unique<ArrayTableBuffer>();
+  int sizes[2] = {};
+  char* dims[2] = {b->dimensionLabels[0], b->dimensionLabels[1]};
+  char* params[TABLE_COLUMNS];
+  for (int k = 0; k < TABLE_COLUMNS; ++k) params[k] = b->parameterLabels[k];
+  ASSERT_TRUE(ArrayFileReadBuffers("gaps.arr", TABLE_POINTS, &b->parameters, &b->dimensions, sizes, b->doubles,
+                                   b->longs, b->texts, dims, params, b->codes));
+  ASSERT_EQ(sizes[0], 2);
+  EXPECT_EQ(b->doubles[0][0], 5);
+  EXPECT_EQ(b->doubles[0][1], 6);
+  // A table read from its file is numbered from 0 on the lines that hold it.
+  char again[256] = "gaps";
+  xvt_test_script_dialog(4948, XvtDlgScript().Press(2));
+  EXPECT_FALSE(EditArrayTable(again, sizeof again, 1));
+  EXPECT_EQ(xvt_test_dialogs().back().Find(40)->text.substr(0, 5), "0\n1\n\n");
 }
