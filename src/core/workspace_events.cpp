@@ -26,6 +26,7 @@
 #include "core/workspace_status.h"
 #include "core/workspace_window.h"
 #include "support/settings.h"
+#include "toolkit/window_state.h"
 #include "toolkit/xvt.h"
 
 namespace {
@@ -124,9 +125,16 @@ void Size(WINDOW win, Workspace& ws, EVENT* ev) {
   ws.clientHeight = ev->v.size.height;
   ResetScrollAndPixmap(win);
   RedrawWorkspace(win, true, nullptr);
-  SetNextWindowSize(ev->v.size.width, ev->v.size.height - 1);
-  SettingsSetInt("NEXT_WIN_WIDTH", NextWindowWidth());
-  SettingsSetInt("NEXT_WIN_HEIGHT", NextWindowHeight());
+  // A maximized window leaves the size the next window gets as it was and
+  // makes the next one maximized too.
+  if (xvt_vobj_is_maximized(win)) {
+    SettingsSetInt("NEXT_WIN_MAXIMIZED", 1);
+  } else {
+    SetNextWindowSize(ev->v.size.width, ev->v.size.height - 1);
+    SettingsSetInt("NEXT_WIN_WIDTH", NextWindowWidth());
+    SettingsSetInt("NEXT_WIN_HEIGHT", NextWindowHeight());
+    if (SettingsGetInt("NEXT_WIN_MAXIMIZED", 0)) SettingsSetInt("NEXT_WIN_MAXIMIZED", 0);
+  }
   if (DemoPending()) {
     if (auto merge = WorkspaceServicesGet().MergeCircuitFile) merge(win, "Analog Demo.cct");
     SetDemoPending(false);

@@ -27,6 +27,7 @@
 #include "support/numeric_helpers.h"
 #include "support/say_once.h"
 #include "support/settings.h"
+#include "toolkit/window_state.h"
 #include "toolkit/xvt.h"
 
 namespace {
@@ -274,6 +275,7 @@ void NewWorkspaceWindow(short open, short lessonFolder) {
   InstallWorkspaceHooks();
   g_nextWindowHeight = SettingsGetInt("NEXT_WIN_HEIGHT", 440);
   g_nextWindowWidth = SettingsGetInt("NEXT_WIN_WIDTH", 750);
+  const bool maximized = SettingsGetInt("NEXT_WIN_MAXIMIZED", 0) != 0;  // before its size events
   g_demoPending = SettingsGetInt("SUPPRESS_DEMO", 0) == 0;
   SettingsSetInt("SUPPRESS_DEMO", 1);
   ColorSettingsLoad();
@@ -308,12 +310,14 @@ void NewWorkspaceWindow(short open, short lessonFolder) {
   }
   AddWindowToList(win);
   FitWorkspaceWindow(win);
+  if (maximized) xvt_vobj_maximize(win);
 }
 
 void OpenCircuitInNewWindow(const DIRECTORY* folder, const char* name, short plain) {
   InstallWorkspaceHooks();
   g_nextWindowHeight = SettingsGetInt("NEXT_WIN_HEIGHT", 440);
   g_nextWindowWidth = SettingsGetInt("NEXT_WIN_WIDTH", 750);
+  const bool maximized = SettingsGetInt("NEXT_WIN_MAXIMIZED", 0) != 0;  // before its size events
   ColorSettingsLoad();
   RCT rect = NextWindowRect();
   Workspace* ws = AllocateWorkspace(rect, 0);
@@ -344,11 +348,12 @@ void OpenCircuitInNewWindow(const DIRECTORY* folder, const char* name, short pla
   ApplyOpenOptions(win, ws, plain != 0);
   AddWindowToList(win);
   FitWorkspaceWindow(win);
+  if (maximized) xvt_vobj_maximize(win);
 }
 
 void FitWorkspaceWindow(WINDOW win) {
   Workspace* ws = WorkspaceOf(win);
-  if (!ws) return;
+  if (!ws || xvt_vobj_is_maximized(win)) return;
   RCT outer, client;
   xvt_vobj_get_outer_rect(win, &outer);
   xvt_vobj_get_client_rect(win, &client);

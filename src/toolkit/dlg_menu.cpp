@@ -104,7 +104,11 @@ void AddItems(QWidget* menu, const MENU_TREE& items, WINDOW win, MenuState& st) 
       auto* sub = new QMenu(Label(m), menu);
       AddItems(sub, m.child, win, st);
       if (auto* qm = qobject_cast<QMenu*>(menu)) qm->addMenu(sub);
-      else if (auto* bar = qobject_cast<QMenuBar*>(menu)) bar->addMenu(sub);
+      else if (auto* bar = qobject_cast<QMenuBar*>(menu)) {
+        bar->addMenu(sub);
+        // Closed with Escape, the menu would leave the keyboard with the bar.
+        QObject::connect(sub, &QMenu::aboutToHide, bar, [bar] { XvtGiveBackFocus(bar->window()); });
+      }
       a = sub->menuAction();
     } else {
       a = new QAction(Label(m), menu);

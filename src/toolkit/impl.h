@@ -97,6 +97,7 @@ struct XvtWindow {
   bool created = false;     // E_CREATE has returned; E_SIZE may follow
   bool destroying = false;
   bool visible = false;
+  bool maximized = false;  // top-level: asked to show maximized
   bool enabled = true;
   QEventLoop* modalLoop = nullptr;  // while W_MODAL runs
   int32_t clientW = 0;      // client area size
@@ -215,13 +216,21 @@ void XvtOpenDocumentResetForTests();
 // these. A quit request (a quit signal) closes whatever runs as Cancel, makes the
 // boxes that follow return at once, and reaches the task window as E_QUIT
 // when the last of them has returned.
+// When it ends, the window that was active before gets the keyboard back.
 class XvtModalScope {
  public:
   explicit XvtModalScope(QWidget* shown = nullptr);
   ~XvtModalScope();
   XvtModalScope(const XvtModalScope&) = delete;
   XvtModalScope& operator=(const XvtModalScope&) = delete;
+
+ private:
+  QPointer<QWidget> before_;
 };
+// Once the event loop is back from what closed (a menu, a box, a dialog):
+// frame becomes the active window again, and unless a control of its own
+// has the keyboard, its client area has it (never the menu bar).
+void XvtGiveBackFocus(QWidget* frame);
 bool XvtQuitPending();
 // Counts an event loop that can read a quit request (see OnQuitSignal).
 struct XvtLoopScope {

@@ -1,6 +1,7 @@
 // Application object, event loop, windows and their events.
 #include "toolkit/win_core.h"
 #include "toolkit/window_owner.h"
+#include "toolkit/window_state.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -17,6 +18,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
+#include <QWindowStateChangeEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -353,7 +356,7 @@ void NewApplication(int& argc, char** argv) {
 
 // ---------------------------------------------------------------------------
 
-XvtModalScope::XvtModalScope(QWidget* shown) {
+XvtModalScope::XvtModalScope(QWidget* shown) : before_(QApplication::activeWindow()) {
   AppState& a = App();
   ++a.modalDepth;
   g_loopsRunning = g_loopsRunning + 1;
@@ -366,6 +369,23 @@ XvtModalScope::~XvtModalScope() {
   g_loopsRunning = g_loopsRunning - 1;
   std::erase_if(a.modalWidgets, [](const QPointer<QWidget>& p) { return p.isNull(); });
   if (a.quitPending && a.modalDepth == 0) QTimer::singleShot(0, qApp, [] { DeliverQuit(); });
+  if (before_) XvtGiveBackFocus(before_);
+}
+
+void XvtGiveBackFocus(QWidget* frame) {
+  if (!frame || XvtTestMode()) return;
+  QTimer::singleShot(0, qApp, [f = QPointer<QWidget>(frame)] {
+    if (!f || !f->isVisible() || App().modalDepth > 0 || App().quitPending || QApplication::activePopupWidget())
+      return;
+    XvtWindow* w = nullptr;
+    for (auto& [p, rec] : App().windows)
+      if (p->frame == f && !p->destroying) w = p;
+    if (!w || !w->canvas) return;
+    if (QApplication::activeWindow() != f) f->activateWindow();
+    QWidget* had = f->focusWidget();
+    if (!had || had == f || qobject_cast<QMenuBar*>(had) || !had->isVisible() || !had->isEnabled())
+      w->canvas->setFocus(Qt::OtherFocusReason);
+  });
 }
 
 bool XvtQuitPending() { return App().quitPending; }
@@ -579,8 +599,66 @@ void XvtFrame::closeEvent(QCloseEvent* e) {
   XvtDispatch(win, &ev);
 }
 
+namespace {
+
+// The window manager's frame around a client area, as last seen around a
+// shown window; a guess until one is.
+QMargins g_frameMargins(8, 40, 8, 8);
+
+bool LearnFrameMargins(QWidget* frame) {
+  if (!frame->isWindow() || !frame->isVisible() || (frame->windowFlags() & Qt::FramelessWindowHint)) return false;
+  const QRect inner = frame->geometry(), outer = frame->frameGeometry();
+  const QMargins m(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                   outer.bottom() - inner.bottom());
+  if (outer == inner || m.left() < 0 || m.top() < 0 || m.right() < 0 || m.bottom() < 0 || m.top() >= 200)
+    return false;
+  g_frameMargins = m;
+  return true;
+}
+
+}  // namespace
+
+QRect XvtFitOnScreen(const QRect& g, bool framed) {
+  QScreen* screen = QGuiApplication::screenAt(g.center());
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  if (!screen) return g;
+  const QRect area = screen->availableGeometry();
+  const QMargins m = framed ? g_frameMargins : QMargins();
+  const int width = std::max(1, std::min(g.width(), area.width() - m.left() - m.right()));
+  const int height = std::max(1, std::min(g.height(), area.height() - m.top() - m.bottom()));
+  const int left = std::max(area.left() + m.left(), std::min(g.left(), area.right() + 1 - m.right() - width));
+  const int top = std::max(area.top() + m.top(), std::min(g.top(), area.bottom() + 1 - m.bottom() - height));
+  return QRect(left, top, width, height);
+}
+
+void XvtFrame::FitOnceFramed() {
+  if (!fitWhenFramed || !LearnFrameMargins(this)) return;
+  fitWhenFramed = false;
+  if (isMaximized() || isFullScreen()) return;
+  const QRect fitted = XvtFitOnScreen(geometry(), true);
+  if (fitted != geometry()) setGeometry(fitted);
+}
+
 void XvtFrame::resizeEvent(QResizeEvent*) {
+  FitOnceFramed();
   if (XvtWin(win)) XvtWinRelayout(win);
+}
+
+void XvtFrame::moveEvent(QMoveEvent*) { FitOnceFramed(); }
+
+void XvtFrame::changeEvent(QEvent* e) {
+  QWidget::changeEvent(e);
+  // Maximizing may report the new size before the new state: the window
+  // hears of its size again once the state is known.
+  if (e->type() != QEvent::WindowStateChange) return;
+  const Qt::WindowStates sizes = Qt::WindowMaximized | Qt::WindowFullScreen;
+  if (((static_cast<QWindowStateChangeEvent*>(e)->oldState() ^ windowState()) & sizes) == 0) return;
+  if (XvtWin(win) && win->created && win->canvas) {
+    win->sizeSentW = win->sizeSentH = -1;
+    QTimer::singleShot(0, qApp, [w = win] {
+      if (XvtWin(w)) XvtWinClientResized(w);
+    });
+  }
 }
 
 XvtCanvas::XvtCanvas(XvtWindow* w, QWidget* parent) : QWidget(parent), win(w) {
@@ -770,8 +848,13 @@ XvtWindow* XvtWinNew(WIN_TYPE type, const RCT* rct, const char* title, int32_t m
     qf = (type == W_MODAL || type == W_MODELESS) ? Qt::Dialog : Qt::Window;
     if (type == W_NO_BORDER || (type == W_PLAIN && (win_flags & WSF_NO_MENUBAR)))
       qf |= Qt::FramelessWindowHint;
+    // A plain window that takes no input (a hint) shows over the others
+    // without taking the focus from the window it stands beside.
+    if (type == W_PLAIN && (win_flags & WSF_NO_MENUBAR) && (win_flags & WSF_DISABLED))
+      qf = Qt::ToolTip | Qt::FramelessWindowHint;
   }
   w->frame = new XvtFrame(w, parentWidget, qf);
+  if ((qf & Qt::WindowType_Mask) == Qt::ToolTip) w->frame->setAttribute(Qt::WA_ShowWithoutActivating);
   // Set before the first show: Qt ignores a change on a visible window.
   if (type == W_MODAL) w->frame->setWindowModality(Qt::ApplicationModal);
   w->frame->setWindowTitle(QString::fromUtf8(w->title.c_str()));
@@ -792,7 +875,12 @@ XvtWindow* XvtWinNew(WIN_TYPE type, const RCT* rct, const char* title, int32_t m
   // inside its rectangle.
   const int extraW = w->vbar && !child ? ScrollExtent(w->frame) : 0;
   const int extraH = w->hbar && !child ? ScrollExtent(w->frame) : 0;
-  w->frame->setGeometry(left, top, cw + extraW, ch + extraH);
+  QRect g(left, top, cw + extraW, ch + extraH);
+  if (!child && !XvtTestMode()) {
+    g = XvtFitOnScreen(g, !(qf & Qt::FramelessWindowHint));
+    w->frame->fitWhenFramed = !(qf & Qt::FramelessWindowHint);
+  }
+  w->frame->setGeometry(g);
   if (!w->enabled) w->frame->setEnabled(false);
   Register(std::move(rec));
   par->children.push_back(w);
@@ -834,7 +922,15 @@ void XvtWinSendCreate(XvtWindow* w) {
 void XvtWinShow(XvtWindow* w) {
   if (w->flags & WSF_INVISIBLE) return;
   w->visible = true;
-  if (w->frame && !XvtTestMode()) w->frame->show();
+  if (!w->frame || XvtTestMode()) return;
+  if (w->maximized) w->frame->showMaximized();
+  else w->frame->show();
+  w->maximized = false;  // from now on the window manager knows
+  // The window manager tells the frame's size a moment after the window shows.
+  if (w->frame->fitWhenFramed)
+    QTimer::singleShot(500, w->frame, [f = QPointer<XvtFrame>(w->frame.data())] {
+      if (f) f->FitOnceFramed();
+    });
 }
 
 void (*XvtTestModalHook)(WINDOW win) = nullptr;
@@ -1061,7 +1157,10 @@ void xvt_vobj_set_visible(WINDOW win, bool visible) {
     w->widget->setVisible(visible);
   } else if (w->frame) {
     const bool child = w->frame->parentWidget() != nullptr;
-    if (child || !XvtTestMode()) w->frame->setVisible(visible);
+    if (!child && visible && w->maximized && !XvtTestMode()) {
+      w->frame->showMaximized();
+      w->maximized = false;
+    } else if (child || !XvtTestMode()) w->frame->setVisible(visible);
   }
 }
 
@@ -1161,9 +1260,33 @@ void xvt_vobj_move(WINDOW win, const RCT* rct) {
     w->clientW = g.width();
     w->clientH = g.height();
   } else if (w->frame) {
-    w->frame->setGeometry(g);
+    const bool top = w->frame->isWindow();
+    w->frame->setGeometry(top && !XvtTestMode()
+                              ? XvtFitOnScreen(g, !(w->frame->windowFlags() & Qt::FramelessWindowHint))
+                              : g);
     XvtWinRelayout(w);
   }
+}
+
+void xvt_vobj_maximize(WINDOW win) {
+  XvtWindow* w = XvtWin(win);
+  if (!w || !w->frame || !w->frame->isWindow()) return;
+  if (XvtTestMode()) {
+    w->maximized = true;
+  } else if (w->visible) {
+    // Mapped again with the state set, as the window manager may not yet
+    // have taken the window that was just shown and miss a request.
+    w->frame->hide();
+    w->frame->showMaximized();
+  } else {
+    w->maximized = true;  // when it is shown
+  }
+}
+
+bool xvt_vobj_is_maximized(WINDOW win) {
+  XvtWindow* w = XvtWin(win);
+  if (!w || !w->frame || !w->frame->isWindow()) return false;
+  return XvtTestMode() ? w->maximized : w->frame->isMaximized();
 }
 
 void xvt_vobj_translate_points(WINDOW from, WINDOW to, PNT* pnts, int count) {

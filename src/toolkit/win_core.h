@@ -10,11 +10,21 @@ class XvtFrame : public QWidget {
  public:
   XvtFrame(XvtWindow* w, QWidget* parent, Qt::WindowFlags f);
   XvtWindow* win;
+  bool fitWhenFramed = false;
+  // Placed with a guess of its frame, a window is placed again once it has
+  // the real one.
+  void FitOnceFramed();
 
  protected:
   void closeEvent(QCloseEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
+  void moveEvent(QMoveEvent* e) override;
+  void changeEvent(QEvent* e) override;
 };
+
+// A top-level window's client rectangle g moved and shrunk so that the
+// window with its frame lies inside the available area of its screen.
+QRect XvtFitOnScreen(const QRect& g, bool framed);
 
 class XvtCanvas : public QWidget {
  public:

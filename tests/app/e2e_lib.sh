@@ -81,3 +81,63 @@ e2e_quit() {
   echo "exit status $status"
   [ "$status" -eq 0 ]
 }
+
+# Ends what e2e_wm and e2e_own_screen started, then removes WORK.
+e2e_cleanup() {
+  if [ -n "${WM_PID:-}" ]; then kill "$WM_PID" 2>/dev/null; wait "$WM_PID" 2>/dev/null; fi
+  if [ -n "${XVFB_PID:-}" ]; then kill "$XVFB_PID" 2>/dev/null; wait "$XVFB_PID" 2>/dev/null; fi
+  rm -rf "$WORK"
+}
+
+# e2e_wm: a window manager (openbox) on the test's display while the test
+# runs, so that focus, activation, frames and placement are as on a desktop.
+# Skips (77) when openbox is missing.
+e2e_wm() {
+  if ! command -v openbox >/dev/null 2>&1; then
+    echo "openbox is missing (scripts/setup installs it)"
+    exit 77
+  fi
+  trap e2e_cleanup EXIT
+  openbox --sm-disable >"$WORK/openbox.txt" 2>&1 &
+  WM_PID=$!
+  local check
+  for _ in $(seq 1 100); do
+    check="$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -o '0x[0-9a-f]*')"
+    [ -n "$check" ] && xprop -id "$check" _NET_WM_NAME 2>/dev/null | grep -q Openbox && return 0
+    sleep 0.1
+  done
+  cat "$WORK/openbox.txt"
+  echo "openbox did not start"
+  exit 1
+}
+
+# e2e_own_screen WxH: the test's own X server of that size (on a free
+# display number) in place of the shared one, for what depends on the size.
+e2e_own_screen() {
+  trap e2e_cleanup EXIT
+  Xvfb -displayfd 8 -screen 0 "${1}x24" -nolisten tcp 8>"$WORK/display" 2>"$WORK/xvfb.txt" &
+  XVFB_PID=$!
+  local n=""
+  for _ in $(seq 1 100); do
+    n="$(tr -dc 0-9 <"$WORK/display" 2>/dev/null)"
+    [ -n "$n" ] && break
+    sleep 0.1
+  done
+  [ -n "$n" ] || { cat "$WORK/xvfb.txt"; echo "no X server of its own"; exit 1; }
+  export DISPLAY=":$n"
+}
+
+# Sets FX FY FW FH to the window's rectangle with its frame, on the screen.
+frame_rect() {
+  local info ext l r t b
+  info="$(xwininfo -id "$1")"
+  FX="$(echo "$info" | sed -n 's/^ *Absolute upper-left X: *\(-\?[0-9]*\).*/\1/p')"
+  FY="$(echo "$info" | sed -n 's/^ *Absolute upper-left Y: *\(-\?[0-9]*\).*/\1/p')"
+  FW="$(echo "$info" | sed -n 's/^ *Width: *\([0-9]*\).*/\1/p')"
+  FH="$(echo "$info" | sed -n 's/^ *Height: *\([0-9]*\).*/\1/p')"
+  ext="$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -o '[0-9]*, [0-9]*, [0-9]*, [0-9]*')"
+  if [ -n "$ext" ]; then
+    IFS=', ' read -r l r t b <<<"$ext"
+    FX=$((FX - l)); FY=$((FY - t)); FW=$((FW + l + r)); FH=$((FH + t + b))
+  fi
+}
