@@ -1271,13 +1271,20 @@ void xvt_vobj_move(WINDOW win, const RCT* rct) {
 void xvt_vobj_maximize(WINDOW win) {
   XvtWindow* w = XvtWin(win);
   if (!w || !w->frame || !w->frame->isWindow()) return;
+  w->frame->fitWhenFramed = false;
   if (XvtTestMode()) {
     w->maximized = true;
   } else if (w->visible) {
-    // Mapped again with the state set, as the window manager may not yet
-    // have taken the window that was just shown and miss a request.
-    w->frame->hide();
-    w->frame->showMaximized();
+    // Asked once the window manager shows the window: a request made
+    // before that may be lost.
+    auto* timer = new QTimer(w->frame);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, f = w->frame, tries = 0]() mutable {
+      QWindow* handle = f ? f->windowHandle() : nullptr;
+      if (handle && !handle->isExposed() && ++tries < 40) return;
+      timer->deleteLater();
+      if (f) f->showMaximized();
+    });
+    timer->start(50);
   } else {
     w->maximized = true;  // when it is shown
   }

@@ -47,13 +47,13 @@ TEST_F(SudokuHintPart, StepsRuleBreaksAndNoPuzzle) {
   SudokuHintPropagate(win, ws.parts, ws.partCount, k);
   Expect(k, -1, -1, -1, -1);
   EXPECT_TRUE(P(k).hasValue);
-  // No keyboard shortcuts: Enter and Escape leave the dialog open; Cancel
-  // and closing keep the part unchanged.
+  // Enter leaves the dialog open; Escape cancels it as its Cancel button
+  // does; Cancel and closing keep the part unchanged.
   const struct {
     XvtDlgScript script;
     int result;
   } kEndings[] = {{XvtDlgScript().Key(K_ENTER).Press(13), 0},
-                  {XvtDlgScript().Key(K_ESC).Press(12), 1},
+                  {XvtDlgScript().Key(K_ESC).Press(12), 0},
                   {XvtDlgScript().Close(), 0}};
   for (const auto& e : kEndings) {
     xvt_test_script_dialog(8171, e.script);
