@@ -17,6 +17,7 @@
 #include "core/parts_memory.h"
 #include "core/window_hooks.h"
 #include "core/workspace.h"
+#include "core/workspace_draw.h"
 #include "toolkit/xvt.h"
 
 namespace {
@@ -171,11 +172,13 @@ bool TrySetPartsCapacity(Part** parts, int* capacity, int n) {
   const bool large = sizeof(Part) * static_cast<size_t>(n) >= kLargeArray;
   if (n == 0) {
     ForgetPartsIndex(old);
+    ForgetRedrawIndexOfParts(old);
     std::free(old);
     *parts = nullptr;
   } else if (large) {
     if (!ResizeLarge(parts, oldCapacity, n)) return false;
     ForgetPartsIndex(old);
+    ForgetRedrawIndexOfParts(old);
     if (n > oldCapacity) {
       // Records are plain data; zeroed ones are valid records.
       PrefaultBlock(*parts, sizeof(Part) * static_cast<size_t>(oldCapacity), sizeof(Part) * static_cast<size_t>(n));
@@ -190,6 +193,7 @@ bool TrySetPartsCapacity(Part** parts, int* capacity, int n) {
   } else {
     // Forgotten before the call: the old address is no key once realloc frees it.
     ForgetPartsIndex(old);
+    ForgetRedrawIndexOfParts(old);
     void* block = std::realloc(static_cast<void*>(old), sizeof(Part) * static_cast<size_t>(n));
     if (!block) return false;
     *parts = static_cast<Part*>(block);

@@ -507,3 +507,10 @@ int RedrawCandidateCount(Workspace* ws, const RCT& rct) {
 }
 
 void ForgetRedrawIndex(const Workspace* ws) { Indexes().erase(ws); }
+
+void ForgetRedrawIndexOfParts(const Part* parts) {
+  if (!parts) return;
+  // Marked, not erased: a redraw in progress may still hold its marks.
+  for (auto& [ws, ix] : Indexes())
+    if (ix.parts == parts) ix.stale = true;
+}

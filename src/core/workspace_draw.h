@@ -36,3 +36,6 @@ void SetDefaultTools(WINDOW drawable, bool xorMode);
 // or the scroll origin changed, and after every unclipped redraw.
 int RedrawCandidateCount(Workspace* ws, const RCT& rct);
 void ForgetRedrawIndex(const Workspace* ws);
+// A parts array freed or moved: an index built from it is rebuilt, also when
+// a new array takes the same address with as many parts.
+void ForgetRedrawIndexOfParts(const Part* parts);

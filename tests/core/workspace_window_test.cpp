@@ -10,6 +10,7 @@
 #include "core/buss_part.h"
 #include "core/catalog.h"
 #include "core/dispatch.h"
+#include "core/parts_array.h"
 #include "core/wire.h"
 #include "core/workspace.h"
 #include "core/workspace_commands.h"
@@ -444,6 +445,28 @@ TEST_F(WorkspaceWindow, RedrawIndexFindsACarWhereItHasDriven) {
     EXPECT_EQ(RedrawCandidateCount(ws, away), atAway + 1) << type;
     EXPECT_EQ(RedrawCandidateCount(ws, home), atHome - 1) << type;
   }
+}
+
+// A parts array given back and a new one of as many parts, which the
+// allocator often places at the freed address: the index must describe the
+// new parts, not the freed ones.
+TEST(RedrawIndex, ANewPartsArrayAtTheFreedAddressIsIndexedAfresh) {
+  Workspace ws{};
+  const RCT first{100, 100, 120, 140}, second{400, 500, 420, 540};
+  auto fill = [&](const RCT& bounds) {
+    SetPartsCapacity(&ws.parts, &ws.capacity, 1);
+    InitPart(ws.parts, 0);
+    ws.parts[0].boundsRect = bounds;
+    ws.partCount = 1;
+  };
+  fill(first);
+  EXPECT_EQ(RedrawCandidateCount(&ws, first), 1);
+  SetPartsCapacity(&ws.parts, &ws.capacity, 0);
+  fill(second);
+  EXPECT_EQ(RedrawCandidateCount(&ws, second), 1);
+  EXPECT_EQ(RedrawCandidateCount(&ws, first), 0);
+  SetPartsCapacity(&ws.parts, &ws.capacity, 0);
+  ForgetRedrawIndex(&ws);
 }
 
 TEST_F(WorkspaceWindow, DescriptionsByTheTable) {
