@@ -514,8 +514,8 @@ void xvt_dwin_invalidate_rect(WINDOW win, const RCT* rct) {
   }
   if (!w->updatePosted && QCoreApplication::instance()) {
     w->updatePosted = true;
-    QTimer::singleShot(0, qApp, [w] {
-      if (!XvtWin(w)) return;
+    QTimer::singleShot(0, qApp, [w, serial = w->serial] {
+      if (!XvtWinSame(w, serial)) return;
       w->updatePosted = false;
       XvtWinDoUpdate(w);
     });

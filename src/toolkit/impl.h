@@ -84,6 +84,7 @@ struct XvtSurface {
 
 struct XvtWindow {
   uint32_t magic = XVT_WINDOW_MAGIC;
+  uint64_t serial = 0;  // unique for the process: an address is not, once freed
   WIN_TYPE type = W_NONE;
   WINDOW parent = nullptr;
   std::vector<WINDOW> children;  // child windows and controls, creation order
@@ -151,6 +152,9 @@ struct XvtWindow {
 
 // Valid window record, or nullptr.
 XvtWindow* XvtWin(WINDOW win);
+// The window only while it is the one a deferred call was made for, not a
+// later window that took its freed address.
+XvtWindow* XvtWinSame(XvtWindow* w, uint64_t serial);
 
 // Creates the window record with its frame and client area; no event yet.
 XvtWindow* XvtWinNew(WIN_TYPE type, const RCT* rct, const char* title, int32_t menu_rid,

@@ -36,6 +36,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <tuple>
 #include <unordered_map>
 
 #include "toolkit/xvt_test.h"
@@ -64,7 +65,7 @@ struct AppState {
   // Inside a repaint-only step of a wait: events for the program other than
   // drawing are held and delivered in their order once the wait is over.
   int paintOnly = 0;
-  std::vector<std::pair<XvtWindow*, EVENT>> held;
+  std::vector<std::tuple<XvtWindow*, uint64_t, EVENT>> held;
   bool heldPosted = false;
 };
 
@@ -126,16 +127,16 @@ void PostFlush() {
 void DeliverHeld() {
   AppState& a = App();
   a.heldPosted = false;
-  std::vector<std::pair<XvtWindow*, EVENT>> events;
+  std::vector<std::tuple<XvtWindow*, uint64_t, EVENT>> events;
   events.swap(a.held);
-  for (auto& [w, ev] : events)
-    if (XvtWin(w)) XvtDispatch(w, &ev);
+  for (auto& [w, serial, ev] : events)
+    if (XvtWinSame(w, serial)) XvtDispatch(w, &ev);
 }
 
 // A timer, so that it cannot run before the wait ends (waits run no timers).
 void Hold(XvtWindow* w, const EVENT& ev) {
   AppState& a = App();
-  a.held.emplace_back(w, ev);
+  a.held.emplace_back(w, w->serial, ev);
   if (a.heldPosted) return;
   a.heldPosted = true;
   QTimer::singleShot(1, qApp, [] { DeliverHeld(); });
@@ -210,6 +211,8 @@ Qt::CursorShape CursorShape(CURSOR c) {
 
 XvtWindow* Register(std::unique_ptr<XvtWindow> rec) {
   XvtWindow* w = rec.get();
+  static uint64_t serials = 0;
+  w->serial = ++serials;
   App().windows.emplace(w, std::move(rec));
   return w;
 }
@@ -743,6 +746,11 @@ XvtWindow* XvtWin(WINDOW win) {
   return win->magic == XVT_WINDOW_MAGIC ? win : nullptr;
 }
 
+XvtWindow* XvtWinSame(XvtWindow* w, uint64_t serial) {
+  XvtWindow* found = XvtWin(w);
+  return found && found->serial == serial ? found : nullptr;
+}
+
 bool xvt_vobj_is_valid(WINDOW win) { return XvtWin(win) != nullptr; }
 
 void XvtWinRelayout(XvtWindow* w) {
@@ -912,8 +920,8 @@ void XvtWinSendCreate(XvtWindow* w) {
   w->created = true;
   // The first size event follows from the event loop, as it does when a
   // window appears on screen.
-  QTimer::singleShot(0, qApp, [w] {
-    if (!XvtWin(w)) return;
+  QTimer::singleShot(0, qApp, [w, serial = w->serial] {
+    if (!XvtWinSame(w, serial)) return;
     XvtWinClientResized(w);
   });
   xvt_dwin_invalidate_rect(w, nullptr);
@@ -1426,9 +1434,9 @@ void XvtWinDoUpdate(XvtWindow* w) {
 void xvt_win_post_event(WINDOW win, const EVENT* ev) {
   if (!XvtWin(win) || !ev || !QCoreApplication::instance()) return;
   const EVENT copy = *ev;
-  QTimer::singleShot(0, qApp, [win, copy] {
+  QTimer::singleShot(0, qApp, [win, serial = win->serial, copy] {
     EVENT e = copy;
-    if (XvtWindow* w = XvtWin(win)) XvtDispatch(w, &e);
+    if (XvtWindow* w = XvtWinSame(win, serial)) XvtDispatch(w, &e);
   });
 }
 

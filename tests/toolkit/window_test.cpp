@@ -184,6 +184,23 @@ TEST_F(ToolkitWindow, CreateDeliversCreateThenSizeAndUpdate) {
   EXPECT_TRUE(xvt_vobj_is_visible(win));
 }
 
+// Events still posted for a window that is gone (its size, update and a
+// user event) reach no later window, also one the allocator puts at the
+// gone window's address.
+TEST_F(ToolkitWindow, EventsLeftForAGoneWindowReachNoLaterWindow) {
+  WINDOW gone = MakeDoc();
+  EVENT user{};
+  user.type = E_USER;
+  user.v.user.id = 5;
+  xvt_win_post_event(gone, &user);
+  xvt_test_reset();
+  xvt_test_start();
+  g_log.clear();
+  ASSERT_NE(MakeDoc(), nullptr);
+  xvt_app_process_pending_events();
+  EXPECT_EQ(g_log, (std::vector<std::string>{"create", "size", "update"}));
+}
+
 TEST_F(ToolkitWindow, TitleDataAndVisibility) {
   WINDOW win = MakeDoc(200, 100, 0x8F | WSF_INVISIBLE);
   EXPECT_FALSE(xvt_vobj_is_visible(win));
