@@ -275,18 +275,20 @@ void ImageFilterLineMaxNaive(const uint8_t* in, uint8_t* out, int n, int r) { Li
 void ImageFilterLineGauss(uint8_t* in, uint8_t* out, int n, int passes) {
   if (n <= 0) return;
   passes = std::min(passes, kMaxGaussPasses);
-  if (passes < 1 || n == 1) {
+  if (passes < 1) {
     std::memmove(out, in, static_cast<size_t>(n));
     return;
   }
-  // 1-2-1 weights with rounding; the end pixels stand in for the missing
-  // neighbours, so a flat line stays flat up to its ends.
+  // Quarter, half, quarter, each truncated on its own, with zero beyond the
+  // ends: the blur darkens slightly, and the border more.
   uint8_t* a = in;
   uint8_t* b = out;
   for (int k = 0; k < passes; ++k) {
-    b[0] = static_cast<uint8_t>((3 * a[0] + a[1] + 2) >> 2);
-    for (int i = 1; i < n - 1; ++i) b[i] = static_cast<uint8_t>((a[i - 1] + 2 * a[i] + a[i + 1] + 2) >> 2);
-    b[n - 1] = static_cast<uint8_t>((a[n - 2] + 3 * a[n - 1] + 2) >> 2);
+    for (int i = 0; i < n; ++i) {
+      const int left = i > 0 ? a[i - 1] / 4 : 0;
+      const int right = i < n - 1 ? a[i + 1] / 4 : 0;
+      b[i] = static_cast<uint8_t>(left + a[i] / 2 + right);
+    }
     std::swap(a, b);
   }
   if (a != out) std::memcpy(out, a, static_cast<size_t>(n));

@@ -27,7 +27,8 @@ bool ImageTransitionOp(Part* parts, int part, int fromPin, int toPin, int progre
 
 // Line functions of the filter: n bytes in, n bytes out. The minimum and
 // maximum take O(1) per pixel whatever the radius; the Gaussian line makes
-// `passes` 1-2-1 passes with the end pixels repeated past the line's ends.
+// `passes` passes of a quarter, a half and a quarter, each truncated on its
+// own, with zero past the line's ends.
 void ImageFilterLineMin(const uint8_t* in, uint8_t* out, int n, int r);
 void ImageFilterLineMax(const uint8_t* in, uint8_t* out, int n, int r);
 void ImageFilterLineGauss(uint8_t* in, uint8_t* out, int n, int passes);

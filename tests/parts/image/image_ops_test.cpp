@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <utility>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "parts/image/image_fixture.h"
 #include "parts/image/image_ops.h"
 #include "support/settings.h"
+#include "testsupport/fresh_folder.h"
 #include "testsupport/python_oracle.h"
 
 using vxtest::ImageDesk;
@@ -55,9 +58,6 @@ TEST(ImageFilter, LineValuesAndCopies) {
       {IMAGE_MINIMUM, 100, {5, 3, 9, 7}, {3, 3, 3, 3}},
       {IMAGE_MAXIMUM, -1, {5, 3, 9, 7}, {5, 3, 9, 7}},
       {IMAGE_GAUSSIAN, 0, {0, 0, 255, 0, 0}, {0, 0, 255, 0, 0}},
-      // 1-2-1 with rounding, ends repeated: no darkening at the border.
-      {IMAGE_GAUSSIAN, 1, {0, 0, 255, 0, 0}, {0, 64, 128, 64, 0}},
-      {IMAGE_GAUSSIAN, 3, {255, 255, 255, 255}, {255, 255, 255, 255}},
       {IMAGE_BRIGHTNESS, 10, {250, 0}, {255, 10}},
       {IMAGE_BRIGHTNESS, -20, {10, 30}, {0, 10}},
       {IMAGE_BRIGHTNESS, 1000, {0, 100}, {255, 255}},
@@ -71,6 +71,83 @@ TEST(ImageFilter, LineValuesAndCopies) {
     const double img = ImageDesk::Picture(static_cast<int>(c.in.size()), 1, 1, c.in);
     const double out = RunOp(d, ARRAYMAXMIN_TYPE, c.mode, 0, {{1, c.amount}, {2, img}});
     EXPECT_EQ(ImageDesk::Channel(out), c.want) << "mode " << c.mode << " amount " << c.amount;
+  }
+}
+
+// Each Gaussian pass takes a quarter of each neighbour and half the pixel,
+// every term truncated on its own, with nothing beyond the line's ends.
+TEST(ImageFilter, GaussianPassesTruncateEachTermWithZeroBeyondTheEnds) {
+  const struct {
+    int passes;
+    Row in, want;
+  } lines[] = {
+      {1, {0, 0, 255, 0, 0}, {0, 63, 127, 63, 0}},
+      {1, {255, 255, 255, 255}, {190, 253, 253, 190}},
+      {2, {255, 255, 255, 255}, {158, 236, 236, 158}},
+      {3, {9}, {1}},
+      {0, {7, 8}, {7, 8}},
+  };
+  for (const auto& c : lines) {
+    std::vector<uint8_t> in(c.in.begin(), c.in.end()), out(in.size());
+    ImageFilterLineGauss(in.data(), out.data(), static_cast<int>(in.size()), c.passes);
+    EXPECT_EQ(Row(out.begin(), out.end()), c.want) << c.passes << " passes";
+  }
+
+  // Radius 2 on an 8 x 8 white picture: 252 from two pixels in, 98 in the
+  // corners, 146 to 157 along the other border pixels.
+  ImageDesk d;
+  const double white = ImageDesk::Flat(8, 8, 1, 255);
+  const Row edge = {98, 147, 157, 157, 157, 157, 147, 98};
+  const Row second = {146, 221, 236, 236, 236, 236, 221, 146};
+  const Row inner = {156, 236, 252, 252, 252, 252, 236, 156};
+  Row want;
+  for (const Row* r : {&edge, &second, &inner, &inner, &inner, &inner, &second, &edge})
+    want.insert(want.end(), r->begin(), r->end());
+  EXPECT_EQ(ImageDesk::Channel(RunOp(d, ARRAYMAXMIN_TYPE, IMAGE_GAUSSIAN, 0, {{1, 2}, {2, white}})), want);
+}
+
+// A real picture through radius 2 and 20, against the passes written
+// independently with numpy: rows first, then columns, per channel.
+TEST(ImageFilter, GaussianOfAPhotographMatchesThePassesInNumpy) {
+  ImageDesk d;
+  const std::filesystem::path raw = d.folder.path() / "sunset.rgb";
+  const std::string decode = "convert '" + (vxtest::SourceDir() / "data" / "Sunset.jpg").string() +
+                             "' -depth 8 'rgb:" + raw.string() + "'";
+  ASSERT_EQ(std::system(decode.c_str()), 0);
+  const std::string bytes = d.folder.ReadFile("sunset.rgb");
+  const int w = 96, h = 64;
+  ASSERT_EQ(bytes.size(), static_cast<size_t>(w * h * 3));
+  Row planes(bytes.size());
+  for (size_t k = 0; k < bytes.size(); ++k)
+    planes[(k % 3) * w * h + k / 3] = static_cast<unsigned char>(bytes[k]);
+  const double picture = ImageDesk::Picture(w, h, 3, planes);
+  const auto want = vxtest::PythonNumbers(
+      "import numpy as np\n"
+      "a = np.fromfile('" + raw.string() + "', dtype=np.uint8).reshape(64, 96, 3).astype(np.int64)\n"
+      "def blur(v, r, axis):\n"
+      "  v = np.moveaxis(v, axis, -1).copy()\n"
+      "  for _ in range(r):\n"
+      "    p = np.zeros(v.shape[:-1] + (v.shape[-1] + 2,), dtype=np.int64)\n"
+      "    p[..., 1:-1] = v\n"
+      "    v = p[..., :-2] // 4 + p[..., 1:-1] // 2 + p[..., 2:] // 4\n"
+      "  return np.moveaxis(v, -1, axis)\n"
+      "for r in (2, 20):\n"
+      "  b = blur(blur(a, r, 1), r, 0)\n"
+      "  for c in range(3): print(*b[:, :, c].ravel())\n");
+  ASSERT_EQ(want.size(), 2u * 3u * w * h);
+  size_t at = 0;
+  for (int r : {2, 20}) {
+    const double out = RunOp(d, ARRAYMAXMIN_TYPE, IMAGE_GAUSSIAN, 0, {{1, r}, {2, picture}});
+    int changed = 0;
+    for (int c = 0; c < 3; ++c) {
+      const Row got = ImageDesk::Channel(out, c);
+      ASSERT_EQ(got.size(), static_cast<size_t>(w * h));
+      for (size_t k = 0; k < got.size(); ++k, ++at) {
+        ASSERT_EQ(got[k], want[at]) << "radius " << r << " channel " << c << " pixel " << k;
+        changed += got[k] != planes[static_cast<size_t>(c) * w * h + k];
+      }
+    }
+    EXPECT_GT(changed, w * h * 3 / 2) << "radius " << r;
   }
 }
 
