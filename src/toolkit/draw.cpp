@@ -836,8 +836,10 @@ XVT_IMAGE ReadPicture(QImageReader* reader, char* why, size_t whySize) {
   };
   const QSize size = reader->size();
   if (!size.isValid()) {
-    const std::string error = reader->errorString().toStdString();
-    return refuse(error.empty() ? "it is not a picture that can be read" : error);
+    // Qt's "Unknown error" tells the user nothing.
+    const std::string error =
+        reader->error() == QImageReader::UnknownError ? std::string() : reader->errorString().toStdString();
+    return refuse(error.empty() ? "it is damaged: its header cannot be read" : error);
   }
   if (size.width() < 1 || size.height() < 1) return refuse(NoPixels(size.width(), size.height()));
   const int64_t bytes = int64_t{size.width()} * size.height() * 4;
@@ -867,10 +869,16 @@ XVT_IMAGE xvt_image_read_bmp_data(const void* data, size_t size, char* why, size
                     static_cast<long long>(XVT_IMAGE_READ_FILE_MAX >> 20));
     return nullptr;
   }
+  // Only bitmaps are read; anything else (a PNG or a JPEG among them) is
+  // named as not one, never handed to another decoder.
+  const auto* d = static_cast<const unsigned char*>(data);
+  if (!d || size < 2 || d[0] != 'B' || d[1] != 'M') {
+    if (why && whySize > 0) std::snprintf(why, whySize, "%s", "it is not a BMP file");
+    return nullptr;
+  }
   // Qt's reader refuses a picture of no pixels without saying why.
   int64_t width = 0, height = 0;
-  if (BmpHeaderSize(static_cast<const unsigned char*>(data), data ? size : 0, &width, &height) &&
-      (width == 0 || height == 0)) {
+  if (BmpHeaderSize(d, size, &width, &height) && (width == 0 || height == 0)) {
     if (why && whySize > 0) std::snprintf(why, whySize, "%s", NoPixels(width, height).c_str());
     return nullptr;
   }

@@ -529,10 +529,10 @@ void xvt_image_fill_rect(XVT_IMAGE image, COLOR color, const RCT* rct);
 // Copies (and scales) the pixmap's source rectangle into the image's dest.
 void xvt_image_get_from_pmap(XVT_IMAGE image, PIXMAP pmap, const RCT* dest,
                              const RCT* source);
-// Reads the bytes of a .bmp file (or of another picture Qt knows by its
-// content, PNG among them), read by a caller that opens its files without
-// following links; null when it cannot be read, with the reason in why
-// (whySize bytes) when given. A picture whose header asks for more than
+// Reads the bytes of a .bmp file, read by a caller that opens its files
+// without following links; null when it cannot be read, with the reason in
+// why (whySize bytes) when given: bytes that are no bitmap (a PNG, a JPEG)
+// are "not a BMP file". A picture whose header asks for more than
 // XVT_IMAGE_READ_MAX_BYTES decoded (width x height x 4) is refused before any
 // of it is decoded, so that a small file cannot take a large memory; no
 // picture within that needs a file larger than XVT_IMAGE_READ_FILE_MAX.

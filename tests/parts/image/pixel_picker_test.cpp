@@ -123,6 +123,12 @@ std::string RunLengthBmp(int32_t width, int32_t height) {
 // memory than a picture may take, and a refused picture says why once; a
 // missing file keeps the blank picture quietly.
 TEST(PixelPicker, RefusedPicturesSayWhyOnce) {
+  // A 1 x 1 PNG: the picker reads bitmaps only, and says so.
+  const std::string png(
+      "\x89PNG\r\n\x1a\n\x00\x00\x00\x0dIHDR\x00\x00\x00\x01\x00\x00\x00\x01\x08\x02\x00\x00\x00\x90\x77"
+      "\x53\xde\x00\x00\x00\x0cIDAT\x78\x9c\x63\xf8\xdf\xc0\x00\x00\x04\x01\x01\x80\xc5\x2a\x18\x5d\x00\x00"
+      "\x00\x00IEND\xae\x42\x60\x82",
+      69);
   const struct {
     const char* file;
     std::string bytes;  // empty: no file
@@ -131,7 +137,9 @@ TEST(PixelPicker, RefusedPicturesSayWhyOnce) {
   } cases[] = {
       {"huge.bmp", RunLengthBmp(6000, 6000), 123, "6000 x 6000 pixels"},
       {"small.bmp", RunLengthBmp(4, 3), 4, nullptr},
-      {"text.bmp", "this is no picture", 123, "text.bmp"},
+      {"text.bmp", "this is no picture", 123, "text.bmp\" is not shown: it is not a BMP file."},
+      {"photo.png", png, 123, "photo.png\" is not shown: it is not a BMP file."},
+      {"cut.bmp", std::string("BM\x36\x00\x00\x00\x00\x00", 8), 123, "cut.bmp\" is not shown: it is damaged"},
       {"none.bmp", "", 123, nullptr},
   };
   for (const auto& c : cases) {
@@ -156,6 +164,7 @@ TEST(PixelPicker, RefusedPicturesSayWhyOnce) {
     ASSERT_EQ(xvt_test_messages().size(), 1u) << c.file;
     const std::string said = xvt_test_last_message(XVT_MSG_WARNING);
     EXPECT_NE(said.find(c.reason), std::string::npos) << said;
+    EXPECT_EQ(said.find("Unknown error"), std::string::npos) << said;
   }
 }
 
