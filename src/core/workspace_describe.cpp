@@ -272,7 +272,10 @@ bool BuildPartDescription(WINDOW win, PNT point, int i, char* line, int size) {
   line[0] = '\0';
   Line l{line, size};
   const Part& p = ws->parts[i];
-  const char* N = PartTypeName(p.type);
+  // A type with variants (the image filter's processes) is named by the
+  // variant the part is now, not by its first.
+  const int row = CatalogRowOf(p.type, p.choice);
+  const char* N = row >= 0 ? ComponentCatalog[row].name : PartTypeName(p.type);
   const bool never = NeverUnused(p.type);
   if (!never && !p.hasValue) {
     NotInUse(l, p, i, N);

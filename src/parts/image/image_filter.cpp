@@ -1,14 +1,18 @@
 // The image filter part: minimum, maximum, blur, brightness or contrast of
 // the picture on its bottom tab by the amount on its left pin.
 #include <cstdio>
+#include <cstring>
 
+#include "core/part_window.h"
+#include "core/workspace_draw.h"
 #include "parts/image/image_ops.h"
 #include "parts/image/image_parts.h"
 #include "parts/image/image_shell.h"
 #include "support/settings.h"
 #include "toolkit/xvt_res.h"
 
-XVT_RES_WINDOW(2333, "Image Maximum or Minimum", Text(20, "Process"), ListButton(22).W(140), DefButton(11, "OK"),
+// The list is wide enough for the dialog to show its whole title.
+XVT_RES_WINDOW(2333, "Image Maximum or Minimum", Text(20, "Process"), ListButton(22).W(300), DefButton(11, "OK"),
                Button(13, "Cancel"), Button(14, "Delete"));
 
 namespace {
@@ -19,6 +23,25 @@ constexpr ModuleText kTexts[] = {{0, -9, TextAlign::Centre, "Image"},
                                  {0, 5, TextAlign::Centre, nullptr, {ModuleField::Choice}, kModes, 5}};
 constexpr ModuleParam kParams[] = {{{ModuleField::Choice}, "ARRAYMAXMIN_TYPE", 0}};
 constexpr ModuleControl kControls[] = {{ModuleCtl::List, 22, 0, kModes, 5}};
+
+// A part still named after its process takes the name of the process
+// chosen, so that its label and the status line say what it does; a name
+// of the user's own stays.
+void FollowProcess(WINDOW win, int i) {
+  Part* p = PartOfWindow(win, i);
+  if (!p || p->choice < 0 || p->choice >= 5) return;
+  bool named = false;
+  char name[32];
+  for (const char* mode : kModes) {
+    std::snprintf(name, sizeof name, "Image %s", mode);
+    named = named || std::strcmp(p->name, name) == 0;
+  }
+  std::snprintf(name, sizeof name, "Image %s", kModes[p->choice]);
+  if (!named || std::strcmp(p->name, name) == 0) return;
+  ErasePart(win, i);
+  std::snprintf(p->name, sizeof p->name, "%s", name);
+  DrawPart(win, i, nullptr);
+}
 
 constexpr ModuleRow kRow{.type = ARRAYMAXMIN_TYPE,
                          .name = "Array Max/Min",
@@ -34,7 +57,8 @@ constexpr ModuleRow kRow{.type = ARRAYMAXMIN_TYPE,
                          .params = kParams,
                          .paramCount = 1,
                          .dialog = {.resource = 2333, .ok = 11, .cancel = 13, .del = 14, .controls = kControls,
-                                    .controlCount = 1}};
+                                    .controlCount = 1,
+                                    .afterOk = FollowProcess}};
 
 constexpr int kRequired[] = {1, 2};
 const ImageOpRow kOp{&kRow, kRequired, 2, nullptr, 0, false, 0,

@@ -14,6 +14,7 @@
 #include "circuit/circuit_writer.h"
 #include "core/connectivity.h"
 #include "core/parts_array.h"
+#include "core/workspace_describe.h"
 #include "arrays/array_shape.h"
 #include "parts/image/image_fixture.h"
 #include "support/settings.h"
@@ -272,6 +273,63 @@ TEST(ImageFilterPalette, ModeFromTheMenuNamesThePart) {
   EXPECT_STREQ(d[1].name, "Image Rotate 90 Right");
   PartClassOf(IMAGETRANSITION_TYPE).Create(d.win(), 0);
   EXPECT_STREQ(d[2].name, "");
+}
+
+// The filter's dialog shows its whole title; the status line names the
+// process the part does now; a part still named after its process takes
+// the new process's name and draws exactly as a part made for that process
+// (no label of the old name under the new one). A name of the user's own
+// stays.
+TEST(ImageFilterDialog, ANewProcessRenamesAPartStillNamedAfterTheOldOne) {
+  ImageDesk d;
+  const struct {
+    const char* before;
+    int mode;
+    const char* after;
+  } cases[] = {
+      {"Image Minimum", 2, "Image Gaussian"},
+      {"Image Gaussian", 4, "Image Contrast"},
+      {"Image Contrast", 4, "Image Contrast"},
+      {"blur it", 2, "blur it"},
+      {"Image Minimum ", 1, "Image Minimum "},
+  };
+  for (const auto& c : cases) {
+    ImageFilterPartClass().Create(d.win(), 0);
+    const int i = d.ws.partCount - 1;
+    d.Drop(i, 200, 200);
+    std::snprintf(d[i].name, sizeof d[i].name, "%s", c.before);
+    xvt_test_script_dialog(2333, XvtDlgScript().Choose(22, c.mode).Press(11));
+    EXPECT_EQ(PartClassOf(ARRAYMAXMIN_TYPE).Dialog(d.win(), i), 1);
+    EXPECT_EQ(d[i].choice, c.mode);
+    EXPECT_STREQ(d[i].name, c.after) << c.before;
+    char line[200] = "";
+    ASSERT_TRUE(BuildPartDescription(d.win(), PNT{200, 200}, i, line, sizeof line));
+    const char* process[] = {"Minimum", "Maximum", "Gaussian", "Brightness", "Contrast"};
+    EXPECT_EQ(std::string(line), std::to_string(i) + ") Image " + process[c.mode] + " not in use.");
+  }
+  // Drawn as a part made for the process.
+  ImageFilterPartClass().Create(d.win(), 2);
+  const int fresh = d.ws.partCount - 1;
+  d.Drop(fresh, 200, 200);
+  XVT_IMAGE renamed = d.Render(0);
+  XVT_IMAGE made = d.Render(fresh);
+  int32_t w = 0, h = 0;
+  xvt_image_get_dimensions(made, &w, &h);
+  int differ = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) differ += xvt_image_get_pixel(renamed, x, y) != xvt_image_get_pixel(made, x, y);
+  EXPECT_EQ(differ, 0);
+  xvt_image_destroy(renamed);
+  xvt_image_destroy(made);
+
+  // The title bar holds the title in its bold font beside the frame's icon
+  // and buttons.
+  const XvtDlgSnapshot& shown = xvt_test_dialogs().back();
+  EXPECT_EQ(shown.title, "Image Maximum or Minimum");
+  xvt_dwin_set_font_style(d.win(), XVT_FS_BOLD);
+  const int title = xvt_dwin_get_text_width(d.win(), shown.title.c_str(), -1);
+  xvt_dwin_set_font_style(d.win(), XVT_FS_NONE);
+  EXPECT_GE(shown.client.right - shown.client.left, title + 140) << "title " << title << " px";
 }
 
 TEST(ImageFile, EveryTypeSavesAndReloadsByteExact) {
