@@ -79,6 +79,30 @@ class FlagsAsWritten {
   std::vector<double> saved_;
 };
 
+// The writer also leaves out a 3D View angle of 0: a file opened into an
+// empty window that carries the View's camera gets the angles it was
+// written with. A file without the camera, a failed load and a merge leave
+// the View's angles as they were.
+class CameraAsWritten {
+ public:
+  CameraAsWritten(Workspace* ws, int32_t count) : on_(ws && count == 0) {
+    if (!on_) return;
+    View3DState& st = View3DStateGet();
+    x_ = st.xAngle;
+    y_ = st.yAngle;
+    st.xAngle = st.yAngle = 0.0;
+  }
+  void Done(bool loaded) {
+    if (!on_ || (loaded && LastCircuitLoadRead3DView())) return;
+    View3DStateGet().xAngle = x_;
+    View3DStateGet().yAngle = y_;
+  }
+
+ private:
+  bool on_;
+  double x_ = 0.0, y_ = 0.0;
+};
+
 void RebuildPictures(WINDOW win, int32_t first) {
   if (win && CircuitHooksGet().rebuildPartPictures) CircuitHooksGet().rebuildPartPictures(win, first);
 }
@@ -164,12 +188,15 @@ bool LoadCircuitDialog(WINDOW win, Part** parts, int32_t* count, int32_t* capaci
   const int32_t first = *count;
   const std::string path = PathOf(spec);
   FlagsAsWritten flags(ws, first);
+  CameraAsWritten camera(ws, first);
   // A lesson is read with its steps, user name and password value.
   if (!OpenCircuitFile(path.c_str(), parts, count, capacity, ws, CIRCUIT_OPEN_CHOSEN, lessonFolder, views,
                        lessonFolder ? 0 : 1, 0)) {
     flags.Restore();
+    camera.Done(false);
     return false;
   }
+  camera.Done(true);
   if (ws) {
     ws->fileSpec = spec;
     ws->named = 1;
@@ -187,11 +214,14 @@ bool LoadCircuitCommand(WINDOW win, Part** parts, int32_t* count, int32_t* capac
   if (!ResolveNameInFolder(folder, fileName, &path)) path = folder / fileName;
   const int32_t first = *count;
   FlagsAsWritten flags(ws, first);
+  CameraAsWritten camera(ws, first);
   if (!OpenCircuitFile(path.string().c_str(), parts, count, capacity, ws, CIRCUIT_OPEN_OWN, plain, views,
                        plain ? 1 : 0, 0, folder.c_str())) {
     flags.Restore();
+    camera.Done(false);
     return false;
   }
+  camera.Done(true);
   if (ws) {
     std::snprintf(ws->fileSpec.name, sizeof ws->fileSpec.name, "%s", fileName);
     ws->named = 1;

@@ -51,6 +51,7 @@ const char* const kListOverflow = "a part in it holds more list values than a pa
 const char* const kOutOfRange = "it holds a number out of range";
 
 CircuitLoadResult g_lastResult = LOAD_OK;
+bool g_last3DViewRead = false;
 CircuitLoadStats g_lastStats;
 int32_t g_loadPartLimit = CIRCUIT_LOAD_PART_LIMIT;
 int32_t g_innerCircuitLimit = CIRCUIT_LOAD_INNER_LIMIT;
@@ -921,6 +922,7 @@ struct ScratchWorkspace {
 // ----------------------------------------------------------------- public
 
 CircuitLoadResult LastCircuitLoadResult() { return g_lastResult; }
+bool LastCircuitLoadRead3DView() { return g_last3DViewRead; }
 
 CircuitLoadStats LastCircuitLoadStats() { return g_lastStats; }
 
@@ -1463,6 +1465,7 @@ bool ReadCircuitFile(const char* name, Part** parts, int32_t* count, int32_t* ca
   stack.pop_back();
   g_zeroed = outerZeroed;
   const bool view3DRead = g_view3DRead;
+  if (!outer3DTarget) g_last3DViewRead = view3DRead;
   g_view3DTarget = outer3DTarget;
   g_view3DRead = outer3DRead;
   g_unknownTypes = outerUnknown;
@@ -1601,6 +1604,7 @@ bool OpenCircuitFile(const char* name, Part** parts, int32_t* count, int32_t* ca
                            tableReader, keep3DView, ownFolder);
   LoadSession session;
   g_session = &session;
+  g_last3DViewRead = false;
   // The boxes of the whole load, each shown once; a refused load shows
   // only why it was refused.
   xvt_dm_burst_begin();

@@ -111,6 +111,8 @@ enum CircuitLoadResult : int32_t {
   LOAD_REFUSED,  // too large for the part limit or for memory
 };
 CircuitLoadResult LastCircuitLoadResult();
+// Whether the last outermost load read a `view3D` element into the 3D View.
+bool LastCircuitLoadRead3DView();
 // Tests lower the part limit; 0 restores it.
 void SetCircuitLoadPartLimit(int32_t limit);
 // What the last outermost load read, inner circuits included.

@@ -3,6 +3,7 @@
 // circuit files with every 3D type and the View's block, byte for byte.
 #include <gtest/gtest.h>
 
+#include "circuit/circuit_commands.h"
 #include "circuit/circuit_reader.h"
 #include "circuit/circuit_writer.h"
 #include "core/connectivity.h"
@@ -308,6 +309,53 @@ TEST(View3DFile, EveryTypeAndTheViewBlockSaveAndReloadByteExact) {
   ASSERT_TRUE(WriteCircuitFile(b.c_str(), &other));
   EXPECT_EQ(d.folder.ReadFile("b.cct"), text);
   SetPartsCapacity(&other.parts, &other.capacity, 0);
+}
+
+// The writer leaves out an angle of 0; a file opened into an empty window
+// takes the camera it was saved with, not the start-up one. A merge into a
+// window with parts, and a file without the camera, leave the angles alone.
+TEST(View3DWindow, SavedAnglesComeBackWhenTheFileOpensIntoAnEmptyWindow) {
+  Desk3D d;
+  d.Create(THREEDCUBE_TYPE, 200, 200);
+  Workspace fresh{};
+  PIXMAP window = xvt_pmap_create(NULL_WIN, XVT_PIXMAP_DEFAULT, 100, 100, nullptr);
+  xvt_vobj_set_data(window, &fresh);
+  View2DSettings views{};
+  const auto open = [&](const char* file) {
+    return LoadCircuitCommand(window, &fresh.parts, &fresh.partCount, &fresh.capacity, 0, file, &views);
+  };
+  const struct {
+    double x, y;
+  } cases[] = {{-12.5, 0.0}, {0.0, 40.0}, {0.0, 0.0}, {-317.0, -93.0}};
+  for (const auto& c : cases) {
+    Open3DView(d.win());
+    View3DStateGet().xAngle = c.x;
+    View3DStateGet().yAngle = c.y;
+    ASSERT_TRUE(WriteCircuitFile((d.folder.path() / "camera.cct").string().c_str(), &d.ws));
+    Close3DViewOf(d.win());
+    View3DStateGet().xAngle = -317.0;  // the start-up camera
+    View3DStateGet().yAngle = -93.0;
+    ASSERT_TRUE(open("camera.cct"));
+    EXPECT_EQ(View3DStateGet().xAngle, c.x) << c.x << ", " << c.y;
+    EXPECT_EQ(View3DStateGet().yAngle, c.y) << c.x << ", " << c.y;
+
+    View3DStateGet().xAngle = 5.0;
+    View3DStateGet().yAngle = 6.0;
+    ASSERT_TRUE(open("camera.cct"));
+    EXPECT_EQ(View3DStateGet().xAngle, c.x != 0.0 ? c.x : 5.0) << "merged";
+    EXPECT_EQ(View3DStateGet().yAngle, c.y != 0.0 ? c.y : 6.0) << "merged";
+    SetPartsCapacity(&fresh.parts, &fresh.capacity, 0);
+    fresh.partCount = 0;
+  }
+  // Saved while the View was closed: the file holds no camera.
+  ASSERT_TRUE(WriteCircuitFile((d.folder.path() / "none.cct").string().c_str(), &d.ws));
+  View3DStateGet().xAngle = 7.0;
+  View3DStateGet().yAngle = 8.0;
+  ASSERT_TRUE(open("none.cct"));
+  EXPECT_EQ(View3DStateGet().xAngle, 7.0);
+  EXPECT_EQ(View3DStateGet().yAngle, 8.0);
+  SetPartsCapacity(&fresh.parts, &fresh.capacity, 0);
+  xvt_pmap_destroy(window);
 }
 
 }  // namespace
