@@ -89,7 +89,8 @@ bool Print2DView(WINDOW win) {
     xvt_print_close();
     return false;
   }
-  const double screen = static_cast<double>(xvt_vobj_get_attr(p, ATTR_SCREEN_HRES));
+  // Screen pixels per inch are the view window's: the print window's are its dots.
+  const double screen = static_cast<double>(xvt_vobj_get_attr(win, ATTR_SCREEN_HRES));
   double m = screen > 0 ? static_cast<double>(xvt_vobj_get_attr(p, ATTR_PRINTER_HRES)) / screen : 1.0;
   RCT page;
   xvt_vobj_get_client_rect(p, &page);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <iterator>
 #include <filesystem>
 #include <memory>
@@ -112,6 +113,67 @@ TEST(Printing, FitsTheDrawnExtentOnOnePdfPageAndKeepsPrintSet) {
   xvt_test_script_next_dialog(XvtDlgScript().Close());
   ASSERT_TRUE(xvt_test_choose_menu(v, VIEW2D_CMD_PRINT_SETUP));
   EXPECT_TRUE(std::filesystem::exists(d.folder.path() / "print.set"));
+}
+
+// A drawing that fits the page prints at its screen size whatever the
+// printer's dots per inch: a black square measured in the view and in the
+// PDF rendered back at the screen's resolution.
+TEST(Printing, AShapeThatFitsPrintsAtItsScreenSize) {
+  ViewDesk d;
+  const WINDOW v = d.Open(0);
+  View2DSettings& look = d.View(0).settings;  // white, no axes, grids or map
+  look.backgroundColor = 0x0BFFFFFF;
+  look.showXAxis = look.showYAxis = look.showXLabel = look.showYLabel = 0;
+  look.showXMajorTic = look.showXMinorTic = look.showYMajorTic = look.showYMinorTic = 0;
+  look.showXMajorGrid = look.showXMinorGrid = look.showYMajorGrid = look.showYMinorGrid = 0;
+  look.mapBackground = 0;
+  const int r = d.Create(TWODRECTANGLE_TYPE);
+  d.Wire(r, 8, d.AddSource(0.0));
+  d.Wire(r, 0, d.AddSource(static_cast<double>(0x07000000)));  // black inside
+  d.Wire(r, 1, d.AddSource(static_cast<double>(0x07000000)));
+  d.Propagate(r);
+  // The dark box of a grey picture: width and height in pixels.
+  const auto darkBox = [](auto at, int w, int h, int* bw, int* bh) {
+    int l = w, t = h, rt = -1, b = -1;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        if (at(x, y) < 100) l = std::min(l, x), rt = std::max(rt, x), t = std::min(t, y), b = std::max(b, y);
+    *bw = rt - l + 1;
+    *bh = b - t + 1;
+  };
+  XVT_IMAGE screen = d.Picture(0);
+  int32_t sw = 0, sh = 0;
+  xvt_image_get_dimensions(screen, &sw, &sh);
+  int screenW = 0, screenH = 0;
+  darkBox([&](int x, int y) { return static_cast<int>(xvt_image_get_pixel(screen, x, y) & 0xFF); }, sw, sh, &screenW,
+          &screenH);
+  xvt_image_destroy(screen);
+  ASSERT_GT(screenW, 50);
+  const int dpi = static_cast<int>(xvt_vobj_get_attr(v, ATTR_SCREEN_HRES));
+  for (uint32_t printer : {300u, 600u}) {
+    PRINT_RCD chosen;
+    chosen.dpi = printer;
+    ASSERT_TRUE(XvtPrintSaveSettings(chosen, (d.folder.path() / "print.set").string().c_str()));
+    View2DPrintRecordReset();
+    const std::string pdf = (d.folder.path() / ("view" + std::to_string(printer) + ".pdf")).string();
+    xvt_test_set_print_output(pdf);
+    ASSERT_TRUE(Print2DView(v));
+    const std::string stem = (d.folder.path() / ("page" + std::to_string(printer))).string();
+    ASSERT_EQ(std::system(("pdftoppm -gray -singlefile -r " + std::to_string(dpi) + " '" + pdf + "' '" + stem + "'").c_str()),
+              0);
+    const std::string pgm = d.folder.ReadFile("page" + std::to_string(printer) + ".pgm");
+    int w = 0, h = 0, maxv = 0, used = 0;
+    ASSERT_EQ(std::sscanf(pgm.c_str(), "P5 %d %d %d%n", &w, &h, &maxv, &used), 3);
+    const size_t start = static_cast<size_t>(used) + 1;
+    ASSERT_EQ(pgm.size(), start + static_cast<size_t>(w) * h);
+    int printedW = 0, printedH = 0;
+    darkBox([&](int x, int y) { return static_cast<unsigned char>(pgm[start + static_cast<size_t>(y) * w + x]); }, w, h,
+            &printedW, &printedH);
+    EXPECT_NEAR(printedW, screenW, 2) << printer << " dpi";
+    EXPECT_NEAR(printedH, screenH, 2) << printer << " dpi";
+  }
+  xvt_test_set_print_output("");
+  View2DPrintRecordReset();
 }
 
 TEST(ViewFile, SeveralViewsSaveAndReloadByteExactWithTheSamePictures) {
