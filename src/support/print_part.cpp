@@ -1,5 +1,7 @@
 #include "support/print_part.h"
 
+#include <string>
+
 #include "core/dispatch.h"
 #include "core/print_workspace.h"
 #include "core/window_hooks.h"
@@ -66,7 +68,17 @@ bool PrintPartProc(WINDOW win) {
     layout(win, part);
   xvt_vobj_destroy(printWin);
   xvt_print_close();
-  return true;
+  return PrintSaysWhere("part");
+}
+
+bool PrintSaysWhere(const char* what) {
+  std::string output;
+  if (xvt_print_last_output(&output)) {
+    xvt_dm_post_note("The %s was printed to the file \"%s\".", what, output.c_str());
+    return true;
+  }
+  xvt_dm_post_error("The %s could not be printed: the file \"%s\" cannot be written.", what, output.c_str());
+  return false;
 }
 
 void DrawPartToPage(WINDOW printWin, double scale, RCT* body) {

@@ -12,3 +12,7 @@ void PrintPart(WINDOW ws, int part);
 bool PrintPartProc(WINDOW ws);
 // Draws the remembered part for one band of the page.
 void DrawPartToPage(WINDOW printWin, double scale, RCT* body);
+// After a print job has closed: says which PDF file it wrote ("The <what>
+// was printed to the file ...") or that the file could not be written;
+// true when it was written.
+bool PrintSaysWhere(const char* what);

@@ -60,6 +60,27 @@ void Finish() {
   j.printer.reset();
 }
 
+// The file a print writes: the one named in Print Setup, after asking
+// before it replaces one that is there; else a new file in the current
+// folder ("print.pdf", "print-2.pdf", ...), so that no print replaces an
+// earlier one. False when the user keeps the file that is there.
+bool ChooseOutput(const PRINT_RCD& rcd, std::string* out) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (!rcd.output[0]) {
+    for (int n = 1; n < 100000; ++n) {
+      *out = n == 1 ? std::string("print.pdf") : "print-" + std::to_string(n) + ".pdf";
+      if (!fs::exists(fs::symlink_status(*out, ec))) return true;
+    }
+  } else {
+    *out = rcd.output;
+  }
+  if (!fs::exists(fs::symlink_status(*out, ec))) return true;
+  const fs::path shown = fs::absolute(*out, ec);
+  return xvt_dm_post_ask("Replace", "Cancel", nullptr, "The file \"%s\" is already there. Replace it?",
+                         (ec ? *out : shown.string()).c_str()) == RESP_DEFAULT;
+}
+
 }  // namespace
 
 PRINT_RCD* xvt_print_create(int32_t* size) {
@@ -98,10 +119,10 @@ bool xvt_print_open() {
 WINDOW xvt_print_create_win(PRINT_RCD* rcd, const char* title) {
   PrintJob& j = Job();
   if (!j.open || !xvt_print_is_valid(rcd) || PrintWin()) return nullptr;
+  std::string out = j.testOutput;
+  if (out.empty() && !ChooseOutput(*rcd, &out)) return nullptr;
   auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
   printer->setOutputFormat(QPrinter::PdfFormat);
-  std::string out = j.testOutput;
-  if (out.empty()) out = rcd->output[0] ? rcd->output : "print.pdf";
   std::error_code ec;
   const std::filesystem::path absolute = std::filesystem::absolute(out, ec);
   j.output = ec ? out : absolute.string();

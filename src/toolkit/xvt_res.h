@@ -238,7 +238,7 @@ struct XvtPrintRecord {
   uint16_t copies = 1;
   uint32_t dpi = 300;
   int32_t margin_mm10 = 100;    // margins in tenths of a millimetre
-  char output[200] = {};        // PDF file written; empty: "print.pdf" in the current folder
+  char output[200] = {};        // PDF file written; empty: a new "print.pdf", "print-2.pdf" ... in the current folder
 };
 
 inline constexpr int32_t XVT_PRINT_RECORD_SIZE = 4 + 2 + 2 + 2 + 2 + 4 + 4 + 200;
@@ -450,7 +450,9 @@ using XVT_PRINT_PROC = bool (*)(WINDOW data);
 bool xvt_print_start_thread(XVT_PRINT_PROC proc, WINDOW data);
 bool xvt_print_open();
 // The print window of the job: a drawable page whose client rectangle is
-// the printable area in printer dots (ATTR_PRINTER_HRES per inch).
+// the printable area in printer dots (ATTR_PRINTER_HRES per inch). The page
+// goes to the file the record names, after asking before replacing one
+// that is there (null when the user keeps it), or to a new file.
 WINDOW xvt_print_create_win(PRINT_RCD* rcd, const char* title);
 bool xvt_print_open_page(PRINT_RCD* rcd);
 // The next band of the page: the whole page once, then null.

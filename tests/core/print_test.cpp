@@ -162,6 +162,57 @@ TEST_F(Print, SaysWhereThePrintoutWentOrThatItFailed) {
             "The circuit could not be printed: the file \"" + bad.string() + "\" cannot be written.");
 }
 
+// Without a file named in Print Setup every print (the workspace's, a
+// part's) writes a new file in the start-up folder and says which; a file
+// named there is replaced only when the user says so.
+TEST_F(Print, EachPrintWritesANewFileOrAsksBeforeReplacingTheNamedOne) {
+  AddBlock(300, 300);
+  xvt_test_set_print_output("");
+  const struct {
+    bool part;
+    const char* file;
+    const char* what;
+  } prints[] = {{false, "print.pdf", "circuit"}, {true, "print-2.pdf", "part"}, {false, "print-3.pdf", "circuit"}};
+  std::string first;
+  for (const auto& p : prints) {
+    xvt_test_clear_messages();
+    if (p.part) PrintPart(w.win, 0);
+    else EXPECT_TRUE(PrintWorkspace(w.win));
+    const fs::path file = folder.path() / p.file;
+    EXPECT_EQ(xvt_test_last_message(XVT_MSG_NOTE),
+              std::string("The ") + p.what + " was printed to the file \"" + file.string() + "\".");
+    ASSERT_TRUE(fs::exists(file)) << p.file;
+    if (first.empty()) first = folder.ReadFile("print.pdf");
+  }
+  EXPECT_EQ(folder.ReadFile("print.pdf"), first);  // never replaced
+  EXPECT_EQ(xvt_test_pending_ask_answers(), 0);
+
+  struct ForgetRecord {
+    ~ForgetRecord() { PrintRecordReset(); }
+  } forget;
+  PRINT_RCD* record = PrintRecordObtain(nullptr);
+  std::snprintf(record->output, sizeof record->output, "%s", "mine.pdf");
+  const fs::path mine = folder.path() / "mine.pdf";
+  folder.WriteFile("mine.pdf", "kept");
+  const struct {
+    int32_t answer;  // 0 Replace, 1 Cancel
+    bool printed;
+  } asks[] = {{1, false}, {0, true}};
+  for (const auto& a : asks) {
+    xvt_test_clear_messages();
+    xvt_test_push_ask_answer(a.answer);
+    EXPECT_EQ(PrintWorkspace(w.win), a.printed);
+    ASSERT_FALSE(xvt_test_messages().empty());
+    const XvtTestMessage& asked = xvt_test_messages().front();
+    EXPECT_EQ(asked.kind, XVT_MSG_ASK);
+    EXPECT_EQ(asked.text, "The file \"" + mine.string() + "\" is already there. Replace it?");
+    EXPECT_EQ(xvt_test_last_message(XVT_MSG_NOTE),
+              a.printed ? "The circuit was printed to the file \"" + mine.string() + "\"." : "");
+    EXPECT_EQ(xvt_test_last_message(XVT_MSG_ERROR), "");
+    EXPECT_EQ(folder.ReadFile("mine.pdf").rfind(a.printed ? "%PDF" : "kept", 0), 0u);
+  }
+}
+
 TEST_F(Print, OnePartPrintsCentredAtItsScreenSize) {
   AddBlock(300, 300);
   AddBlock(900, 300);

@@ -11,6 +11,7 @@
 #include "parts/display/display_common.h"
 #include "support/dialog_common.h"
 #include "support/numeric_helpers.h"
+#include "support/print_part.h"
 #include "support/settings.h"
 #include "support/small_dialogs.h"
 
@@ -311,7 +312,8 @@ bool PrintPicture(WINDOW pmap) {
   if (page) xvt_vobj_destroy(page);
   xvt_print_close();
   xvt_print_destroy(rcd);
-  return ok;
+  // A print the user called off (keeping a file that is there) says nothing.
+  return page ? PrintSaysWhere("chart") && ok : false;
 }
 
 void SaveOrPrintPicture(WINDOW win, int i, bool print, const Ring* ring) {

@@ -397,9 +397,12 @@ TEST(StripChart, PrintImage) {
   const std::string pdf = (r.d.folder.path() / "chart.pdf").string();
   xvt_test_set_print_output(pdf);
   xvt_test_script_dialog(STRIPCHART_SETTINGS_RESOURCE, XvtDlgScript().Press(27));
+  xvt_test_clear_messages();
   EXPECT_EQ(StripChartRecorderDialog(r.d.win(), r.chart), 0);
   EXPECT_EQ(xvt_test_printed_pages(), 1);
   EXPECT_TRUE(std::filesystem::exists(pdf));
+  // The user hears where the picture went.
+  EXPECT_EQ(xvt_test_last_message(XVT_MSG_NOTE), "The chart was printed to the file \"" + pdf + "\".");
 }
 
 TEST(StripChart, ResetGivesAChartReadFromAFileItsPaper) {
