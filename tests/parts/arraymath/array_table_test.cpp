@@ -208,6 +208,8 @@ TEST(ArrayTableEditor, CellsThatAreNotNumbersAreRefused) {
 TEST(ArrayTable, DeleteAsksAndRemovesTheFile) {
   TableDesk d;
   WriteTable("gone", "D", "1\n");
+  // The list is kept for the run: an earlier dialog may have made it elsewhere.
+  LoadArrayFileList(1);
   const int i = d.NewTable("gone.arr");
   xvt_test_push_ask_answer(RESP_DEFAULT);
   xvt_test_script_dialog(3381, XvtDlgScript().Press(52).Press(11));
