@@ -14,6 +14,7 @@
 #include <cstring>
 #include <string>
 
+#include "bench_parts.h"
 #include "circuit/circuit_reader.h"
 #include "circuit/circuit_records.h"
 #include "circuit/circuit_writer.h"
@@ -199,16 +200,10 @@ std::string WriteMegabyteCircuit(int shape) {
       part = "<part>\n<type>NOTE</type>\n<comment>" + std::string(1000, 'n') +
              "</comment>\n<point x=\"1\" y=\"1\" />\n</part>\n";
   }
-  std::string text = "<?xml version=\"1.0\" ?>\n<!-- Circuit 2.1 00000000 -->\n\n<workspace>\n\n";
-  while (text.size() + part.size() < (1u << 20) - 16) text += part;
-  text += "</workspace>\n";
+  std::string parts;
+  while (sizeof kBenchCircuitHead - 1 + parts.size() + part.size() < (1u << 20) - 16) parts += part;
   const std::string path = std::string(folder) + "/megabyte.cct";
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return "";
-  const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  if (std::fclose(f) != 0 || !written) return "";
-  PatchCircuitCrc(path.c_str());
-  return path;
+  return WriteBenchCircuit(path, parts) ? path : "";
 }
 
 void BM_ReadMegabyteCircuit(benchmark::State& state) {

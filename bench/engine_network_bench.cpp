@@ -117,6 +117,7 @@
 #include <vector>
 
 #include "arrays/arraylist.h"
+#include "bench_parts.h"
 #include "circuit/circuit_reader.h"
 #include "circuit/circuit_records.h"
 #include "circuit/circuit_writer.h"
@@ -158,22 +159,13 @@ struct Rng {
 
 int32_t NoHandler(WINDOW, EVENT*) { return 0; }
 
-void StartToolkit() {
-  static bool started = false;
-  if (started) return;
-  started = true;
-  xvt_test_start();
-  ArrayListInit();
-  InitPartClasses();
-}
-
 struct Network {
   Workspace ws{};
   WINDOW win = NULL_WIN;
   int switchPart = -1;
 
   Network() {
-    StartToolkit();
+    StartBenchToolkit();
     ws.autoCalculate = 1;
     ws.heldPart = ws.statusPart = ws.followedPart = -1;
     ws.clientWidth = 800;
@@ -386,7 +378,7 @@ long FileSize(const std::string& path) {
 }
 
 void BM_NetworkFileRead(benchmark::State& state) {
-  StartToolkit();
+  StartBenchToolkit();
   const std::string& path = NetworkFile();
   if (path.empty()) {
     state.SkipWithError("write failed");
@@ -412,7 +404,7 @@ BENCHMARK(BM_NetworkFileRead)->Unit(benchmark::kMillisecond);
 // File > Open (read, lay out, paint, rebuild and its repaint) into a fresh
 // window each time.
 void BM_NetworkFileOpen(benchmark::State& state) {
-  StartToolkit();
+  StartBenchToolkit();
   const std::string& path = NetworkFile();
   if (path.empty()) {
     state.SkipWithError("write failed");

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "arrays/arraylist.h"
+#include "bench_parts.h"
 #include "circuit/circuit_records.h"
 #include "circuit/circuit_writer.h"
 #include "core/connectivity.h"
@@ -34,20 +35,11 @@ namespace {
 
 int32_t NoHandler(WINDOW, EVENT*) { return 0; }
 
-void StartToolkit() {
-  static bool started = false;
-  if (started) return;
-  started = true;
-  xvt_test_start();
-  ArrayListInit();
-  InitPartClasses();
-}
-
 struct Window {
   Workspace ws{};
   WINDOW win = NULL_WIN;
   Window() {
-    StartToolkit();
+    StartBenchToolkit();
     ws.autoCalculate = 1;
     ws.heldPart = ws.statusPart = ws.followedPart = -1;
     ws.clientWidth = 800;
@@ -70,16 +62,10 @@ struct Window {
 std::string StackedFile(int n) {
   char folder[] = "/tmp/vorlanix-stacked-bench-XXXXXX";
   if (!mkdtemp(folder)) return "";
-  std::string text = "<?xml version=\"1.0\" ?>\n<!-- Circuit 2.1 00000000 -->\n\n<workspace>\n\n";
-  for (int i = 0; i < n; ++i) text += "<part>\n<type>ANDGATE</type>\n</part>\n";
-  text += "</workspace>\n";
+  std::string parts;
+  for (int i = 0; i < n; ++i) parts += "<part>\n<type>ANDGATE</type>\n</part>\n";
   const std::string path = std::string(folder) + "/stacked.cct";
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return "";
-  const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  if (std::fclose(f) != 0 || !written) return "";
-  PatchCircuitCrc(path.c_str());
-  return path;
+  return WriteBenchCircuit(path, parts) ? path : "";
 }
 
 void RemoveFile(const std::string& path) {
@@ -88,7 +74,7 @@ void RemoveFile(const std::string& path) {
 }
 
 void BM_StackedFileOpen(benchmark::State& state) {
-  StartToolkit();
+  StartBenchToolkit();
   const std::string path = StackedFile(static_cast<int>(state.range(0)));
   if (path.empty()) {
     state.SkipWithError("no scratch file");
@@ -109,7 +95,7 @@ void BM_StackedFileOpen(benchmark::State& state) {
 BENCHMARK(BM_StackedFileOpen)->Arg(10000)->Arg(30000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_StackedRebuild(benchmark::State& state) {
-  StartToolkit();
+  StartBenchToolkit();
   const std::string path = StackedFile(static_cast<int>(state.range(0)));
   if (path.empty()) {
     state.SkipWithError("no scratch file");
