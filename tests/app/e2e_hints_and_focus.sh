@@ -35,15 +35,6 @@ sleep 0.8
 hint_shown && fail "the hint stays after the pointer left the button"
 echo "palette hints show"
 
-# The Wire tool has dark pixels while the editing palette shows; the run
-# palette (F4) leaves its place empty.
-WIRE_X=$((2 + 6 * 25 + 11))
-wire_tool_shown() {
-  shot
-  local min
-  min="$(convert "$WORK/shot.png" -crop "24x24+$WIRE_X+$((TOP - 27))" +repage -colorspace gray -format '%[fx:minima]' info:)"
-  awk -v m="$min" 'BEGIN { exit !(m < 0.3) }'
-}
 keys_reach_the_workspace() {
   xdotool key F4
   sleep 0.7

@@ -22,15 +22,6 @@ sleep 1
 # The canvas starts at the first run of white rows in the column x = 400.
 e2e_canvas_top
 
-# The Wire tool (after six run tools and a separator) has dark pixels while the
-# editing palette is shown; the run palette leaves that place empty.
-WIRE_X=$((2 + 6 * 25 + 11))
-wire_tool_shown() {
-  shot
-  local min
-  min="$(convert "$WORK/shot.png" -crop "24x24+$WIRE_X+$((TOP - 27))" +repage -colorspace gray -format '%[fx:minima]' info:)"
-  awk -v m="$min" 'BEGIN { exit !(m < 0.3) }'
-}
 wire_tool_shown || fail "the editing palette is not shown at the start"
 xdotool mousemove --window "$WIN" 400 $((TOP + 200))
 sleep 0.2

@@ -141,3 +141,14 @@ frame_rect() {
     FX=$((FX - l)); FY=$((FY - t)); FW=$((FW + l + r)); FH=$((FH + t + b))
   fi
 }
+
+# wire_tool_shown (after e2e_canvas_top): the Wire tool, after six run tools
+# and a separator, has dark pixels while the editing palette is shown; the run
+# palette leaves that place empty.
+wire_tool_shown() {
+  local WIRE_X=$((2 + 6 * 25 + 11))
+  shot
+  local min
+  min="$(convert "$WORK/shot.png" -crop "24x24+$WIRE_X+$((TOP - 27))" +repage -colorspace gray -format '%[fx:minima]' info:)"
+  awk -v m="$min" 'BEGIN { exit !(m < 0.3) }'
+}
