@@ -37,17 +37,67 @@ namespace {
 constexpr int64_t kMaxPackageSize = int64_t{1} << 30;
 constexpr int kMaxDepth = 64;
 
-// The types whose files each category holds (the 2D Vector counts only in
-// its shape-file mode).
+// The part types whose files each category holds: the text that names the
+// file, the extension the part adds when the name lacks one, and the modes
+// (`choice` values) in which the part reads it (0: in every mode). A part
+// whose file lies where a category's folder is joins that category.
+enum class NameText { Name, Text2, FtpLocal };
 struct CategoryTypes {
   int category;
   int type;
+  NameText text = NameText::Name;
+  const char* extension = nullptr;
+  uint32_t modes = 0;
 };
+constexpr uint32_t Mode(int choice) { return uint32_t{1} << choice; }
 constexpr CategoryTypes kCategoryTypes[] = {
-    {0, 17},  {0, 13},  {0, 104}, {0, 105}, {1, 133},  {1, 191},  {2, 99},   {3, 109},  {4, 48},  {5, 72},
-    {6, 167}, {7, 149}, {8, 202}, {9, 177}, {10, 67},  {11, 124}, {12, 116}, {13, 97}, {14, 273},
-    {15, 47}};
-constexpr int kImageReaderType = 191;
+    {0, 17, NameText::Name, nullptr, Mode(2)},  // 2D Vector, drawing a shape file
+    {0, 13},                                    // 2D Shape
+    {0, 104},                                   // Extrusion
+    {0, 105},                                   // Revolution
+    {1, 133, NameText::Text2},                  // Pixel Picker
+    {1, 191, NameText::Text2, "jpg"},           // Image Reader
+    {2, 99},                                    // 3D Shape
+    {3, 109},                                   // Import
+    {4, 48},                                    // Advanced Logic
+    {5, 72},                                    // Function Generator
+    {6, 167},                                   // Array Table
+    {7, 149},                                   // Array Data Store
+    {8, 202},                                   // Array Editor
+    {8, 331},                                   // Array Grid Input
+    {9, 177},                                   // Array Geometry
+    {10, 67},                                   // Play Sound
+    {11, 124},                                  // Analog Message Display
+    {12, 116},                                  // Data Fetch
+    {12, 252},                                  // Data to Array
+    {12, 247, NameText::Text2},                 // Array Tabbed Reader
+    {13, 97},                                   // File Reader
+    {13, 197, NameText::Text2},                 // File Array Reader
+    {13, 210, NameText::Text2, "wav"},          // Sound Reader
+    {13, 280, NameText::Name, nullptr, Mode(0) | Mode(3)},  // File Open, to read or read and write
+    {13, 170, NameText::FtpLocal, nullptr, Mode(1)},        // FTP File Transfer, putting its local file
+    {14, 273},                                  // Array Sequencer
+    {15, 47},                                   // Integrated Circuit
+    {15, 60},                                   // Digital Car Icon
+    {15, 62},                                   // Signal Light Icon
+    {15, 66},                                   // Analog Car Icon
+    {15, 78}};                                  // Gate Icon
+
+// The third tab-separated field of an FTP part's name text, the local file;
+// runs of tabs separate one field, as the part reads them.
+std::string FtpLocalName(const char* text) {
+  std::string fields[3];
+  int n = 0;
+  for (const char* s = text; *s && n < 3;) {
+    while (*s == '\t') ++s;
+    if (!*s) break;
+    const char* e = std::strchr(s, '\t');
+    const size_t len = e ? static_cast<size_t>(e - s) : std::strlen(s);
+    fields[n++].assign(s, len);
+    s += len;
+  }
+  return fields[2];
+}
 
 int CompareNoCase(const std::string& a, const std::string& b) {
   const size_t n = std::min(a.size(), b.size());
@@ -135,7 +185,8 @@ void Collect(RequirementLists* lists, const Part* parts, int count, int depth) {
     if (category < 0) continue;
     const int32_t size = RequiredFileSize(category, name.c_str());
     if (size > 0) AddRequirement((*lists)[static_cast<size_t>(category)], name.c_str(), size);
-    if (category == 15 && p.interior) Collect(lists, p.interior, p.interiorCount, depth + 1);
+    // The circuit a part runs inside itself needs the files of its own parts.
+    if ((category == 14 || category == 15) && p.interior) Collect(lists, p.interior, p.interiorCount, depth + 1);
   }
 }
 
@@ -219,18 +270,17 @@ bool WriteEntryFile(const PackageEntry& e, const std::string& bytes) {
 int PartRequirementCategory(const Part& p, std::string* name) {
   for (const CategoryTypes& c : kCategoryTypes) {
     if (c.type != p.type) continue;
-    if (p.type == 17 && p.choice != 2) return -1;
+    if (c.modes && (p.choice < 0 || p.choice > 31 || !(c.modes & Mode(p.choice)))) return -1;
     if (!name) return c.category;
-    if (p.type == kImageReaderType) {
-      // The reader adds the extension to its second text; the package holds
-      // the file under the name it is read by.
-      char file[PART_TEXT_SIZE + 8];
-      std::snprintf(file, sizeof file, "%s", p.text2);
-      if (file[0]) EnsureExtension(file, sizeof file, "jpg");
-      *name = file;
-    } else {
-      *name = p.type == 133 ? p.text2 : p.name;
+    // The package holds the file under the name the part reads it by.
+    char file[PART_TEXT_SIZE + 8];
+    switch (c.text) {
+      case NameText::Name: std::snprintf(file, sizeof file, "%s", p.name); break;
+      case NameText::Text2: std::snprintf(file, sizeof file, "%s", p.text2); break;
+      case NameText::FtpLocal: std::snprintf(file, sizeof file, "%s", FtpLocalName(p.name).c_str()); break;
     }
+    if (c.extension && file[0]) EnsureExtension(file, sizeof file, c.extension);
+    *name = file;
     return c.category;
   }
   return -1;

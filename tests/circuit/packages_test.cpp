@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "circuit/circuit_scan.h"
 #include "circuit/folders.h"
 #include "circuit/integrated_circuit.h"
 #include "circuit_fixture.h"
@@ -150,9 +151,6 @@ TEST_F(Packages, RoundTripRestoresEveryFileInItsFolder) {
   EXPECT_EQ(ImportPackageFile(pkg, IMPORT_ASK, &circuit), 1);
 }
 
-// An import replaces what the program holds of a function table, as a save
-// from the editor does: a table it lacked joins the catalog in order, a
-// table it held takes the imported points, and a refused file changes nothing.
 // An Image Reader's picture is a required image under the name it is read
 // by (its second text with the extension the reader adds), and the package
 // brings it back into the start-up folder.
@@ -180,6 +178,104 @@ TEST_F(Packages, ImageReaderPicturesTravelInThePackage) {
   EXPECT_EQ(ReadAll(folder_.path() / "scan.JPG"), "more jpeg");
 }
 
+// Every part that reads a file its circuit names has that file listed,
+// packed and unpacked into the folder the part reads it from; a part that
+// only writes its file (or reads nothing in its mode) has it left out. The
+// circuits that icons and sequencers run bring the files of their own parts.
+TEST_F(Packages, EveryFileAPartReadsTravelsInThePackage) {
+  constexpr int kStartup = -1;
+  const struct Case {
+    const char* symbol;
+    int choice;
+    const char* name;   // name text
+    const char* text2;  // second text
+    int folder;         // where the file lies: a folder kind or the start-up folder
+    const char* file;
+    int category;       // -1: not required
+    const char* inner;  // a sound the carried circuit's own part plays
+  } cases[] = {
+      {"ARRAYTABBEDREADER", 0, "Array Tabbed Reader", "table.txt", kStartup, "table.txt", 12, nullptr},
+      {"DATA2ARRAY", 0, "log.txt", "", kStartup, "log.txt", 12, nullptr},
+      {"FILEARRAYREADER", 0, "File Array Reader", "raw.bin", kStartup, "raw.bin", 13, nullptr},
+      {"SOUNDREADER", 0, "Sound Reader ", "voice", kStartup, "voice.wav", 13, nullptr},
+      {"FILEOPEN", 0, "read.bin", "", kStartup, "read.bin", 13, nullptr},
+      {"FILEOPEN", 3, "both.bin", "", kStartup, "both.bin", 13, nullptr},
+      {"FILEOPEN", 1, "written.bin", "", kStartup, "written.bin", -1, nullptr},
+      {"FILEOPEN", 2, "appended.bin", "", kStartup, "appended.bin", -1, nullptr},
+      {"FTPGET", 1, "host\tup/remote.txt\tput.txt", "me\tpw", kStartup, "put.txt", 13, nullptr},
+      {"FTPGET", 0, "host\tdown/remote.txt\tgot.txt", "me\tpw", kStartup, "got.txt", -1, nullptr},
+      {"ARRAYGRIDINPUT", 0, "grid.arr", "", FOLDER_FUNCGEN, "grid.arr", 8, nullptr},
+      {"VEHICLE", 0, "car.cct", "", FOLDER_CIRCUITS, "car.cct", 15, "horn.wav"},
+      {"ANALOGCARICON", 0, "truck.cct", "", FOLDER_CIRCUITS, "truck.cct", 15, "engine.wav"},
+      {"TRAFFICICON", 0, "light.cct", "", FOLDER_CIRCUITS, "light.cct", 15, "chime.wav"},
+      {"GATEICON", 0, "barrier.cct", "", FOLDER_CIRCUITS, "barrier.cct", 15, "bell.wav"},
+      {"ARRAYSEQUENCER", 0, "steps.cct", "", FOLDER_CIRCUITS, "steps.cct", 14, "tick.wav"},
+  };
+  auto where = [&](int folder, const std::string& file) {
+    return folder == kStartup ? folder_.path() / file : In(static_cast<FolderKind>(folder), file);
+  };
+  std::vector<std::pair<fs::path, std::string>> carried;
+  TestWorkspace t;
+  for (const Case& c : cases) {
+    std::string bytes = std::string("bytes of ") + c.file;
+    if (c.inner) {
+      TestWorkspace inner;
+      std::snprintf(inner.Add(PartTypeSymbol(67), 10, 10).name, PART_TEXT_SIZE, "%s", c.inner);
+      ASSERT_TRUE(WriteCircuitFile(ic_test::CircuitPath(c.file).c_str(), &inner.ws));
+      bytes = ReadAll(ic_test::CircuitPath(c.file));
+      WriteAll(In(FOLDER_SOUNDS, c.inner), std::string("sound ") + c.inner);
+      carried.emplace_back(In(FOLDER_SOUNDS, c.inner), std::string("sound ") + c.inner);
+    }
+    WriteAll(where(c.folder, c.file), bytes);
+    if (c.category >= 0) carried.emplace_back(where(c.folder, c.file), bytes);
+    Part& p = t.Add(c.symbol, 10, 10);
+    ASSERT_EQ(p.type, PartTypeFromSymbol(c.symbol));
+    p.choice = c.choice;
+    std::snprintf(p.name, sizeof p.name, "%s", c.name);
+    std::snprintf(p.text2, sizeof p.text2, "%s", c.text2);
+    if (c.inner) {
+      LoadAndPrimeSubcircuit(t.ws.parts, t.ws.partCount - 1);
+      ASSERT_GT(t.ws.parts[t.ws.partCount - 1].interiorCount, 0) << c.symbol;
+    }
+  }
+  ASSERT_TRUE(WriteCircuitFile(ic_test::CircuitPath("all.cct").c_str(), &t.ws));
+  RequirementLists lists;
+  CollectRequirements(&lists, t.ws.parts, t.ws.partCount);
+  auto listed = [&](int category, const std::string& name) -> const RequiredFile* {
+    for (const RequiredFile& r : lists[static_cast<size_t>(category)])
+      if (r.name == name) return &r;
+    return nullptr;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.symbol) + " " + c.file);
+    if (c.category < 0) {
+      for (int k = 0; k < PACKAGE_CATEGORY_COUNT; ++k) EXPECT_EQ(listed(k, c.file), nullptr) << k;
+      continue;
+    }
+    const RequiredFile* r = listed(c.category, c.file);
+    EXPECT_NE(r, nullptr);
+    if (r) {
+      EXPECT_EQ(r->size, static_cast<int32_t>(fs::file_size(where(c.folder, c.file))));
+    }
+    if (c.inner) {
+      EXPECT_NE(listed(10, c.inner), nullptr) << c.inner;
+    }
+  }
+
+  const fs::path pkg = folder_.path() / "all.pkg";
+  int total = 0;
+  const int packed = WritePackageFile(pkg, ic_test::CircuitPath("all.cct"), "all.cct", lists, &total);
+  EXPECT_EQ(packed, static_cast<int>(carried.size()) + 1);
+  EXPECT_EQ(total, packed);
+  for (const auto& f : carried) fs::remove(f.first);
+  std::string circuit;
+  EXPECT_EQ(ImportPackageFile(pkg, IMPORT_SKIP_EXISTING, &circuit), static_cast<int>(carried.size()));
+  for (const auto& f : carried) EXPECT_EQ(ReadAll(f.first), f.second) << f.first;
+}
+
+// An import replaces what the program holds of a function table, as a save
+// from the editor does: a table it lacked joins the catalog in order, a
+// table it held takes the imported points, and a refused file changes nothing.
 TEST_F(Packages, ImportedFunctionTablesReplaceTheOnesInMemory) {
   WriteAll(In(FOLDER_FUNCGEN, "b.fun"), "2\n0 0\n1 1\nold\n");
   PointTablesForget();
