@@ -1524,6 +1524,13 @@ int32_t xvt_sbar_get_proportion(WINDOW win, SCROLL_TYPE type) {
   return w->sbProp[type == HSCROLL ? 0 : 1];
 }
 
+int32_t xvt_test_sbar_shown_pos(WINDOW win, SCROLL_TYPE type) {
+  XvtWindow* w = XvtWin(win);
+  if (!w || type == HVSCROLL) return 0;
+  const QScrollBar* bar = type == HSCROLL ? w->hbar.data() : w->vbar.data();
+  return bar ? bar->value() : 0;
+}
+
 // ---------------------------------------------------------------------------
 // Default control behaviour: the text of the common Qt widgets.
 

@@ -93,6 +93,10 @@ int32_t xvt_test_send_char(WINDOW win, int32_t key, bool shift = false, bool con
 int32_t xvt_test_send_command(WINDOW win, int32_t tag);
 // Resizes the window's client area (as the user would) and delivers E_SIZE.
 void xvt_test_resize(WINDOW win, int32_t width, int32_t height);
+// Where the window's own scroll bar (HSCROLL or VSCROLL) shows its thumb:
+// the position it holds once its range and proportion have kept it in
+// bounds, which is what the user sees. 0 for no window or bar.
+int32_t xvt_test_sbar_shown_pos(WINDOW win, SCROLL_TYPE type);
 // Closes the window as the close box would (E_CLOSE to its handler).
 int32_t xvt_test_close(WINDOW win);
 
