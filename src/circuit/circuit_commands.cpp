@@ -55,16 +55,19 @@ void StartClockFor(WINDOW win, const Workspace& ws) {
 }
 
 // The writer leaves out a flag that has its default (off for Magnetic and
-// Neat Wires): a file opened into an empty window gets the flags it was
-// written with, not the window's own. Merging leaves absent ones alone.
+// Neat Wires) and a scroll origin of 0: a file opened into an empty window
+// gets the flags and the view it was written with, not what the window had
+// (an emptied or scrolled window would show the circuit elsewhere, even past
+// the end of its canvas). Merging leaves absent ones alone.
 class FlagsAsWritten {
  public:
   FlagsAsWritten(Workspace* ws, int32_t count) : ws_(count == 0 ? ws : nullptr) {
     if (!ws_) return;
     for (int i = 0; i < kFrameFieldCount; ++i) {
-      saved_.push_back(FieldGet(kFrameFields[i], ws_));
-      if (kFrameFields[i].form == FieldForm::Bool)
-        FieldSet(kFrameFields[i], ws_, kFrameFields[i].defaultValue);
+      const FieldRow& row = kFrameFields[i];
+      saved_.push_back(FieldGet(row, ws_));
+      const bool origin = row.offset == offsetof(Workspace, hScroll) || row.offset == offsetof(Workspace, vScroll);
+      if (row.form == FieldForm::Bool || origin) FieldSet(row, ws_, row.defaultValue);
     }
   }
   // A load that failed leaves the window as it was.

@@ -103,18 +103,18 @@ void ResetScrollAndPixmap(WINDOW win) {
   const int oldH = ws->hScroll, oldV = ws->vScroll;
   xvt_sbar_set_range(win, HSCROLL, 0, ws->canvasWidth);
   xvt_sbar_set_range(win, VSCROLL, 0, ws->canvasHeight);
-  int hProportion = ws->clientWidth;
-  if (ws->clientWidth > ws->canvasWidth) {
-    hProportion = ws->canvasWidth;
-    ws->hScroll = 0;
-  }
-  int vProportion = ws->clientHeight;
-  if (ws->clientHeight > ws->canvasHeight) {
-    vProportion = ws->canvasHeight;
-    ws->vScroll = 0;
-  }
+  const int hProportion = std::min(ws->clientWidth, ws->canvasWidth);
+  const int vProportion = std::min(ws->clientHeight, ws->canvasHeight);
+  // The view stays on the canvas (at 0 when the window is the larger), so
+  // that the thumb, which cannot pass the canvas's end, shows where it is.
+  ws->hScroll = std::clamp(ws->hScroll, 0, std::max(0, ws->canvasWidth - ws->clientWidth));
+  ws->vScroll = std::clamp(ws->vScroll, 0, std::max(0, ws->canvasHeight - ws->clientHeight));
   xvt_sbar_set_proportion(win, HSCROLL, hProportion);
   xvt_sbar_set_proportion(win, VSCROLL, vProportion);
+  // Also when an origin changed here: the bar keeps the position it was
+  // last given and shows it again once the window is smaller than the canvas.
+  xvt_sbar_set_pos(win, HSCROLL, ws->hScroll);
+  xvt_sbar_set_pos(win, VSCROLL, ws->vScroll);
   if (ws->pixmap) xvt_pmap_destroy(ws->pixmap);
   ws->pixmap = xvt_pmap_create(win, XVT_PIXMAP_DEFAULT, ws->clientWidth + 16, std::max(1, ws->clientHeight), nullptr);
   if (ws->pixmap) xvt_vobj_set_data(ws->pixmap, ws);
