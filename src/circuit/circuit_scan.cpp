@@ -126,6 +126,12 @@ bool LoadPartSubcircuit(Part* parts, int32_t index, int16_t fresh) {
   const bool loaded = LoadInner(p);
   switch (p.type) {
     case kTypeIntegratedCircuit:
+      // Reset as a new part's is: its Output parts then hold what the
+      // interior computes, not the numbers their records were read with, by
+      // the time the outer circuit first reads them (a merge runs without a
+      // rebuild first).
+      if (p.interior && p.interiorCount > 0) ResetAllParts(nullptr, p.interior, p.interiorCount, 0);
+      return true;
     case kTypeArraySequencer:
       return true;
     case kTypeVehicle:

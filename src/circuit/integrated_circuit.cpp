@@ -138,15 +138,15 @@ bool CheckOutputs(Part& p, bool copy) {
   for (int pin = first; pin < last; ++pin) {
     const int j = p.innerPin[pin];
     if (j < 0 || j >= p.interiorCount) continue;
-    Part& inner = p.interior[j];
-    // An Output part that nothing drives is never propagated and keeps the
-    // number it was made or loaded with: it reads as none, as its input does.
-    const bool linked = inner.term[0].driven && inner.term[0].driverPart >= 0;
-    const double v = linked || inner.hasValue ? inner.term[0].value : NOVALUE;
+    const Part& inner = p.interior[j];
+    // The Output part's value counts only while it holds one: one that no
+    // value has reached since a reset (nothing drives it, or its driver has
+    // none) keeps the number its record was made or read with, which its
+    // own window shows as none. Its hasValue is kept by its own propagation.
+    const double v = inner.hasValue ? inner.term[0].value : NOVALUE;
     const bool had = inner.hasValue && (p.hasValue || !copy);
     const uint32_t old = had ? p.term[pin].hash : NoValueHash();
     const uint32_t now = ValueHash(v);
-    inner.hasValue = IsArray(v) ? 1 : (v != NOVALUE ? 1 : 0);
     p.term[pin].hash = now;
     if (now != old) changed = true;
     if (copy && !(p.term[pin].value == v)) {

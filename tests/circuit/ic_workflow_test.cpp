@@ -11,6 +11,7 @@
 #include <string>
 
 #include "circuit/circuit_commands.h"
+#include "circuit/inner_window.h"
 #include "circuit/folders.h"
 #include "circuit/integrated_circuit.h"
 #include "circuit/pins.h"
@@ -34,6 +35,7 @@ constexpr int kAdd = 25;
 constexpr int kIcInput = 45;
 constexpr int kIcOutput = 46;
 constexpr int kWire = 29;
+constexpr int kSampleHold = 53;
 constexpr int kNewCommand = 110;
 constexpr int kOpenCommand = 111;
 constexpr int kCloseCommand = 112;
@@ -183,6 +185,81 @@ TEST_F(IcWorkflow, AMeterOnAnOutputReadsItAfterOpenMergeAndRebuild) {
     DoCommand(cur, CMD_STOP, 0);
     expectReading("merged");
   }
+}
+
+// An Integrated Circuit fed from a part that has no value yet: no value
+// reaches its interior Output, which the IC's own window shows as not in
+// use; the meter on the IC's output reads none too (not the 0 the Output was
+// read with), after Open and after Run, until a value arrives.
+TEST_F(IcWorkflow, AMeterReadsNoneWhileNoValueReachedTheOutput) {
+  Use(win);
+  const int in = PlaceByTool(kIcInput, PNT{150, 100});
+  const int out = PlaceByTool(kIcOutput, PNT{150, 350});
+  DrawWire(Centre(in, 0), Centre(out, 0));
+  SaveAs(FolderPath(FOLDER_CIRCUITS) / "pass.cct");
+
+  // Constant 4 -> Sample Hold (its control open: no value) -> IC -> meter.
+  const WINDOW outer = NewWindowAfter(kNewCommand);
+  ASSERT_NE(outer, NULL_WIN);
+  Use(outer);
+  const int four = PlaceByTool(kConstant, PNT{100, 100});
+  cws->parts[four].setting = 4.0;
+  const int hold = PlaceByTool(kSampleHold, PNT{250, 100});
+  xvt_test_script_dialog(IC_DIALOG_RESOURCE, XvtDlgScript().Press(1));
+  DoCommand(cur, static_cast<int>(PartClassOf(INTEGCKT_TYPE).button), 0);
+  const int ic = Drop(PNT{250, 300});
+  ASSERT_EQ(cws->parts[ic].type, INTEGCKT_TYPE);
+  const int meter = PlaceByTool(kDigitalMeter, PNT{250, 500});
+  int unused = -1, fourOut = -1;
+  Pins(four, &unused, &fourOut);
+  DrawWire(Centre(four, fourOut), Centre(hold, 0));
+  DrawWire(Centre(hold, 1), Centre(ic, 0));
+  DrawWire(Centre(ic, 1), Centre(meter, 0));
+  const fs::path outerFile = FolderPath(FOLDER_CIRCUITS) / "held.cct";
+  SaveAs(outerFile);
+  for (int k = cws->partCount - 1; k >= 0; --k) cws->parts[k].selected = 1;
+  DeleteSelectedParts(cur);
+  xvt_test_push_file_answer(FL_OK, outerFile.string());
+  xvt_test_send_command(cur, kOpenCommand);
+  ASSERT_EQ(FirstOfType(INTEGCKT_TYPE), ic);
+  ASSERT_EQ(FirstOfType(kDigitalMeter), meter);
+  cws->popupPart = ic;
+  OpenInnerCircuitWindow(cur);
+  const WINDOW inner = cws->parts[ic].window;
+  ASSERT_NE(inner, NULL_WIN);
+  const int innerOut = cws->parts[ic].innerPin[1];
+  ASSERT_GE(innerOut, 0);
+
+  // The meter and the Output part in the IC's window say the same.
+  auto expectReading = [&](const char* when, bool has, double v) {
+    SCOPED_TRACE(when);
+    const Part& icPart = cws->parts[ic];
+    EXPECT_EQ(icPart.term[1].value, has ? v : NOVALUE);
+    EXPECT_EQ(bool(cws->parts[meter].hasValue), has);
+    EXPECT_EQ(bool(icPart.interior[innerOut].hasValue), has);
+    if (has) EXPECT_EQ(cws->parts[meter].term[0].value, v);
+    char line[600] = "";
+    ASSERT_TRUE(BuildPartDescription(cur, PNT{}, meter, line, sizeof line));
+    EXPECT_EQ(std::string(line).find("not in use") == std::string::npos, has) << line;
+    ASSERT_TRUE(BuildPartDescription(inner, PNT{}, innerOut, line, sizeof line));
+    EXPECT_EQ(std::string(line).find("not in use") == std::string::npos, has) << line;
+  };
+  expectReading("opened", false, 0);
+  EXPECT_EQ(RunAndRead(), NOVALUE);
+  expectReading("run", false, 0);
+  DoCommand(cur, CMD_RESET, 0);
+  expectReading("reset", false, 0);
+
+  // A Constant 0 on the control: the Sample Hold samples, 4 goes through.
+  const int zero = PlaceByTool(kConstant, PNT{100, 200});
+  cws->parts[zero].setting = 0.0;
+  int zeroOut = -1;
+  Pins(zero, &unused, &zeroOut);
+  DrawWire(Centre(zero, zeroOut), Centre(hold, 2));
+  expectReading("control wired", true, 4.0);
+  EXPECT_EQ(RunAndRead(), 4.0);
+  expectReading("run with a value", true, 4.0);
+  xvt_test_close(inner);
 }
 
 TEST_F(IcWorkflow, SavedAdderWithPinsAddsAsAnIntegratedCircuit) {

@@ -146,6 +146,93 @@ TEST_F(IntegratedCircuit, AnOutputWithoutAValueGivesNoneOutside) {
   expectNone("after a tick");
 }
 
+// An interior Output that is wired but that no value has reached (its driver
+// has none) still holds the number its record was read with; the IC's pin
+// gives none, as the Output itself shows in the IC's window, until a value
+// arrives. The driver waits for a value from outside (b of the IC) or from
+// inside (a part that is never computed); the outer circuit is read from a
+// file, as Open reads it.
+TEST_F(IntegratedCircuit, AnOutputNoValueReachedGivesNoneOutsideUntilOneDoes) {
+  WriteWeightedCircuit("weighted.cct");
+  {
+    // Input a and a part never computed -> a + 2 x its value -> Output.
+    TestWorkspace t;
+    AddPin(t, IC_INPUT_TYPE, 100, 100, "a");     // 0
+    t.Add("ADDER2", 100, 300, "iio");             // 1
+    t.Add("ADDER2", 200, 200, "iio");             // 2
+    AddPin(t, IC_OUTPUT_TYPE, 300, 200, "sum");  // 3
+    Link(t.ws.parts, 2, 0, 0, 0);
+    Link(t.ws.parts, 2, 1, 1, 2);
+    Link(t.ws.parts, 3, 0, 2, 2);
+    ASSERT_TRUE(WriteCircuitFile(CircuitPath("stuck.cct").c_str(), &t.ws));
+  }
+  const struct {
+    const char* file;
+    bool fromOutside;
+  } cases[] = {{"weighted.cct", true}, {"stuck.cct", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    {
+      // x -> a; a part never computed -> b, when the IC has one.
+      TestWorkspace t;
+      AddPin(t, IC_INPUT_TYPE, 0, 0, "x");  // 0
+      t.Add("ADDER2", 0, 50, "iio");        // 1
+      Part& ic = t.Add("INTEGCKT", 200, 0);
+      ASSERT_TRUE(LoadIntegratedCircuitRecord(&ic, c.file, IC_NORMAL));
+      AddPin(t, IC_OUTPUT_TYPE, 400, 0, "r");  // 3
+      const int inputs = IntegratedCircuitInputPins(t.ws.parts[2]);
+      Link(t.ws.parts, 2, 0, 0, 0);
+      if (inputs == 2) Link(t.ws.parts, 2, 1, 1, 2);
+      Link(t.ws.parts, 3, 0, 2, inputs);
+      ASSERT_TRUE(WriteCircuitFile(CircuitPath("outer.cct").c_str(), &t.ws));
+    }
+    TestWorkspace o;
+    ASSERT_TRUE(OpenCircuitFile("outer.cct", &o.ws.parts, &o.ws.partCount, &o.ws.capacity, nullptr,
+                                CIRCUIT_OPEN_SEARCH, 0, nullptr, 1, 1));
+    ASSERT_EQ(o.ws.partCount, 4);
+    NotePartLinksChanged();
+    Part* parts = o.ws.parts;
+    const int count = o.ws.partCount;
+    Part& ic = parts[2];
+    ASSERT_NE(ic.interior, nullptr);
+    MapIntegratedCircuitPins(parts, 2);
+    const int pin = IntegratedCircuitInputPins(ic);
+    const Part& sum = ic.interior[ic.innerPin[pin]];
+    const Part& r = parts[3];
+    ASSERT_EQ(sum.type, IC_OUTPUT_TYPE);
+    ASSERT_TRUE(sum.term[0].driven);
+    auto expect = [&](const char* when, bool has, double v) {
+      SCOPED_TRACE(when);
+      EXPECT_EQ(ic.term[pin].value, has ? v : NOVALUE);
+      EXPECT_EQ(bool(r.hasValue), has);
+      EXPECT_EQ(r.term[0].value, has ? v : NOVALUE);
+      EXPECT_EQ(bool(sum.hasValue), has);  // what the IC's own window shows
+    };
+    auto tick = [&] { AdvanceParts(NULL_WIN, &o.ws, parts, count, 0.1); };
+    ResetAllParts(NULL_WIN, parts, count, 1);
+    expect("after the first reset", false, 0);
+    EvaluateSources(NULL_WIN, parts, count);
+    expect("after the sources", false, 0);
+    parts[0].term[0].value = 1.0;
+    IcInputTerminalTickPropagate(NULL_WIN, parts, count, 0);
+    expect("after an input", false, 0);
+    tick();
+    expect("after a tick", false, 0);
+    ResetAllParts(NULL_WIN, parts, count, 1);
+    expect("after another reset", false, 0);
+    // The part never computed gets a value: a + 2 x 2 comes out.
+    Part* holder = c.fromOutside ? parts : ic.interior;
+    const int holderCount = c.fromOutside ? count : ic.interiorCount;
+    holder[1].term[2].value = 2.0;
+    ASSERT_TRUE(OutputChanged(holder, 1, 2));
+    SettleAfterChange(NULL_WIN, holder, holderCount, 1);
+    if (!c.fromOutside) tick();  // the IC reads its interior as the clock steps
+    expect("after the value", true, 5.0);
+    tick();
+    expect("after a tick with the value", true, 5.0);
+  }
+}
+
 TEST_F(IntegratedCircuit, NestedIntegratedCircuitsCompute) {
   WriteWeightedCircuit("weighted.cct");
   WriteWrapperCircuit("wrap1.cct", "weighted.cct");  // only input a is fed: b stays 0
