@@ -163,12 +163,11 @@ int32_t InnerWindowEventHandler(WINDOW win, EVENT* ev) {
       std::free(ws);
       break;
     case E_SIZE:
+      // As a workspace window: the pixmap, and scroll bars whose range,
+      // thumb size and position are those of the canvas and the view.
       ws->clientHeight = ev->v.size.height;
       ws->clientWidth = ev->v.size.width;
-      if (ws->pixmap) xvt_pmap_destroy(ws->pixmap);
-      MakePixmap(win, ws);
-      ws->vScroll = std::clamp(ws->vScroll, 0, std::max(0, ws->canvasHeight - ws->clientHeight));
-      ws->hScroll = std::clamp(ws->hScroll, 0, std::max(0, ws->canvasWidth - ws->clientWidth));
+      ResetScrollAndPixmap(win);
       break;
     case E_UPDATE:
       HookRedrawWorkspace(win, false, &ev->v.update.rct);

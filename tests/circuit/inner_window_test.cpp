@@ -134,4 +134,53 @@ TEST_F(InnerWindowInApp, ShowsTheInteriorAfterOpeningResizingAndRunning) {
   EXPECT_EQ(ws->parts[ws->popupPart].window, nullptr);
 }
 
+// The inner window's thumbs stand where its view of the 5000 by 5000 canvas
+// is, after it opens, after each kind of scroll and after a resize.
+TEST_F(InnerWindowInApp, ThumbsShowWhereTheViewIs) {
+  fs::create_directories(FolderPath(FOLDER_CIRCUITS));
+  ic_test::WriteIdentityCircuit("ident.cct");
+  ASSERT_TRUE(CreateIntegratedCircuitPart(win, "ident.cct", false, IC_NORMAL));
+  Drop();
+  ws->popupPart = ws->partCount - 1;
+  OpenInnerCircuitWindow(win);
+  WINDOW inner = ws->parts[ws->popupPart].window;
+  ASSERT_NE(inner, nullptr);
+  xvt_test_run_events(0);  // its first size event, as on screen
+  const auto* record = static_cast<const Workspace*>(xvt_vobj_get_data(inner));
+  auto expectThumbs = [&](const char* when) {
+    SCOPED_TRACE(when);
+    EXPECT_EQ(xvt_test_sbar_shown_pos(inner, HSCROLL), record->hScroll);
+    EXPECT_EQ(xvt_test_sbar_shown_pos(inner, VSCROLL), record->vScroll);
+    int32_t lo = -1, hi = -1;
+    xvt_sbar_get_range(inner, VSCROLL, &lo, &hi);
+    EXPECT_EQ(hi, record->canvasHeight);
+    EXPECT_EQ(xvt_sbar_get_proportion(inner, VSCROLL), record->clientHeight);
+    EXPECT_EQ(xvt_sbar_get_proportion(inner, HSCROLL), record->clientWidth);
+  };
+  expectThumbs("opened");
+  const struct {
+    const char* name;
+    SCROLL_CONTROL what;
+    int pos;
+  } steps[] = {
+      {"line down", SC_LINE_DOWN, 0}, {"page down", SC_PAGE_DOWN, 0}, {"thumb", SC_THUMB, 3000},
+      {"thumb past the end", SC_THUMB, 9000}, {"line up", SC_LINE_UP, 0},
+  };
+  for (EVENT_TYPE type : {E_VSCROLL, E_HSCROLL}) {
+    for (const auto& st : steps) {
+      EVENT ev;
+      ev.type = type;
+      ev.v.scroll.what = st.what;
+      ev.v.scroll.pos = st.pos;
+      xvt_win_dispatch_event(inner, &ev);
+      expectThumbs(st.name);
+    }
+  }
+  ASSERT_GT(record->vScroll, 0);
+  ASSERT_GT(record->hScroll, 0);
+  xvt_test_resize(inner, 700, 450);
+  expectThumbs("resized");
+  xvt_test_close(inner);
+}
+
 }  // namespace
