@@ -216,18 +216,13 @@ void MapFlags(bool* outline, bool* highRes) {
 void SetScrollBars(WINDOW win, View2DWindow* view) {
   xvt_sbar_set_range(win, HSCROLL, 0, view->canvasWidth);
   xvt_sbar_set_range(win, VSCROLL, 0, view->canvasHeight);
-  if (view->clientWidth > view->canvasWidth) {
-    xvt_sbar_set_proportion(win, HSCROLL, view->canvasWidth);
-    view->scrollH = 0;
-  } else {
-    xvt_sbar_set_proportion(win, HSCROLL, view->clientWidth);
-  }
-  if (view->clientHeight > view->canvasHeight) {
-    xvt_sbar_set_proportion(win, VSCROLL, view->canvasHeight);
-    view->scrollV = 0;
-  } else {
-    xvt_sbar_set_proportion(win, VSCROLL, view->clientHeight);
-  }
+  xvt_sbar_set_proportion(win, HSCROLL, std::min(view->clientWidth, view->canvasWidth));
+  xvt_sbar_set_proportion(win, VSCROLL, std::min(view->clientHeight, view->canvasHeight));
+  // The view stays on the canvas (at 0 when the window is the larger), where
+  // the thumb can show it: a window grown while scrolled to the end would
+  // otherwise show past the canvas with the thumb at the end.
+  view->scrollH = std::clamp(view->scrollH, 0, std::max(0, view->canvasWidth - view->clientWidth));
+  view->scrollV = std::clamp(view->scrollV, 0, std::max(0, view->canvasHeight - view->clientHeight));
   xvt_sbar_set_pos(win, HSCROLL, view->scrollH);
   xvt_sbar_set_pos(win, VSCROLL, view->scrollV);
 }

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <algorithm>
 
 #include "view2d_fixture.h"
 
@@ -203,6 +205,31 @@ TEST(View2DWindow, ScrollingStopsAtTheCanvasEdges) {
   ev.v.scroll.what = SC_PAGE_DOWN;
   xvt_win_dispatch_event(v, &ev);
   EXPECT_EQ(view.scrollH, 560 - 20);
+}
+
+// Scrolled to the canvas's far corner, a window that grows (also past the
+// canvas's size) keeps its view on the canvas, and the thumbs stand where the view is at every size.
+TEST(View2DWindow, ThumbsFollowTheViewAcrossResizes) {
+  ViewDesk d;
+  const WINDOW v = d.Open(0);
+  View2DWindow& view = d.View(0);
+  for (const auto& size : {std::pair{660, 420}, std::pair{400, 200}, std::pair{5200, 5100}, std::pair{560, 320}}) {
+    SCOPED_TRACE(size.first);
+    for (EVENT_TYPE type : {E_HSCROLL, E_VSCROLL}) {
+      EVENT ev{};
+      ev.type = type;
+      ev.v.scroll.what = SC_THUMB;
+      ev.v.scroll.pos = 99999;
+      xvt_win_dispatch_event(v, &ev);
+    }
+    const int h = view.scrollH, vv = view.scrollV;
+    xvt_test_resize(v, size.first, size.second);
+    ASSERT_EQ(view.clientWidth, size.first);
+    EXPECT_EQ(view.scrollH, std::min(h, std::max(0, view.canvasWidth - view.clientWidth)));
+    EXPECT_EQ(view.scrollV, std::min(vv, std::max(0, view.canvasHeight - view.clientHeight)));
+    EXPECT_EQ(xvt_test_sbar_shown_pos(v, HSCROLL), view.scrollH);
+    EXPECT_EQ(xvt_test_sbar_shown_pos(v, VSCROLL), view.scrollV);
+  }
 }
 
 TEST(View2DWindow, CoordinatesShowInTheStatusBar) {
