@@ -579,6 +579,7 @@ void DoCommand(WINDOW win, int command, int variant) {
         NoteNotAvailable("Open 3D View");
       break;
     default:
+      LeavePlacingForNewPart(win);
       CreateFromTool(win, command, variant);
       break;
   }
@@ -599,7 +600,8 @@ void BeginPlacingPart(WINDOW win) {
   if (ws->mouseMode != MOUSE_PLACING) {
     for (int i = 0; i < n; ++i) ClearAnchors(ws->parts[i]);
     ws->heldPart = n;
-    if (part.type != kNoteType) ws->heldPoint = std::max(0, part.pointCount - 1);
+    // A Note is placed whole by its first point, whatever was held before.
+    ws->heldPoint = part.type != kNoteType ? std::max(0, part.pointCount - 1) : 0;
     ws->dragReference = PNT{ws->vScroll, ws->hScroll};
   }
   ws->mouseMode = MOUSE_PLACING;
@@ -629,6 +631,11 @@ void LeavePlacingMode(WINDOW win) {
   }
   DeleteSelectedParts(win);
   HighlightPlacingButtons(win, 0);
+}
+
+void LeavePlacingForNewPart(WINDOW win) {
+  Workspace* ws = Ws(win);
+  if (ws && !ws->multipleSelection) LeavePlacingMode(win);
 }
 
 void DeselectAllButPlaced(WINDOW win) {

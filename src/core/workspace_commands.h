@@ -33,6 +33,10 @@ int ToolPartType(int tool);
 void DoCommand(WINDOW win, int command, int variant);
 void BeginPlacingPart(WINDOW win);
 void LeavePlacingMode(WINDOW win);
+// Before a new part is made: what is still being placed, the waiting wire of
+// the repeat-wire tool included, is discarded, so that the new part is the
+// one the next click drops; with MULTIPLE_SELECTION on it joins them instead.
+void LeavePlacingForNewPart(WINDOW win);
 void DeselectAllButPlaced(WINDOW win);
 void ParkPlacedPart(WINDOW win);
 void DrawSelectionOutlines(WINDOW win);

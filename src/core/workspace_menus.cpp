@@ -579,10 +579,13 @@ bool DefaultThenCreate(WINDOW win, int tag) {
       NotYet("Pulse Generator");
       return true;
     }
+    LeavePlacingForNewPart(win);
     h.PulseGeneratorSetOutMode(tag);
     h.PulseGeneratorCreate(win);
     return true;
   }
+  int mode = 0, type = 0;
+  if (ModeMenuLookup(tag, &mode, &type)) LeavePlacingForNewPart(win);
   return DoModeMenuCommand(win, tag);
 }
 
@@ -590,10 +593,12 @@ template <size_t N>
 bool PartItemCommand(WINDOW win, int tag, const PartItem (&items)[N]) {
   for (const PartItem& it : items) {
     if (it.command != tag) continue;
-    if (it.function)
+    if (it.function) {
+      LeavePlacingForNewPart(win);
       FunctionCreate(win, it.value);
-    else
+    } else {
       DoCommand(win, it.value, 0);
+    }
     return true;
   }
   return false;

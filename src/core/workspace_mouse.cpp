@@ -113,13 +113,6 @@ void Press(WINDOW win, Workspace& ws, EVENT* ev) {
   if (ws.mouseButtonDown) return;
   const bool placing = ws.mouseMode == MOUSE_PLACING;
   if (!ws.running) {
-    if (placing && !ws.placingShown) {
-      ws.placingShown = 1;
-      MoveSelection(win, where, 0, 0);
-      BringHeldPartToFront(win);
-      DrawSelectionOutlines(win);
-      return;
-    }
     if (right && !placing) {
       int part = -1, at = 0;
       HitTestParts(win, where, &part, &at);
@@ -136,6 +129,15 @@ void Press(WINDOW win, Workspace& ws, EVENT* ev) {
   }
   ws.mouseButtonDown = 1;
   ws.mouseDownPoint = where;
+  if (placing && !ws.placingShown) {
+    // No motion showed the part yet (an entry chosen by keys, or a pointer
+    // resting where the menu closed): it comes to the press point, and the
+    // press drops it there, running or not, as after a move.
+    xvt_win_set_cursor(win, CURSOR_ARROW);
+    ws.placingShown = 1;
+    MoveSelection(win, where, 0, 0);
+    DrawSelectionOutlines(win);
+  }
   int tx = 0, ty = 0;
   if (ws.heldPart < 0 && !ws.running && FindTerminalAtPoint(win, where, &tx, &ty)) {
     DoCommand(win, TOOL_WIRE, 0);

@@ -11,7 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "circuit/circuit_reader.h"
+#include "circuit/circuit_records.h"
 #include "core/app_window_fixture.h"
+#include "core/connectivity.h"
+#include "core/parts_array.h"
+#include "core/run_control.h"
 #include "core/window_hooks.h"
 #include "core/workspace_commands.h"
 #include "core/workspace_mouse.h"
@@ -22,6 +27,7 @@
 #include "toolkit/dlg_test.h"
 #include "toolkit/xvt.h"
 #include "toolkit/xvt_test.h"
+#include "testsupport/fresh_folder.h"
 #include "toolkit/xvt_res.h"
 
 namespace {
@@ -236,10 +242,12 @@ TEST_F(MenuTables, EveryAnalogToolPlacesAPartOrSaysWhyNot) {
 }
 
 // Every part item of the menus and every tool of the palette places exactly
-// the one part it stands for: the status line counts one part being placed,
-// and the first click after the pointer came over the workspace drops it (a
-// wire or a road takes a click per corner). A dialog that opens takes its
-// defaults.
+// the one part it stands for, on a workspace that already holds a circuit:
+// the status line counts one part being placed, and the first click drops it
+// where it lands, whether the pointer came over the workspace first or not,
+// while another part or the repeat-wire tool's wire is still held, and while
+// the circuit runs (a wire or a road takes a click per corner). A dialog that
+// opens takes its defaults.
 TEST_F(MenuTables, EveryPartEntryPlacesItsOnePartAtTheFirstClick) {
   struct Entry {
     std::string what;
@@ -257,42 +265,73 @@ TEST_F(MenuTables, EveryPartEntryPlacesItsOnePartAtTheFirstClick) {
   for (int category = 0; category < PALETTE_CATEGORIES; ++category) {
     const PaletteRow* rows = PaletteCategoryTable(category);
     for (int k = 0; rows && k < PaletteCategorySize(category) - PALETTE_COMMON_ROWS; ++k)
-      if (rows[k].toolId > 0 && rows[k].toolId != TOOL_REPEAT_WIRE)
+      if (rows[k].toolId > 0 && rows[k].toolId != TOOL_REPEAT_WIRE && ToolPartType(rows[k].toolId) >= 0)
         entries.push_back({"tool " + std::to_string(rows[k].toolId), rows[k].toolId, true});
   }
   ASSERT_FALSE(entries.empty());
 
-  for (const Entry& e : entries) {
-    SCOPED_TRACE(e.what);
-    ClearWorkspace(win, 0, 0, 0);
-    ASSERT_EQ(ws->partCount, 0);
-    for (const XvtDlgScript& answer : {XvtDlgScript().Key(13), XvtDlgScript().Press(1)}) {
-      const size_t dialogs = xvt_test_dialogs().size();
-      if (xvt_test_pending_dialog_scripts() == 0) xvt_test_script_next_dialog(answer);
-      if (e.tool)
-        DoCommand(win, e.command, 0);
-      else
-        xvt_test_send_command(win, e.command);
-      if (ws->partCount > 0 || xvt_test_dialogs().size() == dialogs) break;
+  View2DSettings views{};
+  const std::string example = (vxtest::SourceDir() / "data/Circuits/Logic Half Adder.cct").string();
+  ASSERT_TRUE(OpenCircuitFile(example.c_str(), &ws->parts, &ws->partCount, &ws->capacity, ws, 0, 1, &views, 1, 1));
+  NotePartLinksChanged();
+  RebuildCircuit(win);
+  const int base = ws->partCount;
+  ASSERT_GT(base, 10);
+  // Empty canvas right of the circuit.
+  const PNT drop{300, 620}, corner{360, 700};
+  ASSERT_GT(ws->clientWidth, corner.h + 20);
+  ASSERT_GT(ws->clientHeight, corner.v + 20);
+
+  // Each way adds what an earlier report met: a click with no move since the
+  // menu, a part or the repeat-wire tool's wire still held, a running circuit.
+  enum Way { kPartHeldResting, kRepeatWireHeldMoved, kRunningResting };
+  const char* const kWays[] = {"another part held, pointer resting", "repeat wire held, pointer moved first",
+                               "circuit running, pointer resting"};
+  for (int way = kPartHeldResting; way <= kRunningResting; ++way) {
+    if (way == kRunningResting) DoCommand(win, CMD_RUN, 0);
+    for (const Entry& e : entries) {
+      SCOPED_TRACE(e.what + ", " + kWays[way]);
+      if (way == kPartHeldResting) DoCommand(win, 420, 0);  // an AND Gate follows the pointer
+      if (way == kRepeatWireHeldMoved) DoCommand(win, TOOL_REPEAT_WIRE, 0);
+      for (const XvtDlgScript& answer : {XvtDlgScript().Key(13), XvtDlgScript().Press(1)}) {
+        const size_t dialogs = xvt_test_dialogs().size();
+        if (xvt_test_pending_dialog_scripts() == 0) xvt_test_script_next_dialog(answer);
+        if (e.tool)
+          DoCommand(win, e.command, 0);
+        else
+          xvt_test_send_command(win, e.command);
+        if (ws->mouseMode == MOUSE_PLACING || xvt_test_dialogs().size() == dialogs) break;
+      }
+      if (ws->mouseMode == MOUSE_PLACING) {
+        EXPECT_EQ(ws->partCount, base + 1);
+        EXPECT_EQ(ws->heldPart, base);
+        ShowStatus(win, PNT{-1, -1});
+        EXPECT_EQ(statbar_get_field(ws->statusBar, 0).rfind("Placing an Object (Use Esc key to abort)", 0), 0u)
+            << statbar_get_field(ws->statusBar, 0);
+        const int type = ws->parts[ws->partCount - 1].type;
+        if (way == kRepeatWireHeldMoved) {
+          Mouse(E_MOUSE_MOVE, drop.h - 10, drop.v - 10);
+          Mouse(E_MOUSE_MOVE, drop.h, drop.v);
+        }
+        Click(drop.h, drop.v);
+        EXPECT_EQ(ws->partCount, base + 1);
+        if (type == 29 || type == 63) {  // a wire or a road: the click fixed its first corner
+          EXPECT_EQ(ws->mouseMode, MOUSE_PLACING);
+          Mouse(E_MOUSE_MOVE, corner.h, corner.v);
+          Click(corner.h, corner.v);
+        }
+        EXPECT_EQ(ws->mouseMode, MOUSE_IDLE);
+        if (ws->partCount > base) {
+          EXPECT_GT(ws->parts[base].x[0], 0) << "dropped off the canvas";
+          EXPECT_GT(ws->parts[base].y[0], 0) << "dropped off the canvas";
+        }
+      } else {
+        EXPECT_EQ(ws->partCount, base);  // not built, or said why not
+      }
+      LeavePlacingMode(win);
+      while (ws->partCount > base) DeletePart(win, ws->partCount - 1);
     }
-    if (ws->partCount == 0) continue;  // not built, or said why not
-    EXPECT_EQ(ws->partCount, 1);
-    ASSERT_EQ(ws->mouseMode, MOUSE_PLACING);
-    ShowStatus(win, PNT{-1, -1});
-    const std::string status = statbar_get_field(ws->statusBar, 0);
-    EXPECT_TRUE(status.starts_with("Placing an Object (Use Esc key to abort)") ||
-                status.starts_with("Placing Wires"))
-        << status;
-    const int type = ws->parts[0].type;
-    const bool corners = type == 29 || type == 63;  // wire, road
-    Mouse(E_MOUSE_MOVE, 290, 190);  // the pointer comes back from the menu
-    Mouse(E_MOUSE_MOVE, 300, 200);
-    Click(300, 200);
-    if (!corners) {
-      EXPECT_EQ(ws->mouseMode, MOUSE_IDLE);
-      EXPECT_EQ(ws->partCount, 1);
-    }
-    LeavePlacingMode(win);
+    if (way == kRunningResting) DoCommand(win, CMD_STOP, 0);
   }
   ClearWorkspace(win, 0, 0, 0);
 }

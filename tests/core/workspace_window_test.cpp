@@ -182,14 +182,11 @@ TEST_F(WorkspaceWindow, PlacingByCommandAndClick) {
   EXPECT_TRUE(ws->modified);
 }
 
-// Without a move the first click shows the part and the second drops it;
-// the status line then stops saying that a part is being placed.
+// Without a move the first click drops the part where it lands; the status
+// line then stops saying that a part is being placed.
 TEST_F(WorkspaceWindow, DroppingWithoutAMoveEndsThePlacingStatus) {
   DoCommand(win, 799, 0);  // Buss In
   ShowStatus(win, PNT{-1, -1});
-  xvt_test_send_mouse(win, E_MOUSE_DOWN, PNT{150, 200});
-  xvt_test_send_mouse(win, E_MOUSE_UP, PNT{150, 200});
-  EXPECT_EQ(ws->mouseMode, MOUSE_PLACING);
   EXPECT_EQ(Status(), "Placing an Object (Use Esc key to abort)");
   xvt_test_send_mouse(win, E_MOUSE_DOWN, PNT{150, 200});
   xvt_test_send_mouse(win, E_MOUSE_UP, PNT{150, 200});
