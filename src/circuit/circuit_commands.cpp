@@ -20,6 +20,7 @@
 #include "core/run_control.h"
 #include "core/window_hooks.h"
 #include "core/workspace.h"
+#include "core/workspace_layout.h"
 #include "support/circuit_names.h"
 #include "support/part_symbols.h"
 #include "toolkit/xvt.h"
@@ -323,6 +324,9 @@ void MergeCircuitFile(WINDOW win, const char* fileName) {
   std::snprintf(ws->fileSpec.name, sizeof ws->fileSpec.name, "%s", fileName);
   CircuitHooks& hooks = CircuitHooksGet();
   if (hooks.setWorkspaceTitle) hooks.setWorkspaceTitle(win);
+  // The file's frame may bring another canvas and origin: the scroll bars
+  // follow them.
+  ResetScrollAndPixmap(win);
   RebuildPictures(win, 0);
   StartBuildAnimation(win, firstChanged, 1);
 }

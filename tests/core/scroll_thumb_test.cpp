@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app_window_fixture.h"
+#include "circuit/circuit_commands.h"
 #include "circuit/circuit_writer.h"
 #include "circuit/folders.h"
 #include "core/run_control.h"
@@ -162,6 +163,32 @@ TEST_F(ScrollThumb, SmallerCanvasBringsTheViewBack) {
   ResetScrollAndPixmap(win);
   EXPECT_EQ(ws->hScroll, 1800 - 750);
   EXPECT_EQ(ws->vScroll, 700 - 440);
+  ExpectThumbsShowTheView();
+}
+
+// A merged circuit (the demo) brings its own canvas: the scroll bars take
+// its range, so the thumb reaches every place the view can go.
+TEST_F(ScrollThumb, MergedCircuitBringsItsCanvasToTheBars) {
+  xvt_test_resize(win, 750, 440);
+  ws->canvasWidth = ws->canvasHeight = 3000;  // as Set Canvas Size leaves it
+  ResetScrollAndPixmap(win);
+  const fs::path circuits = FolderPath(FOLDER_CIRCUITS);
+  fs::create_directories(circuits);
+  fs::copy_file(vxtest::SourceDir() / "data" / "Circuits" / "Analog Demo.cct", circuits / "Analog Demo.cct",
+                fs::copy_options::overwrite_existing);
+  MergeCircuitFile(win, "Analog Demo.cct");
+  EndBuildAnimation(win);
+  DoCommand(win, CMD_STOP, 0);
+  ASSERT_EQ(ws->canvasWidth, 10000) << xvt_test_last_message(XVT_MSG_ERROR);
+  for (SCROLL_TYPE type : {HSCROLL, VSCROLL}) {
+    int32_t lo = -1, hi = -1;
+    xvt_sbar_get_range(win, type, &lo, &hi);
+    EXPECT_EQ(hi, 10000);
+  }
+  Thumb(E_HSCROLL, 8000);
+  Thumb(E_VSCROLL, 8000);
+  EXPECT_EQ(ws->hScroll, 8000);
+  EXPECT_EQ(ws->vScroll, 8000);
   ExpectThumbsShowTheView();
 }
 
