@@ -24,8 +24,8 @@ void RefreshStatus(WINDOW win) { HookUpdateStatusLine(win); }
 
 void ScrollBy(WINDOW win, Workspace* ws, bool vertical, int change) {
   int32_t& pos = vertical ? ws->vScroll : ws->hScroll;
-  const int limit = vertical ? ws->canvasHeight - ws->clientHeight : ws->canvasWidth - ws->clientWidth;
-  const int wanted = std::clamp(pos + change, 0, std::max(0, limit));
+  const int wanted = vertical ? ScrollOriginOnCanvas(pos + change, ws->canvasHeight, ws->clientHeight)
+                              : ScrollOriginOnCanvas(pos + change, ws->canvasWidth, ws->clientWidth);
   const int delta = wanted - pos;
   if (delta == 0) return;
   pos = wanted;

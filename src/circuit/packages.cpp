@@ -11,6 +11,7 @@
 #include "core/parts_array.h"
 #include "core/window_hooks.h"
 #include "core/workspace.h"
+#include "parts/comm/comm_parts.h"
 #include "support/confined_files.h"
 #include "support/part_symbols.h"
 #include "support/dialog_common.h"
@@ -83,19 +84,11 @@ constexpr CategoryTypes kCategoryTypes[] = {
     {15, 66},                                   // Analog Car Icon
     {15, 78}};                                  // Gate Icon
 
-// The third tab-separated field of an FTP part's name text, the local file;
-// runs of tabs separate one field, as the part reads them.
+// The third tab-separated field of an FTP part's name text, the local file,
+// read as the part reads it.
 std::string FtpLocalName(const char* text) {
   std::string fields[3];
-  int n = 0;
-  for (const char* s = text; *s && n < 3;) {
-    while (*s == '\t') ++s;
-    if (!*s) break;
-    const char* e = std::strchr(s, '\t');
-    const size_t len = e ? static_cast<size_t>(e - s) : std::strlen(s);
-    fields[n++].assign(s, len);
-    s += len;
-  }
+  FtpSplitFields(text, fields, 3);
   return fields[2];
 }
 

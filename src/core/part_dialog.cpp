@@ -10,6 +10,7 @@
 #include "core/undo.h"
 #include "core/window_hooks.h"
 #include "core/workspace.h"
+#include "core/workspace_commands.h"
 #include "toolkit/xvt.h"
 
 namespace {
@@ -102,6 +103,7 @@ bool ModeMenuLookup(int command, int* mode, int* type) {
 bool DoModeMenuCommand(WINDOW win, int command) {
   int mode = 0, type = 0;
   if (!ModeMenuLookup(command, &mode, &type)) return false;
+  LeavePlacingForNewPart(win);
   switch (type) {
     case DATETIME_TYPE: AddDateTimeWithMode(win, mode); break;
     case ARRAYMAXMIN_TYPE: AddImageFilterWithMode(win, mode); break;

@@ -32,8 +32,6 @@ constexpr double kClockUnitSeconds[5] = {0.0, 1.0, 60.0, 3600.0, 86400.0};
 
 void RedrawAll(WINDOW win) { HookRedrawWorkspace(win, true, nullptr); }
 
-// As far as the canvas allows: the view never passes its end, where the
-// thumb could not follow.
 void FollowPart(WINDOW win, Workspace& ws) {
   if (ws.followedPart < 0 || ws.followedPart >= ws.partCount) return;
   xvt_dwin_update(win);
@@ -42,11 +40,11 @@ void FollowPart(WINDOW win, Workspace& ws) {
   const int dy = ws.clientHeight / 2 + ws.vScroll - p.y[0];
   const int oldH = ws.hScroll, oldV = ws.vScroll;
   if (dx != 0) {
-    ws.hScroll = std::clamp(ws.hScroll - dx, 0, std::max(0, ws.canvasWidth - ws.clientWidth));
+    ws.hScroll = ScrollOriginOnCanvas(ws.hScroll - dx, ws.canvasWidth, ws.clientWidth);
     xvt_sbar_set_pos(win, HSCROLL, ws.hScroll);
   }
   if (dy != 0) {
-    ws.vScroll = std::clamp(ws.vScroll - dy, 0, std::max(0, ws.canvasHeight - ws.clientHeight));
+    ws.vScroll = ScrollOriginOnCanvas(ws.vScroll - dy, ws.canvasHeight, ws.clientHeight);
     xvt_sbar_set_pos(win, VSCROLL, ws.vScroll);
   }
   if (ws.hScroll != oldH || ws.vScroll != oldV) {

@@ -105,10 +105,8 @@ void ResetScrollAndPixmap(WINDOW win) {
   xvt_sbar_set_range(win, VSCROLL, 0, ws->canvasHeight);
   const int hProportion = std::min(ws->clientWidth, ws->canvasWidth);
   const int vProportion = std::min(ws->clientHeight, ws->canvasHeight);
-  // The view stays on the canvas (at 0 when the window is the larger), so
-  // that the thumb, which cannot pass the canvas's end, shows where it is.
-  ws->hScroll = std::clamp(ws->hScroll, 0, std::max(0, ws->canvasWidth - ws->clientWidth));
-  ws->vScroll = std::clamp(ws->vScroll, 0, std::max(0, ws->canvasHeight - ws->clientHeight));
+  ws->hScroll = ScrollOriginOnCanvas(ws->hScroll, ws->canvasWidth, ws->clientWidth);
+  ws->vScroll = ScrollOriginOnCanvas(ws->vScroll, ws->canvasHeight, ws->clientHeight);
   xvt_sbar_set_proportion(win, HSCROLL, hProportion);
   xvt_sbar_set_proportion(win, VSCROLL, vProportion);
   // Also when an origin changed here: the bar keeps the position it was

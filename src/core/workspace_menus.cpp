@@ -584,8 +584,6 @@ bool DefaultThenCreate(WINDOW win, int tag) {
     h.PulseGeneratorCreate(win);
     return true;
   }
-  int mode = 0, type = 0;
-  if (ModeMenuLookup(tag, &mode, &type)) LeavePlacingForNewPart(win);
   return DoModeMenuCommand(win, tag);
 }
 

@@ -12,6 +12,7 @@
 #include "core/family_hooks.h"
 #include "core/window_hooks.h"
 #include "core/workspace.h"
+#include "core/workspace_layout.h"
 #include "core/workspace_window.h"
 #include "media/jpeg_files.h"
 #include "parts/display/display_common.h"
@@ -218,11 +219,10 @@ void SetScrollBars(WINDOW win, View2DWindow* view) {
   xvt_sbar_set_range(win, VSCROLL, 0, view->canvasHeight);
   xvt_sbar_set_proportion(win, HSCROLL, std::min(view->clientWidth, view->canvasWidth));
   xvt_sbar_set_proportion(win, VSCROLL, std::min(view->clientHeight, view->canvasHeight));
-  // The view stays on the canvas (at 0 when the window is the larger), where
-  // the thumb can show it: a window grown while scrolled to the end would
-  // otherwise show past the canvas with the thumb at the end.
-  view->scrollH = std::clamp(view->scrollH, 0, std::max(0, view->canvasWidth - view->clientWidth));
-  view->scrollV = std::clamp(view->scrollV, 0, std::max(0, view->canvasHeight - view->clientHeight));
+  // A window grown while scrolled to the end would otherwise show past the
+  // canvas with the thumb at the end.
+  view->scrollH = ScrollOriginOnCanvas(view->scrollH, view->canvasWidth, view->clientWidth);
+  view->scrollV = ScrollOriginOnCanvas(view->scrollV, view->canvasHeight, view->clientHeight);
   xvt_sbar_set_pos(win, HSCROLL, view->scrollH);
   xvt_sbar_set_pos(win, VSCROLL, view->scrollV);
 }

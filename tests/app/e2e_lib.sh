@@ -49,6 +49,20 @@ pixel() {  # pixel X Y of shot.png as RRGGBB
   convert "$WORK/shot.png" -crop "1x1+$1+$2" -depth 8 txt:- | tail -1 | grep -o '#[0-9A-F]\{6\}' | tr -d '#'
 }
 
+# Clicks once where the pointer rests and checks that a part held there was
+# dropped: at X Y its body shows the unused-part colour (blue, as the scripts
+# set it); an outline alone would leave the white canvas there.
+click_drops() {  # click_drops X Y NAME
+  xdotool click 1
+  sleep 0.7
+  shot
+  if [ -n "${VX_E2E_SHOT:-}" ]; then cp "$WORK/shot.png" "$VX_E2E_SHOT"; fi
+  local got
+  got="$(pixel "$1" "$2")"
+  echo "$3 body at ($1, $2): $got"
+  [ "$got" = "0000FF" ] || fail "the first click did not drop the $3 (pixel $got)"
+}
+
 # Sets TOP to where a white canvas starts: the first run of 20 white rows in
 # the column x = 400 of a new screenshot.
 e2e_canvas_top() {

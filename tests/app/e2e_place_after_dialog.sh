@@ -40,15 +40,7 @@ sleep 0.3
 xdotool windowfocus --sync "$DLG" 2>/dev/null
 xdotool key Return
 sleep 0.7
-xdotool click 1
-sleep 0.7
-shot
-if [ -n "${VX_E2E_SHOT:-}" ]; then cp "$WORK/shot.png" "$VX_E2E_SHOT"; fi
-
-# The Slider is centred on the click: inside its body, beside the slot, the
-# unused colour; only an outline would leave the canvas white there.
-got="$(pixel $((X + 9)) $((Y - 40)))"
-echo "slider body at ($((X + 9)), $((Y - 40))): $got"
-[ "$got" = "0000FF" ] || fail "the first click did not drop the Slider (pixel $got)"
+# The Slider is centred on the click: inside its body, beside the slot.
+click_drops $((X + 9)) $((Y - 40)) Slider
 
 e2e_quit

@@ -38,15 +38,7 @@ sleep 0.3
 for _ in $(seq 20); do xdotool key Down; sleep 0.05; done
 xdotool key Return
 sleep 0.7
-xdotool click 1
-sleep 0.7
-shot
-if [ -n "${VX_E2E_SHOT:-}" ]; then cp "$WORK/shot.png" "$VX_E2E_SHOT"; fi
-
-# Inside the Substring's body, right of its labels, the unused colour; an
-# outline alone would leave the canvas white there.
-got="$(pixel $((X + 24)) $((Y + 14)))"
-echo "substring body at ($((X + 24)), $((Y + 14))): $got"
-[ "$got" = "0000FF" ] || fail "the first click did not drop the Substring (pixel $got)"
+# Inside the Substring's body, right of its labels.
+click_drops $((X + 24)) $((Y + 14)) Substring
 
 e2e_quit

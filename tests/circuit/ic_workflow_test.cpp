@@ -237,7 +237,9 @@ TEST_F(IcWorkflow, AMeterReadsNoneWhileNoValueReachedTheOutput) {
     EXPECT_EQ(icPart.term[1].value, has ? v : NOVALUE);
     EXPECT_EQ(bool(cws->parts[meter].hasValue), has);
     EXPECT_EQ(bool(icPart.interior[innerOut].hasValue), has);
-    if (has) EXPECT_EQ(cws->parts[meter].term[0].value, v);
+    if (has) {
+      EXPECT_EQ(cws->parts[meter].term[0].value, v);
+    }
     char line[600] = "";
     ASSERT_TRUE(BuildPartDescription(cur, PNT{}, meter, line, sizeof line));
     EXPECT_EQ(std::string(line).find("not in use") == std::string::npos, has) << line;

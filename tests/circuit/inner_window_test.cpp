@@ -98,6 +98,16 @@ namespace {
 // In the program's own window: the inner window draws the interior parts.
 class InnerWindowInApp : public vxtest::AppWindowTest {
  protected:
+  // Places an Integrated Circuit of the identity circuit and opens its window.
+  WINDOW OpenIdentityInnerWindow() {
+    fs::create_directories(FolderPath(FOLDER_CIRCUITS));
+    ic_test::WriteIdentityCircuit("ident.cct");
+    if (!CreateIntegratedCircuitPart(win, "ident.cct", false, IC_NORMAL)) return NULL_WIN;
+    Drop();
+    ws->popupPart = ws->partCount - 1;
+    OpenInnerCircuitWindow(win);
+    return ws->parts[ws->popupPart].window;
+  }
   // Pixels of the window's picture that are not the workspace background.
   int DrawnPixels(WINDOW w) {
     XVT_IMAGE image = xvt_test_render_window(w);
@@ -114,13 +124,7 @@ class InnerWindowInApp : public vxtest::AppWindowTest {
 };
 
 TEST_F(InnerWindowInApp, ShowsTheInteriorAfterOpeningResizingAndRunning) {
-  fs::create_directories(FolderPath(FOLDER_CIRCUITS));
-  ic_test::WriteIdentityCircuit("ident.cct");
-  ASSERT_TRUE(CreateIntegratedCircuitPart(win, "ident.cct", false, IC_NORMAL));
-  Drop();
-  ws->popupPart = ws->partCount - 1;
-  OpenInnerCircuitWindow(win);
-  WINDOW inner = ws->parts[ws->popupPart].window;
+  const WINDOW inner = OpenIdentityInnerWindow();
   ASSERT_NE(inner, nullptr);
   EXPECT_GT(DrawnPixels(inner), 100) << "opened";
   xvt_test_resize(inner, 600, 400);
@@ -137,13 +141,7 @@ TEST_F(InnerWindowInApp, ShowsTheInteriorAfterOpeningResizingAndRunning) {
 // The inner window's thumbs stand where its view of the 5000 by 5000 canvas
 // is, after it opens, after each kind of scroll and after a resize.
 TEST_F(InnerWindowInApp, ThumbsShowWhereTheViewIs) {
-  fs::create_directories(FolderPath(FOLDER_CIRCUITS));
-  ic_test::WriteIdentityCircuit("ident.cct");
-  ASSERT_TRUE(CreateIntegratedCircuitPart(win, "ident.cct", false, IC_NORMAL));
-  Drop();
-  ws->popupPart = ws->partCount - 1;
-  OpenInnerCircuitWindow(win);
-  WINDOW inner = ws->parts[ws->popupPart].window;
+  const WINDOW inner = OpenIdentityInnerWindow();
   ASSERT_NE(inner, nullptr);
   xvt_test_run_events(0);  // its first size event, as on screen
   const auto* record = static_cast<const Workspace*>(xvt_vobj_get_data(inner));
@@ -168,11 +166,7 @@ TEST_F(InnerWindowInApp, ThumbsShowWhereTheViewIs) {
   };
   for (EVENT_TYPE type : {E_VSCROLL, E_HSCROLL}) {
     for (const auto& st : steps) {
-      EVENT ev;
-      ev.type = type;
-      ev.v.scroll.what = st.what;
-      ev.v.scroll.pos = st.pos;
-      xvt_win_dispatch_event(inner, &ev);
+      Scroll(inner, type, st.what, st.pos);
       expectThumbs(st.name);
     }
   }

@@ -274,8 +274,12 @@ class LessonPlay : public vxtest::AppWindowTest {
           break;
         case Use::Tool:
           ASSERT_TRUE(xvt_test_press_tool(ws->paletteControl, n.id)) << "the tool is not on the palette";
-          if (n.id == CMD_RUN) EXPECT_TRUE(ws->running);
-          if (n.id == CMD_STOP) EXPECT_FALSE(ws->running);
+          if (n.id == CMD_RUN) {
+            EXPECT_TRUE(ws->running);
+          }
+          if (n.id == CMD_STOP) {
+            EXPECT_FALSE(ws->running);
+          }
           break;
         case Use::DoubleClick: {
           int at = -1;
@@ -290,7 +294,9 @@ class LessonPlay : public vxtest::AppWindowTest {
           xvt_test_send_mouse(win, E_MOUSE_UP, p);
           EXPECT_GT(xvt_test_dialogs().size(), dialogs) << "the double-click opened no dialog";
           EXPECT_EQ(xvt_test_pending_dialog_scripts(), 0);
-          if (n.press) EXPECT_GT(xvt_test_windows().size(), windows) << "the button opened no window";
+          if (n.press) {
+            EXPECT_GT(xvt_test_windows().size(), windows) << "the button opened no window";
+          }
           break;
         }
         case Use::Page:

@@ -100,6 +100,14 @@ class AppWindowTest : public ::testing::Test {
     Mouse(E_MOUSE_DOWN, h, v);
     Mouse(E_MOUSE_UP, h, v);
   }
+  // A scroll bar event as the toolkit sends one.
+  static void Scroll(WINDOW w, EVENT_TYPE type, SCROLL_CONTROL what, int pos = 0) {
+    EVENT ev;
+    ev.type = type;
+    ev.v.scroll.what = what;
+    ev.v.scroll.pos = pos;
+    xvt_win_dispatch_event(w, &ev);
+  }
   // Press at a, move through the points to b, release at b.
   void Drag(int h0, int v0, int h1, int v1, bool shift = false) {
     Mouse(E_MOUSE_DOWN, h0, v0, shift);

@@ -12,11 +12,7 @@ namespace {
 class ScrollRedraw : public vxtest::AppWindowTest {
  protected:
   void Thumb(EVENT_TYPE type, int pos) {
-    EVENT ev;
-    ev.type = type;
-    ev.v.scroll.what = SC_THUMB;
-    ev.v.scroll.pos = pos;
-    xvt_win_dispatch_event(win, &ev);
+    Scroll(win, type, SC_THUMB, pos);
     xvt_test_run_events(0);
   }
   COLOR PixelAt(int h, int v) {

@@ -30,13 +30,7 @@ constexpr int kOpen = 111;
 
 class ScrollThumb : public vxtest::AppWindowTest {
  protected:
-  void Thumb(EVENT_TYPE type, int pos) {
-    EVENT ev;
-    ev.type = type;
-    ev.v.scroll.what = SC_THUMB;
-    ev.v.scroll.pos = pos;
-    xvt_win_dispatch_event(win, &ev);
-  }
+  void Thumb(EVENT_TYPE type, int pos) { Scroll(win, type, SC_THUMB, pos); }
   // File > Open of the shipped scene, with the circuits its icons load.
   void OpenCars() {
     const fs::path circuits = FolderPath(FOLDER_CIRCUITS);

@@ -108,7 +108,9 @@ TEST_F(WorkspaceOpen, StatusLineShowsTimeZeroForEveryCircuitThatComesIn) {
     xvt_test_send_command(win, c.command);
     std::string said;
     for (const XvtTestMessage& m : xvt_test_messages()) said += m.text + "\n";
-    if (c.command == kOpen || c.command == kBuildDemo) EXPECT_GT(ws->partCount, 0) << said;
+    if (c.command == kOpen || c.command == kBuildDemo) {
+      EXPECT_GT(ws->partCount, 0) << said;
+    }
     EXPECT_EQ(TimeField(), "time = 0.000 Seconds");
     EXPECT_EQ(xvt_test_pending_ask_answers(), 0);
   }
