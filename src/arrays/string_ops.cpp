@@ -10,10 +10,10 @@
 #include "arrays/op_steps.h"
 #include "support/crc32.h"
 
-bool StringWidthRuleHolds(int t) {
+bool StringWidthRuleHolds(int t, char widest) {
   for (int p = 0; p < ArrayParameterCountAt(t); ++p) {
     const char c = ArrayTypeCodeAt(t, p);
-    if (c < 's' || c > 'x') return false;
+    if (c < 's' || c > widest) return false;
   }
   return true;
 }
@@ -53,9 +53,9 @@ int PrepareLike(Part* parts, int partIndex, double inputId, std::vector<char> co
 }
 
 // A text input that passes the width rule, or -1.
-int WidthRuleInput(double id) {
+int WidthRuleInput(double id, char widest = 'x') {
   int t = -1;
-  return ArrayFind(id, &t) && StringWidthRuleHolds(t) ? t : -1;
+  return ArrayFind(id, &t) && StringWidthRuleHolds(t, widest) ? t : -1;
 }
 
 // A start or size pin: one number, or an array of numbers matching the text.
@@ -327,8 +327,10 @@ bool StringFindOp(Part* parts, int partIndex, int textPin, int findPin) {
   const Part& part = parts[partIndex];
   const double textId = ArrayPinValue(parts, partIndex, textPin);
   const double findId = ArrayPinValue(parts, partIndex, findPin);
-  int st = WidthRuleInput(textId);
-  int ft = WidthRuleInput(findId);
+  // Every text width, so that String Builder's texts (Text 2048 unless
+  // changed) can be searched.
+  int st = WidthRuleInput(textId, 'z');
+  int ft = WidthRuleInput(findId, 'z');
   if (st < 0 || ft < 0 || ArrayElementCountAt(ft) != 1 ||
       ArrayParameterCountAt(ft) != ArrayParameterCountAt(st))
     return false;

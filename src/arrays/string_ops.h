@@ -2,9 +2,10 @@
 // part's pins, builds its result in slot 0 and answers true, or false with
 // slot 0 left as it was (the shell then puts NOVALUE on its output).
 //
-// Substring, String Trimmer, String Find, String Length and String CRC take
-// only arrays whose parameters are all Text 16 .. Text 512 (codes s..x);
-// String Subset takes a Character array or any text type.
+// Substring, String Trimmer, String Length and String CRC take only arrays
+// whose parameters are all Text 16 .. Text 512 (codes s..x); String Find
+// takes every text type (s..z), String Subset a Character array or any text
+// type.
 #pragma once
 
 #include <cstdint>
@@ -12,8 +13,9 @@
 
 struct Part;
 
-// True when every parameter of the array (table index) is of type s..x.
-bool StringWidthRuleHolds(int tableIndex);
+// True when every parameter of the array (table index) is a text type from
+// s (Text 16) to widest.
+bool StringWidthRuleHolds(int tableIndex, char widest = 'x');
 // A text cell's text, cut at its terminator and never read past the cell.
 std::string_view ArrayCellText(int tableIndex, int element, int param);
 // Writes text into a text cell, cut to the cell's width minus 1; the rest of

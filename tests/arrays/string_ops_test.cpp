@@ -48,8 +48,9 @@ TEST_F(StringOpsTest, WideTextsAndNumbersFailTheWidthRule) {
     EXPECT_FALSE(StringTrimmerOp(parts(), 0, 1, " ", " ")) << codes;
     EXPECT_FALSE(StringLengthOp(parts(), 0, 1)) << codes;
     EXPECT_FALSE(StringCrcOp(parts(), 0, 1)) << codes;
-    EXPECT_FALSE(StringFindOp(parts(), 0, 1, 4)) << codes;
     EXPECT_EQ(0.0, parts_[0].arraySlots[0]);
+    // String Find takes every text width, numbers never.
+    EXPECT_EQ(codes[0] != 'D' && codes[1] != 'D', StringFindOp(parts(), 0, 1, 4)) << codes;
   }
 }
 

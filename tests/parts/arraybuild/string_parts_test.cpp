@@ -161,7 +161,41 @@ TEST_F(StringParts, StringFindModes) {
   EXPECT_EQ(found[1], 3);
   EXPECT_EQ(Out(Run(STRINGFIND_TYPE, {TextArray('s', {"ab"}), TextArray('s', {"a", "b"})}, 0), 0), NOVALUE);
   EXPECT_EQ(Out(Run(STRINGFIND_TYPE, {TextArray('s', {"ab"}), NOVALUE}, 0), 0), NOVALUE);
-  EXPECT_EQ(Out(Run(STRINGFIND_TYPE, {TextArray('z', {"ab"}), TextArray('z', {"a"})}, 0), 0), NOVALUE);
+  EXPECT_EQ(Out(Run(STRINGFIND_TYPE, {List({1, 2}), TextArray('s', {"a"})}, 0), 0), NOVALUE);
+  EXPECT_EQ(Out(Run(STRINGFIND_TYPE, {TextArray('s', {"ab"}), List({1})}, 0), 0), NOVALUE);
+}
+
+// String Builder's texts, Text 2048 unless changed, searched by String Find
+// with a find text of every width, the widest texts filled to the end.
+TEST_F(StringParts, StringFindSearchesWhatStringBuilderMakes) {
+  const int b = Make(STRINGBUILDER_TYPE);
+  ASSERT_EQ(P(b).choice, 'z');
+  const int ch = Feed(0), load = Feed(0), next = Feed(0), clear = Feed(0);
+  Link(b, 1, ch);
+  Link(b, 2, load);
+  Link(b, 3, next);
+  Link(b, 4, clear);
+  for (char c : std::string("xyabc")) {
+    SetFeed(ch, c);
+    SetFeed(load, 5);
+    Propagate(b);
+    SetFeed(load, 0);
+    Propagate(b);
+  }
+  ASSERT_EQ(Text(Out(b, 0), 0, 0), "xyabc");
+  for (char code : std::string("stuvwxyz")) {
+    SCOPED_TRACE(code);
+    const int f = Make(STRINGFIND_TYPE);
+    Link(f, 1, b);
+    Link(f, 2, Feed(TextArray(code, {"ab"})));
+    Propagate(f);
+    ASSERT_TRUE(IsArray(Out(f, 0)));
+    EXPECT_EQ(Cells(Out(f, 0))[0], 2);
+    EXPECT_EQ(Cells(Out(f, 0))[1], -1);
+  }
+  const std::string full2047 = std::string(2044, 'x') + "end";
+  const int f = Run(STRINGFIND_TYPE, {TextArray('z', {full2047}), TextArray('y', {"end"})}, 1, 1);
+  EXPECT_EQ(Cells(Out(f, 0)), std::vector<double>{2047});
 }
 
 TEST_F(StringParts, StringBuilderFollowsEdges) {
