@@ -13,6 +13,7 @@
 
 #include "media/wave_file.h"
 #include "support/blocking_wait.h"
+#include "support/say_once.h"
 #include "support/settings.h"
 
 namespace {
@@ -29,11 +30,12 @@ void SoundQuietAlsa() {
 
 namespace {
 
-void TellOnce(std::atomic<bool>& told, const char* what, const char* device, int err) {
-  if (told.exchange(true)) return;
-  std::fprintf(stderr, "%s \"%s\" cannot be opened (%s); going on without it.\n", what, device, snd_strerror(err));
+// Said where a user started from the desktop looks too; said on the player
+// or recorder thread, it reaches the status lines from the event thread.
+void TellOnce(const char* what, const char* device, int err) {
+  SayOnce(std::string(what) + " \"" + device + "\" cannot be opened (" + snd_strerror(err) +
+          "); going on without it.");
 }
-std::atomic<bool> g_toldOut{false}, g_toldIn{false};
 
 // One sound being played, owned by the player thread.
 struct Playing {
@@ -50,7 +52,7 @@ void Play(Playing& s) {
   snd_pcm_t* pcm = nullptr;
   const int err = snd_pcm_open(&pcm, s.device.c_str(), SND_PCM_STREAM_PLAYBACK, 0);
   if (err < 0) {
-    TellOnce(g_toldOut, "The sound output", s.device.c_str(), err);
+    TellOnce("The sound output", s.device.c_str(), err);
     s.opened = false;
     return;
   }
@@ -124,6 +126,7 @@ bool SoundPlayImage(const uint8_t* image, size_t size, bool wait) {
   p.Stop();
   if (wait) {
     RunWhileRepainting([s] { Play(*s); }, -1);
+    SayOnceShowPending();
     return s->opened;
   }
   std::lock_guard lock(p.m);
@@ -161,7 +164,7 @@ int WaveInRecord(void* buffer, uint32_t byteCount, uint32_t rate, uint32_t bytes
     snd_pcm_t* pcm = nullptr;
     int err = snd_pcm_open(&pcm, device.c_str(), SND_PCM_STREAM_CAPTURE, 0);
     if (err < 0) {
-      TellOnce(g_toldIn, "The sound input", device.c_str(), err);
+      TellOnce("The sound input", device.c_str(), err);
       job->result = err;
       return;
     }
@@ -183,7 +186,9 @@ int WaveInRecord(void* buffer, uint32_t byteCount, uint32_t rate, uint32_t bytes
     job->result = err < 0 ? err : 0;
   };
   const int64_t seconds = static_cast<int64_t>(byteCount) / (static_cast<int64_t>(rate) * frameBytes) + 1;
-  if (!RunWhileRepainting(work, (seconds + 5) * 1000)) {
+  const bool ended = RunWhileRepainting(work, (seconds + 5) * 1000);
+  SayOnceShowPending();
+  if (!ended) {
     job->stop = true;
     return -ETIMEDOUT;
   }

@@ -1,7 +1,7 @@
 // Sound out and in through ALSA PCM. The device names are the settings
 // SOUND_DEVICE and CAPTURE_DEVICE ("default" when missing). A device that
-// cannot be opened is told once on the standard error stream; the callers
-// go on without sound.
+// cannot be opened is said once (support/say_once: the error stream and the
+// status lines); the callers go on without sound.
 #pragma once
 
 #include <cstddef>

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -80,7 +81,6 @@ bool SequencerReady() {
   SoundQuietAlsa();
   if (snd_seq_open(&g_seq.seq, "default", SND_SEQ_OPEN_OUTPUT, 0) < 0) {
     g_seq.seq = nullptr;
-    SayOnce("MIDI: the ALSA sequencer cannot be opened; MIDI Send parts send nothing.");
     return false;
   }
   snd_seq_set_client_name(g_seq.seq, "Vorlanix");
@@ -113,10 +113,10 @@ void ScanPorts() {
   std::sort(g_seq.ports.begin(), g_seq.ports.end());
 }
 
-bool AlsaOpen(int port) {
-  if (!SequencerReady()) return false;
+MidiOpen AlsaOpen(int port) {
+  if (!SequencerReady()) return MidiOpen::NoSequencer;
   ScanPorts();
-  return port < static_cast<int>(g_seq.ports.size());
+  return port < static_cast<int>(g_seq.ports.size()) ? MidiOpen::Opened : MidiOpen::NoPort;
 }
 
 void AlsaSend(int port, const uint8_t msg[3]) {
@@ -151,7 +151,16 @@ int MidiSendNote(uint8_t note, uint8_t velocity, int channel, short on, int prog
   port = std::clamp(port, 0, kPorts - 1);
   channel = std::clamp(channel, 0, 15);
   if (!g_table.open[port]) {
-    if (!g_backend->open(port)) return 1;
+    switch (g_backend->open(port)) {
+      case MidiOpen::Opened: break;
+      case MidiOpen::NoSequencer:
+        SayOnce("MIDI: the ALSA sequencer cannot be opened; MIDI Send parts send nothing.");
+        return 1;
+      case MidiOpen::NoPort:
+        SayOnce("MIDI: there is no MIDI output port " + std::to_string(port) +
+                "; MIDI Send parts on that port send nothing.");
+        return 1;
+    }
     g_table.open[port] = true;
     std::fill(std::begin(g_table.program[port]), std::end(g_table.program[port]), static_cast<int8_t>(-1));
   }

@@ -6,9 +6,10 @@
 
 #include <cstdint>
 
+enum class MidiOpen { Opened, NoPort, NoSequencer };
 struct MidiBackend {
-  // Opens output port k; false when there is none.
-  bool (*open)(int port) = nullptr;
+  // Opens output port k, or says why it cannot.
+  MidiOpen (*open)(int port) = nullptr;
   // One short message of three bytes (status, data1, data2).
   void (*send)(int port, const uint8_t msg[3]) = nullptr;
   void (*close)(int port) = nullptr;
@@ -17,7 +18,8 @@ struct MidiBackend {
 void MidiSetBackend(const MidiBackend* backend);
 
 // Sends a note on (on nonzero) or off, after a program change when the
-// channel's program differs; 0 when sent, 1 when the port cannot be opened.
+// channel's program differs; 0 when sent, 1 when the port cannot be opened,
+// which is said once (error stream and status lines) and the run goes on.
 int MidiSendNote(uint8_t note, uint8_t velocity, int channel, short on, int program, int port);
 // Silences (all sound off, all notes off on the 16 channels) and closes
 // every open port.

@@ -9,6 +9,7 @@
 #include "parts/arraymath/arraymath_fixture.h"
 #include "parts/comm/comm_parts.h"
 #include "parts/comm/midi_ports.h"
+#include "support/say_once.h"
 #include "support/settings.h"
 #include "toolkit/dlg_test.h"
 
@@ -21,7 +22,7 @@ std::vector<Msg> g_sent;
 int g_ports = 2;
 
 const MidiBackend kRecorder{
-    [](int port) { return port < g_ports; },
+    [](int port) { return port < g_ports ? MidiOpen::Opened : MidiOpen::NoPort; },
     [](int port, const uint8_t m[3]) { g_sent.push_back({port, m[0], m[1], m[2]}); },
     [](int) {},
 };
@@ -98,10 +99,15 @@ TEST(MidiSend, ClockStopResetsEveryOpenPortAndTheNextNoteReopens) {
   d.Trigger(0.0);
   d.Trigger(5.0);
   EXPECT_EQ(g_sent, (std::vector<Msg>{{0, 0xC2, 7, 0}, {0, 0x92, 60, 100}}));
-  // A port beyond the devices sends nothing and says nothing.
+  // A port beyond the devices sends nothing and says so once, every time
+  // it is tried; the ports there are go on.
   g_sent.clear();
-  EXPECT_EQ(MidiSendNote(60, 100, 0, 1, 0, 3), 1);
-  EXPECT_TRUE(g_sent.empty());
+  testing::internal::CaptureStderr();
+  for (int again = 0; again < 3; ++again) EXPECT_EQ(MidiSendNote(60, 100, 0, 1, 0, 3), 1);
+  EXPECT_EQ(MidiSendNote(60, 100, 0, 1, 0, 1), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "MIDI: there is no MIDI output port 3; MIDI Send parts on that port send nothing.\n");
+  EXPECT_EQ(g_sent, (std::vector<Msg>{{1, 0xC0, 0, 0}, {1, 0x90, 60, 100}}));
 }
 
 TEST(MidiSend, UnconnectedVelocityDoesNothing) {
@@ -122,6 +128,15 @@ TEST(MidiSend, WithoutASequencerTheNoteIsDroppedAndTheCircuitGoesOn) {
   EXPECT_EQ(MidiSendNote(60, 100, 0, 1, 0, 0), 1);
   EXPECT_EQ(MidiSendNote(60, 100, 0, 1, 0, 0), 1);
   MidiCloseAll();
+  // Said once, whichever port is tried.
+  static const MidiBackend kNoSequencer{[](int) { return MidiOpen::NoSequencer; }, nullptr, nullptr};
+  MidiSetBackend(&kNoSequencer);
+  SayOnceResetForTests();
+  testing::internal::CaptureStderr();
+  for (int port : {0, 5, 0}) EXPECT_EQ(MidiSendNote(60, 100, 0, 1, 0, port), 1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "MIDI: the ALSA sequencer cannot be opened; MIDI Send parts send nothing.\n");
+  MidiSetBackend(nullptr);
 }
 
 TEST(MidiSend, DialogClampsAndRemembersItsSettings) {
