@@ -73,7 +73,9 @@ TEST(ComponentDescriptions, EveryComponentHasOneOfItsOwn) {
                  PartDescriptionAt(k).text == d;
     EXPECT_TRUE(inTable) << ComponentCatalog[row].name;
     EXPECT_GT(std::strlen(d), 10u) << ComponentCatalog[row].name;
-    EXPECT_LE(std::strlen(d), 600u) << ComponentCatalog[row].name;
+    // Longer texts Find a Component refuses to search (the catalog's own help
+    // texts of some 3D and simulation parts run past 600 characters).
+    EXPECT_LT(std::strlen(d), 1499u) << ComponentCatalog[row].name;
   }
   EXPECT_EQ(PartDescriptionCount(), CATALOG_ROWS - 1);  // Derivative is listed twice
   const int add = CatalogRowOf(25, -1);
@@ -136,8 +138,8 @@ TEST_F(FindComponentTest, PreviousAndNextStepThroughTheEntries) {
 
 TEST_F(FindComponentTest, ShowButtonInToolbarHighlightsTheTool) {
   ASSERT_NE(ws->paletteControl, nullptr);
-  // Array Differentiate's description mentions a derivative: Derivative is the second entry.
-  Run(XvtDlgScript().Text(kSearchField, "Derivative").Press(kSearch).Press(kNext).Press(kShowButton));
+  // Array Chebyshev and Array Differentiate mention a derivative too: Derivative is the third entry.
+  Run(XvtDlgScript().Text(kSearchField, "Derivative").Press(kSearch).Press(kNext).Press(kNext).Press(kShowButton));
   EXPECT_EQ(ws->paletteCategory, 0);
   EXPECT_EQ(toolbar_get_picture(ws->paletteControl, 462), "#962");
 }
