@@ -4,13 +4,17 @@
 // palette page and every component.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "core/app_window_fixture.h"
 #include "core/catalog.h"
+#include "core/part_info.h"
 #include "circuit/directories_dialog.h"
 #include "core/connectivity.h"
 #include "core/run_control.h"
@@ -49,16 +53,37 @@ int PageCount(const fs::path& pdf) {
   return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
 }
 
-// The text of a PDF with every run of white space made one space, so that
-// names broken across lines are found.
-std::string PlainText(const fs::path& pdf) {
-  const std::string raw = Shell("pdftotext -enc UTF-8 " + Quoted(pdf) + " - 2>/dev/null");
+// A text with every run of white space made one space.
+std::string Collapsed(const std::string& raw) {
   std::string text;
   for (char c : raw) {
     const bool space = c == ' ' || c == '\n' || c == '\t' || c == '\r' || c == '\f';
     if (space && (text.empty() || text.back() == ' ')) continue;
     text += space ? ' ' : c;
   }
+  return text;
+}
+
+// The text of a PDF made one line, without the page numbers that end its
+// pages and with its typographic ellipses written as three dots, so that
+// names and descriptions broken across lines or pages are found.
+std::string PlainText(const fs::path& pdf) {
+  const std::string raw = Shell("pdftotext -enc UTF-8 " + Quoted(pdf) + " - 2>/dev/null");
+  std::string pages;
+  for (size_t from = 0; from < raw.size();) {
+    size_t end = raw.find('\f', from);
+    if (end == std::string::npos) end = raw.size();
+    std::string page = raw.substr(from, end - from);
+    while (!page.empty() && std::isspace(static_cast<unsigned char>(page.back()))) page.pop_back();
+    const size_t lastLine = page.find_last_of('\n') + 1;  // 0 when the page is one line
+    if (lastLine < page.size() &&
+        page.find_first_not_of("0123456789", lastLine) == std::string::npos)
+      page.erase(lastLine);
+    pages += page + '\n';
+    from = end + 1;
+  }
+  std::string text = Collapsed(pages);
+  for (size_t at; (at = text.find("\xe2\x80\xa6")) != std::string::npos;) text.replace(at, 3, "...");
   return text;
 }
 
@@ -131,6 +156,18 @@ TEST(ShippedGuides, WholeBooksThatNameEveryFamily) {
     for (int row = 0; row < CATALOG_ROWS; ++row)
       EXPECT_NE(text.find(ComponentCatalog[row].name), std::string::npos) << "component " << ComponentCatalog[row].name
                                                             << " (a new or renamed component: run scripts/make_guides)";
+    // The appendix repeats the description the program shows for each
+    // component (Description... and Find a Component), word for word; hyphens
+    // are left out, as pdftotext joins a word broken at one.
+    const auto unhyphenated = [](std::string t) {
+      t.erase(std::remove(t.begin(), t.end(), '-'), t.end());
+      return t;
+    };
+    const std::string appendix = unhyphenated(text);
+    for (int row = 0; row < CATALOG_ROWS; ++row)
+      EXPECT_NE(appendix.find(unhyphenated(Collapsed(ComponentDescription(row)))), std::string::npos)
+          << ComponentCatalog[row].name << ": \"" << ComponentDescription(row)
+          << "\" (a changed description: run scripts/make_guides)";
   }
 }
 
@@ -141,13 +178,9 @@ class GuideClaims : public AppWindowTest {
   // The Markdown with every run of white space made one space.
   static std::string Guide() {
     std::ifstream in(SourceDir() / "docs" / "users-guide.md", std::ios::binary);
-    std::string text;
-    for (char c; in.get(c);) {
-      const bool space = c == ' ' || c == '\n' || c == '\t' || c == '\r';
-      if (space && (text.empty() || text.back() == ' ')) continue;
-      text += space ? ' ' : c;
-    }
-    return text;
+    std::stringstream markdown;
+    markdown << in.rdbuf();
+    return Collapsed(markdown.str());
   }
   // Simulated time a paused circuit moves by one Step with this time step.
   double StepAdvance(int32_t timeStepMs) {
