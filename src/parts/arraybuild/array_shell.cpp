@@ -503,6 +503,7 @@ ShellDialogValues* ShellDialogOf(WINDOW dlg) {
 bool ArrayShellSetPinCount(WINDOW win, const ArrayShellRow& row, int i, int n) {
   Part* p = PartOfWindow(win, i);
   if (!p || row.pinHookMin < 1 || n < row.pinHookMin || row.countField == ShellField::None) return false;
+  if (ShellFieldGet(*p, row.countField) == n) return false;
   ErasePart(win, i);
   ShellFieldSet(*p, row.countField, n);
   ArrayShellFlagPins(row, *p, true);
