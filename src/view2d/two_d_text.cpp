@@ -89,7 +89,9 @@ struct LabelDialogInfo {
 
 int32_t LabelDialogHandler(WINDOW dlg, EVENT* ev) {
   auto* d = static_cast<LabelDialogInfo*>(xvt_vobj_get_data(dlg));
-  if (!d || PartDialogButtonEvent(dlg, ev, &d->result)) return 0;
+  if (!d || DialogRefusesNumbers(dlg, ev, PART_DIALOG_OK, {{kSize, true}}) ||
+      PartDialogButtonEvent(dlg, ev, &d->result))
+    return 0;
   char text[32];
   if (ev->type == E_CREATE) {
     display::MakeSwatch(dlg, kColor, &d->color);
@@ -114,10 +116,7 @@ int32_t LabelDialogHandler(WINDOW dlg, EVENT* ev) {
   switch (ev->v.ctl.id) {
     case kPrefix: DialogGetText(dlg, kPrefix, d->prefix, sizeof d->prefix); break;
     case kSuffix: DialogGetText(dlg, kSuffix, d->suffix, sizeof d->suffix); break;
-    case kSize:
-      DialogGetText(dlg, kSize, text, 5);
-      d->size = std::atoi(text);
-      break;
+    case kSize: DialogWholeNumberField(dlg, kSize, &d->size); break;
     case kDigits: d->digits = std::max(0, display::ListSelection(dlg, kDigits)); break;
     case kJustify: d->justify = std::max(0, display::ListSelection(dlg, kJustify)); break;
     case kNumber: d->number = std::max(0, display::ListSelection(dlg, kNumber)); break;
@@ -306,7 +305,9 @@ struct TextDialogInfo {
 
 int32_t TextDialogHandler(WINDOW dlg, EVENT* ev) {
   auto* d = static_cast<TextDialogInfo*>(xvt_vobj_get_data(dlg));
-  if (!d || PartDialogButtonEvent(dlg, ev, &d->result)) return 0;
+  if (!d || DialogRefusesNumbers(dlg, ev, PART_DIALOG_OK, {{kNormalBase + 6, true}, {kHighBase + 6, true}}) ||
+      PartDialogButtonEvent(dlg, ev, &d->result))
+    return 0;
   char text[32];
   if (ev->type == E_CREATE) {
     for (int s = 0; s < 2; ++s) {
@@ -335,8 +336,7 @@ int32_t TextDialogHandler(WINDOW dlg, EVENT* ev) {
     flag = flag ? 0 : 1;
     xvt_ctl_set_checked(xvt_win_get_ctl(dlg, id), flag != 0);
   } else if (k == 6) {
-    DialogGetText(dlg, id, text, 20);
-    d->borderWidth[s] = std::atoi(text);
+    DialogWholeNumberField(dlg, id, &d->borderWidth[s]);
   }
   return 0;
 }

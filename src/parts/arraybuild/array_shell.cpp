@@ -168,9 +168,7 @@ void ControlChanged(WINDOW dlg, DialogRecord& r, int id) {
         if (ctl) xvt_ctl_set_checked(ctl, r.v.values[k] != 0);
         break;
       case ShellCtlKind::RealEdit: {
-        char buf[64] = "";
-        if (ctl) xvt_vobj_get_title(ctl, buf, sizeof buf);
-        r.v.reals[k] = std::strtod(buf, nullptr);
+        DialogNumberField(dlg, id, &r.v.reals[k]);
         break;
       }
       case ShellCtlKind::TextEdit:
@@ -188,8 +186,9 @@ void ControlChanged(WINDOW dlg, DialogRecord& r, int id) {
           if (WINDOW w = xvt_win_get_ctl(dlg, o.id)) xvt_ctl_set_checked(w, o.id == id);
         }
         break;
-      case ShellCtlKind::Edit:
+      case ShellCtlKind::Edit: DialogWholeNumberField(dlg, id, &r.v.values[k]); break;
       case ShellCtlKind::LimitEdit: {
+        // "None" (or any text without a number) means no limit.
         char buf[64] = "";
         if (ctl) xvt_vobj_get_title(ctl, buf, sizeof buf);
         r.v.values[k] = LimitFromText(buf);
@@ -199,6 +198,18 @@ void ControlChanged(WINDOW dlg, DialogRecord& r, int id) {
     }
   }
   if (row.dialogRefresh) row.dialogRefresh(dlg, r.v.values);
+}
+
+// The number fields of the row: OK and Enter wait until each reads.
+bool NumbersRead(WINDOW dlg, const ArrayShellRow& row) {
+  DialogNumber fields[32];
+  int n = 0;
+  for (int k = 0; k < row.controlCount && n < 32; ++k) {
+    const ShellControl& c = row.controls[k];
+    if (c.kind == ShellCtlKind::Edit || c.kind == ShellCtlKind::RealEdit)
+      fields[n++] = {c.id, c.kind == ShellCtlKind::Edit};
+  }
+  return DialogNumbersRead(dlg, fields, n);
 }
 
 void EndDialog(WINDOW dlg, DialogRecord& r, int result) {
@@ -221,11 +232,14 @@ int32_t DialogHandler(WINDOW dlg, EVENT* ev) {
     case E_CLOSE: EndDialog(dlg, *r, row.cancelId); break;
     case E_CHAR:
       if (!row.keys) break;
-      if (ev->v.chr.ch == K_ENTER) EndDialog(dlg, *r, row.okId);
+      if (ev->v.chr.ch == K_ENTER) {
+        if (NumbersRead(dlg, row)) EndDialog(dlg, *r, row.okId);
+      }
       else if (ev->v.chr.ch == K_ESC) EndDialog(dlg, *r, row.cancelId);
       break;
     case E_CONTROL: {
       const int id = ev->v.ctl.id;
+      if (id == row.okId && !NumbersRead(dlg, row)) break;
       if (id == row.okId || id == row.cancelId || id == row.deleteId) EndDialog(dlg, *r, id);
       else ControlChanged(dlg, *r, id);
       break;

@@ -90,15 +90,11 @@ bool Near(PNT a, PNT b) { return std::abs(a.h - b.h) < 3 && std::abs(a.v - b.v) 
 
 bool Valid(const GeometryDialogRecord& r) { return 24 * r.knobs < r.size && r.range > 0.0; }
 
-void ReadRange(WINDOW dlg, GeometryDialogRecord& r) {
-  char text[30];
-  DialogGetText(dlg, kRange, text, sizeof text);
-  r.range = TextToDouble(text);
-}
+void ReadRange(WINDOW dlg, GeometryDialogRecord& r) { DialogNumberField(dlg, kRange, &r.range); }
 
 int32_t GeometryDialogHandler(WINDOW dlg, EVENT* ev) {
   auto* r = static_cast<GeometryDialogRecord*>(xvt_vobj_get_data(dlg));
-  if (!r) return 0;
+  if (!r || DialogRefusesNumbers(dlg, ev, kOk, {{kRange, false}})) return 0;
   switch (ev->type) {
     case E_CREATE: {
       r->filling = true;
