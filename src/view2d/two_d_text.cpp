@@ -288,14 +288,19 @@ void ParagraphInit(Part& p) { StyleInit(p, "PARAGRAPH_"); }
 // check and swatch, border width.
 enum : int { kNormalBase = 20, kHighBase = 40, kStyleNumber = 56 };
 
-XVT_RES_WINDOW(kTextResource, "2D Text", GroupBegin(10, "Normal Settings"), Text(19, "Text Color:"),
-               Group(20, "").Size(70, 44), Check(21, "Background Color:"), Group(22, "").Size(70, 44),
-               Check(23, "Border Color:"), Group(24, "").Size(70, 44), Text(25, "Border Width:"), Edit(26).W(50),
-               GroupEnd(), GroupBegin(30, "Hilight Settings"), Text(39, "Text Color:"), Group(40, "").Size(70, 44),
-               Check(41, "Background Color:"), Group(42, "").Size(70, 44), Check(43, "Border Color:"),
-               Group(44, "").Size(70, 44), Text(45, "Border Width:"), Edit(46).W(50), GroupEnd(),
-               Text(55, "Window Number:"), ListButton(kStyleNumber).W(60), DefButton(PART_DIALOG_OK, "OK"),
-               Button(PART_DIALOG_CANCEL, "Cancel"), Button(PART_DIALOG_DELETE, "Delete").Hidden());
+// The 2D Text and the 2D Paragraph share one layout under their own titles.
+#define VX_TEXT_STYLE_DIALOG(rid, title)                                                                              \
+  XVT_RES_WINDOW(rid, title, GroupBegin(10, "Normal Settings"), Text(19, "Text Color:"), Group(20, "").Size(70, 44), \
+                 Check(21, "Background Color:"), Group(22, "").Size(70, 44), Check(23, "Border Color:"),            \
+                 Group(24, "").Size(70, 44), Text(25, "Border Width:"), Edit(26).W(50), GroupEnd(),                 \
+                 GroupBegin(30, "Hilight Settings"), Text(39, "Text Color:"), Group(40, "").Size(70, 44),           \
+                 Check(41, "Background Color:"), Group(42, "").Size(70, 44), Check(43, "Border Color:"),            \
+                 Group(44, "").Size(70, 44), Text(45, "Border Width:"), Edit(46).W(50), GroupEnd(),                 \
+                 Text(55, "Window Number:"), ListButton(kStyleNumber).W(60), DefButton(PART_DIALOG_OK, "OK"),      \
+                 Button(PART_DIALOG_CANCEL, "Cancel"), Button(PART_DIALOG_DELETE, "Delete").Hidden())
+VX_TEXT_STYLE_DIALOG(kTextResource, "2D Text");
+VX_TEXT_STYLE_DIALOG(kParagraphResource, "2D Paragraph");
+#undef VX_TEXT_STYLE_DIALOG
 
 struct TextDialogInfo {
   COLOR colors[6];

@@ -94,7 +94,7 @@ void ReadRange(WINDOW dlg, GeometryDialogRecord& r) { DialogNumberField(dlg, kRa
 
 int32_t GeometryDialogHandler(WINDOW dlg, EVENT* ev) {
   auto* r = static_cast<GeometryDialogRecord*>(xvt_vobj_get_data(dlg));
-  if (!r || DialogRefusesNumbers(dlg, ev, kOk, {{kRange, false}})) return 0;
+  if (!r || DialogRefusesNumbers(dlg, ev, kOk, {{kRange, false}, {kSize, true}})) return 0;
   switch (ev->type) {
     case E_CREATE: {
       r->filling = true;
@@ -124,7 +124,7 @@ int32_t GeometryDialogHandler(WINDOW dlg, EVENT* ev) {
           if (!Valid(*r)) return 0;
           break;
         case kRange: ReadRange(dlg, *r); break;
-        case kSize: r->size = ReadSizeCombo(xvt_win_get_ctl(dlg, kSize)); break;
+        case kSize: r->size = ReadSizeCombo(xvt_win_get_ctl(dlg, kSize), r->size); break;
         case kKnobs: {
           const int sel = display::ListSelection(dlg, kKnobs);
           if (sel >= 0) r->knobs = sel + 1;

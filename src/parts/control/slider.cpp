@@ -90,7 +90,7 @@ void ShowValidity(WINDOW dlg, const SliderDialogRecord& r) { DialogSetEnabled(dl
 
 int32_t SliderDialogHandler(WINDOW dlg, EVENT* ev) {
   auto* r = static_cast<SliderDialogRecord*>(xvt_vobj_get_data(dlg));
-  if (!r || DialogRefusesNumbers(dlg, ev, kOk, {{kHigh, false}, {kLow, false}, {kStep, false}})) return 0;
+  if (!r || DialogRefusesNumbers(dlg, ev, kOk, {{kSize, true}, {kHigh, false}, {kLow, false}, {kStep, false}})) return 0;
   switch (ev->type) {
     case E_CREATE: {
       r->filling = true;
@@ -131,7 +131,7 @@ int32_t SliderDialogHandler(WINDOW dlg, EVENT* ev) {
         case kOk:
           if (!Valid(*r)) return 0;
           break;
-        case kSize: r->size = ReadSizeCombo(xvt_win_get_ctl(dlg, kSize)); return 0;
+        case kSize: r->size = ReadSizeCombo(xvt_win_get_ctl(dlg, kSize), r->size); return 0;
         case kWide:
         case kTall:
           r->wide = id == kWide;

@@ -321,7 +321,7 @@ void SyncControls(WINDOW dlg, MeterDialog& d) {
 
 int32_t MeterDialogHandler(WINDOW dlg, EVENT* ev) {
   auto* d = static_cast<MeterDialog*>(xvt_vobj_get_data(dlg));
-  if (!d || DialogRefusesNumbers(dlg, ev, kOk, {{kRange, false}, {kLimit, false}})) return 0;
+  if (!d || DialogRefusesNumbers(dlg, ev, kOk, {{kSize, true}, {kRange, false}, {kLimit, false}})) return 0;
   // Enter confirms only a usable range.
   if (ev->type == E_CHAR && ev->v.chr.ch == K_ENTER && !(d->range > 0.0)) return 0;
   if (PartDialogButtonEvent(dlg, ev, &d->result)) return 0;
@@ -349,7 +349,7 @@ int32_t MeterDialogHandler(WINDOW dlg, EVENT* ev) {
     }
     case E_CONTROL:
       switch (ev->v.ctl.id) {
-        case kSize: d->size = ReadSizeCombo(xvt_win_get_ctl(dlg, kSize)); break;
+        case kSize: d->size = ReadSizeCombo(xvt_win_get_ctl(dlg, kSize), d->size); break;
         case kRange: {
           DialogNumberField(dlg, kRange, &d->range);
           break;

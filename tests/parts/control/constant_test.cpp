@@ -10,6 +10,7 @@
 #include "parts/logic/parts_fixture.h"
 #include "support/settings.h"
 #include "toolkit/dlg_test.h"
+#include "toolkit/xvt_test.h"
 
 using namespace vxtest;
 
