@@ -418,7 +418,6 @@ int32_t DialogHandler(WINDOW dlg, EVENT* ev) {
                             {whole ? row.lineBase + kWidth : -1, true}}) ||
       PartDialogButtonEvent(dlg, ev, &d->result))
     return 0;
-  char text[24];
   if (ev->type == E_CREATE) {
     row.files->fill(xvt_win_get_ctl(dlg, kList), false);
     SyncListSelection(dlg, d);

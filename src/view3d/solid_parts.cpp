@@ -614,7 +614,6 @@ int32_t SolidDialogHandler(WINDOW dlg, EVENT* ev) {
   const SolidRow& row = *d->row;
   static const char* const kAxes[] = {"X", "Y", "Z"};
   const int axisList = row.emissive ? kTorusAxis : kConeAxis;
-  char text[20];
   if (ev->type == E_CREATE) {
     if (row.emissive) {
       display::MakeSwatch(dlg, kAmbientSwatch, &d->colors[1]);
