@@ -11,6 +11,7 @@
 #include "core/parts_array.h"
 #include "core/propagate.h"
 #include "support/dialog_common.h"
+#include "support/numeric_helpers.h"
 #include "core/workspace_draw.h"
 #include "parts/logic/part_common.h"
 #include "support/color_settings.h"
@@ -92,12 +93,13 @@ int ListIndex(const ShellControl& c, int value) {
   return -1;
 }
 
-// A whole number from the start of the text; 0 when it does not begin with one.
-int LimitFromText(const char* text) {
-  char* end = nullptr;
-  const long v = std::strtol(text, &end, 10);
-  if (end == text) return 0;
-  return static_cast<int>(std::clamp<long>(v, -2147483647L, 2147483647L));
+// A limit field: "None", or any text that holds no number, means no limit
+// (0); a number in it must be a whole one, which OK checks.
+bool LimitIsNone(WINDOW dlg, int id) {
+  char text[256] = "";
+  DialogGetText(dlg, id, text, sizeof text);
+  double v = 0.0;
+  return ReadNumberText(text, &v) == NumberText::NotANumber;
 }
 
 void FillControls(WINDOW dlg, const DialogRecord& r) {
@@ -187,13 +189,10 @@ void ControlChanged(WINDOW dlg, DialogRecord& r, int id) {
         }
         break;
       case ShellCtlKind::Edit: DialogWholeNumberField(dlg, id, &r.v.values[k]); break;
-      case ShellCtlKind::LimitEdit: {
-        // "None" (or any text without a number) means no limit.
-        char buf[64] = "";
-        if (ctl) xvt_vobj_get_title(ctl, buf, sizeof buf);
-        r.v.values[k] = LimitFromText(buf);
+      case ShellCtlKind::LimitEdit:
+        if (LimitIsNone(dlg, id)) r.v.values[k] = 0;
+        else DialogWholeNumberField(dlg, id, &r.v.values[k]);
         break;
-      }
       default: break;
     }
   }
@@ -206,8 +205,9 @@ bool NumbersRead(WINDOW dlg, const ArrayShellRow& row) {
   int n = 0;
   for (int k = 0; k < row.controlCount && n < 32; ++k) {
     const ShellControl& c = row.controls[k];
-    if (c.kind == ShellCtlKind::Edit || c.kind == ShellCtlKind::RealEdit)
-      fields[n++] = {c.id, c.kind == ShellCtlKind::Edit};
+    const bool limit = c.kind == ShellCtlKind::LimitEdit && !LimitIsNone(dlg, c.id);
+    if (c.kind == ShellCtlKind::Edit || c.kind == ShellCtlKind::RealEdit || limit)
+      fields[n++] = {c.id, c.kind != ShellCtlKind::RealEdit};
   }
   return DialogNumbersRead(dlg, fields, n);
 }
