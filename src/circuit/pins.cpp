@@ -151,9 +151,7 @@ int32_t PinDialogHandler(WINDOW win, EVENT* ev) {
           break;
         }
         case 7: {
-          char text[64];
-          DialogGetText(win, 7, text, sizeof text);
-          info->testValue = std::strtod(text, nullptr);
+          DialogNumberField(win, 7, &info->testValue);
           break;
         }
         case 3:
@@ -172,6 +170,7 @@ int32_t PinDialogHandler(WINDOW win, EVENT* ev) {
     default:
       break;
   }
+  if (DialogRefusesNumbers(win, ev, 1, {{7, false}})) return 0;
   DialogCommonEvent(win, ev, 1, 2, &info->result);
   return 0;
 }

@@ -11,6 +11,7 @@
 #include "sim/sim.h"
 #include "sim/sim_common.h"
 #include "sim/sim_parts.h"
+#include "support/dialog_common.h"
 #include "support/settings.h"
 
 namespace {
@@ -40,7 +41,9 @@ struct BarrierInfo {
 
 int32_t BarrierHandler(WINDOW dlg, EVENT* ev) {
   auto* info = static_cast<BarrierInfo*>(xvt_vobj_get_data(dlg));
-  if (!info || PartDialogButtonEvent(dlg, ev, &info->result)) return 0;
+  if (!info || DialogRefusesNumbers(dlg, ev, PART_DIALOG_OK, {{kRadius, true}}) ||
+      PartDialogButtonEvent(dlg, ev, &info->result))
+    return 0;
   switch (ev->type) {
     case E_CREATE: {
       char buf[32];
@@ -55,10 +58,7 @@ int32_t BarrierHandler(WINDOW dlg, EVENT* ev) {
         info->enforce = !info->enforce;
         xvt_ctl_set_checked(xvt_win_get_ctl(dlg, kEnforce), info->enforce);
       } else if (ev->v.ctl.id == kRadius) {
-        char buf[64] = "";
-        xvt_vobj_get_title(xvt_win_get_ctl(dlg, kRadius), buf, sizeof buf);
-        buf[8] = '\0';
-        info->radius = std::atoi(buf);
+        DialogWholeNumberField(dlg, kRadius, &info->radius);
       }
       break;
     default: break;

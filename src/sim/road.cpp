@@ -18,6 +18,7 @@
 #include "sim/sim.h"
 #include "sim/sim_common.h"
 #include "support/color_settings.h"
+#include "support/dialog_common.h"
 #include "support/settings.h"
 #include "toolkit/xvt.h"
 
@@ -516,16 +517,11 @@ struct RoadDialogInfo {
   int result;
 };
 
-int ReadField(WINDOW dlg, int id) {
-  char buf[64] = "";
-  xvt_vobj_get_title(xvt_win_get_ctl(dlg, id), buf, sizeof buf);
-  buf[8] = '\0';
-  return std::atoi(buf);
-}
-
 int32_t RoadDialogHandler(WINDOW dlg, EVENT* ev) {
   auto* info = static_cast<RoadDialogInfo*>(xvt_vobj_get_data(dlg));
-  if (!info || PartDialogButtonEvent(dlg, ev, &info->result)) return 0;
+  if (!info || DialogRefusesNumbers(dlg, ev, PART_DIALOG_OK, {{kSpeed, true}, {kWidth, true}}) ||
+      PartDialogButtonEvent(dlg, ev, &info->result))
+    return 0;
   switch (ev->type) {
     case E_CREATE: {
       char buf[32];
@@ -548,8 +544,8 @@ int32_t RoadDialogHandler(WINDOW dlg, EVENT* ev) {
           info->showOutput = !info->showOutput;
           xvt_ctl_set_checked(xvt_win_get_ctl(dlg, kShowOutput), info->showOutput);
           break;
-        case kSpeed: info->speed = ReadField(dlg, kSpeed); break;
-        case kWidth: info->width = ReadField(dlg, kWidth); break;
+        case kSpeed: DialogWholeNumberField(dlg, kSpeed, &info->speed); break;
+        case kWidth: DialogWholeNumberField(dlg, kWidth, &info->width); break;
         default: break;
       }
       break;

@@ -10,6 +10,7 @@
 #include "arrays/arraylist.h"
 #include "support/dialog_common.h"
 #include "support/label_edit.h"
+#include "support/numeric_helpers.h"
 #include "toolkit/xvt.h"
 
 namespace {
@@ -201,6 +202,11 @@ struct RangeTypeInfo {
 int32_t RangeTypeHandler(WINDOW win, EVENT* ev) {
   auto* info = static_cast<RangeTypeInfo*>(xvt_vobj_get_data(win));
   if (info == nullptr) return 0;
+  if (DialogConfirms(ev, ART_OK)) {
+    DialogNumber fields[ARRAY_EDIT_MAX_DIMS];
+    for (int i = 0; i < ARRAY_EDIT_MAX_DIMS; ++i) fields[i] = {ART_DIM_FIELD + i, true};
+    if (!DialogNumbersRead(win, fields, std::clamp(info->dims, 0, ARRAY_EDIT_MAX_DIMS))) return 0;
+  }
   if (ev->type == E_CREATE) {
     char text[16];
     for (int i = 0; i < ARRAY_EDIT_MAX_DIMS; ++i) {
@@ -218,7 +224,9 @@ int32_t RangeTypeHandler(WINDOW win, EVENT* ev) {
     if (id >= ART_DIM_FIELD && id < ART_DIM_FIELD + ARRAY_EDIT_MAX_DIMS) {
       char text[32];
       xvt_vobj_get_title(ev->v.ctl.ci.win, text, sizeof text);
-      info->range[id - ART_DIM_FIELD] = ArrayRangeFromText(text);
+      // Only a whole number is taken (below 0 it is 0); OK says why not.
+      int32_t n = 0;
+      if (ReadWholeNumberText(text, &n) == NumberText::Number) info->range[id - ART_DIM_FIELD] = ArrayRangeFromText(text);
       info->focused = id;
     } else {
       ReadTypeColumn(ev, ART_PARAM_LIST, ARRAY_EDIT_MAX_PARAMS, info->code, &info->focused);

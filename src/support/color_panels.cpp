@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "support/numeric_helpers.h"
 #include "support/value_colors.h"
 
 namespace {
@@ -136,9 +137,12 @@ int32_t RgbPanelHandler(WINDOW win, EVENT* ev) {
         p->ch[c].value = ClampColorComponent(v);
       } else if (id >= 981 && id <= 983) {
         c = id - 981;
-        char text[16] = "";
-        xvt_vobj_get_title(p->ch[c].field, text, 10);
-        const int v = ClampColorComponent(std::atoi(text));
+        // Text that is no whole number leaves the colour as it is.
+        char text[64] = "";
+        xvt_vobj_get_title(p->ch[c].field, text, sizeof text);
+        int32_t n = 0;
+        if (ReadWholeNumberText(text, &n) != NumberText::Number) return 0;
+        const int v = ClampColorComponent(n);
         if (v == p->ch[c].value) return 0;
         p->ch[c].value = v;
         if (p->ch[c].slider) xvt_sbar_set_pos(p->ch[c].slider, HVSCROLL, 255 - v);

@@ -1,7 +1,9 @@
 #include "support/dialog_common.h"
 
 #include <algorithm>
+#include <string>
 
+#include "support/numeric_helpers.h"
 #include "toolkit/xvt_res.h"
 
 void DialogSetText(WINDOW win, int id, const char* text) {
@@ -23,6 +25,52 @@ void DialogSelectField(WINDOW win, int id) {
     xvt_scr_set_focus_vobj(c);
     xvt_ctl_set_text_sel(c, 0, 32767);
   }
+}
+
+namespace {
+
+// A field's text, long enough that a long number is read whole.
+std::string FieldText(WINDOW win, int id) {
+  char buf[256] = "";
+  DialogGetText(win, id, buf, sizeof buf);
+  return buf;
+}
+
+}  // namespace
+
+bool DialogNumberField(WINDOW win, int id, double* out) {
+  double v = 0.0;
+  if (ReadNumberText(FieldText(win, id).c_str(), &v) != NumberText::Number) return false;
+  *out = v;
+  return true;
+}
+
+bool DialogWholeNumberField(WINDOW win, int id, int32_t* out) {
+  int32_t v = 0;
+  if (ReadWholeNumberText(FieldText(win, id).c_str(), &v) != NumberText::Number) return false;
+  *out = v;
+  return true;
+}
+
+bool DialogNumbersRead(WINDOW win, const DialogNumber* fields, int count) {
+  for (int k = 0; k < count; ++k) {
+    const DialogNumber& f = fields[k];
+    WINDOW c = xvt_win_get_ctl(win, f.id);
+    if (!c || !xvt_vobj_is_enabled(c) || !xvt_vobj_is_visible(c)) continue;
+    const std::string text = FieldText(win, f.id);
+    double d = 0.0;
+    int32_t n = 0;
+    const NumberText reading = f.whole ? ReadWholeNumberText(text.c_str(), &n) : ReadNumberText(text.c_str(), &d);
+    if (reading == NumberText::Number) continue;
+    xvt_dm_post_error("%s", NumberTextRefusal(text, reading, f.whole).c_str());
+    DialogSelectField(win, f.id);
+    return false;
+  }
+  return true;
+}
+
+bool DialogRefusesNumbers(WINDOW win, const EVENT* ev, int okId, std::initializer_list<DialogNumber> fields) {
+  return DialogConfirms(ev, okId) && !DialogNumbersRead(win, fields);
 }
 
 void DialogScrollText(WINDOW win, int textId, const EVENT* ev) {

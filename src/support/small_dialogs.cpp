@@ -91,6 +91,7 @@ bool CanvasSizeAcceptable(const CanvasSizeInfo* info) {
 int32_t CanvasHandler(WINDOW win, EVENT* ev) {
   auto* info = static_cast<CanvasSizeInfo*>(xvt_vobj_get_data(win));
   if (info == nullptr) xvt_dm_post_fatal_exit("canvas_handler Info zero");
+  if (DialogRefusesNumbers(win, ev, 1, {{4, true}, {6, true}})) return 0;
   char text[24];
   switch (ev->type) {
     case E_CREATE:
@@ -110,8 +111,7 @@ int32_t CanvasHandler(WINDOW win, EVENT* ev) {
       break;
     case E_CONTROL:
       if (ev->v.ctl.id == 4 || ev->v.ctl.id == 6) {
-        DialogGetText(win, ev->v.ctl.id, text, 21);
-        (ev->v.ctl.id == 4 ? info->width : info->height) = std::atoi(text);
+        DialogWholeNumberField(win, ev->v.ctl.id, ev->v.ctl.id == 4 ? &info->width : &info->height);
         xvt_vobj_set_enabled(xvt_win_get_ctl(win, 1), CanvasSizeAcceptable(info));
       }
       break;
@@ -389,10 +389,11 @@ void FillSizeCombo(WINDOW combo, int v) {
   xvt_vobj_set_title(combo, text);
 }
 
-int ReadSizeCombo(WINDOW combo) {
-  char text[24] = "";
-  xvt_vobj_get_title(combo, text, 21);
-  const int v = std::atoi(text);
+int ReadSizeCombo(WINDOW combo, int current) {
+  char text[64] = "";
+  xvt_vobj_get_title(combo, text, sizeof text);
+  int32_t v = 0;
+  if (ReadWholeNumberText(text, &v) != NumberText::Number) return current;
   return v < 60 ? 60 : (v > 4000 ? 4000 : v);
 }
 

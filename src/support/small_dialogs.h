@@ -38,7 +38,9 @@ bool PickFile(bool save, char* path, int size, const char* ext, const PickFileTe
 bool PickDirectory(char* out, int size);
 bool SaveFileList(SLIST list);
 void FillSizeCombo(WINDOW combo, int v);
-int ReadSizeCombo(WINDOW combo);
+// The size a size combo holds, within 60..4000; current while its text is
+// not a whole number (the dialog's OK then says why).
+int ReadSizeCombo(WINDOW combo, int current);
 bool StepScrollbar(WINDOW sbar, const EVENT* e, int* pos);
 
 // A chosen path made relative to the start-up folder when it lies inside it.

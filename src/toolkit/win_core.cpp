@@ -8,6 +8,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QColor>
+#include <QPalette>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCursor>
@@ -353,6 +355,12 @@ void NewApplication(int& argc, char** argv) {
   // Qt's picture decoders refuse a buffer past the limit a picture's header
   // is checked against before decoding.
   QImageReader::setAllocationLimit(static_cast<int>(XVT_IMAGE_READ_MAX_BYTES >> 20));
+  // Dialogs are cleared to light grey (192); the style's disabled text (190)
+  // would vanish on it, so a disabled label is drawn in a darker grey.
+  QPalette palette = QApplication::palette();
+  for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+    palette.setColor(QPalette::Disabled, role, QColor(112, 112, 112));
+  QApplication::setPalette(palette);
 }
 
 }  // namespace

@@ -209,7 +209,9 @@ struct PainterDialog {
 
 int32_t DialogHandler(WINDOW dlg, EVENT* ev) {
   auto* d = static_cast<PainterDialog*>(xvt_vobj_get_data(dlg));
-  if (!d || PartDialogButtonEvent(dlg, ev, &d->result)) return 0;
+  if (!d || DialogRefusesNumbers(dlg, ev, PART_DIALOG_OK, {{kSize, true}}) ||
+      PartDialogButtonEvent(dlg, ev, &d->result))
+    return 0;
   if (ev->type == E_CREATE) {
     char texts[16][12];
     const char* ptrs[16];
@@ -223,7 +225,7 @@ int32_t DialogHandler(WINDOW dlg, EVENT* ev) {
   } else if (ev->type == E_CONTROL) {
     const int id = ev->v.ctl.id;
     if (id == kMag) d->magnify = std::max(0, display::ListSelection(dlg, kMag)) + 1;
-    if (id == kSize) d->size = ReadSizeCombo(xvt_win_get_ctl(dlg, kSize));
+    if (id == kSize) d->size = ReadSizeCombo(xvt_win_get_ctl(dlg, kSize), d->size);
     if (id == kSave || id == kPrint) {
       d->result = id;
       xvt_vobj_destroy(dlg);

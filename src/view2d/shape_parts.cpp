@@ -388,9 +388,13 @@ void EnableCurveOk(WINDOW dlg, const ShapeDialogInfo& d) {
 
 int32_t ShapeDialogHandler(WINDOW dlg, EVENT* ev) {
   auto* d = static_cast<ShapeDialogInfo*>(xvt_vobj_get_data(dlg));
-  if (!d || PartDialogButtonEvent(dlg, ev, &d->result)) return 0;
-  char text[PART_TEXT_SIZE];
+  if (!d) return 0;
   const ShapeDialogIds ids = IdsOf(*d);
+  if (DialogRefusesNumbers(dlg, ev, PART_DIALOG_OK,
+                           {{kOffsetX, false}, {kOffsetY, false}, {ids.width, true}, {d->curve ? kCurvePoints : -1, true}}) ||
+      PartDialogButtonEvent(dlg, ev, &d->result))
+    return 0;
+  char text[PART_TEXT_SIZE];
   if (ev->type == E_CREATE) {
     display::MakeSwatch(dlg, ids.lineSwatch, &d->lineColor);
     display::MakeSwatch(dlg, ids.fillSwatch, &d->fillColor);
@@ -415,21 +419,18 @@ int32_t ShapeDialogHandler(WINDOW dlg, EVENT* ev) {
   if (ev->type != E_CONTROL) return 0;
   const int id = ev->v.ctl.id;
   if (d->curve && (id == kCurvePoints || id == kCurveWidth)) {
-    DialogGetText(dlg, id, text, 20);
-    (id == kCurvePoints ? d->points : d->width) = std::atoi(text);
+    DialogWholeNumberField(dlg, id, id == kCurvePoints ? &d->points : &d->width);
     EnableCurveOk(dlg, *d);
     return 0;
   }
   switch (id) {
     case kOffsetX:
     case kOffsetY:
-      DialogGetText(dlg, ev->v.ctl.id, text, 20);
-      (ev->v.ctl.id == kOffsetX ? d->offsetX : d->offsetY) = std::atof(text);
+      DialogNumberField(dlg, ev->v.ctl.id, ev->v.ctl.id == kOffsetX ? &d->offsetX : &d->offsetY);
       break;
     case kWidth:
       if (d->curve) break;
-      DialogGetText(dlg, kWidth, text, 20);
-      d->width = std::clamp(std::atoi(text), 0, 10);
+      if (DialogWholeNumberField(dlg, kWidth, &d->width)) d->width = std::clamp(d->width, 0, 10);
       break;
     case kFill:
       d->fill = d->fill ? 0 : 1;

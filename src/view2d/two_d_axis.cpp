@@ -83,7 +83,9 @@ struct AxisDialogInfo {
 
 int32_t DialogHandler(WINDOW dlg, EVENT* ev) {
   auto* d = static_cast<AxisDialogInfo*>(xvt_vobj_get_data(dlg));
-  if (!d || PartDialogButtonEvent(dlg, ev, &d->result)) return 0;
+  if (!d || DialogRefusesNumbers(dlg, ev, PART_DIALOG_OK, {{kLength, true}, {kWidth, true}}) ||
+      PartDialogButtonEvent(dlg, ev, &d->result))
+    return 0;
   char text[32];
   if (ev->type == E_CREATE) {
     display::MakeSwatch(dlg, kColor, &d->color);
@@ -98,13 +100,9 @@ int32_t DialogHandler(WINDOW dlg, EVENT* ev) {
   }
   if (ev->type != E_CONTROL) return 0;
   switch (ev->v.ctl.id) {
-    case kLength:
-      DialogGetText(dlg, kLength, text, 20);
-      d->length = std::atoi(text);
-      break;
+    case kLength: DialogWholeNumberField(dlg, kLength, &d->length); break;
     case kWidth:
-      DialogGetText(dlg, kWidth, text, 20);
-      d->width = std::clamp(std::atoi(text), 1, 10);
+      if (DialogWholeNumberField(dlg, kWidth, &d->width)) d->width = std::clamp(d->width, 1, 10);
       break;
     case kNumber: d->number = std::max(0, display::ListSelection(dlg, kNumber)); break;
     default: break;

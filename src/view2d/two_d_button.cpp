@@ -161,7 +161,9 @@ struct ButtonDialog {
 
 int32_t DialogHandler(WINDOW dlg, EVENT* ev) {
   auto* d = static_cast<ButtonDialog*>(xvt_vobj_get_data(dlg));
-  if (!d || PartDialogButtonEvent(dlg, ev, &d->result)) return 0;
+  if (!d || DialogRefusesNumbers(dlg, ev, PART_DIALOG_OK, {{kWidth, true}, {kHeight, true}, {kX, true}, {kY, true}}) ||
+      PartDialogButtonEvent(dlg, ev, &d->result))
+    return 0;
   char text[PART_TEXT_SIZE];
   if (ev->type == E_CREATE) {
     display::MakeSwatch(dlg, kLine, &d->colors[0]);
@@ -182,8 +184,8 @@ int32_t DialogHandler(WINDOW dlg, EVENT* ev) {
   if (ev->type != E_CONTROL) return 0;
   const int id = ev->v.ctl.id;
   if (id == kWidth || id == kHeight || id == kX || id == kY) {
-    DialogGetText(dlg, id, text, 20);
-    const int v = std::atoi(text);
+    int v = 0;
+    if (!DialogWholeNumberField(dlg, id, &v)) return 0;
     if (id == kWidth) d->width = std::clamp(v, 16, 160);
     if (id == kHeight) d->height = std::clamp(v, 10, 100);
     if (id == kX) d->x = v;

@@ -102,7 +102,9 @@ struct DialDialogInfo {
 
 int32_t DialogHandler(WINDOW dlg, EVENT* ev) {
   auto* d = static_cast<DialDialogInfo*>(xvt_vobj_get_data(dlg));
-  if (!d || PartDialogButtonEvent(dlg, ev, &d->result)) return 0;
+  if (!d || DialogRefusesNumbers(dlg, ev, PART_DIALOG_OK, {{kWidth, true}, {kX, true}, {kY, true}, {kRadius, true}, {kMultiplier, false}}) ||
+      PartDialogButtonEvent(dlg, ev, &d->result))
+    return 0;
   char text[PART_TEXT_SIZE];
   if (ev->type == E_CREATE) {
     display::MakeSwatch(dlg, kLine, &d->colors[0]);
@@ -130,8 +132,8 @@ int32_t DialogHandler(WINDOW dlg, EVENT* ev) {
     case kX:
     case kY:
     case kRadius: {
-      DialogGetText(dlg, id, text, 20);
-      const int v = std::atoi(text);
+      int v = 0;
+      if (!DialogWholeNumberField(dlg, id, &v)) break;
       if (id == kWidth) d->width = std::clamp(v, 10, 40);
       if (id == kX) d->x = v;
       if (id == kY) d->y = v;
@@ -139,8 +141,7 @@ int32_t DialogHandler(WINDOW dlg, EVENT* ev) {
       break;
     }
     case kMultiplier:
-      DialogGetText(dlg, kMultiplier, text, 20);
-      d->multiplier = std::atof(text);
+      DialogNumberField(dlg, kMultiplier, &d->multiplier);
       break;
     case kLabel: DialogGetText(dlg, kLabel, d->label, sizeof d->label); break;
     case kSide: d->side = std::max(0, display::ListSelection(dlg, kSide)); break;

@@ -256,7 +256,12 @@ void LabelLimits(WINDOW dlg, const KnobDialogInfo& d) {
 
 int32_t DialogHandler(WINDOW dlg, EVENT* ev) {
   auto* d = static_cast<KnobDialogInfo*>(xvt_vobj_get_data(dlg));
-  if (!d || PartDialogButtonEvent(dlg, ev, &d->result)) return 0;
+  if (!d) return 0;
+  if (DialogRefusesNumbers(dlg, ev, PART_DIALOG_OK,
+                           {{kWidth, true}, {kLimits[0], true}, {kLimits[1], true}, {kLimits[2], true},
+                            {kLimits[3], true}}) ||
+      PartDialogButtonEvent(dlg, ev, &d->result))
+    return 0;
   char text[PART_TEXT_SIZE];
   static const char* const kSides[] = {"Top", "Bottom", "Left", "Right", "Center"};
   if (ev->type == E_CREATE) {
@@ -279,14 +284,10 @@ int32_t DialogHandler(WINDOW dlg, EVENT* ev) {
   if (ev->type != E_CONTROL) return 0;
   const int id = ev->v.ctl.id;
   for (int k = 0; k < 4; ++k)
-    if (id == kLimits[k]) {
-      DialogGetText(dlg, id, text, 20);
-      d->limits[k] = std::atoi(text);
-    }
+    if (id == kLimits[k]) DialogWholeNumberField(dlg, id, &d->limits[k]);
   switch (id) {
     case kWidth:
-      DialogGetText(dlg, kWidth, text, 20);
-      d->width = std::clamp(std::atoi(text), 10, 40);
+      if (DialogWholeNumberField(dlg, kWidth, &d->width)) d->width = std::clamp(d->width, 10, 40);
       break;
     case kFillOn:
     case kLineOn: {

@@ -126,7 +126,9 @@ struct PointDialogInfo {
 
 int32_t DialogHandler(WINDOW dlg, EVENT* ev) {
   auto* d = static_cast<PointDialogInfo*>(xvt_vobj_get_data(dlg));
-  if (!d || PartDialogButtonEvent(dlg, ev, &d->result)) return 0;
+  if (!d || DialogRefusesNumbers(dlg, ev, PART_DIALOG_OK, {{kWidth, true}}) ||
+      PartDialogButtonEvent(dlg, ev, &d->result))
+    return 0;
   char text[32];
   if (ev->type == E_CREATE) {
     display::MakeSwatch(dlg, kOutline, &d->line);
@@ -144,8 +146,7 @@ int32_t DialogHandler(WINDOW dlg, EVENT* ev) {
   if (ev->type != E_CONTROL) return 0;
   switch (ev->v.ctl.id) {
     case kWidth:
-      DialogGetText(dlg, kWidth, text, 20);
-      d->width = std::clamp(std::atoi(text), 2, 50);
+      if (DialogWholeNumberField(dlg, kWidth, &d->width)) d->width = std::clamp(d->width, 2, 50);
       break;
     case kType: d->shape = std::max(0, display::ListSelection(dlg, kType)); break;
     case kLabel: d->label = std::max(0, display::ListSelection(dlg, kLabel)); break;

@@ -263,7 +263,9 @@ struct PolyDialogInfo {
 
 int32_t PolyDialogHandler(WINDOW dlg, EVENT* ev) {
   auto* d = static_cast<PolyDialogInfo*>(xvt_vobj_get_data(dlg));
-  if (!d || PartDialogButtonEvent(dlg, ev, &d->result)) return 0;
+  if (!d || DialogRefusesNumbers(dlg, ev, PART_DIALOG_OK, {{kWidth, true}}) ||
+      PartDialogButtonEvent(dlg, ev, &d->result))
+    return 0;
   char text[32];
   if (ev->type == E_CREATE) {
     display::MakeSwatch(dlg, kLine, &d->line);
@@ -287,8 +289,7 @@ int32_t PolyDialogHandler(WINDOW dlg, EVENT* ev) {
   switch (id) {
     case kType: d->mode = std::max(0, display::ListSelection(dlg, kType)); break;
     case kWidth:
-      DialogGetText(dlg, kWidth, text, 20);
-      d->width = std::clamp(std::atoi(text), 1, 100);
+      if (DialogWholeNumberField(dlg, kWidth, &d->width)) d->width = std::clamp(d->width, 1, 100);
       break;
     case kFill:
     case kReverse: {

@@ -227,7 +227,9 @@ void Reselect(WINDOW dlg, ShapeDialogInfo* d) {
 
 int32_t DialogHandler(WINDOW dlg, EVENT* ev) {
   auto* d = static_cast<ShapeDialogInfo*>(xvt_vobj_get_data(dlg));
-  if (!d || PartDialogButtonEvent(dlg, ev, &d->result)) return 0;
+  if (!d || DialogRefusesNumbers(dlg, ev, PART_DIALOG_OK, {{kOffsetX, true}, {kOffsetY, true}, {kWidth, true}}) ||
+      PartDialogButtonEvent(dlg, ev, &d->result))
+    return 0;
   char text[PART_TEXT_SIZE];
   if (ev->type == E_CREATE) {
     FillShapeListControl(xvt_win_get_ctl(dlg, kList), false);
@@ -278,12 +280,10 @@ int32_t DialogHandler(WINDOW dlg, EVENT* ev) {
       break;
     case kOffsetX:
     case kOffsetY:
-      DialogGetText(dlg, ev->v.ctl.id, text, 20);
-      (ev->v.ctl.id == kOffsetX ? d->offsetX : d->offsetY) = std::atoi(text);
+      DialogWholeNumberField(dlg, ev->v.ctl.id, ev->v.ctl.id == kOffsetX ? &d->offsetX : &d->offsetY);
       break;
     case kWidth:
-      DialogGetText(dlg, kWidth, text, 20);
-      d->width = std::clamp(std::atoi(text), 0, 10);
+      if (DialogWholeNumberField(dlg, kWidth, &d->width)) d->width = std::clamp(d->width, 0, 10);
       break;
     case kDrawing: d->drawing = std::max(0, display::ListSelection(dlg, kDrawing)); break;
     case kLabel: DialogGetText(dlg, kLabel, d->label, sizeof d->label); break;

@@ -89,7 +89,9 @@ struct LabelDialogInfo {
 
 int32_t LabelDialogHandler(WINDOW dlg, EVENT* ev) {
   auto* d = static_cast<LabelDialogInfo*>(xvt_vobj_get_data(dlg));
-  if (!d || PartDialogButtonEvent(dlg, ev, &d->result)) return 0;
+  if (!d || DialogRefusesNumbers(dlg, ev, PART_DIALOG_OK, {{kSize, true}}) ||
+      PartDialogButtonEvent(dlg, ev, &d->result))
+    return 0;
   char text[32];
   if (ev->type == E_CREATE) {
     display::MakeSwatch(dlg, kColor, &d->color);
@@ -114,10 +116,7 @@ int32_t LabelDialogHandler(WINDOW dlg, EVENT* ev) {
   switch (ev->v.ctl.id) {
     case kPrefix: DialogGetText(dlg, kPrefix, d->prefix, sizeof d->prefix); break;
     case kSuffix: DialogGetText(dlg, kSuffix, d->suffix, sizeof d->suffix); break;
-    case kSize:
-      DialogGetText(dlg, kSize, text, 5);
-      d->size = std::atoi(text);
-      break;
+    case kSize: DialogWholeNumberField(dlg, kSize, &d->size); break;
     case kDigits: d->digits = std::max(0, display::ListSelection(dlg, kDigits)); break;
     case kJustify: d->justify = std::max(0, display::ListSelection(dlg, kJustify)); break;
     case kNumber: d->number = std::max(0, display::ListSelection(dlg, kNumber)); break;
@@ -289,14 +288,19 @@ void ParagraphInit(Part& p) { StyleInit(p, "PARAGRAPH_"); }
 // check and swatch, border width.
 enum : int { kNormalBase = 20, kHighBase = 40, kStyleNumber = 56 };
 
-XVT_RES_WINDOW(kTextResource, "2D Text", GroupBegin(10, "Normal Settings"), Text(19, "Text Color:"),
-               Group(20, "").Size(70, 44), Check(21, "Background Color:"), Group(22, "").Size(70, 44),
-               Check(23, "Border Color:"), Group(24, "").Size(70, 44), Text(25, "Border Width:"), Edit(26).W(50),
-               GroupEnd(), GroupBegin(30, "Hilight Settings"), Text(39, "Text Color:"), Group(40, "").Size(70, 44),
-               Check(41, "Background Color:"), Group(42, "").Size(70, 44), Check(43, "Border Color:"),
-               Group(44, "").Size(70, 44), Text(45, "Border Width:"), Edit(46).W(50), GroupEnd(),
-               Text(55, "Window Number:"), ListButton(kStyleNumber).W(60), DefButton(PART_DIALOG_OK, "OK"),
-               Button(PART_DIALOG_CANCEL, "Cancel"), Button(PART_DIALOG_DELETE, "Delete").Hidden());
+// The 2D Text and the 2D Paragraph share one layout under their own titles.
+#define VX_TEXT_STYLE_DIALOG(rid, title)                                                                              \
+  XVT_RES_WINDOW(rid, title, GroupBegin(10, "Normal Settings"), Text(19, "Text Color:"), Group(20, "").Size(70, 44), \
+                 Check(21, "Background Color:"), Group(22, "").Size(70, 44), Check(23, "Border Color:"),            \
+                 Group(24, "").Size(70, 44), Text(25, "Border Width:"), Edit(26).W(50), GroupEnd(),                 \
+                 GroupBegin(30, "Hilight Settings"), Text(39, "Text Color:"), Group(40, "").Size(70, 44),           \
+                 Check(41, "Background Color:"), Group(42, "").Size(70, 44), Check(43, "Border Color:"),            \
+                 Group(44, "").Size(70, 44), Text(45, "Border Width:"), Edit(46).W(50), GroupEnd(),                 \
+                 Text(55, "Window Number:"), ListButton(kStyleNumber).W(60), DefButton(PART_DIALOG_OK, "OK"),      \
+                 Button(PART_DIALOG_CANCEL, "Cancel"), Button(PART_DIALOG_DELETE, "Delete").Hidden())
+VX_TEXT_STYLE_DIALOG(kTextResource, "2D Text");
+VX_TEXT_STYLE_DIALOG(kParagraphResource, "2D Paragraph");
+#undef VX_TEXT_STYLE_DIALOG
 
 struct TextDialogInfo {
   COLOR colors[6];
@@ -306,7 +310,9 @@ struct TextDialogInfo {
 
 int32_t TextDialogHandler(WINDOW dlg, EVENT* ev) {
   auto* d = static_cast<TextDialogInfo*>(xvt_vobj_get_data(dlg));
-  if (!d || PartDialogButtonEvent(dlg, ev, &d->result)) return 0;
+  if (!d || DialogRefusesNumbers(dlg, ev, PART_DIALOG_OK, {{kNormalBase + 6, true}, {kHighBase + 6, true}}) ||
+      PartDialogButtonEvent(dlg, ev, &d->result))
+    return 0;
   char text[32];
   if (ev->type == E_CREATE) {
     for (int s = 0; s < 2; ++s) {
@@ -335,8 +341,7 @@ int32_t TextDialogHandler(WINDOW dlg, EVENT* ev) {
     flag = flag ? 0 : 1;
     xvt_ctl_set_checked(xvt_win_get_ctl(dlg, id), flag != 0);
   } else if (k == 6) {
-    DialogGetText(dlg, id, text, 20);
-    d->borderWidth[s] = std::atoi(text);
+    DialogWholeNumberField(dlg, id, &d->borderWidth[s]);
   }
   return 0;
 }

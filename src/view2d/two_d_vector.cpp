@@ -201,7 +201,9 @@ void Refresh(WINDOW dlg, VectorDialogInfo* d, bool reloadShapes = false) {
 
 int32_t DialogHandler(WINDOW dlg, EVENT* ev) {
   auto* d = static_cast<VectorDialogInfo*>(xvt_vobj_get_data(dlg));
-  if (!d || PartDialogButtonEvent(dlg, ev, &d->result)) return 0;
+  if (!d || DialogRefusesNumbers(dlg, ev, PART_DIALOG_OK, {{kWidth, true}, {kHead, false}, {kPickX, true}, {kPickY, true}}) ||
+      PartDialogButtonEvent(dlg, ev, &d->result))
+    return 0;
   char text[PART_TEXT_SIZE];
   if (ev->type == E_CREATE) {
     display::MakeSwatch(dlg, kLineColor, &d->line);
@@ -225,13 +227,9 @@ int32_t DialogHandler(WINDOW dlg, EVENT* ev) {
       Refresh(dlg, d);
       break;
     case kWidth:
-      DialogGetText(dlg, kWidth, text, 20);
-      d->width = std::clamp(std::atoi(text), 1, 10);
+      if (DialogWholeNumberField(dlg, kWidth, &d->width)) d->width = std::clamp(d->width, 1, 10);
       break;
-    case kHead:
-      DialogGetText(dlg, kHead, text, 20);
-      d->head = std::atof(text);
-      break;
+    case kHead: DialogNumberField(dlg, kHead, &d->head); break;
     case kShapeList: {
       const char* name = nullptr;
       if (d->type == kShapeType && GetShapeListEntry(display::ListSelection(dlg, kShapeList), &name))
@@ -251,8 +249,7 @@ int32_t DialogHandler(WINDOW dlg, EVENT* ev) {
     case kPickX:
     case kPickY:
       if (d->type != kShapeType) break;
-      DialogGetText(dlg, id, text, 20);
-      (id == kPickX ? d->pickX : d->pickY) = std::atoi(text);
+      DialogWholeNumberField(dlg, id, id == kPickX ? &d->pickX : &d->pickY);
       break;
     case kDrawing: d->drawing = std::max(0, display::ListSelection(dlg, kDrawing)); break;
     case kLabel: DialogGetText(dlg, kLabel, d->label, sizeof d->label); break;

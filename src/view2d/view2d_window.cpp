@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "circuit/circuit_hooks.h"
 #include "core/app.h"
@@ -125,7 +126,15 @@ T& At(View2DSettings& s, size_t offset) {
 
 int32_t FieldDialogHandler(WINDOW dlg, EVENT* ev) {
   auto* d = static_cast<FieldDialog*>(xvt_vobj_get_data(dlg));
-  if (!d || DialogCommonEvent(dlg, ev, d->okId, 2, &d->result)) return 0;
+  if (!d) return 0;
+  if (DialogConfirms(ev, d->okId)) {
+    std::vector<DialogNumber> numbers;
+    for (int k = 0; k < d->count; ++k)
+      if (d->fields[k].kind == FieldKind::Real || d->fields[k].kind == FieldKind::Size)
+        numbers.push_back({d->fields[k].id, d->fields[k].kind == FieldKind::Size});
+    if (!DialogNumbersRead(dlg, numbers.data(), static_cast<int>(numbers.size()))) return 0;
+  }
+  if (DialogCommonEvent(dlg, ev, d->okId, 2, &d->result)) return 0;
   char text[64];
   if (ev->type == E_CREATE) {
     for (int k = 0; k < d->count; ++k) {
@@ -153,11 +162,10 @@ int32_t FieldDialogHandler(WINDOW dlg, EVENT* ev) {
         on = on ? 0 : 1;
         xvt_ctl_set_checked(xvt_win_get_ctl(dlg, f.id), on != 0);
       } else if (f.kind == FieldKind::Real || f.kind == FieldKind::Size) {
-        DialogGetText(dlg, f.id, text, sizeof text);
         if (f.kind == FieldKind::Real)
-          At<double>(d->copy, f.offset) = std::atof(text);
+          DialogNumberField(dlg, f.id, &At<double>(d->copy, f.offset));
         else
-          At<int32_t>(d->copy, f.offset) = static_cast<int32_t>(std::atol(text));
+          DialogWholeNumberField(dlg, f.id, &At<int32_t>(d->copy, f.offset));
       }
     }
   }

@@ -121,7 +121,9 @@ bool Acceptable(const ExporterDialog& d) { return d.name[0] && d.bottom < d.top 
 
 int32_t DialogHandler(WINDOW dlg, EVENT* ev) {
   auto* d = static_cast<ExporterDialog*>(xvt_vobj_get_data(dlg));
-  if (!d) return 0;
+  if (!d ||
+      DialogRefusesNumbers(dlg, ev, PART_DIALOG_OK, {{kTop, true}, {kBottom, true}, {kLeft, true}, {kRight, true}}))
+    return 0;
   if (ev->type == E_CHAR && ev->v.chr.ch == K_ENTER && !d->name[0]) return 0;
   if (PartDialogButtonEvent(dlg, ev, &d->result)) return 0;
   char text[256];
@@ -143,9 +145,10 @@ int32_t DialogHandler(WINDOW dlg, EVENT* ev) {
       std::snprintf(d->name, sizeof d->name, "%s", text);
     }
     if (id == kTop || id == kBottom || id == kLeft || id == kRight) {
-      DialogGetText(dlg, id, text, 20);
-      const int v = std::clamp(static_cast<int>(std::atol(text)), -32768, 32767);
-      (id == kTop ? d->top : id == kBottom ? d->bottom : id == kLeft ? d->left : d->right) = v;
+      int v = 0;
+      if (DialogWholeNumberField(dlg, id, &v))
+        (id == kTop ? d->top : id == kBottom ? d->bottom : id == kLeft ? d->left : d->right) =
+            std::clamp(v, -32768, 32767);
     }
   }
   if (ev->type == E_CREATE || ev->type == E_CONTROL) DialogSetEnabled(dlg, PART_DIALOG_OK, Acceptable(*d));

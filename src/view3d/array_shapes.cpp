@@ -454,10 +454,10 @@ void SetInt(WINDOW dlg, int id, int v) {
   std::snprintf(text, sizeof text, "%d", v);
   DialogSetText(dlg, id, text);
 }
-int GetInt(WINDOW dlg, int id) {
-  char text[20];
-  DialogGetText(dlg, id, text, sizeof text);
-  return std::atoi(text);
+// The field's whole number, else v as it was (OK then says why).
+int GetInt(WINDOW dlg, int id, int v) {
+  DialogWholeNumberField(dlg, id, &v);
+  return v;
 }
 void SetChecked(WINDOW dlg, int id, int on) { xvt_ctl_set_checked(xvt_win_get_ctl(dlg, id), on != 0); }
 void Toggle(WINDOW dlg, int id, int* flag) {
@@ -467,8 +467,11 @@ void Toggle(WINDOW dlg, int id, int* flag) {
 
 int32_t SweepDialogHandler(WINDOW dlg, EVENT* ev) {
   auto* d = static_cast<SweepDialogInfo*>(xvt_vobj_get_data(dlg));
-  if (!d || PartDialogButtonEvent(dlg, ev, &d->result)) return 0;
+  if (!d) return 0;
   const DialogIds& ids = d->row->ids;
+  if (DialogRefusesNumbers(dlg, ev, PART_DIALOG_OK, {{ids.lineGroup + 5, true}, {ids.steps ? ids.steps : -1, true}}) ||
+      PartDialogButtonEvent(dlg, ev, &d->result))
+    return 0;
   static const char* const kAxes[] = {"X", "Y", "Z"};
   static const char* const kModes[] = {"Normal", "Just X Lines", "Just Y Lines"};
   if (ev->type == E_CREATE) {
@@ -491,9 +494,9 @@ int32_t SweepDialogHandler(WINDOW dlg, EVENT* ev) {
     } else if (ids.caps && id == ids.caps) {
       Toggle(dlg, id, &d->caps);
     } else if (id == ids.lineGroup + 5) {
-      d->width = GetInt(dlg, id);
+      d->width = GetInt(dlg, id, d->width);
     } else if (ids.steps && id == ids.steps) {
-      d->steps = GetInt(dlg, id);
+      d->steps = GetInt(dlg, id, d->steps);
     } else if (ids.axis && id == ids.axis) {
       d->axis = std::clamp(display::ListSelection(dlg, id), 0, 2);
     } else if (ids.mode && id == ids.mode) {
@@ -568,14 +571,16 @@ struct VectorDialogInfo {
 
 int32_t VectorDialogHandler(WINDOW dlg, EVENT* ev) {
   auto* d = static_cast<VectorDialogInfo*>(xvt_vobj_get_data(dlg));
-  if (!d || PartDialogButtonEvent(dlg, ev, &d->result)) return 0;
+  if (!d || DialogRefusesNumbers(dlg, ev, PART_DIALOG_OK, {{kVectorWidth, true}}) ||
+      PartDialogButtonEvent(dlg, ev, &d->result))
+    return 0;
   if (ev->type == E_CREATE) {
     display::MakeSwatch(dlg, kVectorSwatch, &d->color);
     xvt_vobj_set_visible(xvt_win_get_ctl(dlg, PART_DIALOG_DELETE), true);
     SetInt(dlg, kVectorWidth, d->width);
     SetChecked(dlg, kVectorArrow, d->arrow);
   } else if (ev->type == E_CONTROL) {
-    if (ev->v.ctl.id == kVectorWidth) d->width = std::clamp(GetInt(dlg, kVectorWidth), 1, 10);
+    if (ev->v.ctl.id == kVectorWidth) d->width = std::clamp(GetInt(dlg, kVectorWidth, d->width), 1, 10);
     if (ev->v.ctl.id == kVectorArrow) Toggle(dlg, kVectorArrow, &d->arrow);
   } else if (ev->type == E_UPDATE) {
     xvt_dwin_clear(dlg, xvt_vobj_get_attr(dlg, ATTR_BACK_COLOR));

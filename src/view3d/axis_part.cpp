@@ -174,7 +174,9 @@ struct AxisDialogInfo {
 
 int32_t AxisDialogHandler(WINDOW dlg, EVENT* ev) {
   auto* d = static_cast<AxisDialogInfo*>(xvt_vobj_get_data(dlg));
-  if (!d || PartDialogButtonEvent(dlg, ev, &d->result)) return 0;
+  if (!d || DialogRefusesNumbers(dlg, ev, PART_DIALOG_OK, {{kLength, true}, {kWidth, true}}) ||
+      PartDialogButtonEvent(dlg, ev, &d->result))
+    return 0;
   char text[32];
   if (ev->type == E_CREATE) {
     display::MakeSwatch(dlg, kColorSwatch, &d->color);
@@ -185,11 +187,8 @@ int32_t AxisDialogHandler(WINDOW dlg, EVENT* ev) {
     DialogSetText(dlg, kWidth, text);
     DialogSelectField(dlg, kLength);
   } else if (ev->type == E_CONTROL && (ev->v.ctl.id == kLength || ev->v.ctl.id == kWidth)) {
-    DialogGetText(dlg, ev->v.ctl.id, text, 20);
-    if (ev->v.ctl.id == kLength)
-      d->length = std::atoi(text);
-    else
-      d->width = std::clamp(std::atoi(text), 1, 10);
+    if (ev->v.ctl.id == kLength) DialogWholeNumberField(dlg, kLength, &d->length);
+    else if (DialogWholeNumberField(dlg, kWidth, &d->width)) d->width = std::clamp(d->width, 1, 10);
   } else if (ev->type == E_UPDATE) {
     xvt_dwin_clear(dlg, xvt_vobj_get_attr(dlg, ATTR_BACK_COLOR));
   }

@@ -164,7 +164,10 @@ struct LightDialogInfo {
 
 int32_t LightDialogHandler(WINDOW dlg, EVENT* ev) {
   auto* d = static_cast<LightDialogInfo*>(xvt_vobj_get_data(dlg));
-  if (!d || PartDialogButtonEvent(dlg, ev, &d->result)) return 0;
+  if (!d ||
+      DialogRefusesNumbers(dlg, ev, PART_DIALOG_OK, {{kX, false}, {kY, false}, {kZ, false}, {kCutoff, false}}) ||
+      PartDialogButtonEvent(dlg, ev, &d->result))
+    return 0;
   char text[64];
   static const int kFields[] = {kX, kY, kZ};
   if (ev->type == E_CREATE) {
@@ -184,14 +187,8 @@ int32_t LightDialogHandler(WINDOW dlg, EVENT* ev) {
       display::CheckRadio(dlg, kDirectional, 3, d->kind);
     }
     for (int k = 0; k < 3; ++k)
-      if (id == kFields[k]) {
-        DialogGetText(dlg, id, text, 20);
-        d->direction[k] = std::atof(text);
-      }
-    if (id == kCutoff) {
-      DialogGetText(dlg, id, text, 20);
-      d->cutoff = std::atof(text);
-    }
+      if (id == kFields[k]) DialogNumberField(dlg, id, &d->direction[k]);
+    if (id == kCutoff) DialogNumberField(dlg, id, &d->cutoff);
   } else {
     return 0;
   }

@@ -195,7 +195,9 @@ struct PointDialogInfo {
 
 int32_t PointDialogHandler(WINDOW dlg, EVENT* ev) {
   auto* d = static_cast<PointDialogInfo*>(xvt_vobj_get_data(dlg));
-  if (!d || PartDialogButtonEvent(dlg, ev, &d->result)) return 0;
+  if (!d || DialogRefusesNumbers(dlg, ev, PART_DIALOG_OK, {{kWidth, true}}) ||
+      PartDialogButtonEvent(dlg, ev, &d->result))
+    return 0;
   static const char* const kLabels[] = {"None", "Input Coordinates", "Plotted Coordinates"};
   char text[32];
   if (ev->type == E_CREATE) {
@@ -206,8 +208,7 @@ int32_t PointDialogHandler(WINDOW dlg, EVENT* ev) {
     display::FillList(dlg, kLabel, kLabels, 3, d->label);
     DialogSelectField(dlg, kWidth);
   } else if (ev->type == E_CONTROL && ev->v.ctl.id == kWidth) {
-    DialogGetText(dlg, kWidth, text, 20);
-    d->width = std::clamp(std::atoi(text), 1, 10);
+    if (DialogWholeNumberField(dlg, kWidth, &d->width)) d->width = std::clamp(d->width, 1, 10);
   } else if (ev->type == E_CONTROL && ev->v.ctl.id == kLabel) {
     d->label = std::clamp(display::ListSelection(dlg, kLabel), 0, 2);
   }

@@ -407,9 +407,17 @@ void SetIntText(WINDOW dlg, int id, int v) {
 
 int32_t DialogHandler(WINDOW dlg, EVENT* ev) {
   auto* d = static_cast<DialogInfo*>(xvt_vobj_get_data(dlg));
-  if (!d || PartDialogButtonEvent(dlg, ev, &d->result)) return 0;
+  if (!d) return 0;
   const ShapeFileRow& row = *d->row;
-  char text[24];
+  const bool whole = row.styled != 0;
+  if (DialogRefusesNumbers(dlg, ev, PART_DIALOG_OK,
+                           {{kOffsetX, whole},
+                            {kOffsetY, whole},
+                            {kOffsetZ, whole},
+                            {row.extra == EXTRA_STEPS ? kSteps : -1, true},
+                            {whole ? row.lineBase + kWidth : -1, true}}) ||
+      PartDialogButtonEvent(dlg, ev, &d->result))
+    return 0;
   if (ev->type == E_CREATE) {
     row.files->fill(xvt_win_get_ctl(dlg, kList), false);
     SyncListSelection(dlg, d);
@@ -463,11 +471,12 @@ int32_t DialogHandler(WINDOW dlg, EVENT* ev) {
   } else if (f.remove && id == kDeleteFile) {
     if (d->name[0] && f.remove(d->name)) Reselect(dlg, d);
   } else if (id == kOffsetX || id == kOffsetY || id == kOffsetZ) {
-    DialogGetText(dlg, id, text, 20);
-    d->offset[(id - kOffsetX) / 2] = row.styled ? std::atoi(text) : std::atof(text);
+    double& offset = d->offset[(id - kOffsetX) / 2];
+    int32_t n = 0;
+    if (!whole) DialogNumberField(dlg, id, &offset);
+    else if (DialogWholeNumberField(dlg, id, &n)) offset = n;
   } else if (row.extra == EXTRA_STEPS && id == kSteps) {
-    DialogGetText(dlg, id, text, 20);
-    d->steps = std::atoi(text);
+    DialogWholeNumberField(dlg, id, &d->steps);
     ApplyOkRule(dlg, *d);
   } else if (row.extra != EXTRA_NONE && id == kAxis) {
     d->axis = std::max(0, display::ListSelection(dlg, kAxis));
@@ -480,8 +489,7 @@ int32_t DialogHandler(WINDOW dlg, EVENT* ev) {
     xvt_ctl_set_checked(xvt_win_get_ctl(dlg, id), flag != 0);
     ApplyOkRule(dlg, *d);
   } else if (row.styled && id == row.lineBase + kWidth) {
-    DialogGetText(dlg, id, text, 20);
-    d->width = std::atoi(text);
+    DialogWholeNumberField(dlg, id, &d->width);
     ApplyOkRule(dlg, *d);
   }
   return 0;

@@ -603,11 +603,17 @@ void SetNumber(WINDOW dlg, int id, const char* format, double v) {
 
 int32_t SolidDialogHandler(WINDOW dlg, EVENT* ev) {
   auto* d = static_cast<SolidDialogInfo*>(xvt_vobj_get_data(dlg));
-  if (!d || PartDialogButtonEvent(dlg, ev, &d->result)) return 0;
+  if (!d) return 0;
+  // Enter is held back as the disabled OK is.
+  if (DialogConfirms(ev, PART_DIALOG_OK) && !SolidDialogOk(*d)) return 0;
+  if (DialogRefusesNumbers(dlg, ev, PART_DIALOG_OK,
+                           {{kOffsetX, false}, {kOffsetY, false}, {kOffsetZ, false}, {kCount0, true}, {kCount1, true},
+                            {kWidth, true}}) ||
+      PartDialogButtonEvent(dlg, ev, &d->result))
+    return 0;
   const SolidRow& row = *d->row;
   static const char* const kAxes[] = {"X", "Y", "Z"};
   const int axisList = row.emissive ? kTorusAxis : kConeAxis;
-  char text[20];
   if (ev->type == E_CREATE) {
     if (row.emissive) {
       display::MakeSwatch(dlg, kAmbientSwatch, &d->colors[1]);
@@ -631,14 +637,11 @@ int32_t SolidDialogHandler(WINDOW dlg, EVENT* ev) {
   } else if (ev->type == E_CONTROL) {
     const int id = ev->v.ctl.id;
     if (id == kOffsetX || id == kOffsetY || id == kOffsetZ) {
-      DialogGetText(dlg, id, text, sizeof text);
-      d->offset[id == kOffsetX ? 0 : id == kOffsetY ? 1 : 2] = std::atof(text);
+      DialogNumberField(dlg, id, &d->offset[id == kOffsetX ? 0 : id == kOffsetY ? 1 : 2]);
     } else if (id == kCount0 || id == kCount1) {
-      DialogGetText(dlg, id, text, sizeof text);
-      d->counts[id == kCount0 ? 0 : 1] = std::atoi(text);
+      DialogWholeNumberField(dlg, id, &d->counts[id == kCount0 ? 0 : 1]);
     } else if (id == kWidth) {
-      DialogGetText(dlg, id, text, sizeof text);
-      d->width = std::atoi(text);
+      DialogWholeNumberField(dlg, id, &d->width);
     } else if (id == kFillEnable || id == kLineEnable || (row.emissive && id == kEmissiveEnable)) {
       int& flag = id == kFillEnable ? d->fill : id == kLineEnable ? d->lines : d->emissive;
       flag = flag ? 0 : 1;

@@ -193,16 +193,14 @@ int32_t LightingHandler(WINDOW dlg, EVENT* ev) {
       DialogSelectField(dlg, kX);
       break;
     case E_CONTROL:
+      if (ev->v.ctl.id == kLightingOk && !DialogNumbersRead(dlg, {{kX, false}, {kY, false}, {kZ, false}})) break;
       if (ev->v.ctl.id == kLightingOk || ev->v.ctl.id == kLightingCancel) {
         d->result = ev->v.ctl.id;
         xvt_vobj_destroy(dlg);
         break;
       }
       for (int k = 0; k < 3; ++k)
-        if (ev->v.ctl.id == kFields[k]) {
-          DialogGetText(dlg, kFields[k], text, 20);
-          d->direction[k] = std::atof(text);
-        }
+        if (ev->v.ctl.id == kFields[k]) DialogNumberField(dlg, kFields[k], &d->direction[k]);
       break;
     case E_CLOSE: xvt_vobj_destroy(dlg); break;
     case E_UPDATE: xvt_dwin_clear(dlg, xvt_vobj_get_attr(dlg, ATTR_BACK_COLOR)); break;

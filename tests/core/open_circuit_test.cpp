@@ -15,7 +15,10 @@
 #include "core/run_control.h"
 #include "core/workspace_commands.h"
 #include "core/workspace_window.h"
+#include "parts/arraybuild/arraybuild_parts.h"
 #include "parts/control/switch_part.h"
+#include "parts/control/timer_part.h"
+#include "parts/logic/signal_parts.h"
 #include "parts/display/display_parts.h"
 #include "parts/logic/arithmetic.h"
 #include "support/settings.h"
@@ -202,6 +205,47 @@ TEST_F(OpenCircuitTest, DigitKeysSetPinCountsOfSelectedParts) {
   P(sw).selected = 1;
   EXPECT_FALSE(DigitKeySetPinCounts(win, 'a'));
   EXPECT_TRUE(DigitKeySetPinCounts(win, '3'));
+  EXPECT_EQ(P(sw).terminalCount, 3);
+}
+
+// A digit that gives every selected part the count it already has changes
+// nothing: the running circuit keeps its time, a Timer its count and a
+// Switch its toggles, and the workspace stays unmodified.
+TEST_F(OpenCircuitTest, DigitKeyThatChangesNothingKeepsTheRunningCircuit) {
+  for (const char* key : {"LED_INPUTS", "LED_OUTPUTS", "METER_DISPLAY", "ANALOGLATCH_OUTPUTS", "ARRAYCOMPRESS_INPUTS"})
+    SettingsSetInt(key, 2);
+  const int timer = Place(TIMER_TYPE, 100, 400);
+  const int led = Place(LED_TYPE, 100, 100);
+  const int sw = Place(SWITCH_TYPE, 400, 300);
+  const int meter = Place(READOUT_TYPE, 100, 300);
+  const int latch = Place(ANALOGLATCH_TYPE, 300, 400);
+  const int compress = Place(ARRAYCOMPRESS_TYPE, 500, 100);
+  RebuildCircuit(win);
+  DoCommand(win, CMD_RUN, 0);
+  const std::vector<int> all = {timer, led, sw, meter, latch, compress};
+  for (const std::vector<int>& selected :
+       std::vector<std::vector<int>>{{led}, {sw}, {meter}, {latch}, {compress}, all}) {
+    for (int i = 0; i < ws->partCount; ++i) P(i).selected = 0;
+    for (int i : selected) P(i).selected = 1;
+    P(sw).shorts[0] = 1;
+    P(timer).state[0] = 3.25;
+    ws->simTime = 7.5;
+    ws->modified = 0;
+    xvt_test_send_char(win, '2');
+    const int first = selected.front();
+    EXPECT_EQ(ws->simTime, 7.5) << first;
+    EXPECT_EQ(P(timer).state[0], 3.25) << first;
+    EXPECT_EQ(P(sw).shorts[0], 1) << first;
+    EXPECT_EQ(ws->modified, 0) << first;
+  }
+  EXPECT_EQ(P(led).terminalCount, 2);
+  EXPECT_EQ(P(meter).choice, 2);
+  EXPECT_EQ(AnalogLatchPairs(P(latch)), 2);
+  EXPECT_EQ(P(compress).inputCount, 2);
+  // A digit that changes a part still rebuilds: the time starts again.
+  EXPECT_TRUE(DigitKeySetPinCounts(win, '3'));
+  EXPECT_EQ(ws->simTime, 0.0);
+  EXPECT_EQ(ws->modified, 1);
   EXPECT_EQ(P(sw).terminalCount, 3);
 }
 

@@ -93,7 +93,7 @@ TEST_F(SimTest, BarrierHitsInsideItsCircleAndClampsItsRadius) {
   struct Case {
     const char* typed;
     double radius;
-  } cases[] = {{"150", 100}, {"5", 20}, {"45", 45}, {"x", 20}};
+  } cases[] = {{"150", 100}, {"5", 20}, {"45", 45}, {"0", 20}};
   for (const Case& c : cases) {
     xvt_test_script_dialog(7614, XvtDlgScript().Text(6, c.typed).Check(4, false).Press(1));
     EXPECT_EQ(BarrierDialog(win, b), 1);

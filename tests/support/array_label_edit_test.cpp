@@ -240,6 +240,22 @@ TEST(ArrayRangeTypeEditor, RangesAndTypes) {
                          XvtDlgScript().Text(ART_DIM_FIELD, "-4").Key(K_ENTER));
   EXPECT_TRUE(EditArrayRangeTypeDialog(2, ranges, 3, codes));
   EXPECT_EQ(ranges[0], 0u);
+
+  // A range that is no whole number keeps OK and Enter idle and says why.
+  for (const char* typed : {"12abc", "2.5", "1e400"}) {
+    SCOPED_TRACE(typed);
+    xvt_test_script_dialog(ARRAY_RANGE_TYPE_RESOURCE,
+                           XvtDlgScript().Text(ART_DIM_FIELD + 1, typed).Press(ART_OK).Key(K_ENTER));
+    EXPECT_FALSE(EditArrayRangeTypeDialog(2, ranges, 3, codes));
+    EXPECT_TRUE(LastDialog().auto_closed);
+    EXPECT_EQ(xvt_test_messages().back().text, std::string(typed) == "1e400"
+                                                    ? "\"1e400\" is out of range."
+                                                    : "\"" + std::string(typed) + "\" is not a whole number.");
+  }
+  xvt_test_script_dialog(ARRAY_RANGE_TYPE_RESOURCE,
+                         XvtDlgScript().Text(ART_DIM_FIELD + 1, "x").Press(ART_OK).Text(ART_DIM_FIELD + 1, "7").Press(ART_OK));
+  EXPECT_TRUE(EditArrayRangeTypeDialog(2, ranges, 3, codes));
+  EXPECT_EQ(ranges[1], 7u);
 }
 
 TEST(ArrayTypeEditor, ChosenCodesOnOkOnly) {

@@ -124,6 +124,11 @@ TEST(SmallDialogs, CanvasSizeLimitsEnableOk) {
   EXPECT_EQ(ws.canvasHeight, 200);
   ASSERT_FALSE(xvt_test_dialogs().empty());
   EXPECT_EQ(xvt_test_dialogs().back().refused_steps, 1);  // OK was disabled at 199
+  // "3000x" was read as 3000: now it is refused, and the size kept.
+  xvt_test_script_dialog(CANVAS_SIZE_RESOURCE, XvtDlgScript().Text(4, "3000x").Press(1).Key(K_ENTER));
+  EXPECT_FALSE(CanvasSizeDialogFor(&ws));
+  EXPECT_EQ(xvt_test_messages().back().text, "\"3000x\" is not a whole number.");
+  EXPECT_EQ(ws.canvasWidth, 50000);
 }
 
 TEST(SmallDialogs, TextDialogOkAndCancel) {

@@ -2,6 +2,13 @@
 // and what the program reads back.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QImage>
+#include <QPixmap>
+#include <QWidget>
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -309,3 +316,36 @@ TEST_F(DlgControls, ControlsMadeAtRunTime) {
 }
 
 }  // namespace
+
+int32_t GreyDialog(WINDOW win, EVENT* ev) {
+  if (ev->type == E_UPDATE) xvt_dwin_clear(win, COLOR_LTGRAY);
+  return 0;
+}
+
+XVT_RES_WINDOW_F(6202, "Grey Dialog", WRESF_MODELESS, Check(4, "Fill with zeros"), Check(5, "Fill with zeros"));
+
+// A disabled check box on the program's light grey dialogs still shows its
+// label: its text differs plainly from the grey around it.
+TEST(DlgControlsLook, DisabledCheckBoxKeepsALegibleLabel) {
+  xvt_test_start();
+  WINDOW win = xvt_win_create_res(6202, NULL_WIN, EM_ALL, GreyDialog, nullptr);
+  ASSERT_TRUE(xvt_vobj_is_valid(win));
+  xvt_vobj_set_enabled(xvt_win_get_ctl(win, 5), false);
+  QWidget* boxes[2] = {};
+  for (QWidget* w : QApplication::allWidgets())
+    if (auto* c = qobject_cast<QCheckBox*>(w); c && c->window()->windowTitle() == "Grey Dialog")
+      boxes[c->isEnabled() ? 0 : 1] = c;
+  ASSERT_TRUE(boxes[0] && boxes[1]);
+  const QImage shot = boxes[0]->window()->grab().toImage();
+  int darkest[2] = {255, 255};
+  for (int k = 0; k < 2; ++k) {
+    const QRect r(boxes[k]->mapTo(boxes[k]->window(), QPoint(20, 0)), QSize(boxes[k]->width() - 20, boxes[k]->height()));
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      for (int x = r.left(); x <= r.right(); ++x)
+        darkest[k] = std::min(darkest[k], qGray(shot.pixel(x, y)));
+  }
+  EXPECT_LT(darkest[0], 80);
+  // The grey is 192: the disabled label must stand at least a third below it.
+  EXPECT_LT(darkest[1], 128);
+  xvt_vobj_destroy(win);
+}

@@ -232,7 +232,7 @@ TEST(PartDialogs, LightAxisPointAndRotate) {
 
   const int axis = d.Create(THREEDAXIS_TYPE);
   EXPECT_DOUBLE_EQ(d[axis].setting, 100.0);
-  xvt_test_script_dialog(8494, XvtDlgScript().Text(12, "-40.7").Text(42, "25").Press(1));
+  xvt_test_script_dialog(8494, XvtDlgScript().Text(12, "-40").Text(42, "25").Press(1));
   EXPECT_EQ(PartClassOf(THREEDAXIS_TYPE).Dialog(d.win(), axis), 1);
   EXPECT_DOUBLE_EQ(d[axis].setting, -40.0);
   EXPECT_EQ(d[axis].choice2, 10);

@@ -11,6 +11,7 @@
 #include "core/parts_array.h"
 #include "core/propagate.h"
 #include "support/dialog_common.h"
+#include "support/numeric_helpers.h"
 #include "core/workspace_draw.h"
 #include "parts/logic/part_common.h"
 #include "support/color_settings.h"
@@ -92,12 +93,13 @@ int ListIndex(const ShellControl& c, int value) {
   return -1;
 }
 
-// A whole number from the start of the text; 0 when it does not begin with one.
-int LimitFromText(const char* text) {
-  char* end = nullptr;
-  const long v = std::strtol(text, &end, 10);
-  if (end == text) return 0;
-  return static_cast<int>(std::clamp<long>(v, -2147483647L, 2147483647L));
+// A limit field: "None", or any text that holds no number, means no limit
+// (0); a number in it must be a whole one, which OK checks.
+bool LimitIsNone(WINDOW dlg, int id) {
+  char text[256] = "";
+  DialogGetText(dlg, id, text, sizeof text);
+  double v = 0.0;
+  return ReadNumberText(text, &v) == NumberText::NotANumber;
 }
 
 void FillControls(WINDOW dlg, const DialogRecord& r) {
@@ -168,9 +170,7 @@ void ControlChanged(WINDOW dlg, DialogRecord& r, int id) {
         if (ctl) xvt_ctl_set_checked(ctl, r.v.values[k] != 0);
         break;
       case ShellCtlKind::RealEdit: {
-        char buf[64] = "";
-        if (ctl) xvt_vobj_get_title(ctl, buf, sizeof buf);
-        r.v.reals[k] = std::strtod(buf, nullptr);
+        DialogNumberField(dlg, id, &r.v.reals[k]);
         break;
       }
       case ShellCtlKind::TextEdit:
@@ -188,17 +188,28 @@ void ControlChanged(WINDOW dlg, DialogRecord& r, int id) {
           if (WINDOW w = xvt_win_get_ctl(dlg, o.id)) xvt_ctl_set_checked(w, o.id == id);
         }
         break;
-      case ShellCtlKind::Edit:
-      case ShellCtlKind::LimitEdit: {
-        char buf[64] = "";
-        if (ctl) xvt_vobj_get_title(ctl, buf, sizeof buf);
-        r.v.values[k] = LimitFromText(buf);
+      case ShellCtlKind::Edit: DialogWholeNumberField(dlg, id, &r.v.values[k]); break;
+      case ShellCtlKind::LimitEdit:
+        if (LimitIsNone(dlg, id)) r.v.values[k] = 0;
+        else DialogWholeNumberField(dlg, id, &r.v.values[k]);
         break;
-      }
       default: break;
     }
   }
   if (row.dialogRefresh) row.dialogRefresh(dlg, r.v.values);
+}
+
+// The number fields of the row: OK and Enter wait until each reads.
+bool NumbersRead(WINDOW dlg, const ArrayShellRow& row) {
+  DialogNumber fields[32];
+  int n = 0;
+  for (int k = 0; k < row.controlCount && n < 32; ++k) {
+    const ShellControl& c = row.controls[k];
+    const bool limit = c.kind == ShellCtlKind::LimitEdit && !LimitIsNone(dlg, c.id);
+    if (c.kind == ShellCtlKind::Edit || c.kind == ShellCtlKind::RealEdit || limit)
+      fields[n++] = {c.id, c.kind != ShellCtlKind::RealEdit};
+  }
+  return DialogNumbersRead(dlg, fields, n);
 }
 
 void EndDialog(WINDOW dlg, DialogRecord& r, int result) {
@@ -221,11 +232,14 @@ int32_t DialogHandler(WINDOW dlg, EVENT* ev) {
     case E_CLOSE: EndDialog(dlg, *r, row.cancelId); break;
     case E_CHAR:
       if (!row.keys) break;
-      if (ev->v.chr.ch == K_ENTER) EndDialog(dlg, *r, row.okId);
+      if (ev->v.chr.ch == K_ENTER) {
+        if (NumbersRead(dlg, row)) EndDialog(dlg, *r, row.okId);
+      }
       else if (ev->v.chr.ch == K_ESC) EndDialog(dlg, *r, row.cancelId);
       break;
     case E_CONTROL: {
       const int id = ev->v.ctl.id;
+      if (id == row.okId && !NumbersRead(dlg, row)) break;
       if (id == row.okId || id == row.cancelId || id == row.deleteId) EndDialog(dlg, *r, id);
       else ControlChanged(dlg, *r, id);
       break;
@@ -503,6 +517,7 @@ ShellDialogValues* ShellDialogOf(WINDOW dlg) {
 bool ArrayShellSetPinCount(WINDOW win, const ArrayShellRow& row, int i, int n) {
   Part* p = PartOfWindow(win, i);
   if (!p || row.pinHookMin < 1 || n < row.pinHookMin || row.countField == ShellField::None) return false;
+  if (ShellFieldGet(*p, row.countField) == n) return false;
   ErasePart(win, i);
   ShellFieldSet(*p, row.countField, n);
   ArrayShellFlagPins(row, *p, true);

@@ -153,20 +153,14 @@ struct EditorDialog {
 // A range that is not a number above 0, or a point count that is not a
 // whole number, is never taken: OK stays disabled until it is mended.
 void ReadRange(WINDOW dlg, EditorDialog& r) {
-  char text[64];
-  DialogGetText(dlg, kRange, text, sizeof text);
   double v = 0.0;
-  r.rangeOk = ReadNumberText(text, &v) == NumberText::Number && v > 0.0;
+  r.rangeOk = DialogNumberField(dlg, kRange, &v) && v > 0.0;
   if (r.rangeOk) r.R = v;
   DialogSetEnabled(dlg, kOk, r.rangeOk && r.pointsOk);
 }
 
 void ReadPoints(WINDOW dlg, EditorDialog& r) {
-  char text[64];
-  DialogGetText(dlg, kPoints, text, sizeof text);
-  int32_t n = 0;
-  r.pointsOk = ReadWholeNumberText(text, &n) == NumberText::Number;
-  if (r.pointsOk) r.N = n;
+  r.pointsOk = DialogWholeNumberField(dlg, kPoints, &r.N);
   DialogSetEnabled(dlg, kOk, r.rangeOk && r.pointsOk);
 }
 
@@ -413,7 +407,7 @@ void ArrayEditorDescribe(WINDOW win, int i, PNT where, char* text, int size) {
 
 int32_t ArrayEditorDialogHandler(WINDOW dlg, EVENT* ev) {
   auto* r = static_cast<EditorDialog*>(xvt_vobj_get_data(dlg));
-  if (!r) return 0;
+  if (!r || DialogRefusesNumbers(dlg, ev, kOk, {{kWidth, true}, {kHeight, true}})) return 0;
   int end = ModuleDialogEnding(dlg, ev, 0, kCancel);
   if (ev->type == E_CREATE) {
     r->filling = true;
@@ -442,8 +436,8 @@ int32_t ArrayEditorDialogHandler(WINDOW dlg, EVENT* ev) {
         break;
       case kCancel: case kDelete: end = ev->v.ctl.id; break;
       case kRange: ReadRange(dlg, *r); break;
-      case kWidth: r->W = ReadSizeCombo(xvt_win_get_ctl(dlg, kWidth)); break;
-      case kHeight: r->H = ReadSizeCombo(xvt_win_get_ctl(dlg, kHeight)); break;
+      case kWidth: r->W = ReadSizeCombo(xvt_win_get_ctl(dlg, kWidth), r->W); break;
+      case kHeight: r->H = ReadSizeCombo(xvt_win_get_ctl(dlg, kHeight), r->H); break;
       case kPoints: ReadPoints(dlg, *r); break;
       case kParams:
         if (const int sel = display::ListSelection(dlg, kParams); sel >= 0) r->P = sel + 1;

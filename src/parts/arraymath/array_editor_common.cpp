@@ -146,21 +146,6 @@ void ChartLine(WINDOW win, PNT a, PNT b) {
   xvt_dwin_draw_line(win, b);
 }
 
-double FieldNumber(WINDOW dlg, int id) {
-  char text[64];
-  DialogGetText(dlg, id, text, sizeof text);
-  return TextToDouble(text);
-}
-
-bool FieldWholeNumber(WINDOW dlg, int id, int* out) {
-  char text[64];
-  DialogGetText(dlg, id, text, sizeof text);
-  int32_t v = 0;
-  if (ReadWholeNumberText(text, &v) != NumberText::Number) return false;
-  *out = v;
-  return true;
-}
-
 void FieldName(WINDOW dlg, int id, char* name, int size) {
   char text[256];
   DialogGetText(dlg, id, text, sizeof text);

@@ -56,11 +56,8 @@ int Px(double v);
 void ChartTools(WINDOW win, int width, COLOR colour, bool solid);
 void ChartLine(WINDOW win, PNT a, PNT b);
 
-// Dialog fields: a number; a whole number, false (and *out kept) when the
-// text is anything else, so "xyz" never becomes a count of 0 or a prefix;
-// the file name (up to 255 characters).
-double FieldNumber(WINDOW dlg, int id);
-bool FieldWholeNumber(WINDOW dlg, int id, int* out);
+// A dialog's file name field (up to 255 characters); its number fields are
+// read with DialogNumberField and DialogWholeNumberField.
 void FieldName(WINDOW dlg, int id, char* name, int size);
 // Runs part i's settings dialog (its record's result preset to Cancel);
 // Delete deletes the part. True when it ended with OK and the part is there.

@@ -164,13 +164,13 @@ struct GeometryDialog {
   bool symbolsOk, sizeOk;  // the symbol count and size texts are whole numbers
 };
 
-void ReadRange(WINDOW dlg, GeometryDialog& r) { r.R = FieldNumber(dlg, kRange); }
+void ReadRange(WINDOW dlg, GeometryDialog& r) { DialogNumberField(dlg, kRange, &r.R); }
 
 // A count or size that is not a whole number would resize the points and
 // become the default of new parts: OK stays disabled until it is mended.
 void ReadCounts(WINDOW dlg, GeometryDialog& r) {
-  r.symbolsOk = FieldWholeNumber(dlg, kSymbols, &r.N);
-  r.sizeOk = FieldWholeNumber(dlg, kSymSize, &r.Z);
+  r.symbolsOk = DialogWholeNumberField(dlg, kSymbols, &r.N);
+  r.sizeOk = DialogWholeNumberField(dlg, kSymSize, &r.Z);
   DialogSetEnabled(dlg, kOk, r.symbolsOk && r.sizeOk);
 }
 
@@ -616,7 +616,7 @@ void ArrayGeometryListFiles(short rebuild) {
 
 int32_t ArrayGeometryDialogHandler(WINDOW dlg, EVENT* ev) {
   auto* r = static_cast<GeometryDialog*>(xvt_vobj_get_data(dlg));
-  if (!r) return 0;
+  if (!r || DialogRefusesNumbers(dlg, ev, kOk, {{kRange, false}, {kSize, true}})) return 0;
   int end = ModuleDialogEnding(dlg, ev, 0, kCancel);
   if (ev->type == E_CREATE) {
     r->filling = true;
@@ -650,7 +650,7 @@ int32_t ArrayGeometryDialogHandler(WINDOW dlg, EVENT* ev) {
       case kStyle:
         if (const int sel = display::ListSelection(dlg, kStyle); sel >= 0) r->style = sel;
         break;
-      case kSize: r->S = ReadSizeCombo(xvt_win_get_ctl(dlg, kSize)); break;
+      case kSize: r->S = ReadSizeCombo(xvt_win_get_ctl(dlg, kSize), r->S); break;
       case kType:
         if (const int sel = display::ListSelection(dlg, kType); sel >= 0) r->T = kTypeCodes[sel];
         break;

@@ -94,8 +94,8 @@ struct GridDialog {
 // A count that is not a whole number would cut the grid and become the
 // default of new parts: OK and Enter do nothing until it is mended.
 void ReadCounts(WINDOW dlg, GridDialog& r) {
-  r.columnsOk = FieldWholeNumber(dlg, kColumns, &r.C);
-  r.rowsOk = FieldWholeNumber(dlg, kRows, &r.Rn);
+  r.columnsOk = DialogWholeNumberField(dlg, kColumns, &r.C);
+  r.rowsOk = DialogWholeNumberField(dlg, kRows, &r.Rn);
   DialogSetEnabled(dlg, kOk, r.columnsOk && r.rowsOk);
 }
 
@@ -227,7 +227,7 @@ void ArrayGridInputDescribe(WINDOW, int, PNT, char* text, int size) { PartFormat
 
 int32_t ArrayGridInputDialogHandler(WINDOW dlg, EVENT* ev) {
   auto* r = static_cast<GridDialog*>(xvt_vobj_get_data(dlg));
-  if (!r) return 0;
+  if (!r || DialogRefusesNumbers(dlg, ev, kOk, {{kWidth, true}, {kHeight, true}})) return 0;
   int end = ModuleDialogEnding(dlg, ev, kOk, kCancel);
   if (ev->type == E_CREATE) {
     r->filling = true;
@@ -244,8 +244,8 @@ int32_t ArrayGridInputDialogHandler(WINDOW dlg, EVENT* ev) {
   } else if (ev->type == E_CONTROL && !r->filling) {
     switch (ev->v.ctl.id) {
       case kOk: case kCancel: case kDelete: end = ev->v.ctl.id; break;
-      case kWidth: r->W = ReadSizeCombo(xvt_win_get_ctl(dlg, kWidth)); break;
-      case kHeight: r->H = ReadSizeCombo(xvt_win_get_ctl(dlg, kHeight)); break;
+      case kWidth: r->W = ReadSizeCombo(xvt_win_get_ctl(dlg, kWidth), r->W); break;
+      case kHeight: r->H = ReadSizeCombo(xvt_win_get_ctl(dlg, kHeight), r->H); break;
       case kColumns: case kRows: ReadCounts(dlg, *r); break;
       case kName: FieldName(dlg, kName, r->name, sizeof r->name); break;
       case kPick:

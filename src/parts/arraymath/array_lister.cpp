@@ -15,6 +15,7 @@
 #include "parts/arraymath/symbol_colors.h"
 #include "parts/logic/part_common.h"
 #include "support/color_settings.h"
+#include "support/dialog_common.h"
 #include "support/print_part.h"
 #include "support/settings.h"
 #include "support/small_dialogs.h"
@@ -263,7 +264,7 @@ int ArrayListerHitTest(WINDOW win, int i, PNT where) {
 
 int32_t ArrayListerDialogHandler(WINDOW dlg, EVENT* ev) {
   auto* r = static_cast<ListerDialog*>(xvt_vobj_get_data(dlg));
-  if (!r) return 0;
+  if (!r || DialogRefusesNumbers(dlg, ev, kOk, {{17, true}, {22, true}})) return 0;
   int end = ModuleDialogEnding(dlg, ev, kOk, kCancel);
   if (ev->type == E_CREATE) {
     FillSizeCombo(xvt_win_get_ctl(dlg, 17), r->X);
@@ -272,8 +273,8 @@ int32_t ArrayListerDialogHandler(WINDOW dlg, EVENT* ev) {
   } else if (ev->type == E_CONTROL) {
     switch (ev->v.ctl.id) {
       case kOk: case kCancel: case kDelete: case kPrint: end = ev->v.ctl.id; break;
-      case 17: r->X = ReadSizeCombo(xvt_win_get_ctl(dlg, 17)); break;
-      case 22: r->Y = ReadSizeCombo(xvt_win_get_ctl(dlg, 22)); break;
+      case 17: r->X = ReadSizeCombo(xvt_win_get_ctl(dlg, 17), r->X); break;
+      case 22: r->Y = ReadSizeCombo(xvt_win_get_ctl(dlg, 22), r->Y); break;
       default: break;
     }
   }

@@ -229,7 +229,7 @@ int ArrayPlotterHitTest(WINDOW win, int i, PNT where) {
 
 int32_t ArrayPlotterDialogHandler(WINDOW dlg, EVENT* ev) {
   auto* r = static_cast<PlotterDialog*>(xvt_vobj_get_data(dlg));
-  if (!r) return 0;
+  if (!r || DialogRefusesNumbers(dlg, ev, kOk, {{kXSize, true}, {kYSize, true}, {kDot, false}})) return 0;
   int end = ModuleDialogEnding(dlg, ev, kOk, kCancel);
   char text[64];
   switch (ev->type) {
@@ -255,8 +255,8 @@ int32_t ArrayPlotterDialogHandler(WINDOW dlg, EVENT* ev) {
       WINDOW ctl = xvt_win_get_ctl(dlg, id);
       switch (id) {
         case kOk: case kCancel: case kDelete: case kPrint: end = id; break;
-        case kXSize: r->W = ReadSizeCombo(ctl); break;
-        case kYSize: r->H = ReadSizeCombo(ctl); break;
+        case kXSize: r->W = ReadSizeCombo(ctl, r->W); break;
+        case kYSize: r->H = ReadSizeCombo(ctl, r->H); break;
         case kHLabels: Toggle(dlg, id, &r->hLabels); break;
         case kVLabels: Toggle(dlg, id, &r->vLabels); break;
         case kMatch: Toggle(dlg, id, &r->match); break;
@@ -274,16 +274,12 @@ int32_t ArrayPlotterDialogHandler(WINDOW dlg, EVENT* ev) {
         }
         case kDot:
         case kWidth:
-          text[0] = 0;
-          xvt_vobj_get_title(ctl, text, sizeof text);
           if (id == kDot) {
-            r->dot = std::atof(text);
+            DialogNumberField(dlg, kDot, &r->dot);
           } else {
             // Other text would be stored as the default line width: OK
             // stays disabled until it is mended.
-            int32_t n = 0;
-            r->widthOk = ReadWholeNumberText(text, &n) == NumberText::Number;
-            if (r->widthOk) r->width = n;
+            r->widthOk = DialogWholeNumberField(dlg, kWidth, &r->width);
             DialogSetEnabled(dlg, kOk, r->widthOk);
           }
           break;

@@ -30,7 +30,7 @@ struct DialogRecord {
   bool isNew;
   int result;
   bool refreshing;  // controls are being set by the dialog itself
-  uint64_t badInts;  // whole-number fields (by control index) holding other text
+  uint64_t badFields;  // number fields (by control index) holding other text
 };
 
 RCT PinRect(const ModulePin& pin, int x, int y) {
@@ -175,23 +175,19 @@ void ControlChanged(WINDOW dlg, DialogRecord& r, int id) {
         if (sel >= 0 && c.param >= 0) r.w.v[c.param] = sel + c.base;
         break;
       }
-      case ModuleCtl::EditInt: {
-        // A count or size that is not a whole number is never taken (nor
-        // stored as a default): OK stays disabled until it is mended.
-        char buf[64] = {};
-        xvt_vobj_get_title(xvt_win_get_ctl(dlg, id), buf, 20);  // at most 19 characters are read
-        int32_t n = 0;
-        const bool whole = ReadWholeNumberText(buf, &n) == NumberText::Number;
-        const uint64_t bit = uint64_t{1} << (k & 63);
-        r.badInts = whole ? r.badInts & ~bit : r.badInts | bit;
-        if (whole && c.param >= 0) r.w.v[c.param] = n;
-        DialogSetEnabled(dlg, d.ok, r.badInts == 0);
-        break;
-      }
+      case ModuleCtl::EditInt:
       case ModuleCtl::EditFloat: {
-        char buf[64] = {};
-        xvt_vobj_get_title(xvt_win_get_ctl(dlg, id), buf, 20);  // at most 19 characters are read
-        if (c.param >= 0) r.w.v[c.param] = std::atof(buf);
+        // A number field holding anything else (a count or size that is not
+        // a whole number) is never taken (nor stored as a default): OK
+        // stays disabled until it is mended.
+        int32_t n = 0;
+        double v = 0.0;
+        const bool read = c.kind == ModuleCtl::EditInt ? DialogWholeNumberField(dlg, id, &n)
+                                                       : DialogNumberField(dlg, id, &v);
+        const uint64_t bit = uint64_t{1} << (k & 63);
+        r.badFields = read ? r.badFields & ~bit : r.badFields | bit;
+        if (read && c.param >= 0) r.w.v[c.param] = c.kind == ModuleCtl::EditInt ? n : v;
+        DialogSetEnabled(dlg, d.ok, r.badFields == 0);
         break;
       }
       case ModuleCtl::Check:
@@ -391,7 +387,7 @@ int32_t ModuleDialogHandler(WINDOW dlg, EVENT* ev) {
       r->refreshing = false;
     }
   }
-  if (end == d.ok && r->badInts != 0) end = 0;
+  if (end == d.ok && r->badFields != 0) end = 0;
   ModuleDialogEnd(dlg, &r->result, end);
   return 0;
 }

@@ -50,9 +50,6 @@ void CopyLabel(char* out, size_t size, const char* label) {
   out[n] = '\0';
 }
 
-// A value read as the standard library's atof reads it.
-double FieldNumber(const char* text) { return std::atof(text); }
-
 void FormatValue(char* buf, int size, double v) {
   PartFormat(buf, size, "%-30.15g", v);
   for (int n = static_cast<int>(std::strlen(buf)); n > 0 && buf[n - 1] == ' '; --n) buf[n - 1] = '\0';
@@ -172,9 +169,7 @@ void StoreGroup(Window& w) {
     item.type = p.type;
     CopyLabel(item.topLabel, sizeof item.topLabel, p.name);
     CopyLabel(item.bottomLabel, sizeof item.bottomLabel, p.text2);
-    char text[64];
-    DialogGetText(w.dlg, kValueId + static_cast<int>(r), text, sizeof text);
-    item.setting = FieldNumber(text);
+    DialogNumberField(w.dlg, kValueId + static_cast<int>(r), &item.setting);
     items.push_back(item);
   }
   if (items.empty()) {
@@ -252,14 +247,25 @@ void ExportGroup(Window& w) {
   SafeSaveBytes(path, text.data(), text.size());  // a file that cannot be made is skipped
 }
 
+// The values of the chosen rows (whole numbers for a Switch's toggles); the
+// first that does not read says why and keeps the window as it is.
+bool RowsRead(const Window& w) {
+  std::vector<DialogNumber> fields;
+  for (size_t r = 0; r < w.rows.size(); ++r)
+    if (Checked(w, static_cast<int>(r)))
+      fields.push_back({kValueId + static_cast<int>(r), w.ws->parts[w.rows[r].part].type == SWITCH_TYPE});
+  return DialogNumbersRead(w.dlg, fields.data(), static_cast<int>(fields.size()));
+}
+
 void ApplyRows(Window& w) {
   for (size_t r = 0; r < w.rows.size(); ++r) {
     if (w.rows[r].ambiguous || !Checked(w, static_cast<int>(r))) continue;
-    char text[64];
-    DialogGetText(w.dlg, kValueId + static_cast<int>(r), text, sizeof text);
     const int i = w.rows[r].part;
-    const double v = w.ws->parts[i].type == SWITCH_TYPE ? static_cast<double>(std::atol(text)) : FieldNumber(text);
-    ConfigApplyValue(w.owner, w.ws->parts, w.ws->partCount, i, v);
+    const int id = kValueId + static_cast<int>(r);
+    double v = 0.0;
+    int32_t n = 0;
+    if (w.ws->parts[i].type == SWITCH_TYPE ? DialogWholeNumberField(w.dlg, id, &n) : DialogNumberField(w.dlg, id, &v))
+      ConfigApplyValue(w.owner, w.ws->parts, w.ws->partCount, i, w.ws->parts[i].type == SWITCH_TYPE ? n : v);
   }
 }
 
@@ -340,6 +346,11 @@ int32_t Handler(WINDOW dlg, EVENT* ev) {
     default: return 0;
   }
   const int id = ev->v.ctl.id;
+  const bool storesRows = id == kList || id == kNew || id == kExport || id == kSetNow || id == kFixNames || id == kDone;
+  if (storesRows && !RowsRead(*w)) {
+    if (id == kList && ValidGroup(*w)) xvt_list_set_sel(Ctl(*w, kList), w->current, true);
+    return 0;
+  }
   if (id >= kIncludeId && id < kIncludeId + static_cast<int>(w->rows.size())) {
     const int r = id - kIncludeId;
     // The toolkit has already flipped the box.

@@ -147,7 +147,7 @@ void ReadValueField(WINDOW dlg, ConstantDialogRecord& r) {
       return;
     }
   }
-  r.value = TextToDouble(text);
+  DialogNumberField(dlg, kValue, &r.value);
 }
 
 }  // namespace
@@ -347,7 +347,7 @@ void ConstantDescribe(WINDOW win, int i, int, PNT, char* text, int size) {
 
 int32_t ConstantDialogHandler(WINDOW win, EVENT* ev) {
   auto* r = static_cast<ConstantDialogRecord*>(xvt_vobj_get_data(win));
-  if (!r) return 0;
+  if (!r || DialogRefusesNumbers(win, ev, kOk, {{kValue, false}})) return 0;
   switch (ev->type) {
     case E_CREATE: {
       r->filling = true;

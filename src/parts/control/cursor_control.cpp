@@ -48,9 +48,8 @@ int32_t CursorDialogHandler(WINDOW dlg, EVENT* ev) {
   if (ev->type == E_CONTROL && !r->filling) {
     switch (ev->v.ctl.id) {
       case kClicks: {
-        char text[24];
-        DialogGetText(dlg, kClicks, text, sizeof text);
-        r->clicks = TextToInt(text);
+        int32_t n = r->clicks;
+        if (DialogWholeNumberField(dlg, kClicks, &n)) r->clicks = n;
         return 0;
       }
       case kText: DialogGetText(dlg, kText, r->text, sizeof r->text); return 0;
@@ -58,6 +57,7 @@ int32_t CursorDialogHandler(WINDOW dlg, EVENT* ev) {
       default: break;
     }
   }
+  if (DialogRefusesNumbers(dlg, ev, kOk, {{kClicks, true}})) return 0;
   DialogCommonEvent(dlg, ev, kOk, kCancel, &r->result);
   return 0;
 }

@@ -204,7 +204,7 @@ void FillFiles(WINDOW dlg, FuncgenDialogRecord& r, bool reload) {
 
 int32_t DialogHandler(WINDOW dlg, EVENT* ev) {
   auto* r = static_cast<FuncgenDialogRecord*>(xvt_vobj_get_data(dlg));
-  if (!r) return 0;
+  if (!r || DialogRefusesNumbers(dlg, ev, kOk, {{kSizeCombo, true}})) return 0;
   switch (ev->type) {
     case E_CREATE:
       FillSizeCombo(xvt_win_get_ctl(dlg, kSizeCombo), r->size);
@@ -221,7 +221,7 @@ int32_t DialogHandler(WINDOW dlg, EVENT* ev) {
           ShowDescription(dlg, *r);
           return 0;
         }
-        case kSizeCombo: r->size = ReadSizeCombo(xvt_win_get_ctl(dlg, kSizeCombo)); return 0;
+        case kSizeCombo: r->size = ReadSizeCombo(xvt_win_get_ctl(dlg, kSizeCombo), r->size); return 0;
         case kShapeList:
         case kRepeatList: {
           const int sel = display::ListSelection(dlg, ev->v.ctl.id);

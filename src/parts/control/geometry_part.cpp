@@ -90,15 +90,11 @@ bool Near(PNT a, PNT b) { return std::abs(a.h - b.h) < 3 && std::abs(a.v - b.v) 
 
 bool Valid(const GeometryDialogRecord& r) { return 24 * r.knobs < r.size && r.range > 0.0; }
 
-void ReadRange(WINDOW dlg, GeometryDialogRecord& r) {
-  char text[30];
-  DialogGetText(dlg, kRange, text, sizeof text);
-  r.range = TextToDouble(text);
-}
+void ReadRange(WINDOW dlg, GeometryDialogRecord& r) { DialogNumberField(dlg, kRange, &r.range); }
 
 int32_t GeometryDialogHandler(WINDOW dlg, EVENT* ev) {
   auto* r = static_cast<GeometryDialogRecord*>(xvt_vobj_get_data(dlg));
-  if (!r) return 0;
+  if (!r || DialogRefusesNumbers(dlg, ev, kOk, {{kRange, false}, {kSize, true}})) return 0;
   switch (ev->type) {
     case E_CREATE: {
       r->filling = true;
@@ -128,7 +124,7 @@ int32_t GeometryDialogHandler(WINDOW dlg, EVENT* ev) {
           if (!Valid(*r)) return 0;
           break;
         case kRange: ReadRange(dlg, *r); break;
-        case kSize: r->size = ReadSizeCombo(xvt_win_get_ctl(dlg, kSize)); break;
+        case kSize: r->size = ReadSizeCombo(xvt_win_get_ctl(dlg, kSize), r->size); break;
         case kKnobs: {
           const int sel = display::ListSelection(dlg, kKnobs);
           if (sel >= 0) r->knobs = sel + 1;

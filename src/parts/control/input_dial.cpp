@@ -79,7 +79,7 @@ void ShowRadios(WINDOW dlg, const DialogRecord& r) {
 
 int32_t DialogHandler(WINDOW win, EVENT* ev) {
   auto* r = static_cast<DialogRecord*>(xvt_vobj_get_data(win));
-  if (!r) return 0;
+  if (!r || DialogRefusesNumbers(win, ev, INPUT_DIAL_OK, {{INPUT_DIAL_VALUE, false}})) return 0;
   switch (ev->type) {
     case E_CREATE: {
       r->filling = true;
@@ -119,9 +119,7 @@ int32_t DialogHandler(WINDOW win, EVENT* ev) {
         case INPUT_DIAL_UPPER: DialogGetText(win, INPUT_DIAL_UPPER, r->upper, sizeof r->upper); return 0;
         case INPUT_DIAL_LOWER: DialogGetText(win, INPUT_DIAL_LOWER, r->lower, sizeof r->lower); return 0;
         case INPUT_DIAL_VALUE: {
-          char text[20];
-          DialogGetText(win, INPUT_DIAL_VALUE, text, sizeof text);
-          r->setting = TextToDouble(text);
+          DialogNumberField(win, INPUT_DIAL_VALUE, &r->setting);
           return 0;
         }
         case INPUT_DIAL_MULTIPLY:

@@ -87,15 +87,10 @@ void ShowOrientation(WINDOW dlg, const SliderDialogRecord& r) {
 
 void ShowValidity(WINDOW dlg, const SliderDialogRecord& r) { DialogSetEnabled(dlg, kOk, Valid(r)); }
 
-void ReadNumber(WINDOW dlg, int id, int chars, double* v) {
-  char text[24];
-  DialogGetText(dlg, id, text, chars + 1);
-  *v = TextToDouble(text);
-}
 
 int32_t SliderDialogHandler(WINDOW dlg, EVENT* ev) {
   auto* r = static_cast<SliderDialogRecord*>(xvt_vobj_get_data(dlg));
-  if (!r) return 0;
+  if (!r || DialogRefusesNumbers(dlg, ev, kOk, {{kSize, true}, {kHigh, false}, {kLow, false}, {kStep, false}})) return 0;
   switch (ev->type) {
     case E_CREATE: {
       r->filling = true;
@@ -136,15 +131,15 @@ int32_t SliderDialogHandler(WINDOW dlg, EVENT* ev) {
         case kOk:
           if (!Valid(*r)) return 0;
           break;
-        case kSize: r->size = ReadSizeCombo(xvt_win_get_ctl(dlg, kSize)); return 0;
+        case kSize: r->size = ReadSizeCombo(xvt_win_get_ctl(dlg, kSize), r->size); return 0;
         case kWide:
         case kTall:
           r->wide = id == kWide;
           ShowOrientation(dlg, *r);
           return 0;
-        case kHigh: ReadNumber(dlg, kHigh, 19, &r->high); break;
-        case kLow: ReadNumber(dlg, kLow, 19, &r->low); break;
-        case kStep: ReadNumber(dlg, kStep, 9, &r->step); break;
+        case kHigh: DialogNumberField(dlg, kHigh, &r->high); break;
+        case kLow: DialogNumberField(dlg, kLow, &r->low); break;
+        case kStep: DialogNumberField(dlg, kStep, &r->step); break;
         case kStepFlag: {
           r->stepOn = !r->stepOn;
           xvt_ctl_set_checked(xvt_win_get_ctl(dlg, kStepFlag), r->stepOn);

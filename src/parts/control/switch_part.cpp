@@ -264,7 +264,8 @@ void SwitchToggle(Part* parts, int i) {
 bool SwitchSetOutputs(WINDOW win, int i, int n) {
   if (n < 1) return false;
   Part* p = PartOfWindow(win, i);
-  if (!p) return false;
+  // The same count keeps the toggles as they are.
+  if (!p || std::min(n, SWITCH_MAX_TOGGLES) == SwitchToggleCount(*p)) return false;
   PartErase(win, i);
   SetCount(*p, n);
   SwitchLayout(win, i);

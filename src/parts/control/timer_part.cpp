@@ -62,7 +62,7 @@ bool ReadInputs(Part* parts, int i) {
 
 int32_t DialogHandler(WINDOW dlg, EVENT* ev) {
   auto* r = static_cast<TimerDialogRecord*>(xvt_vobj_get_data(dlg));
-  if (!r) return 0;
+  if (!r || DialogRefusesNumbers(dlg, ev, PART_DIALOG_OK, {{kPresetEdit, false}})) return 0;
   switch (ev->type) {
     case E_CREATE: {
       char text[40];
@@ -78,9 +78,7 @@ int32_t DialogHandler(WINDOW dlg, EVENT* ev) {
     case E_CONTROL:
       if (ev->v.ctl.id == kPresetEdit) {
         if (r->refreshing) return 0;
-        char text[21];
-        DialogGetText(dlg, kPresetEdit, text, sizeof text);
-        r->preset = std::atof(text);
+        DialogNumberField(dlg, kPresetEdit, &r->preset);
         return 0;
       }
       if (ev->v.ctl.id == kUnitList) {

@@ -321,7 +321,7 @@ void SyncControls(WINDOW dlg, MeterDialog& d) {
 
 int32_t MeterDialogHandler(WINDOW dlg, EVENT* ev) {
   auto* d = static_cast<MeterDialog*>(xvt_vobj_get_data(dlg));
-  if (!d) return 0;
+  if (!d || DialogRefusesNumbers(dlg, ev, kOk, {{kSize, true}, {kRange, false}, {kLimit, false}})) return 0;
   // Enter confirms only a usable range.
   if (ev->type == E_CHAR && ev->v.chr.ch == K_ENTER && !(d->range > 0.0)) return 0;
   if (PartDialogButtonEvent(dlg, ev, &d->result)) return 0;
@@ -349,17 +349,13 @@ int32_t MeterDialogHandler(WINDOW dlg, EVENT* ev) {
     }
     case E_CONTROL:
       switch (ev->v.ctl.id) {
-        case kSize: d->size = ReadSizeCombo(xvt_win_get_ctl(dlg, kSize)); break;
+        case kSize: d->size = ReadSizeCombo(xvt_win_get_ctl(dlg, kSize), d->size); break;
         case kRange: {
-          char text[64];
-          DialogGetText(dlg, kRange, text, sizeof text);
-          d->range = TextToDouble(text);
+          DialogNumberField(dlg, kRange, &d->range);
           break;
         }
         case kLimit: {
-          char text[64];
-          DialogGetText(dlg, kLimit, text, sizeof text);
-          d->limit = TextToDouble(text);
+          DialogNumberField(dlg, kLimit, &d->limit);
           return 0;
         }
         case kZero: d->zero = Checked(dlg, kZero); break;

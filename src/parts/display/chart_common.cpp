@@ -32,12 +32,6 @@ void Line(WINDOW w, int h0, int v0, int h1, int v1) {
   xvt_dwin_draw_line(w, PNT{v1, h1});
 }
 
-double FieldNumber(WINDOW dlg, int id) {
-  char text[128];
-  DialogGetText(dlg, id, text, sizeof text);
-  return std::strtod(text, nullptr);
-}
-
 void SetFieldNumber(WINDOW dlg, int id, const char* format, double v) {
   char text[64];
   std::snprintf(text, sizeof text, format, v);
@@ -83,10 +77,10 @@ void ShowAxes(WINDOW dlg, const AxisFields& f, const Axes& a) {
 }
 
 void ReadAxes(WINDOW dlg, const AxisFields& f, Axes* a) {
-  a->rx = FieldNumber(dlg, f.xRange);
-  a->ry = FieldNumber(dlg, f.yRange);
-  a->halfW = ReadSizeCombo(xvt_win_get_ctl(dlg, f.xSize));
-  a->halfH = ReadSizeCombo(xvt_win_get_ctl(dlg, f.ySize));
+  DialogNumberField(dlg, f.xRange, &a->rx);
+  DialogNumberField(dlg, f.yRange, &a->ry);
+  a->halfW = ReadSizeCombo(xvt_win_get_ctl(dlg, f.xSize), a->halfW);
+  a->halfH = ReadSizeCombo(xvt_win_get_ctl(dlg, f.ySize), a->halfH);
 }
 
 void RememberAxes(const char* prefix, const Axes& a) {

@@ -26,7 +26,6 @@ void Line(WINDOW w, int h0, int v0, int h1, int v1);
 
 // Number fields of a dialog: read with the C library's conversion, shown in
 // the given printf format.
-double FieldNumber(WINDOW dlg, int id);
 void SetFieldNumber(WINDOW dlg, int id, const char* format, double v);
 // Fills a drop-down list with the numbers first .. last and selects sel.
 void FillCountList(WINDOW dlg, int id, int first, int last, int sel);

@@ -343,9 +343,10 @@ int DigitalMeterDialog(WINDOW win, int i) {
 
 int DigitalMeterSetDigits(WINDOW win, int i, int digit) {
   Part* p = display::PartOf(win, i);
-  if (!p) return 1;
+  if (!p) return 0;
   const int choice = digit == 0 ? kScientific : digit;
   SettingsSetInt("METER_DISPLAY", choice);
+  if (p->choice == choice) return 0;
   ApplyKeepingTerminal(win, i, p->direction, choice, nullptr);
   return 1;
 }

@@ -200,7 +200,7 @@ int LedDialog(WINDOW win, int i) {
 
 bool LedSetInputCount(WINDOW win, int i, int digit) {
   Part* p = display::PartOf(win, i);
-  if (!p || digit < 1 || digit > 9) return false;
+  if (!p || digit < 1 || digit > 9 || (digit == p->terminalCount && digit == p->inputCount)) return false;
   SetLampCount(win, *p, digit);
   return true;
 }

@@ -74,11 +74,9 @@ void ShowNumber(WINDOW dlg, int id, double v) {
   DialogSetText(dlg, id, buf);
 }
 
-double ReadNumber(WINDOW dlg, int id) {
-  char buf[40];
-  DialogGetText(dlg, id, buf, sizeof buf);
-  return std::strtod(buf, nullptr);
-}
+// The range fields of the row shown; a text that is not a number keeps the
+// row where it is (and out of the file) until it is mended.
+bool RangeReads(WINDOW dlg) { return DialogNumbersRead(dlg, {{kLow, false}, {kHigh, false}}); }
 
 // The swatches' colours back into the row they show.
 void KeepColors(Editor& e) {
@@ -133,9 +131,11 @@ int32_t EditorHandler(WINDOW dlg, EVENT* ev) {
     case E_CONTROL: {
       if (e->refreshing) break;
       const int id = ev->v.ctl.id;
+      const bool leavesRow = id == kDeleteLine || id == kInsertLine || id == kPrevious || id == kNext || id == kSave;
+      if (leavesRow && !RangeReads(dlg)) break;
       switch (id) {
-        case kLow: t.low[e->row] = ReadNumber(dlg, kLow); break;
-        case kHigh: t.high[e->row] = ReadNumber(dlg, kHigh); break;
+        case kLow: DialogNumberField(dlg, kLow, &t.low[e->row]); break;
+        case kHigh: DialogNumberField(dlg, kHigh, &t.high[e->row]); break;
         case kText:
           if (TXEDIT tx = xvt_win_get_tx(dlg, kText)) TextEditToString(tx, t.text[e->row], MESSAGE_TEXT);
           break;

@@ -87,9 +87,9 @@ void UpdateOk(WINDOW dlg, const PieDialogInfo& d) {
 
 int32_t PieDialogHandler(WINDOW dlg, EVENT* ev) {
   auto* d = static_cast<PieDialogInfo*>(xvt_vobj_get_data(dlg));
-  if (!d) return 0;
+  if (!d || DialogRefusesNumbers(dlg, ev, kOk, {{kSize, true}})) return 0;
   auto end = [&](int result) {
-    if (result == kOk) d->radius = ReadSizeCombo(xvt_win_get_ctl(dlg, kSize));
+    if (result == kOk) d->radius = ReadSizeCombo(xvt_win_get_ctl(dlg, kSize), d->radius);
     DialogEnd(dlg, &d->result, result);
   };
   switch (ev->type) {
@@ -106,7 +106,7 @@ int32_t PieDialogHandler(WINDOW dlg, EVENT* ev) {
         case kDelete:
         case kPrintImage: end(ev->v.ctl.id); break;
         case kSize:
-          d->radius = ReadSizeCombo(xvt_win_get_ctl(dlg, kSize));
+          d->radius = ReadSizeCombo(xvt_win_get_ctl(dlg, kSize), d->radius);
           UpdateOk(dlg, *d);
           break;
         case kSlicesList: {

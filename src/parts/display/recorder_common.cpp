@@ -54,11 +54,11 @@ void SetChecked(WINDOW dlg, int id, bool on) {
 
 void ReadFields(WINDOW dlg, RecorderDialogInfo* d) {
   const RecorderControls& c = d->type->ids;
-  d->top = FieldNumber(dlg, c.top);
-  d->bottom = FieldNumber(dlg, c.bottom);
-  d->speed = FieldNumber(dlg, c.speed);
-  d->halfH = ReadSizeCombo(xvt_win_get_ctl(dlg, c.height));
-  d->halfW = ReadSizeCombo(xvt_win_get_ctl(dlg, c.width));
+  DialogNumberField(dlg, c.top, &d->top);
+  DialogNumberField(dlg, c.bottom, &d->bottom);
+  DialogNumberField(dlg, c.speed, &d->speed);
+  d->halfH = ReadSizeCombo(xvt_win_get_ctl(dlg, c.height), d->halfH);
+  d->halfW = ReadSizeCombo(xvt_win_get_ctl(dlg, c.width), d->halfW);
   DialogGetText(dlg, c.title, d->name, sizeof d->name);
   d->labels = (Checked(dlg, c.valueLabels) ? 1 : 0) | (Checked(dlg, c.timeLabels) ? 2 : 0);
   if (c.reverse != 0) d->reverse = Checked(dlg, c.reverse) ? 1 : 0;
@@ -68,6 +68,7 @@ int32_t RecorderDialogHandler(WINDOW dlg, EVENT* ev) {
   auto* d = static_cast<RecorderDialogInfo*>(xvt_vobj_get_data(dlg));
   if (!d) return 0;
   const RecorderControls& c = d->type->ids;
+  if (DialogRefusesNumbers(dlg, ev, c.ok, {{c.top, false}, {c.bottom, false}, {c.speed, false}, {c.height, true}, {c.width, true}})) return 0;
   auto end = [&](int result) {
     if (result == kOk) ReadFields(dlg, d);
     DialogEnd(dlg, &d->result, result);

@@ -147,7 +147,10 @@ void ReadFields(WINDOW dlg, ScatterDialogInfo* d) { chart::ReadAxes(dlg, kAxisFi
 
 int32_t ScatterDialogHandler(WINDOW dlg, EVENT* ev) {
   auto* d = static_cast<ScatterDialogInfo*>(xvt_vobj_get_data(dlg));
-  if (!d) return 0;
+  if (!d || DialogRefusesNumbers(dlg, ev, kOk, {{kAxisFields.xRange, false},
+                                                    {kAxisFields.xSize, true},
+                                                    {kAxisFields.yRange, false},
+                                                    {kAxisFields.ySize, true}})) return 0;
   auto end = [&](int result) {
     if (result == kOk) ReadFields(dlg, d);
     DialogEnd(dlg, &d->result, result);

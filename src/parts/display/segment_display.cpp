@@ -110,15 +110,10 @@ struct SegmentDialog {
 
 bool LimitsUsable(const SegmentDialog& d) { return d.high != d.low; }
 
-void ReadLimit(WINDOW dlg, int id, double* v) {
-  char text[64];
-  DialogGetText(dlg, id, text, sizeof text);
-  *v = TextToDouble(text);
-}
 
 int32_t SegmentDialogHandler(WINDOW dlg, EVENT* ev) {
   auto* d = static_cast<SegmentDialog*>(xvt_vobj_get_data(dlg));
-  if (!d) return 0;
+  if (!d || DialogRefusesNumbers(dlg, ev, PART_DIALOG_OK, {{kSize, true}, {kHigh, false}, {kLow, false}})) return 0;
   if (ev->type == E_CHAR && ev->v.chr.ch == K_ENTER && !LimitsUsable(*d)) return 0;
   if (PartDialogButtonEvent(dlg, ev, &d->result)) return 0;
   switch (ev->type) {
@@ -139,7 +134,7 @@ int32_t SegmentDialogHandler(WINDOW dlg, EVENT* ev) {
     }
     case E_CONTROL:
       switch (ev->v.ctl.id) {
-        case kSize: d->size = ReadSizeCombo(xvt_win_get_ctl(dlg, kSize)); break;
+        case kSize: d->size = ReadSizeCombo(xvt_win_get_ctl(dlg, kSize), d->size); break;
         case kWide:
         case kTall:
           d->wide = ev->v.ctl.id == kWide;
@@ -147,7 +142,7 @@ int32_t SegmentDialogHandler(WINDOW dlg, EVENT* ev) {
           break;
         case kHigh:
         case kLow:
-          ReadLimit(dlg, ev->v.ctl.id, ev->v.ctl.id == kHigh ? &d->high : &d->low);
+          DialogNumberField(dlg, ev->v.ctl.id, ev->v.ctl.id == kHigh ? &d->high : &d->low);
           DialogSetEnabled(dlg, kOk, LimitsUsable(*d));
           break;
         case kMode: {

@@ -228,7 +228,10 @@ void UpdateOk(WINDOW dlg, const XYDialogInfo& d) {
 
 int32_t XYDialogHandler(WINDOW dlg, EVENT* ev) {
   auto* d = static_cast<XYDialogInfo*>(xvt_vobj_get_data(dlg));
-  if (!d) return 0;
+  if (!d || DialogRefusesNumbers(dlg, ev, kOk, {{kAxisFields.xRange, false},
+                                                    {kAxisFields.xSize, true},
+                                                    {kAxisFields.yRange, false},
+                                                    {kAxisFields.ySize, true}})) return 0;
   auto end = [&](int result) {
     if (result == kOk) ReadFields(dlg, d);
     DialogEnd(dlg, &d->result, result);

@@ -18,6 +18,7 @@
 #include "parts/image/image_parts.h"
 #include "parts/logic/part_common.h"
 #include "support/color_settings.h"
+#include "support/dialog_common.h"
 #include "support/settings.h"
 #include "support/small_dialogs.h"
 #include "support/terminals.h"
@@ -213,7 +214,7 @@ struct DisplayDialog {
 
 int32_t DialogHandler(WINDOW dlg, EVENT* ev) {
   auto* d = static_cast<DisplayDialog*>(xvt_vobj_get_data(dlg));
-  if (!d) return 0;
+  if (!d || DialogRefusesNumbers(dlg, ev, 1, {{31, true}, {42, true}})) return 0;
   int end = 0;
   WINDOW radios[2] = {xvt_win_get_ctl(dlg, 10), xvt_win_get_ctl(dlg, 11)};
   switch (ev->type) {
@@ -244,9 +245,9 @@ int32_t DialogHandler(WINDOW dlg, EVENT* ev) {
         const int sel = xvt_list_get_sel_index(xvt_win_get_ctl(dlg, 20));
         if (sel >= 0 && sel < 17) d->index = sel;
       } else if (id == 31) {
-        d->xs = ReadSizeCombo(xvt_win_get_ctl(dlg, 31));
+        d->xs = ReadSizeCombo(xvt_win_get_ctl(dlg, 31), d->xs);
       } else if (id == 42) {
-        d->ys = ReadSizeCombo(xvt_win_get_ctl(dlg, 42));
+        d->ys = ReadSizeCombo(xvt_win_get_ctl(dlg, 42), d->ys);
       }
       break;
     }

@@ -232,7 +232,7 @@ bool PickPicture(char* name, int size) {
 
 int32_t DialogHandler(WINDOW dlg, EVENT* ev) {
   auto* d = static_cast<PickerDialog*>(xvt_vobj_get_data(dlg));
-  if (!d) return 0;
+  if (!d || DialogRefusesNumbers(dlg, ev, 1, {{9, true}})) return 0;
   int end = 0;
   switch (ev->type) {
     case E_CREATE: {
@@ -262,7 +262,7 @@ int32_t DialogHandler(WINDOW dlg, EVENT* ev) {
         const int sel = xvt_list_get_sel_index(xvt_win_get_ctl(dlg, 7));
         if (sel >= 0 && sel < 4) d->magnify = 1 << sel;
       } else if (id == 9) {
-        d->half = ReadSizeCombo(xvt_win_get_ctl(dlg, 9));
+        d->half = ReadSizeCombo(xvt_win_get_ctl(dlg, 9), d->half);
       }
       break;
     }

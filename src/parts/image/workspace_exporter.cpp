@@ -187,7 +187,7 @@ bool Acceptable(const ExporterDialog& d) {
 
 int32_t DialogHandler(WINDOW dlg, EVENT* ev) {
   auto* d = static_cast<ExporterDialog*>(xvt_vobj_get_data(dlg));
-  if (!d) return 0;
+  if (!d || DialogRefusesNumbers(dlg, ev, PART_DIALOG_OK, {{31, true}, {41, true}})) return 0;
   if (ev->type == E_CHAR && ev->v.chr.ch == K_ENTER && !Acceptable(*d)) return 0;
   if (ev->type == E_CONTROL && ev->v.ctl.id == PART_DIALOG_OK && !Acceptable(*d)) return 0;
   if (PartDialogButtonEvent(dlg, ev, &d->result)) return 0;
@@ -208,9 +208,8 @@ int32_t DialogHandler(WINDOW dlg, EVENT* ev) {
       DialogSetText(dlg, 11, d->name);
     }
     if (id == 31 || id == 41) {
-      DialogGetText(dlg, id, text, 21);
-      const long v = std::clamp(std::atol(text), -100000L, 100000L);
-      (id == 31 ? d->xs : d->ys) = static_cast<int>(v);
+      int v = 0;
+      if (DialogWholeNumberField(dlg, id, &v)) (id == 31 ? d->xs : d->ys) = std::clamp(v, -100000, 100000);
     }
   }
   if (ev->type == E_CREATE || ev->type == E_CONTROL) DialogSetEnabled(dlg, PART_DIALOG_OK, Acceptable(*d));

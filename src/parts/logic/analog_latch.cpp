@@ -111,7 +111,7 @@ void AnalogLatchCreate(WINDOW win) {
 
 bool AnalogLatchSetPinCount(WINDOW win, int i, int n) {
   Part* p = PartOfWindow(win, i);
-  if (!p || n < 1) return false;
+  if (!p || n < 1 || ClampPairs(n) == AnalogLatchPairs(*p)) return false;
   PartErase(win, i);
   SetPairs(*p, n);
   AnalogLatchLayout(win, i);

@@ -35,7 +35,7 @@ double DogInput(Part* parts, int i) {
 
 int32_t DogDialogHandler(WINDOW win, EVENT* ev) {
   auto* r = static_cast<DogDialogRecord*>(xvt_vobj_get_data(win));
-  if (!r) return 0;
+  if (!r || DialogRefusesNumbers(win, ev, PART_DIALOG_OK, {{kValue, false}})) return 0;
   if (ev->type == E_CREATE) {
     char text[40];
     PartFormat(text, sizeof text, "%g", r->value);
@@ -44,9 +44,7 @@ int32_t DogDialogHandler(WINDOW win, EVENT* ev) {
     return 0;
   }
   if (ev->type == E_CONTROL && ev->v.ctl.id == kValue) {
-    char text[40];
-    DialogGetText(win, kValue, text, sizeof text);
-    r->value = TextToDouble(text);
+    DialogNumberField(win, kValue, &r->value);
     return 0;
   }
   if (ev->type == E_CONTROL && ev->v.ctl.id == kDelay) {

@@ -36,7 +36,7 @@ void ShowOk(WINDOW win, const LimitDialogRecord& r) { DialogSetEnabled(win, kOk,
 
 int32_t LimitDialogHandler(WINDOW win, EVENT* ev) {
   auto* r = static_cast<LimitDialogRecord*>(xvt_vobj_get_data(win));
-  if (!r) return 0;
+  if (!r || DialogRefusesNumbers(win, ev, kOk, {{kHigh, false}, {kLow, false}})) return 0;
   switch (ev->type) {
     case E_CREATE: {
       char text[40];
@@ -50,9 +50,7 @@ int32_t LimitDialogHandler(WINDOW win, EVENT* ev) {
     }
     case E_CONTROL:
       if (ev->v.ctl.id == kHigh || ev->v.ctl.id == kLow) {
-        char text[31];
-        DialogGetText(win, ev->v.ctl.id, text, sizeof text);
-        (ev->v.ctl.id == kHigh ? r->high : r->low) = TextToDouble(text);
+        DialogNumberField(win, ev->v.ctl.id, ev->v.ctl.id == kHigh ? &r->high : &r->low);
         ShowOk(win, *r);
         return 0;
       }

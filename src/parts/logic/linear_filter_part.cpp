@@ -79,11 +79,7 @@ int32_t FilterDialogHandler(WINDOW dlg, EVENT* ev) {
     if (id == kWidthEdit) {
       // Text that is not a whole number would be stored as the default
       // width: OK and Enter do nothing until it is mended.
-      char text[64];
-      DialogGetText(dlg, kWidthEdit, text, sizeof text);
-      int32_t n = 0;
-      r->widthOk = ReadWholeNumberText(text, &n) == NumberText::Number;
-      if (r->widthOk) r->width = n;
+      r->widthOk = DialogWholeNumberField(dlg, kWidthEdit, &r->width);
       DialogSetEnabled(dlg, PART_DIALOG_OK, r->widthOk);
       return 0;
     }

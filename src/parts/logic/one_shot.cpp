@@ -68,7 +68,7 @@ void RefreshWidth(WINDOW dlg, OneShotDialogRecord& r) {
 
 int32_t OneShotDialogHandler(WINDOW dlg, EVENT* ev) {
   auto* r = static_cast<OneShotDialogRecord*>(xvt_vobj_get_data(dlg));
-  if (!r) return 0;
+  if (!r || DialogRefusesNumbers(dlg, ev, PART_DIALOG_OK, {{kWidthEdit, false}})) return 0;
   switch (ev->type) {
     case E_CREATE: {
       WINDOW list = xvt_win_get_ctl(dlg, kTypeList);
@@ -88,9 +88,7 @@ int32_t OneShotDialogHandler(WINDOW dlg, EVENT* ev) {
       }
       if (ev->v.ctl.id == kWidthEdit) {
         if (r->refreshing) return 0;
-        char text[64];
-        DialogGetText(dlg, kWidthEdit, text, sizeof text);
-        r->width = TextToDouble(text);
+        DialogNumberField(dlg, kWidthEdit, &r->width);
         DialogSetEnabled(dlg, PART_DIALOG_OK, WidthValid(r->width));
         return 0;
       }

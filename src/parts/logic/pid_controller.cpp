@@ -45,15 +45,10 @@ void SetBody(Part& p, int x, int y) {
   p.boundsRect = RCT{y - 56, x - 81, y + 56, x + 81};
 }
 
-void ReadLimit(WINDOW dlg, int id, double* v) {
-  char text[64];
-  DialogGetText(dlg, id, text, sizeof text);
-  *v = TextToDouble(text);
-}
 
 int32_t PidDialogHandler(WINDOW dlg, EVENT* ev) {
   auto* r = static_cast<PidDialogRecord*>(xvt_vobj_get_data(dlg));
-  if (!r) return 0;
+  if (!r || DialogRefusesNumbers(dlg, ev, kOk, {{kLow, false}, {kHigh, false}})) return 0;
   if (ev->type == E_CREATE) {
     char text[64];
     PartFormat(text, sizeof text, "%g", r->low);
@@ -69,8 +64,8 @@ int32_t PidDialogHandler(WINDOW dlg, EVENT* ev) {
   }
   if (ev->type == E_CONTROL) {
     switch (ev->v.ctl.id) {
-      case kLow: ReadLimit(dlg, kLow, &r->low); return 0;
-      case kHigh: ReadLimit(dlg, kHigh, &r->high); return 0;
+      case kLow: DialogNumberField(dlg, kLow, &r->low); return 0;
+      case kHigh: DialogNumberField(dlg, kHigh, &r->high); return 0;
       case kFormList: {
         const int sel = xvt_list_get_sel_index(xvt_win_get_ctl(dlg, kFormList));
         if (sel >= 0) r->form = sel;

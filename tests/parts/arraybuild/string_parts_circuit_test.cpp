@@ -84,7 +84,7 @@ TEST_F(StringPartsCircuit, DialogsStoreTheirFieldsAndWriteTheirKeys) {
       {STRINGLENGTH_TYPE, XvtDlgScript().Press(1), 1, 0, 0, 0, 0, 0, {}},
       {STRINGCRC_TYPE, XvtDlgScript().Press(1), 1, 0, 0, 0, 0, 0, {}},
       {STRINGTRIMMER_TYPE, XvtDlgScript().Press(12).Press(21).Press(22).Press(1), 1, 3, 2, 0, 0, 0, {}},
-      {STRINGFIND_TYPE, XvtDlgScript().Text(31, "3x").Choose(11, 1).Choose(21, 3).Press(1), 1, 1, 3, 3, 0, 0, {}},
+      {STRINGFIND_TYPE, XvtDlgScript().Text(31, "3").Choose(11, 1).Choose(21, 3).Press(1), 1, 1, 3, 3, 0, 0, {}},
       {STRINGBUILDER_TYPE, XvtDlgScript().Choose(11, 0).Text(21, "7").Press(1), 1, 's', 7, 0, 0, 0,
        {{"STRINGBUILDER_TYPE", 's'}, {"STRINGBUILDER_SIZE", 7}}},
       {ARRAYSTRINGSUBSET_TYPE,

@@ -1,11 +1,14 @@
 // Subset, Assemble, Params Dims and Ranges driven through the shell.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "arraybuild_fixture.h"
 #include "arrays/arraylist.h"
 #include "parts/arraybuild/arraybuild_parts.h"
 #include "support/settings.h"
 #include "toolkit/dlg_test.h"
+#include "toolkit/xvt_test.h"
 
 using namespace vxtest;
 
@@ -152,9 +155,10 @@ TEST_F(SubsetAssemble, AssembleDialogSetsTheLimitAndStartsAgain) {
   const double held = Out(a, 0);
   ASSERT_TRUE(IsArray(held));
   const int32_t res = 91000 + ARRAYASSEMBLE_TYPE;
-  // Long numbers are read whole: leading zeros, and a too large one held at the top.
-  for (auto [text, limit] : {std::pair{"12", 12}, std::pair{"000000000000012", 12}, std::pair{"99999999999", 2147483647},
-                             std::pair{"None", 0}, std::pair{"x7", 0}, std::pair{"5 cells", 5}}) {
+  // Long numbers are read whole (leading zeros too); "None", or any text that
+  // is no number, means no limit.
+  for (auto [text, limit] : {std::pair{"12", 12}, std::pair{"000000000000012", 12}, std::pair{"None", 0},
+                             std::pair{"x7", 0}, std::pair{"5 cells", 0}}) {
     SCOPED_TRACE(text);
     xvt_test_script_dialog(res, XvtDlgScript().Text(24, text).Press(11));
     EXPECT_EQ(PartClassOf(ARRAYASSEMBLE_TYPE).Dialog(win, a), 1);
@@ -163,6 +167,16 @@ TEST_F(SubsetAssemble, AssembleDialogSetsTheLimitAndStartsAgain) {
     EXPECT_EQ(Out(a, 0), NOVALUE);
   }
   EXPECT_FALSE(IsArray(held));
+  // A number too large to hold, or one that is not whole, is refused.
+  xvt_test_script_dialog(res, XvtDlgScript().Text(24, "5").Press(11));
+  PartClassOf(ARRAYASSEMBLE_TYPE).Dialog(win, a);
+  for (const char* text : {"99999999999", "2.5"}) {
+    SCOPED_TRACE(text);
+    xvt_test_script_dialog(res, XvtDlgScript().Text(24, text).Press(11));
+    EXPECT_EQ(PartClassOf(ARRAYASSEMBLE_TYPE).Dialog(win, a), 0);
+    EXPECT_EQ(P(a).choice, 5);
+    EXPECT_NE(xvt_test_messages().back().text.find(text), std::string::npos);
+  }
   xvt_test_script_dialog(res, XvtDlgScript().Press(13));
   PartClassOf(ARRAYASSEMBLE_TYPE).Dialog(win, a);
   EXPECT_EQ(xvt_test_dialogs().back().Find(24)->text, "5");

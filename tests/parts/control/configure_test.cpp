@@ -129,6 +129,13 @@ TEST_F(ConfigureTest, WindowBuildsStoresAppliesAndFixes) {
   EXPECT_TRUE(ConfigGroupsOpen(win, 1, 0));
   EXPECT_EQ(P(d).setting, 9.0);
   EXPECT_EQ(ws.configGroups[0].items[0].setting, 9.0);
+  // A value that is no number stays in the window, said why, and neither
+  // applies nor is stored: Set Now and Done wait until it is mended.
+  xvt_test_script_dialog(CONFIG_GROUPS_WINDOW, XvtDlgScript().Text(5002, "4x").Press(1).Press(2).Close());
+  EXPECT_FALSE(ConfigGroupsOpen(win, 1, 0));
+  EXPECT_EQ(xvt_test_last_message(XVT_MSG_ERROR), "\"4x\" is not a number.");
+  EXPECT_EQ(P(d).setting, 9.0);
+  EXPECT_EQ(ws.configGroups[0].items[0].setting, 9.0);
   // Without apply rights the two closing commands are off.
   xvt_test_script_dialog(CONFIG_GROUPS_WINDOW, XvtDlgScript().Press(2));
   ConfigGroupsOpen(win, 0, 0);

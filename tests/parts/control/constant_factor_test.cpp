@@ -106,7 +106,7 @@ TEST_F(ConstantFactor, DialogWritesEveryKey) {
   xvt_test_script_dialog(ATTENUATOR_DIALOG, XvtDlgScript()
                                                 .Text(11, "Gain is high")
                                                 .Press(72)
-                                                .Text(20, "4x")
+                                                .Text(20, "4")
                                                 .Text(31, "dB")
                                                 .Check(41, false)
                                                 .Press(52)

@@ -10,6 +10,7 @@
 #include "parts/logic/parts_fixture.h"
 #include "support/settings.h"
 #include "toolkit/dlg_test.h"
+#include "toolkit/xvt_test.h"
 
 using namespace vxtest;
 
@@ -72,12 +73,11 @@ TEST_F(Constant, NamedValueFromTheList) {
   EXPECT_EQ(P(k).term[0].value, NOVALUE);
   EXPECT_FALSE(P(k).hasValue);
 
+  // Text that is no number is refused, never read as its leading digits or 0.
   xvt_test_script_dialog(440, XvtDlgScript().Text(21, "12abc").Press(1));
-  EXPECT_EQ(ConstantDialog(win, k), 1);
-  EXPECT_EQ(P(k).setting, 12.0);
-  xvt_test_script_dialog(440, XvtDlgScript().Text(21, "abc").Press(1));
-  EXPECT_EQ(ConstantDialog(win, k), 1);
-  EXPECT_EQ(P(k).setting, 0.0);
+  EXPECT_EQ(ConstantDialog(win, k), 0);
+  EXPECT_EQ(P(k).term[0].value, NOVALUE);
+  EXPECT_EQ(xvt_test_messages().back().text, "\"12abc\" is not a number.");
 }
 
 TEST_F(Constant, DialogWritesDefaultsAndCutsLabels) {

@@ -264,6 +264,40 @@ TEST(MessageTableEditor, NewTableSavedAndEditedInPlace) {
   EXPECT_EQ(ReadAll(Tables() / "heat.msg").substr(0, 26), "1\n2 3 117440512 201326591 ");
 }
 
+// A range that is no number, or one too large to hold, keeps the row where
+// it is and the table unsaved, and says why; mended, the row is saved.
+TEST(MessageTableEditor, RangeThatIsNoNumberIsRefused) {
+  AnalogDesk a;
+  const struct {
+    int field;
+    const char* typed;
+    const char* said;
+  } cases[] = {
+      {5, "abc", "\"abc\" is not a number."},
+      {7, "1e400", "\"1e400\" is out of range."},
+      {7, "3x", "\"3x\" is not a number."},
+  };
+  const std::string table = "1\n0 1 117440512 201326591 1\nLow\n\n";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    WriteTable("range.msg", table);
+    MessageTableForget();
+    // Next, Insert Line and Save all wait; Cancel leaves.
+    xvt_test_script_dialog(MESSAGE_TABLE_EDITOR_RESOURCE,
+                           XvtDlgScript().Text(c.field, c.typed).Press(18).Press(21).Press(22));
+    char name[PART_TEXT_SIZE] = "range.msg";
+    EXPECT_FALSE(MessageTableEditor(name, sizeof name, true));
+    EXPECT_EQ(xvt_test_dialogs().back().Find(16)->text, "1/1");
+    EXPECT_EQ(xvt_test_messages().back().text, c.said);
+    EXPECT_EQ(ReadAll(Tables() / "range.msg"), table);
+    xvt_test_script_dialog(MESSAGE_TABLE_EDITOR_RESOURCE,
+                           XvtDlgScript().Text(c.field, c.typed).Press(21).Text(c.field, "2").Press(21));
+    EXPECT_TRUE(MessageTableEditor(name, sizeof name, true));
+    EXPECT_EQ(ReadAll(Tables() / "range.msg"),
+              c.field == 5 ? "1\n2 1 117440512 201326591 1\nLow\n\n" : "1\n0 2 117440512 201326591 1\nLow\n\n");
+  }
+}
+
 // Text typed into "display:" as a user types it (no scripted setting of the
 // field) is in the table: after moving between rows it shows again, and the
 // file holds it.

@@ -245,6 +245,14 @@ TEST(ImageDialogs, FieldsOfTheFileDifferenceMixerAndDisplay) {
   EXPECT_EQ(d[f].setting, 12.5);
   EXPECT_EQ(d[f].setting2, 200.0);
   EXPECT_EQ(SettingsGetFloat("IMAGEDIFFERENCE_LOWLIMIT", 0), 12.5);
+  // A limit that is no number keeps OK disabled and Enter idle.
+  for (const char* bad : {"abc", "7x", "1e400"}) {
+    SCOPED_TRACE(bad);
+    xvt_test_script_dialog(8073, XvtDlgScript().Text(31, bad).Key(K_ENTER).Press(11));
+    EXPECT_EQ(PartClassOf(IMAGEDIFFERENCE_TYPE).Dialog(d.win(), f), 0);
+    EXPECT_FALSE(xvt_test_dialogs().back().Find(11)->enabled);
+    EXPECT_EQ(d[f].setting2, 200.0);
+  }
   const int m = d.Place(IMAGEMIXER_TYPE);
   xvt_test_script_dialog(2070, XvtDlgScript().Choose(16, 30).Choose(26, 4).Press(12));
   EXPECT_EQ(PartClassOf(IMAGEMIXER_TYPE).Dialog(d.win(), m), 1);

@@ -109,7 +109,7 @@ TEST_F(ConstantOffset, ValueTextAndStatus) {
 
 TEST_F(ConstantOffset, DialogEditsAnExistingPart) {
   const int o = Place(OFFSET_TYPE, 200, 200);
-  xvt_test_script_dialog(6742, XvtDlgScript().Text(20, "abc").Check(41, false).Press(54).Key(K_ENTER));
+  xvt_test_script_dialog(6742, XvtDlgScript().Text(20, "0").Check(41, false).Press(54).Key(K_ENTER));
   EXPECT_EQ(ConstantOffsetDialog(win, o), 1);
   EXPECT_EQ(P(o).setting, 0.0);
   EXPECT_EQ(P(o).choice & 1, 0);

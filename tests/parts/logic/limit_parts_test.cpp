@@ -14,6 +14,7 @@
 #include "parts_fixture.h"
 #include "support/settings.h"
 #include "toolkit/dlg_test.h"
+#include "toolkit/xvt_test.h"
 
 using namespace vxtest;
 
@@ -124,9 +125,11 @@ TEST_F(LimitParts, DialogOkOnlyWithHighAboveLow) {
   EXPECT_NE(folder_.ReadFile("userset.dat").find("LIMITER_HIGH_SETTING = 20"), std::string::npos);
   const int r = Place(INRANGE_TYPE, 300, 200);
   EXPECT_EQ(P(r).setting, -10.0);  // the In Range keeps its own keys
-  xvt_test_script_dialog(7433, XvtDlgScript().Text(5, "abc").Text(7, "-1").Key(K_ENTER));
+  // Text that is no number is refused until it is mended.
+  xvt_test_script_dialog(7433, XvtDlgScript().Text(5, "abc").Text(7, "-1").Key(K_ENTER).Text(5, "0").Key(K_ENTER));
   EXPECT_EQ(InRangeDialog(win, r), 1);
-  EXPECT_EQ(P(r).setting2, 0.0);  // no number reads 0
+  EXPECT_EQ(xvt_test_messages().back().text, "\"abc\" is not a number.");
+  EXPECT_EQ(P(r).setting2, 0.0);
   EXPECT_EQ(SettingsGetFloat("INRANGE_LOW_SETTING", 0.0), -1.0);
   const int pr = Place(ISPRIME_TYPE, 400, 200);
   xvt_test_script_dialog(7443, XvtDlgScript().Press(3));

@@ -315,7 +315,7 @@ TEST_F(SignalParts, PidLoopSettlesOnItsSetPoint) {
 
 TEST_F(SignalParts, PidDialogWritesLimitsAndForm) {
   const int c = Place(PIDCONTROLLER_TYPE, 300, 300);
-  xvt_test_script_dialog(1472, XvtDlgScript().Text(21, "-2.5").Text(31, "7x").Choose(41, 1).Press(12));
+  xvt_test_script_dialog(1472, XvtDlgScript().Text(21, "-2.5").Text(31, "7").Choose(41, 1).Press(12));
   EXPECT_EQ(PidControllerDialog(win, c), 1);
   EXPECT_EQ(P(c).setting, -2.5);
   EXPECT_EQ(P(c).setting2, 7.0);
