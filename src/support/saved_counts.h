@@ -11,3 +11,6 @@
 // once, e.g. "Array Grid Input: the column count 16000 is cut to 4000, the
 // most it can show." (or "... is raised to 1, the fewest it can use.").
 int32_t SavedCountBound(int32_t* count, int32_t lo, int32_t hi, const char* part, const char* what);
+// The same for a size kept as a double (a font size, a width in pixels);
+// a value that is not a number becomes lo.
+double SavedSizeBound(double* size, double lo, double hi, const char* part, const char* what);
