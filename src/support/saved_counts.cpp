@@ -9,7 +9,7 @@ namespace {
 
 void SayCut(const char* part, const char* what, const std::string& was, const std::string& now, bool above) {
   SayOnce(std::string(part) + ": the " + what + " " + was + " is " + (above ? "cut" : "raised") + " to " + now +
-          (above ? ", the most it can show." : ", the fewest it can use."));
+          (above ? ", the most it takes." : ", the fewest it takes."));
 }
 
 std::string Number(double v) {

@@ -9,7 +9,7 @@
 
 // Brings *count into lo .. hi and returns it; when it was outside, says
 // once, e.g. "Array Grid Input: the column count 16000 is cut to 4000, the
-// most it can show." (or "... is raised to 1, the fewest it can use.").
+// most it takes." (or "... is raised to 1, the fewest it takes.").
 int32_t SavedCountBound(int32_t* count, int32_t lo, int32_t hi, const char* part, const char* what);
 // The same for a size kept as a double (a font size, a width in pixels);
 // a value that is not a number becomes lo.

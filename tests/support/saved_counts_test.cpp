@@ -15,8 +15,8 @@ TEST(SavedCounts, CutsRaisesAndSaysOnce) {
   } counts[] = {
       {5, 1, 10, 5, ""},
       {10, 1, 10, 10, ""},
-      {11, 1, 10, 10, "Lamps: the row count 11 is cut to 10, the most it can show.\n"},
-      {INT32_MIN, 2, 10, 2, "Lamps: the row count -2147483648 is raised to 2, the fewest it can use.\n"},
+      {11, 1, 10, 10, "Lamps: the row count 11 is cut to 10, the most it takes.\n"},
+      {INT32_MIN, 2, 10, 2, "Lamps: the row count -2147483648 is raised to 2, the fewest it takes.\n"},
   };
   for (const auto& c : counts) {
     SayOnceResetForTests();
@@ -33,8 +33,8 @@ TEST(SavedCounts, CutsRaisesAndSaysOnce) {
     const char* said;
   } sizes[] = {
       {12.5, 12.5, ""},
-      {1e300, 200, "Text: the size 1e+300 is cut to 200, the most it can show.\n"},
-      {NAN, 1, "Text: the size nan is raised to 1, the fewest it can use.\n"},
+      {1e300, 200, "Text: the size 1e+300 is cut to 200, the most it takes.\n"},
+      {NAN, 1, "Text: the size nan is raised to 1, the fewest it takes.\n"},
   };
   for (const auto& c : sizes) {
     SayOnceResetForTests();

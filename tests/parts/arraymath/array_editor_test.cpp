@@ -568,11 +568,11 @@ TEST(InteractiveArrayFiles, SavedCountsAreCutToWhatThePartsCanShow) {
     xvt_image_destroy(d.Render(g));
   }
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "Array Grid Input: the column count 16000 is cut to 4000, the most it can show.\n"
-            "Array Grid Input: the row count 16000 is cut to 4000, the most it can show.\n"
-            "Array Editor: the parameter count 9 is cut to 8, the most it can show.\n"
-            "Array Editor: the point count 1000000000 is cut to 8001, the most it can show.\n"
-            "Array Geometry: the point count 70000 is cut to 65536, the most it can show.\n");
+            "Array Grid Input: the column count 16000 is cut to 4000, the most it takes.\n"
+            "Array Grid Input: the row count 16000 is cut to 4000, the most it takes.\n"
+            "Array Editor: the parameter count 9 is cut to 8, the most it takes.\n"
+            "Array Editor: the point count 1000000000 is cut to 8001, the most it takes.\n"
+            "Array Geometry: the point count 70000 is cut to 65536, the most it takes.\n");
   EXPECT_EQ(ArrayElementCount(d[g].term[0].value), 4000 * 4000);
   EXPECT_EQ(ArrayElementCount(d[e].term[0].value), 8001);
   EXPECT_EQ(ArrayParameterCount(d[e].term[0].value), 8);

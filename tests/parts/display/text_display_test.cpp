@@ -96,9 +96,9 @@ TEST(TextDisplay, SavedSizesAreCutToWhatItCanShow) {
   TextDisplayDraw(t.d.win(), t.td, nullptr);
   TextDisplayDraw(t.d.win(), t.td, nullptr);
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "Text Display: the text size 1e+06 is cut to 200, the most it can show.\n"
-            "Text Display: the frame width 5000 is cut to 1000, the most it can show.\n"
-            "Text Display: the line count 2000 is cut to 1000, the most it can show.\n");
+            "Text Display: the text size 1e+06 is cut to 200, the most it takes.\n"
+            "Text Display: the frame width 5000 is cut to 1000, the most it takes.\n"
+            "Text Display: the line count 2000 is cut to 1000, the most it takes.\n");
   EXPECT_EQ(p.setting, 200.0);
   EXPECT_EQ(p.choice, 1000);
   EXPECT_EQ(p.choice2, 1000);
