@@ -9,9 +9,6 @@
 #include "support/numeric_helpers.h"
 #include "support/say_once.h"
 #include "support/settings.h"
-#include "circuit/circuit_reader.h"
-#include "circuit/circuit_writer.h"
-#include "core/parts_array.h"
 #include "core/part_window.h"
 #include "parts/arraymath/array_table_parts.h"
 #include "parts/arraymath/arraymath_fixture.h"
@@ -190,16 +187,10 @@ TEST(ArrayDataParts, SavedRangesBeyondWhatThePartMayHoldMakeNoArray) {
     d[i].shorts[0] = 32767;
     d[i].shorts[1] = i == g ? 4000 : 1024;  // 1 GB; 256 MB exactly
   }
-  const std::string path = (d.folder.path() / "ranges.cct").string();
-  ASSERT_TRUE(WriteCircuitFile(path.c_str(), &d.ws));
-  for (int i = 0; i < d.ws.partCount; ++i) FreePartResources(d.ws.parts, i);
-  SetPartsCapacity(&d.ws.parts, &d.ws.capacity, 0);
-  d.ws.partCount = 0;
+  ASSERT_TRUE(d.Reopen("ranges.cct"));
+  ASSERT_EQ(d[g].type, ARRAYDATAGATHER_TYPE);
   SayOnceResetForTests();
   testing::internal::CaptureStderr();
-  ASSERT_TRUE(OpenCircuitFile(path.c_str(), &d.ws.parts, &d.ws.partCount, &d.ws.capacity, &d.ws, 0, 1, nullptr,
-                              1, 0));
-  ASSERT_EQ(d[g].type, ARRAYDATAGATHER_TYPE);
   for (int k = 0; k < 2; ++k) {
     d.Run(g);
     d.Run(s);

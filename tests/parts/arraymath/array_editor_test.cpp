@@ -553,16 +553,10 @@ TEST(InteractiveArrayFiles, SavedCountsAreCutToWhatThePartsCanShow) {
   d[e].direction = 9;
   const int a = d.Place(ARRAYGEOMETRY_TYPE);
   d[a].choice2 = 70000;
-  const std::string path = (d.folder.path() / "huge.cct").string();
-  ASSERT_TRUE(WriteCircuitFile(path.c_str(), &d.ws));
-  for (int i = 0; i < d.ws.partCount; ++i) FreePartResources(d.ws.parts, i);
-  SetPartsCapacity(&d.ws.parts, &d.ws.capacity, 0);
-  d.ws.partCount = 0;
+  ASSERT_TRUE(d.Reopen("huge.cct"));
+  ASSERT_EQ(d.ws.partCount, 3);
   SayOnceResetForTests();
   testing::internal::CaptureStderr();
-  ASSERT_TRUE(OpenCircuitFile(path.c_str(), &d.ws.parts, &d.ws.partCount, &d.ws.capacity, &d.ws, 0, 1, nullptr,
-                              1, 0));
-  ASSERT_EQ(d.ws.partCount, 3);
   for (int k = 0; k < 2; ++k) {  // drawn and run again: nothing more is said
     for (int i = 0; i < 3; ++i) d.Run(i);
     xvt_image_destroy(d.Render(g));
