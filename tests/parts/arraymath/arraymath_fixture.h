@@ -9,10 +9,7 @@
 
 #include "arrays/arraylist.h"
 #include "arrays/element_access.h"
-#include "circuit/circuit_reader.h"
-#include "circuit/circuit_writer.h"
 #include "core/dispatch.h"
-#include "core/parts_array.h"
 #include "core/parts_index.h"
 #include "parts/display/display_fixture.h"
 
@@ -35,16 +32,6 @@ struct MathDesk : DisplayDesk {
     NotePartLinksChanged();
   }
   void Run(int i) { PartClassOf(ws.parts[i].type).Propagate(win(), ws.parts, ws.partCount, i); }
-  // Saves the circuit as name in the test folder and opens it again in
-  // place of the parts, as File > Open does: no arrays come back.
-  bool Reopen(const std::string& name) {
-    const std::string path = (folder.path() / name).string();
-    if (!WriteCircuitFile(path.c_str(), &ws)) return false;
-    for (int i = 0; i < ws.partCount; ++i) FreePartResources(ws.parts, i);
-    SetPartsCapacity(&ws.parts, &ws.capacity, 0);
-    ws.partCount = 0;
-    return OpenCircuitFile(path.c_str(), &ws.parts, &ws.partCount, &ws.capacity, &ws, 0, 1, nullptr, 1, 0);
-  }
   void Set(int i, int pin, double v) { ws.parts[ws.parts[i].term[pin].driverPart].term[0].value = v; }
   void Unset(int i, int pin) { ws.parts[ws.parts[i].term[pin].driverPart].hasValue = 0; }
   // An array of the sizes with one column of cells per parameter (first
