@@ -1,9 +1,11 @@
-// File > Open of a small circuit whose one Array Grid Input was saved with a
-// huge grid (16000 x 16000, and 4096 x 4096): the file read, the part's
+// File > Open of a small circuit whose one array part was saved with a
+// huge shape: an Array Grid Input of 16000 x 16000 (and 4096 x 4096) lamps,
+// an Array Data Gather of ranges 32767 x 4000. The file read, the part's
 // array made as the rebuild after a load makes it, and the part drawn into
 // a window-sized picture. The rule: a file of at most 1 MB loads within
-// 400 MB and 5 s. Counters: the file's size, the column count the part
-// kept and the process's peak resident size.
+// 400 MB and 5 s. Counters: the file's size, the count the part kept (or
+// whether it made its array) and the process's peak resident size. Run one
+// argument per process: the peak is the process's.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -17,24 +19,21 @@
 #include "circuit/circuit_reader.h"
 #include "circuit/circuit_records.h"
 #include "parts/arraymath/array_editor.h"
+#include "parts/arraymath/array_table_parts.h"
 
 namespace {
 
-void BM_GridInputOpenAndDraw(benchmark::State& state) {
+// Opens the circuit of the one part that shape made, makes its array and
+// draws it, as often as the benchmark asks; kept is what keep read of it.
+void OpenAndDraw(benchmark::State& state, void (*shape)(Part& p), int (*keep)(const Part& p)) {
   StartBenchToolkit();
-  const int count = static_cast<int>(state.range(0));
-  std::string tmpl = (std::filesystem::temp_directory_path() / "vorlanix-grid-bench-XXXXXX").string();
+  std::string tmpl = (std::filesystem::temp_directory_path() / "vorlanix-sizes-bench-XXXXXX").string();
   const std::filesystem::path folder = mkdtemp(tmpl.data());
-  const std::string path = (folder / "grid.cct").string();
+  const std::string path = (folder / "big.cct").string();
   {
     Workspace ws{};
-    Part& p = AddBenchPart(ws, ARRAYGRIDINPUT_TYPE, 300, 250);
-    p.choice = p.choice2 = count;
-    p.setting = p.setting2 = 61.0;
-    p.terminalCount = 4;
-    p.term[0].isOutput = 1;
-    for (int k = 1; k < 4; ++k) p.term[k].isInput = 1;
-    std::snprintf(p.name, sizeof p.name, "ArrayGridInput.ary");
+    Part& p = AddBenchPart(ws, 0, 300, 250);
+    shape(p);
     if (!WriteCircuitFile(path.c_str(), &ws)) state.SkipWithError("write failed");
     SetPartsCapacity(&ws.parts, &ws.capacity, 0);
   }
@@ -52,7 +51,7 @@ void BM_GridInputOpenAndDraw(benchmark::State& state) {
     const PartClass& c = PartClassOf(ws.parts[0].type);
     c.Propagate(window, ws.parts, ws.partCount, 0);
     c.Draw(window, 0, nullptr);
-    kept = ws.parts[0].choice;
+    kept = keep(ws.parts[0]);
     xvt_vobj_set_data(window, nullptr);
     FreePartResources(ws.parts, 0);
     SetPartsCapacity(&ws.parts, &ws.capacity, 0);
@@ -62,10 +61,46 @@ void BM_GridInputOpenAndDraw(benchmark::State& state) {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(path));
-  state.counters["columns_kept"] = kept;
+  state.counters["kept"] = kept;
   state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
   std::filesystem::remove_all(folder);
 }
+
+int g_count = 0;
+
+void BM_GridInputOpenAndDraw(benchmark::State& state) {
+  g_count = static_cast<int>(state.range(0));
+  OpenAndDraw(
+      state,
+      [](Part& p) {
+        p.type = ARRAYGRIDINPUT_TYPE;
+        p.choice = p.choice2 = g_count;
+        p.setting = p.setting2 = 61.0;
+        p.terminalCount = 4;
+        p.term[0].isOutput = 1;
+        for (int k = 1; k < 4; ++k) p.term[k].isInput = 1;
+        std::snprintf(p.name, sizeof p.name, "ArrayGridInput.ary");
+      },
+      [](const Part& p) { return p.choice; });
+}
 BENCHMARK(BM_GridInputOpenAndDraw)->Arg(4096)->Arg(16000)->ArgName("count")->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_DataGatherOpenAndDraw(benchmark::State& state) {
+  OpenAndDraw(
+      state,
+      [](Part& p) {
+        p.type = ARRAYDATAGATHER_TYPE;
+        p.choice = 1;
+        p.choice2 = 2;
+        p.shorts[0] = 32767;
+        p.shorts[1] = 4000;
+        p.colors[0] = 'D';
+        p.terminalCount = 5;
+        for (int k = 0; k < 4; ++k) p.term[k].isInput = 1;
+        p.term[4].isOutput = 1;
+      },
+      [](const Part& p) { return IsArray(p.arraySlots[0]) ? 1 : 0; });
+}
+BENCHMARK(BM_DataGatherOpenAndDraw)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
