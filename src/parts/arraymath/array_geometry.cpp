@@ -491,7 +491,7 @@ int ArrayGeometryPropagateForce(WINDOW win, Part* parts, int count, int i, short
     const bool header = ArrayFileReadHeaderForPart(parts, i, &np, &nd, sizes, codes) && np == 2 && nd == 1;
     if (header && sizes[0] > kMaxPoints)
       SayOnce("Array Geometry: the file " + std::string(p.name) + " holds " + std::to_string(sizes[0]) +
-              " points, more than the " + std::to_string(kMaxPoints) + " it can show; it is not read.");
+              " points, more than the " + std::to_string(kMaxPoints) + " it takes; it is not read.");
     if (!header || sizes[0] > kMaxPoints) {
       rd = false;
       p.term[1].value = 5.0;
