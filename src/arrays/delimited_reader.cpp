@@ -66,6 +66,12 @@ bool IsSeparator(const ArrayTabbedReadSettings& s, int c) {
 
 int64_t WholeMegabytes(double bytes) { return static_cast<int64_t>(std::ceil(bytes / (1 << 20))); }
 
+std::string Counted(int64_t n, const char* thing) {
+  return std::to_string(n) + " " + thing + (n == 1 ? "" : "s");
+}
+
+std::string Megabytes(double bytes) { return std::to_string(WholeMegabytes(bytes)) + " MB"; }
+
 }  // namespace
 
 int64_t ArrayTabbedReadLimit(int64_t fileBytes) {
@@ -116,7 +122,12 @@ bool ArrayTabbedReadStream(FILE* f, const ArrayTabbedReadSettings& s, Part* part
       ++fieldLength;
     }
   }
-  if (rows > INT32_MAX || widest > INT32_MAX) return false;
+  const std::string table = Counted(rows, "row") + " of up to " + Counted(widest, "field");
+  auto refuse = [&](const std::string& why) {
+    if (refusal) *refusal = table + why;
+    return false;
+  };
+  if (rows > INT32_MAX || widest > INT32_MAX) return refuse(", more than an array can index");
   const int R = static_cast<int>(rows);
   const int W = static_cast<int>(widest);
   int np;
@@ -128,7 +139,9 @@ bool ArrayTabbedReadStream(FILE* f, const ArrayTabbedReadSettings& s, Part* part
     sizes[0] = R;
     sizes[1] = W;
   } else {
-    if (W > ARRAY_TABBED_MAX_COLUMNS) return false;
+    if (W > ARRAY_TABBED_MAX_COLUMNS)
+      return refuse(", and columns read as parameters may be at most " +
+                    std::to_string(ARRAY_TABBED_MAX_COLUMNS));
     np = W;
     nd = 1;
     sizes[0] = R;
@@ -138,15 +151,13 @@ bool ArrayTabbedReadStream(FILE* f, const ArrayTabbedReadSettings& s, Part* part
   // one wide line would otherwise ask for gigabytes.
   const double bytes = static_cast<double>(rows) * static_cast<double>(widest) * ArrayTypeSize(s.code);
   const int64_t limit = ArrayTabbedReadLimit(src.bytesRead);
-  if (bytes > static_cast<double>(limit)) {
-    if (refusal)
-      *refusal = std::to_string(rows) + " rows of up to " + std::to_string(widest) +
-                 " fields would make an array of " + std::to_string(WholeMegabytes(bytes)) + " MB, and a file of " +
-                 std::to_string(src.bytesRead) + " bytes may make at most " +
-                 std::to_string(WholeMegabytes(static_cast<double>(limit))) + " MB";
-    return false;
-  }
-  if (!ArrayShapeFits(np, nd, sizes, codes.data())) return false;
+  if (bytes > static_cast<double>(limit))
+    return refuse(" would make an array of " + Megabytes(bytes) + ", and a file of " +
+                  Counted(src.bytesRead, "byte") + " may make at most " + Megabytes(static_cast<double>(limit)));
+  if (!ArrayShapeFits(np, nd, sizes, codes.data()))
+    return refuse(" would make an array of " + Megabytes(bytes) + ", and an array may hold at most " +
+                  Megabytes(static_cast<double>(ArraySizeCap())));
+  const std::string notMade = " would make an array of " + Megabytes(bytes) + ", which could not be made";
 
   int t = 0;
   Part& part = parts[partIndex];
@@ -155,11 +166,11 @@ bool ArrayTabbedReadStream(FILE* f, const ArrayTabbedReadSettings& s, Part* part
     bool same = r.parameters == np && r.dimensions == nd;
     for (int d = 0; same && d < nd; ++d) same = r.sizes[d] == sizes[d];
     for (int p = 0; same && p < np; ++p) same = r.types[p] == s.code;
-    if (!same && !ArrayResizePartArray(parts, partIndex, 0, np, nd, sizes, codes.data())) return false;
+    if (!same && !ArrayResizePartArray(parts, partIndex, 0, np, nd, sizes, codes.data())) return refuse(notMade);
   } else if (!ArrayNewPartArray(parts, partIndex, 0, np, nd, sizes, codes.data())) {
-    return false;
+    return refuse(notMade);
   }
-  if (!ArrayClear(part.arraySlots[0]) || !ArrayFind(part.arraySlots[0], &t)) return false;
+  if (!ArrayClear(part.arraySlots[0]) || !ArrayFind(part.arraySlots[0], &t)) return refuse(notMade);
 
   // Second pass: the fields into the cells.
   src.Rewind();

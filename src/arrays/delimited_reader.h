@@ -31,11 +31,12 @@ struct ArrayTabbedReadSettings {
 ArrayTabbedReadSettings ArrayTabbedReadSettingsOf(const Part& part);
 // Reads the file named by the part's second text (plus the first cell of a
 // text array arriving on pin 1) into slot 0; false when the file cannot be
-// opened, has more than 100 columns in mode 0 or needs an array beyond the
-// store's cap or beyond what the file's size allows (said once, naming the
-// file and the limit).
+// opened, or when it would make more than 100 columns in mode 0, an array
+// beyond the store's cap or beyond what the file's size allows, or an array
+// that cannot be had: each refusal is said once, naming the file and the
+// limit.
 bool ArrayTabbedReaderOp(Part* parts, int partIndex, double inputs[2]);
-// The same from an open stream into slot 0 of the part; an array beyond
-// what the stream's size allows sets refusal to why.
+// The same from an open stream into slot 0 of the part; a refusal sets
+// refusal to why.
 bool ArrayTabbedReadStream(FILE* f, const ArrayTabbedReadSettings& s, Part* parts, int partIndex,
                            std::string* refusal = nullptr);

@@ -11,6 +11,7 @@
 #include "core/window_hooks.h"
 #include "core/workspace_layout.h"
 #include "core/workspace.h"
+#include "support/saved_counts.h"
 #include "support/settings.h"
 #include "toolkit/xvt.h"
 
@@ -84,6 +85,10 @@ void StartClock(WINDOW win) {
   if (!ws) return;
   ws->clockStart = ws->previousTickClock = xvt_process_clock();
   if (ws->ticksPerTimerEvent < 1) ws->ticksPerTimerEvent = 1;
+  // A circuit or the settings may ask for any number of ticks per timer
+  // event; more than the time settings offer would hold the window for good.
+  SavedCountBound(&ws->ticksPerTimerEvent, 1, kTimeDelayTable[TIME_DELAY_ROWS - 1].ticks, "Time settings",
+                  "tick count per timer event");
   // One clock timer per workspace: a second would double every tick.
   if (ws->clockTimer) xvt_timer_destroy(ws->clockTimer);
   ws->clockTimer = xvt_timer_create(win, std::max(1, ws->timerPeriod));

@@ -106,8 +106,9 @@ void BuildSamples(const Part& p, int step, std::vector<RoadSample>& out) {
   if (n < 2) return;
   long length = 0;
   for (int k = 0; k + 1 < n; ++k)
-    length += static_cast<long>(std::hypot(static_cast<double>(p.x[k + 1] - p.x[k]),
-                                           static_cast<double>(p.y[k + 1] - p.y[k])));
+    length += static_cast<long>(std::min(std::hypot(static_cast<double>(p.x[k + 1]) - p.x[k],
+                                                    static_cast<double>(p.y[k + 1]) - p.y[k]),
+                                         ROAD_LONGEST_SHOWN_SEGMENT));
   const long steps = length / step;
   if (steps < 2) return;
   SplineSet* set = SplineSetNew(n, 2);

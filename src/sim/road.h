@@ -18,6 +18,11 @@ struct RoadBox {
   double minX, minY, maxX, maxY;
 };
 inline constexpr int ROAD_CHUNK = 32;  // samples per box
+// Window coordinates are 16 bits: a segment longer than the diagonal of
+// that plane cannot be shown whole, so the samples of a segment are counted
+// over at most that length, and a road saved with points far beyond the
+// canvas costs no more samples than one that can be seen.
+inline constexpr double ROAD_LONGEST_SHOWN_SEGMENT = 92682.0;
 struct RoadSamples {
   const RoadSample* data = nullptr;
   int count = 0;

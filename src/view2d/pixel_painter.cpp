@@ -17,6 +17,7 @@
 #include "support/dialog_common.h"
 #include "support/numeric_helpers.h"
 #include "support/print_part.h"
+#include "support/saved_counts.h"
 #include "support/settings.h"
 #include "support/small_dialogs.h"
 #include "support/terminals.h"
@@ -305,6 +306,9 @@ void PixelPainterRebuildPixmap(WINDOW win, int i) {
   Part* p = PartOfWindow(win, i);
   if (!p) return;
   if (p->setting2 == 0.0) p->setting2 = 61.0;
+  // The picture is as large as the part: a saved size beyond the size
+  // list's is cut, and said.
+  if (p->setting2 > 4000.0) SavedSizeBound(&p->setting2, 0.0, 4000.0, "Pixel Painter", "half size");
   const int n = 2 * Half(*p) + 1;
   p->pixmap = xvt_pmap_create(win, XVT_PIXMAP_DEFAULT, n, n, nullptr);
   PixelPainterClearPixmap(win, i);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "numeric/spline.h"
+#include "sim/road.h"
 #include "sim/sim.h"
 #include "support/geometry.h"
 #include "support/value_colors.h"
@@ -98,7 +99,9 @@ void BuildBand(RoadBand& b, const Part& road, const Scene3DFrame& f) {
   for (int k = 0; k < b.n; ++k) {
     px[k] = MapX(f, road.x[k]);
     py[k] = MapY(f, road.y[k]);
-    if (k > 0) length += static_cast<long>(Hypot(px[k] - px[k - 1], py[k] - py[k - 1]));
+    if (k > 0)
+      length += static_cast<long>(std::min<double>(Hypot(px[k] - px[k - 1], py[k] - py[k - 1]),
+                                                   ROAD_LONGEST_SHOWN_SEGMENT));
   }
   const long steps = length / 10;
   if (steps < 2) return;

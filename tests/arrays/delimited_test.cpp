@@ -230,6 +230,43 @@ TEST_F(DelimitedTest, PaddingIsBoundedByTheFileSize) {
   EXPECT_EQ(int64_t{320} << 20, ArrayTabbedReadLimit(10 << 20));
 }
 
+// Every refusal of a table is said, once, with the file and the limit it
+// passed; counts of one are said in the singular.
+TEST_F(DelimitedTest, RefusalsNameTheFileAndTheLimit) {
+  std::string wide;
+  for (int k = 0; k < 101; ++k) wide += "1,";
+  const int64_t cap = ArraySizeCap();
+  const struct {
+    const char* name;
+    std::string text;
+    int mode;
+    int64_t cap;
+    const char* said;
+  } cases[] = {
+      {"wide.csv", wide + "\n", 0, cap,
+       "The file wide.csv is not read: 1 row of up to 101 fields, and columns read as parameters may be at "
+       "most 100.\n"},
+      {"two.csv", wide + "\n" + wide + "\n", 0, cap,
+       "The file two.csv is not read: 2 rows of up to 101 fields, and columns read as parameters may be at "
+       "most 100.\n"},
+      // 1000 x 200 doubles (1.6 MB) against a store that takes 1 MB.
+      {"big.csv", std::string(1000, '\n') + std::string(199, ',') + "1\n", 1, 1 << 20,
+       "The file big.csv is not read: 1001 rows of up to 200 fields would make an array of 2 MB, and an array "
+       "may hold at most 1 MB.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SayOnceResetForTests();
+    ArraySetSizeCap(c.cap);
+    folder_.WriteFile(c.name, c.text);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(Read(c.name, c.mode));
+    EXPECT_FALSE(Read(c.name, c.mode));  // said once
+    EXPECT_EQ(c.said, testing::internal::GetCapturedStderr());
+    ArraySetSizeCap(cap);
+  }
+}
+
 TEST_F(DelimitedTest, ExportedFilesReadBack) {
   int t = Make({2, 3}, "D");
   for (int e = 0; e < 6; ++e) ArraySetValue(t, e, 0, e * 1.25);

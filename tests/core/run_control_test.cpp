@@ -7,6 +7,7 @@
 #include "core/propagate.h"
 #include "core/run_control.h"
 #include "engine_fixture.h"
+#include "support/say_once.h"
 #include "support/settings.h"
 #include "testsupport/fresh_folder.h"
 #include "toolkit/dlg_test.h"
@@ -53,6 +54,24 @@ TEST_F(RunControl, SmallStepsThenTheRestOfTheStep) {
     EXPECT_NEAR(tw.ws.simTime - later, 0.020 * repeat, 1e-12) << repeat;
     StopCircuit(tw.win);
   }
+}
+
+// A circuit or the settings asking for billions of ticks per timer event
+// would hold the window at its first timer event: the count is cut to the
+// most the time settings offer, said once.
+TEST_F(RunControl, TicksPerTimerEventAreBounded) {
+  TestWindow tw;
+  tw.ws.timeStep = 20;
+  tw.ws.ticksPerTimerEvent = 2000000000;
+  SayOnceResetForTests();
+  testing::internal::CaptureStderr();
+  RunCircuit(tw.win);
+  FireClock(tw);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Time settings: the tick count per timer event 2000000000 is cut to 100, the most it takes.\n");
+  EXPECT_EQ(tw.ws.ticksPerTimerEvent, 100);
+  EXPECT_NEAR(tw.ws.simTime, 100 * 0.020, 1e-9);
+  StopCircuit(tw.win);
 }
 
 TEST_F(RunControl, RealTimeTicksFollowTheProcessClock) {

@@ -61,6 +61,19 @@ TEST_F(RoadTest, SampleCountsOfAStraightRoad) {
   EXPECT_EQ(RoadDistance(ws.parts, shortRoad, At(100, 300)), 0.0);  // on its first point
 }
 
+// A road saved with points far beyond what a window can show is sampled
+// over at most the longest segment that can be seen, not its whole length:
+// two points 2e9 apart at a step of 4 would ask for 500 million samples.
+TEST_F(RoadTest, ARoadFarBeyondTheCanvasHasBoundedSamples) {
+  const int r = RoadThrough({{100, 200}, {200, 200}});
+  P(r).x[1] = 2000000000;
+  P(r).x[0] = -2000000000;
+  const RoadSamples s = RoadPathSamples(P(r), 4);
+  EXPECT_EQ(s.count, static_cast<int>(ROAD_LONGEST_SHOWN_SEGMENT) / 4 + 1);
+  EXPECT_EQ(s.data[0].x, -2000000000.0);
+  EXPECT_EQ(s.data[s.count - 1].x, 2000000000.0);
+}
+
 // The samples follow scipy's clamped cubic spline over the point index.
 TEST_F(RoadTest, SamplesFollowTheClampedSpline) {
   const int r = RoadThrough({{100, 100}, {260, 180}, {300, 400}, {500, 420}});

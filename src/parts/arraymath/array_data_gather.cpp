@@ -12,6 +12,7 @@
 #include "arrays/arraylist.h"
 #include "arrays/element_access.h"
 #include "arrays/multi_index.h"
+#include "core/catalog.h"
 #include "core/part_window.h"
 #include "core/parts_array.h"
 #include "core/propagate.h"
@@ -23,6 +24,7 @@
 #include "support/color_settings.h"
 #include "support/numeric_helpers.h"
 #include "support/part_symbols.h"
+#include "support/say_once.h"
 #include "support/settings.h"
 #include "support/terminals.h"
 #include "toolkit/xvt_res.h"
@@ -65,6 +67,17 @@ bool ArrayDataMakeArray(Part* parts, int i, bool noValue) {
   char codes[32];
   for (int d = 0; d < nd; ++d) sizes[d] = p.shorts[d] < 1 ? 1 : p.shorts[d];
   for (int k = 0; k < np; ++k) codes[k] = ArrayIsTypeCode(static_cast<char>(p.colors[k])) ? static_cast<char>(p.colors[k]) : 'D';
+  // Six ranges of up to 32767 multiply: a circuit of a few hundred bytes
+  // could ask for gigabytes, made again at every load and reset.
+  int64_t bytes = 0;
+  if (ArrayShapeFits(np, nd, sizes, codes, nullptr, &bytes) && bytes > ARRAY_DATA_MAX_BYTES) {
+    std::string ranges;
+    for (int d = 0; d < nd; ++d) ranges += (d ? " x " : "") + std::to_string(sizes[d]);
+    SayOnce(std::string(PartTypeName(p.type)) + ": the ranges " + ranges + " of " + std::to_string(np) +
+            (np == 1 ? " parameter" : " parameters") + " need " + std::to_string((bytes + (1 << 20) - 1) >> 20) +
+            " MB, more than the " + std::to_string(ARRAY_DATA_MAX_BYTES >> 20) + " MB it may hold; no array is made.");
+    return false;
+  }
   if (!ArrayNewPartArray(parts, i, 0, np, nd, sizes, codes)) return false;
   Part& q = parts[i];
   if (noValue) ArraySetAllNoValue(q.arraySlots[0]);

@@ -22,6 +22,7 @@
 #include "support/dialog_common.h"
 #include "support/numeric_helpers.h"
 #include "support/part_symbols.h"
+#include "support/saved_counts.h"
 #include "support/settings.h"
 #include "support/small_dialogs.h"
 #include "toolkit/xvt_res.h"
@@ -67,9 +68,12 @@ int HalfWidth(const Part& p) { return std::clamp(SaturateToInt32(p.setting2), 1,
 int HalfHeight(const Part& p) { return std::clamp(SaturateToInt32(p.multiplier), 1, 4000); }
 int Style(const Part& p) { return std::clamp(p.choice, 0, kStyles - 1); }
 
-// The stored counts, kept in the range the array can be made with.
-int StoredPoints(const Part& p) { return std::max(p.choice2, 2); }
-int StoredParams(const Part& p) { return std::clamp(p.direction, 1, kMaxParams); }
+// The stored counts, kept in the range the array can be made with and the
+// chart can show: a point per pixel column of the widest chart (half width
+// 4000), whatever a circuit, the settings or the dialog ask for.
+constexpr int kMaxPoints = 2 * 4000 + 1;
+int StoredPoints(Part& p) { return SavedCountBound(&p.choice2, 2, kMaxPoints, "Array Editor", "point count"); }
+int StoredParams(Part& p) { return SavedCountBound(&p.direction, 1, kMaxParams, "Array Editor", "parameter count"); }
 char Code(const Part& p, int k) { return static_cast<char>(p.shorts[k] & 0xFF); }
 
 bool ShapeOf(double array, int* N, int* P, char codes[kMaxParams]) {
@@ -96,11 +100,16 @@ Chart ChartOf(WINDOW win, const Part& p, int i) {
 
 RCT BodyOf(const Chart& c) { return RCT{c.wy - c.H - 40, c.wx - c.W - 40, c.wy + c.H + 40, c.wx + c.W + 64}; }
 
-int PointX(const Chart& c, int k) {
+// The x of every point, each a step on from the one before.
+std::vector<int> PointXs(const Chart& c) {
   const double step = c.N > 1 ? 2.0 * c.W / (c.N - 1) : 0.0;
+  std::vector<int> xs(static_cast<size_t>(std::max(c.N, 0)));
   double h = -c.W;
-  for (int n = 0; n < k; ++n) h += step;
-  return c.wx + Px(h);
+  for (int& x : xs) {
+    x = c.wx + Px(h);
+    h += step;
+  }
+  return xs;
 }
 
 // Values beyond the range are shown on the chart's edge; the array keeps them.
@@ -186,6 +195,8 @@ int ArrayEditorCreateNamed(WINDOW win, const char* name) {
   p.choice = SettingsGetInt("ARRAYEDITOR_CHOICE", 0);
   p.choice2 = SettingsGetInt("ARRAYEDITOR_POINTS", 6);
   p.direction = SettingsGetInt("ARRAYEDITOR_PARAMS", 1);
+  StoredPoints(p);
+  StoredParams(p);
   p.setting2 = SettingsGetFloat("ARRAYEDITOR_WIDTH", 61.0);
   p.multiplier = SettingsGetFloat("ARRAYEDITOR_HEIGHT", 61.0);
   p.term[0].isOutput = 1;
@@ -226,7 +237,7 @@ void ArrayEditorDrawGrid(WINDOW win, int i) {
   }
   if (c.N > 0) {
     ChartTools(win, 1, MajorGridColor, false);
-    for (int k = 0; k < c.N; ++k) Line(win, PointX(c, k), c.wy - c.H, PointX(c, k), c.wy + c.H);
+    for (const int x : PointXs(c)) Line(win, x, c.wy - c.H, x, c.wy + c.H);
   }
   PartRestoreTools(win);
 }
@@ -242,10 +253,11 @@ void ArrayEditorDrawCurves(WINDOW win, int i) {
   const bool solid = style == 1 || style == 4;
   const int selected = ArrayEditorSelectedParameter(*p);
   std::vector<PNT> pts(static_cast<size_t>(c.N));
+  const std::vector<int> xs = PointXs(c);
   for (int q = 0; q < c.P; ++q) {
     for (int k = 0; k < c.N; ++k)
       pts[static_cast<size_t>(k)] = PNT{static_cast<int16_t>(ValueY(c, ArrayGetValue(t, k, q))),
-                                        static_cast<int16_t>(PointX(c, k))};
+                                        static_cast<int16_t>(xs[static_cast<size_t>(k)])};
     ChartTools(win, q == selected ? 2 : 1, static_cast<COLOR>(p->colors[q]), solid);
     if (style >= 2) {
       xvt_dwin_draw_polyline(win, pts.data(), c.N);
@@ -374,8 +386,9 @@ void ArrayEditorMouse(WINDOW win, int i, PNT where) {
     const int r = Style(*p) == 0 || Style(*p) == 3 ? 8 : 3;
     int t = -1;
     if (selected < c.P && ArrayFind(c.array, &t)) {
+      const std::vector<int> xs = PointXs(c);
       for (int k = 0; k < c.N && held < 0; ++k) {
-        const int x = PointX(c, k), y = ValueY(c, ArrayGetValue(t, k, selected));
+        const int x = xs[static_cast<size_t>(k)], y = ValueY(c, ArrayGetValue(t, k, selected));
         if (std::abs(where.h - x) <= r && std::abs(where.v - y) <= r) held = k;
       }
     }
@@ -481,6 +494,7 @@ int ArrayEditorDialog(WINDOW win, int i) {
   if (!RunEditorDialog(win, i, ARRAYEDITOR_DIALOG, ArrayEditorDialogHandler, &r, &r.result))
     return r.result == kDelete;
   r.N = std::max(r.N, 2);
+  SavedCountBound(&r.N, 2, kMaxPoints, "Array Editor", "point count");
   for (int k = 0; k < kMaxParams; ++k) g_colors[k] = static_cast<int32_t>(r.colors[k]);
   SettingsSetInt("ARRAYEDITOR_POINTS", r.N);
   SettingsSetInt("ARRAYEDITOR_PARAMS", r.P);

@@ -33,6 +33,8 @@
 #include "support/numeric_helpers.h"
 #include "support/part_symbols.h"
 #include "support/progress.h"
+#include "support/saved_counts.h"
+#include "support/say_once.h"
 #include "support/settings.h"
 #include "support/small_dialogs.h"
 #include "support/terminals.h"
@@ -85,7 +87,12 @@ int Size(const Part& p) { return std::clamp(SaturateToInt32(p.setting2), 1, 4000
 int SymbolSize(const Part& p) { return p.shorts[1] < 1 ? 8 : p.shorts[1]; }
 int Style(const Part& p) { return std::clamp(p.choice, 0, kStyles - 1); }
 char TypeCode(const Part& p) { return static_cast<char>(p.shorts[0] & 0xFF); }
-int Points(const Part& p) { return std::max(p.choice2, 1); }
+// At most 65536 points (1 MB of Double coordinates), so that a redraw,
+// which draws every point, and the search of every segment under the mouse
+// stay quick whatever a circuit, the settings, the dialog or a file ask for.
+constexpr int kMaxPoints = 65536;
+int Points(const Part& p) { return std::clamp(p.choice2, 1, kMaxPoints); }
+int BoundPoints(Part& p) { return SavedCountBound(&p.choice2, 1, kMaxPoints, "Array Geometry", "point count"); }
 
 // A screen coordinate kept where the toolkit's 16-bit points can hold it.
 int16_t Screen(int v) { return static_cast<int16_t>(std::clamp(v, -32000, 32000)); }
@@ -212,6 +219,7 @@ int ArrayGeometryCreateNamed(WINDOW win, const char* name) {
   p.colors[0] = SettingsGetInt("ARRAYGEOMETRY_SYMBOL_COLOR", static_cast<int>(0x07000000));
   p.choice = SettingsGetInt("ARRAYGEOMETRY_CHOICE", 0);
   p.choice2 = SettingsGetInt("ARRAYGEOMETRY_SYMBOLS", 6);
+  BoundPoints(p);
   const int code = SettingsGetInt("ARRAYGEOMETRY_TYPE", 'D');
   p.shorts[0] = static_cast<int16_t>(std::strchr(kTypeCodes, code) && code ? code : 'D');
   p.shorts[1] = static_cast<int16_t>(std::clamp(SettingsGetInt("ARRAYGEOMETRY_SYMSIZE", 8), 0, 20));
@@ -464,7 +472,7 @@ int ArrayGeometryFindSegment(WINDOW win, int i, PNT where) {
 
 int ArrayGeometryPropagateForce(WINDOW win, Part* parts, int count, int i, short) {
   Part& p = parts[i];
-  int N = Points(p);
+  int N = BoundPoints(p);
   const char T = TypeCode(p);
   bool rd = Rose(parts, i, 1);
   const bool wr = Rose(parts, i, 2);
@@ -480,7 +488,11 @@ int ArrayGeometryPropagateForce(WINDOW win, Part* parts, int count, int i, short
   if (rd) {
     int np = 0, nd = 0, sizes[32] = {};
     char codes[32] = {};
-    if (!ArrayFileReadHeaderForPart(parts, i, &np, &nd, sizes, codes) || np != 2 || nd != 1) {
+    const bool header = ArrayFileReadHeaderForPart(parts, i, &np, &nd, sizes, codes) && np == 2 && nd == 1;
+    if (header && sizes[0] > kMaxPoints)
+      SayOnce("Array Geometry: the file " + std::string(p.name) + " holds " + std::to_string(sizes[0]) +
+              " points, more than the " + std::to_string(kMaxPoints) + " it takes; it is not read.");
+    if (!header || sizes[0] > kMaxPoints) {
       rd = false;
       p.term[1].value = 5.0;
     } else if (sizes[0] != N) {
@@ -541,7 +553,7 @@ void ArrayGeometryMouse(WINDOW win, int i, PNT where) {
     const char both[2] = {TypeCode(*p), TypeCode(*p)};
     if (p->shorts[2] == 1) {
       const int k = ArrayGeometryFindSegment(win, i, where);
-      if (k >= 0) {
+      if (k >= 0 && p->choice2 < kMaxPoints) {
         const double X = (ArrayGetClamped(v.array, k - 1, 0) + ArrayGetClamped(v.array, k, 0)) / 2;
         const double Y = (ArrayGetClamped(v.array, k - 1, 1) + ArrayGetClamped(v.array, k, 1)) / 2;
         const int32_t N = ++p->choice2;
@@ -686,6 +698,7 @@ int ArrayGeometryDialog(WINDOW win, int i) {
     return r.result == kDelete;
   p = PartOfWindow(win, i);
   r.N = std::max(r.N, 2);
+  SavedCountBound(&r.N, 2, kMaxPoints, "Array Geometry", "point count");
   r.Z = std::clamp(r.Z, 3, 20);
   if (!std::strchr(kTypeCodes, r.T) || !r.T) r.T = 'D';
   SettingsSetInt("ARRAYGEOMETRY_SYMBOL_COLOR", static_cast<int>(r.color));

@@ -17,6 +17,7 @@
 #include "support/dialog_common.h"
 #include "support/numeric_helpers.h"
 #include "support/part_symbols.h"
+#include "support/saved_counts.h"
 #include "support/settings.h"
 #include "support/small_dialogs.h"
 #include "toolkit/xvt_res.h"
@@ -43,8 +44,12 @@ struct Grid {
 
 int HalfWidth(const Part& p) { return std::clamp(SaturateToInt32(p.setting), 1, 4000); }
 int HalfHeight(const Part& p) { return std::clamp(SaturateToInt32(p.setting2), 1, 4000); }
-int StoredColumns(const Part& p) { return std::max(p.choice, 1); }
-int StoredRows(const Part& p) { return std::max(p.choice2, 1); }
+// A lamp is at least two pixels of the largest grid (half sizes up to
+// 4000): 4000 columns and rows at most, 128 MB of Doubles, whatever a
+// circuit, the settings or the dialog ask for.
+constexpr int kMaxCount = 4000;
+int StoredColumns(Part& p) { return SavedCountBound(&p.choice, 1, kMaxCount, "Array Grid Input", "column count"); }
+int StoredRows(Part& p) { return SavedCountBound(&p.choice2, 1, kMaxCount, "Array Grid Input", "row count"); }
 
 bool ShapeOf(double array, int* C, int* Rn, char* code) {
   uint16_t params = 0, dims = 0;
@@ -111,6 +116,8 @@ int ArrayGridInputCreateNamed(WINDOW win, const char* name) {
   p.terminalCount = 4;
   p.choice = SettingsGetInt("ARRAYGRIDINPUT_COLUMNS", 3);
   p.choice2 = SettingsGetInt("ARRAYGRIDINPUT_ROWS", 3);
+  StoredColumns(p);
+  StoredRows(p);
   p.setting = SettingsGetFloat("ARRAYGRIDINPUT_WIDTH", 61.0);
   p.setting2 = SettingsGetFloat("ARRAYGRIDINPUT_HEIGHT", 61.0);
   p.term[0].isOutput = 1;
@@ -126,25 +133,60 @@ void ArrayGridInputLayout(WINDOW win, int i) {
   if (Part* p = PartAt(win, i, &x, &y)) LayoutEditorPins(*p, x, y, HalfWidth(*p), HalfHeight(*p));
 }
 
-void ArrayGridInputDrawCells(WINDOW win, int i) {
+namespace {
+
+// The cells k0 .. k1 - 1 of n, of size step from origin, that may show
+// between the pixels lo and hi.
+void CellsWithin(double origin, double step, int n, int lo, int hi, int* k0, int* k1) {
+  const double a = std::floor((lo - origin) / step) - 1.0, b = std::floor((hi - origin) / step) + 2.0;
+  *k0 = static_cast<int>(std::clamp(a, 0.0, static_cast<double>(n)));
+  *k1 = static_cast<int>(std::clamp(b, 0.0, static_cast<double>(n)));
+}
+
+// Only the cells that can be seen: those in the window (and in clip, when
+// given) and not wholly covered by the next cell drawn over the same
+// pixels, so a grid finer than its pixels costs no more than its pixels.
+void DrawCellsWithin(WINDOW win, int i, const RCT* clip) {
   Part* p = PartOfWindow(win, i);
   if (!p) return;
   const Grid g = GridOf(win, *p, i);
-  for (int c = 0; c < g.C; ++c) {
-    for (int r = 0; r < g.Rn; ++r) {
+  if (g.C <= 0) return;
+  RCT view{};
+  xvt_vobj_get_client_rect(win, &view);
+  if (clip) {
+    view.left = std::max(view.left, clip->left);
+    view.top = std::max(view.top, clip->top);
+    view.right = std::min(view.right, clip->right);
+    view.bottom = std::min(view.bottom, clip->bottom);
+  }
+  const double x0 = g.wx - g.W, y0 = g.wy - g.H;
+  int c0 = 0, c1 = 0, r0 = 0, r1 = 0;
+  CellsWithin(x0, g.cw, g.C, view.left, view.right, &c0, &c1);
+  CellsWithin(y0, g.ch, g.Rn, view.top, view.bottom, &r0, &r1);
+  const auto left = [&](int c) { return Px(x0 + c * g.cw); };
+  const auto top = [&](int r) { return Px(y0 + r * g.ch); };
+  for (int c = c0; c < c1; ++c) {
+    const int xl = left(c);
+    if (c + 1 < g.C && left(c + 1) == xl) continue;
+    for (int r = r0; r < r1; ++r) {
+      const int yt = top(r);
+      if (r + 1 < g.Rn && top(r + 1) == yt) continue;
       const int lamp = Lamp(g, c, r);
       DRAW_CTOOLS t;
       xvt_app_get_default_ctools(&t);
       t.brush.pat = PAT_SOLID;
       t.brush.color = lamp < 0 ? kLightGrey : (lamp ? kRed : kBlue);
       xvt_dwin_set_draw_ctools(win, &t);
-      const int xl = Px((g.wx - g.W) + c * g.cw), yt = Px((g.wy - g.H) + r * g.ch);
       const RCT cell{yt, xl, yt + Px(g.ch), xl + Px(g.cw)};
       xvt_dwin_draw_oval(win, &cell);
     }
   }
   PartRestoreTools(win);
 }
+
+}  // namespace
+
+void ArrayGridInputDrawCells(WINDOW win, int i) { DrawCellsWithin(win, i, nullptr); }
 
 void ArrayGridInputDraw(WINDOW win, int i, const RCT* clip) {
   Part* pp = PartOfWindow(win, i);
@@ -158,7 +200,7 @@ void ArrayGridInputDraw(WINDOW win, int i, const RCT* clip) {
   DrawBodyAndFrame(win, p, EditorInUse(win, i), {kRd, kWrt, kClr}, {}, g.wx, g.wy, g.W + 16, g.H + 16, kWhite);
   xvt_dwin_draw_text(win, p.bodyRect.left + 20, p.bodyRect.top + 20, "Array Grid Input", -1);
   DrawDownwardsLabels(win, p);
-  ArrayGridInputDrawCells(win, i);
+  DrawCellsWithin(win, i, clip);
   PartRestoreTools(win);
   DrawNameInBody(win, p, 2 * g.W + 65);
   PartRestoreTools(win);
@@ -290,6 +332,8 @@ int ArrayGridInputDialog(WINDOW win, int i) {
   p = PartOfWindow(win, i);
   r.C = std::max(r.C, 2);
   r.Rn = std::max(r.Rn, 2);
+  SavedCountBound(&r.C, 2, kMaxCount, "Array Grid Input", "column count");
+  SavedCountBound(&r.Rn, 2, kMaxCount, "Array Grid Input", "row count");
   SettingsSetInt("ARRAYGRIDINPUT_COLUMNS", r.C);
   SettingsSetInt("ARRAYGRIDINPUT_ROWS", r.Rn);
   SettingsSetInt("ARRAYGRIDINPUT_WIDTH", r.W);

@@ -102,6 +102,8 @@ std::string ArrayTableParseLines(const std::string& text, ArrayTableBuffer& b);
 // Array Data Gather and Array Data Store.
 // What tells the two apart in the body they share: input pins 0 .. inputs - 1
 // come first, the array output next.
+// The most one Array Data Gather or Array Data Store array may hold.
+inline constexpr int64_t ARRAY_DATA_MAX_BYTES = int64_t{256} << 20;
 struct ArrayDataRow {
   const ModuleRow* module;
   const char* stem;  // the settings keys' stem

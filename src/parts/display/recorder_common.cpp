@@ -5,10 +5,12 @@
 #include <cstring>
 #include <string>
 
+#include "core/catalog.h"
 #include "core/parts_array.h"
 #include "core/workspace.h"
 #include "support/dialog_common.h"
 #include "support/label_edit.h"
+#include "support/saved_counts.h"
 #include "support/settings.h"
 #include "support/small_dialogs.h"
 
@@ -245,6 +247,10 @@ bool RecorderTime(WINDOW win, const Part& p, int h, double* time, const char** u
 void RebuildRecorder(WINDOW win, int i, const RecorderSteps& s) {
   Part* p = display::PartOf(win, i);
   if (!p) return;
+  // The picture is as large as the chart: a saved size beyond the size
+  // list's is cut, and said.
+  SavedCountBound(&p->choice, INT32_MIN, 4000, PartTypeName(p->type), "half width");
+  SavedCountBound(&p->choice2, INT32_MIN, 4000, PartTypeName(p->type), "half height");
   p->choice = HalfSize(p->choice);
   p->choice2 = HalfSize(p->choice2);
   int w = 0, h = 0;

@@ -13,6 +13,7 @@
 #include "parts/display/display_common.h"
 #include "parts/display/message_parts.h"
 #include "support/color_settings.h"
+#include "support/saved_counts.h"
 #include "support/settings.h"
 
 namespace {
@@ -46,14 +47,17 @@ XVT_RES_WINDOW(TEXTDISPLAY_SETTINGS_RESOURCE, "Text Display Settings", Text(kTex
 
 int TextSize(const Part& p) { return static_cast<int>(p.setting); }
 
+// Frames of up to 1000 times 60 pixels and 1000 lines of text up to 200
+// points high, whatever a circuit asks for.
 void Measure(WINDOW win, Part& p) {
+  SavedSizeBound(&p.setting, 1.0, 200.0, "Text Display", "text size");
   xvt_dwin_set_font_size(win, TextSize(p));
-  p.choice = std::max(p.choice, 1);
-  p.choice2 = std::max(p.choice2, 1);
+  SavedCountBound(&p.choice, 1, 1000, "Text Display", "frame width");
+  SavedCountBound(&p.choice2, 1, 1000, "Text Display", "line count");
   int leading = 0, ascent = 0, descent = 0;
   xvt_dwin_get_font_metrics(win, &leading, &ascent, &descent);
-  p.words[kW] = 60 * std::min(p.choice, 1000);
-  p.words[kL] = std::min(p.choice2, 1000);
+  p.words[kW] = 60 * p.choice;
+  p.words[kL] = p.choice2;
   p.words[kH] = (ascent + descent + 2 * leading) * p.words[kL];
 }
 

@@ -16,6 +16,7 @@
 #include "support/color_settings.h"
 #include "support/dialog_common.h"
 #include "support/numeric_helpers.h"
+#include "support/saved_counts.h"
 #include "support/settings.h"
 #include "support/small_dialogs.h"
 
@@ -327,6 +328,10 @@ void XYPlotterCreateNamed(WINDOW win, const char* name) {
 void XYPlotterRebuildPixmap(WINDOW win, int i) {
   Part* p = display::PartOf(win, i);
   if (!p) return;
+  // The picture is as large as the chart: a saved size beyond the size
+  // list's is cut, and said.
+  SavedCountBound(&p->choice, INT32_MIN, 4000, "X Y Plotter", "half width");
+  SavedCountBound(&p->choice2, INT32_MIN, 4000, "X Y Plotter", "half height");
   p->choice = HalfW(*p);
   p->choice2 = HalfH(*p);
   int w = 0, h = 0;

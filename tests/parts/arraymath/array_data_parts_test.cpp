@@ -7,6 +7,7 @@
 
 #include "arrays/arraylist.h"
 #include "support/numeric_helpers.h"
+#include "support/say_once.h"
 #include "support/settings.h"
 #include "core/part_window.h"
 #include "parts/arraymath/array_table_parts.h"
@@ -173,3 +174,31 @@ TEST(ArrayDataStore, DialogTakesTheShapeOfAListedFile) {
 }
 
 }  // namespace
+
+// Six ranges multiply: a small circuit saved with ranges of 32767 x 4000
+// (1 GB of Doubles) makes no array at load, and says why once; 256 MB is
+// the most either part may hold.
+TEST(ArrayDataParts, SavedRangesBeyondWhatThePartMayHoldMakeNoArray) {
+  DataDesk d;
+  const int g = d.Make(ARRAYDATAGATHER_TYPE, 4);
+  const int s = d.Make(ARRAYDATASTORE_TYPE, 9);
+  for (const int i : {g, s}) {
+    d[i].choice2 = 2;
+    d[i].shorts[0] = 32767;
+    d[i].shorts[1] = i == g ? 4000 : 1024;  // 1 GB; 256 MB exactly
+  }
+  ASSERT_TRUE(d.Reopen("ranges.cct"));
+  ASSERT_EQ(d[g].type, ARRAYDATAGATHER_TYPE);
+  SayOnceResetForTests();
+  testing::internal::CaptureStderr();
+  for (int k = 0; k < 2; ++k) {
+    d.Run(g);
+    d.Run(s);
+  }
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Array Data Gather: the ranges 32767 x 4000 of 1 parameter need 1000 MB, more than the 256 MB it may "
+            "hold; no array is made.\n");
+  EXPECT_FALSE(IsArray(d[g].arraySlots[0]));
+  EXPECT_EQ(ArrayElementCount(d[s].arraySlots[0]), 32767 * 1024);
+  ArrayFreePartArrays(d.ws.parts, s);
+}

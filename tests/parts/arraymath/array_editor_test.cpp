@@ -18,6 +18,7 @@
 #include "core/run_control.h"
 #include "parts/arraymath/array_editor.h"
 #include "parts/arraymath/arraymath_fixture.h"
+#include "support/say_once.h"
 #include "support/settings.h"
 #include "toolkit/dlg_test.h"
 
@@ -409,6 +410,80 @@ TEST(ArrayGridInput, CountsMustBeWholeNumbers) {
   EXPECT_EQ(Param(id, 0), (std::vector<double>{1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 0, 0}));
 }
 
+// Every cell of the grid drawn in order, as the lamps are described: the
+// picture that drawing only the cells that can be seen must give.
+void DrawEveryCell(WINDOW win, int wx, int wy, int W, int H, int C, int Rn, double id) {
+  const double cw = 2.0 * W / C, ch = 2.0 * H / Rn;
+  const std::vector<double> values = Param(id, 0);
+  for (int c = 0; c < C; ++c)
+    for (int r = 0; r < Rn; ++r) {
+      DRAW_CTOOLS t;
+      xvt_app_get_default_ctools(&t);
+      t.brush.pat = PAT_SOLID;
+      t.brush.color = values[static_cast<size_t>(c + C * r)] >= 2.0 ? 0x01FF0000 : 0x030000FF;
+      xvt_dwin_set_draw_ctools(win, &t);
+      const int xl = static_cast<int>((wx - W) + c * cw), yt = static_cast<int>((wy - H) + r * ch);
+      const RCT cell{static_cast<int16_t>(yt), static_cast<int16_t>(xl), static_cast<int16_t>(yt + int(ch)),
+                     static_cast<int16_t>(xl + int(cw))};
+      xvt_dwin_draw_oval(win, &cell);
+    }
+}
+
+// Only the cells that can be seen are drawn: in a grid finer than its
+// pixels the picture is that of every cell; outside a clip no cell is drawn.
+TEST(ArrayGridInput, DrawsOnlyTheCellsThatCanBeSeen) {
+  const struct {
+    int C, Rn, W, H;
+    RCT clip;  // all zero: none
+  } cases[] = {{4000, 3, 61, 61, {}},
+               {3, 4000, 61, 61, {}},
+               {500, 400, 61, 100, {}},
+               {150, 150, 150, 150, {}},
+               {150, 150, 150, 150, {100, 150, 300, 320}}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(std::to_string(k.C) + "x" + std::to_string(k.Rn));
+    MathDesk d;
+    const int g = d.Place(ARRAYGRIDINPUT_TYPE);
+    d.Drop(g, 450, 300);
+    d[g].choice = k.C;
+    d[g].choice2 = k.Rn;
+    d[g].setting = k.W;
+    d[g].setting2 = k.H;
+    d.Run(g);
+    const double id = d[g].term[0].value;
+    ASSERT_EQ(ArrayElementCount(id), k.C * k.Rn);
+    int t = -1;
+    ASSERT_TRUE(ArrayFind(id, &t));
+    for (int e = 0; e < k.C * k.Rn; ++e) ArraySetValue(t, e, 0, (e * 7 + e / k.C * 3) % 5 == 0 ? 5.0 : 0.0);
+    ArrayChanged(t);
+    const bool clipped = k.clip.right > 0;
+    xvt_dwin_clear(d.win(), COLOR_WHITE);
+    ArrayGridInputDraw(d.win(), g, clipped ? &k.clip : nullptr);
+    XVT_IMAGE drawn = xvt_test_render_pixmap(d.win());
+    xvt_dwin_clear(d.win(), COLOR_WHITE);
+    ArrayGridInputDraw(d.win(), g, nullptr);
+    DrawEveryCell(d.win(), 450, 300, k.W, k.H, k.C, k.Rn, id);
+    XVT_IMAGE every = xvt_test_render_pixmap(d.win());
+    int differ = 0, blankOutside = 0, outside = 0;
+    for (int y = 300 - k.H; y < 300 + k.H; ++y)
+      for (int x = 450 - k.W; x < 450 + k.W; ++x) {
+        const bool in = !clipped || (x >= k.clip.left && x < k.clip.right && y >= k.clip.top && y < k.clip.bottom);
+        const COLOR a = vxtest::Rgb(xvt_image_get_pixel(drawn, x, y));
+        if (in) differ += a != vxtest::Rgb(xvt_image_get_pixel(every, x, y));
+        // Cells a little past the clip may show; none farther.
+        const bool far = x < k.clip.left - 8 || x >= k.clip.right + 8 || y < k.clip.top - 8 || y >= k.clip.bottom + 8;
+        if (!in && far) {
+          ++outside;
+          blankOutside += a == 0xFFFFFFu;
+        }
+      }
+    EXPECT_EQ(differ, 0);
+    EXPECT_EQ(blankOutside, outside);
+    xvt_image_destroy(drawn);
+    xvt_image_destroy(every);
+  }
+}
+
 // ---- Both
 
 std::string ReadAll(const std::string& path) {
@@ -464,6 +539,54 @@ TEST(InteractiveArrayFiles, SaveAndReloadByteExactWithoutTheArrays) {
   EXPECT_EQ(ArrayTypeCode(back.parts[0].term[0].value, 2), 'F');
   ArrayFreePartArrays(back.parts, 0);
   SetPartsCapacity(&back.parts, &back.capacity, 0);
+}
+
+// Counts that size an array or a drawing loop are cut to what the part can
+// show, whether a circuit file, the settings or a dialog asks for more; a
+// cut saved value is said once.
+TEST(InteractiveArrayFiles, SavedCountsAreCutToWhatThePartsCanShow) {
+  MathDesk d;
+  const int g = d.Place(ARRAYGRIDINPUT_TYPE);
+  d[g].choice = d[g].choice2 = 16000;
+  const int e = d.Place(ARRAYEDITOR_TYPE);
+  d[e].choice2 = 1000000000;
+  d[e].direction = 9;
+  const int a = d.Place(ARRAYGEOMETRY_TYPE);
+  d[a].choice2 = 70000;
+  ASSERT_TRUE(d.Reopen("huge.cct"));
+  ASSERT_EQ(d.ws.partCount, 3);
+  SayOnceResetForTests();
+  testing::internal::CaptureStderr();
+  for (int k = 0; k < 2; ++k) {  // drawn and run again: nothing more is said
+    for (int i = 0; i < 3; ++i) d.Run(i);
+    xvt_image_destroy(d.Render(g));
+  }
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Array Grid Input: the column count 16000 is cut to 4000, the most it takes.\n"
+            "Array Grid Input: the row count 16000 is cut to 4000, the most it takes.\n"
+            "Array Editor: the parameter count 9 is cut to 8, the most it takes.\n"
+            "Array Editor: the point count 1000000000 is cut to 8001, the most it takes.\n"
+            "Array Geometry: the point count 70000 is cut to 65536, the most it takes.\n");
+  EXPECT_EQ(ArrayElementCount(d[g].term[0].value), 4000 * 4000);
+  EXPECT_EQ(ArrayElementCount(d[e].term[0].value), 8001);
+  EXPECT_EQ(ArrayParameterCount(d[e].term[0].value), 8);
+  EXPECT_EQ(ArrayElementCount(d[a].term[0].value), 65536);
+
+  // New parts from settings that ask for more, and the dialogs.
+  SettingsSetInt("ARRAYGRIDINPUT_COLUMNS", 100000);
+  SettingsSetInt("ARRAYEDITOR_POINTS", -5);
+  SettingsSetInt("ARRAYGEOMETRY_SYMBOLS", 1 << 30);
+  EXPECT_EQ(d[d.Place(ARRAYGRIDINPUT_TYPE)].choice, 4000);
+  EXPECT_EQ(d[d.Place(ARRAYEDITOR_TYPE)].choice2, 2);
+  EXPECT_EQ(d[d.Place(ARRAYGEOMETRY_TYPE)].choice2, 65536);
+  xvt_test_script_dialog(ARRAYGRIDINPUT_DIALOG, XvtDlgScript().Text(43, "9000").Text(45, "5000").Press(10));
+  ASSERT_TRUE(ArrayGridInputDialog(d.win(), g));
+  EXPECT_EQ(d[g].choice, 4000);
+  EXPECT_EQ(d[g].choice2, 4000);
+  EXPECT_EQ(SettingsGetInt("ARRAYGRIDINPUT_COLUMNS", 0), 4000);
+  xvt_test_script_dialog(ARRAYEDITOR_DIALOG, XvtDlgScript().Text(46, "20000").Press(10));
+  ASSERT_TRUE(ArrayEditorDialog(d.win(), e));
+  EXPECT_EQ(d[e].choice2, 8001);
 }
 
 // ---- Both, through the workspace window in run mode

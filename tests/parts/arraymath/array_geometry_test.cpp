@@ -13,6 +13,7 @@
 #include "core/run_control.h"
 #include "parts/arraymath/array_editor.h"
 #include "parts/arraymath/arraymath_fixture.h"
+#include "support/say_once.h"
 #include "support/settings.h"
 #include "toolkit/dlg_test.h"
 
@@ -161,6 +162,32 @@ TEST(ArrayGeometry, ReadingAFileOfAnotherLengthTakesItsLength) {
   d.Set(d.g, kRd, 5.0);
   d.Run(d.g);
   EXPECT_EQ(d.X(), (std::vector<double>{1, 3, 5}));
+}
+
+// A point file longer than the most points the part takes is not read, and
+// that is said once; the points stay as they were.
+TEST(ArrayGeometry, AFileOfTooManyPointsIsNotRead) {
+  GeoDesk d;
+  d.SetPoints({{1, 2}, {3, 4}});
+  const int src = d.AddSource(0.0);
+  d[src].arraySlots[0] = MathDesk::Make({65537}, {std::vector<double>(65537, 1.0), std::vector<double>(65537, 2.0)});
+  std::snprintf(d[src].name, sizeof d[src].name, "Long.arr");
+  ASSERT_TRUE(ArrayFileWriteFromPart(d.ws.parts, src, -1));
+  ArrayFreePartArrays(d.ws.parts, src);
+  std::snprintf(d[d.g].name, sizeof d[d.g].name, "Long.arr");
+  SayOnceResetForTests();
+  testing::internal::CaptureStderr();
+  for (int k = 0; k < 2; ++k) {
+    d.Set(d.g, kRd, 0.0);
+    d.Run(d.g);
+    d.Set(d.g, kRd, 5.0);
+    d.Run(d.g);
+  }
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Array Geometry: the file Long.arr holds 65537 points, more than the 65536 it takes; it is not "
+            "read.\n");
+  EXPECT_EQ(d[d.g].choice2, 2);
+  EXPECT_EQ(d.X(), (std::vector<double>{1, 3}));
 }
 
 TEST(ArrayGeometry, FileNameFromATextArrayStaysInTheFolder) {

@@ -11,6 +11,10 @@
 #include "circuit/circuit_writer.h"
 #include "parts/display/chart_parts.h"
 #include "parts/display/display_fixture.h"
+#include "parts/display/display_parts.h"
+#include "support/say_once.h"
+#include "view2d/view2d.h"
+#include "view2d/view2d_parts.h"
 
 using vxtest::DisplayDesk;
 
@@ -65,4 +69,42 @@ TEST(ChartFile, SavedAndReloadedByteForByte) {
   EXPECT_EQ(ReadAll(second), ReadAll(third));
   SetPartsCapacity(&back.parts, &back.capacity, 0);
   SetPartsCapacity(&again.parts, &again.capacity, 0);
+}
+
+// A chart's picture is as large as the chart: sizes saved beyond the size
+// list's (a few bytes asking for a picture of gigabytes) are cut, and said
+// once, when the picture is made again after a load.
+TEST(ChartFile, SavedSizesBeyondTheSizeListAreCut) {
+  const struct {
+    int type;
+    void (*rebuild)(WINDOW, int);
+    const char* said;
+  } cases[] = {
+      {STRIPCHART_TYPE, StripChartRecorderRebuildPixmap,
+       "Strip chart Recorder: the half width 100000 is cut to 4000, the most it takes.\n"
+       "Strip chart Recorder: the half height 100000 is cut to 4000, the most it takes.\n"},
+      {CHART2_TYPE, XYPlotterRebuildPixmap,
+       "X Y Plotter: the half width 100000 is cut to 4000, the most it takes.\n"
+       "X Y Plotter: the half height 100000 is cut to 4000, the most it takes.\n"},
+      {PIXELPAINTER_TYPE, PixelPainterRebuildPixmap,
+       "Pixel Painter: the half size 100000 is cut to 4000, the most it takes.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    DisplayDesk d;
+    PartClassOf(c.type).Create(d.win(), 0);
+    d.Drop(0, 300, 300);
+    if (c.type == PIXELPAINTER_TYPE) d[0].setting2 = 100000;
+    else d[0].choice = d[0].choice2 = 100000;
+    ASSERT_TRUE(d.Reopen("big.cct"));
+    SayOnceResetForTests();
+    testing::internal::CaptureStderr();
+    c.rebuild(d.win(), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.said);
+    ASSERT_NE(d[0].pixmap, nullptr);
+    RCT size{};
+    xvt_vobj_get_client_rect(d[0].pixmap, &size);
+    EXPECT_LE(size.right, 8100);
+    EXPECT_LE(size.bottom, 8100);
+  }
 }

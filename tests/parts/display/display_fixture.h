@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "circuit/circuit_reader.h"
+#include "circuit/circuit_writer.h"
 #include "core/catalog.h"
 #include "core/dispatch.h"
 #include "core/parts_array.h"
@@ -45,6 +47,17 @@ struct DisplayDesk {
     xvt_pmap_destroy(canvas);
   }
   WINDOW win() const { return canvas; }
+  // Saves the circuit as name in the test folder and opens it again in
+  // place of the parts, as File > Open does: no arrays or pictures come
+  // back.
+  bool Reopen(const std::string& name) {
+    const std::string path = (folder.path() / name).string();
+    if (!WriteCircuitFile(path.c_str(), &ws)) return false;
+    for (int i = 0; i < ws.partCount; ++i) FreePartResources(ws.parts, i);
+    SetPartsCapacity(&ws.parts, &ws.capacity, 0);
+    ws.partCount = 0;
+    return OpenCircuitFile(path.c_str(), &ws.parts, &ws.partCount, &ws.capacity, &ws, 0, 1, nullptr, 1, 0);
+  }
   Part& operator[](int i) { return ws.parts[i]; }
 
   // A driver with one output holding v (hasValue as given).

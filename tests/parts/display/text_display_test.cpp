@@ -8,6 +8,7 @@
 #include "parts/display/display_fixture.h"
 #include "parts/display/message_parts.h"
 #include "support/color_settings.h"
+#include "support/say_once.h"
 #include "toolkit/dlg_test.h"
 
 using vxtest::DisplayDesk;
@@ -80,6 +81,27 @@ TEST(TextDisplay, CreateReadsSettingsAndMeasures) {
     EXPECT_EQ(static_cast<COLOR>(p.colors[0]), COLOR_BLACK);
     EXPECT_EQ(static_cast<COLOR>(p.colors[1]), COLOR_WHITE);
   }
+}
+
+// A circuit saved with a huge text size, frame or line count is drawn
+// within bounds, each cut said once.
+TEST(TextDisplay, SavedSizesAreCutToWhatItCanShow) {
+  TextDesk t;
+  Part& p = t.d[t.td];
+  p.setting = 1e6;
+  p.choice = 5000;
+  p.choice2 = 2000;
+  SayOnceResetForTests();
+  testing::internal::CaptureStderr();
+  TextDisplayDraw(t.d.win(), t.td, nullptr);
+  TextDisplayDraw(t.d.win(), t.td, nullptr);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Text Display: the text size 1e+06 is cut to 200, the most it takes.\n"
+            "Text Display: the frame width 5000 is cut to 1000, the most it takes.\n"
+            "Text Display: the line count 2000 is cut to 1000, the most it takes.\n");
+  EXPECT_EQ(p.setting, 200.0);
+  EXPECT_EQ(p.choice, 1000);
+  EXPECT_EQ(p.choice2, 1000);
 }
 
 TEST(TextDisplay, WhatTheFrameShows) {
