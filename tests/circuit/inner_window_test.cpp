@@ -111,8 +111,8 @@ TEST_F(InnerWindow, TheInstructionWindowShowsItsWholeTitle) {
     for (const char* key : {"INSTRUCTION_TOP", "INSTRUCTION_LEFT", "INSTRUCTION_HEIGHT", "INSTRUCTION_WIDTH"})
       SettingsSetInt(key, c.storedWidth ? 100 : 0);
     if (c.storedWidth) SettingsSetInt("INSTRUCTION_WIDTH", c.storedWidth);
-    xvt_vobj_set_title(win_, c.workspace);
     ASSERT_TRUE(LoadLessonFile(win_, path.c_str()));
+    xvt_vobj_set_title(win_, c.workspace);  // as the lesson's file would name it
     ShowInstructions(win_);
     WINDOW w = t_.ws.lesson.instructionWindow;
     ASSERT_NE(w, nullptr);

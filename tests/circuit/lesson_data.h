@@ -39,6 +39,8 @@ enum class Act {
   DoubleClick,  // the part of type id: its settings open
   Answer,       // the settings the action before opened (see Answer)
   Close,        // the last step's Close
+  SwitchOn,     // the knob of the Switch that is lesson part id dragged to the right
+  SwitchOff,    // ... and to the left
 };
 // How settings are answered: Enter (as OK), text typed into control id and
 // Enter, the integrated circuit of that name chosen in list control id and
@@ -206,7 +208,10 @@ inline std::vector<LessonSpec> Lessons() {
          "place of the AND Gate, press Close and Stop first: then the parts are yours to change, and a "
          "double-click on the AND Gate opens its settings.",
          0, 'N', kRun,
-         {{Act::Close, 0, "press Close"},
+         {{Act::SwitchOn, 0, "Drag the knob of each Switch to the right"},
+          {Act::SwitchOn, 1, "Drag the knob of each Switch to the right"},
+          {Act::SwitchOff, 0, "back to the left to turn it off"},
+          {Act::Close, 0, "press Close"},
           {Act::Tool, kStop, "Stop first"},
           {Act::DoubleClick, kAndGate, "a double-click on the AND Gate"}}}}},
       {"Integrator And Chart.cct",
@@ -310,7 +315,10 @@ inline std::vector<LessonSpec> Lessons() {
         {"The circuit runs. Drag the Switch's knob to the right to turn it on: the logger writes the line 21.5 "
          "into the file Lesson Log.txt in your Vorlanix folder. Turn the Switch off and on again for another "
          "line. Open the file with a text editor to see them.",
-         0, 'N', kRun}}},
+         0, 'N', kRun,
+         {{Act::SwitchOn, 1, "Drag the Switch's knob to the right"},
+          {Act::SwitchOff, 1, "Turn the Switch off"},
+          {Act::SwitchOn, 1, "and on again"}}}}},
       {"Moving A Shape In 2D View.cct",
        {At(kTwoDOval, 460, 160), At(kTwoDReference, 460, 330), WireOf(1, 0, 0, 8), At(kConstant, 120, 160, 25.0),
         At(kIntegrator, 280, 160), WireOf(3, 0, 4, 0), WireOf(4, 4, 0, 3)},

@@ -342,6 +342,14 @@ class LessonPlay : public vxtest::AppWindowTest {
         EXPECT_EQ(LessonWindow(), nullptr);
         EXPECT_EQ(ws->lesson.stepCount, 0);
         break;
+      case Act::SwitchOn:
+      case Act::SwitchOff: {
+        ASSERT_LT(d.id, ws->partCount);
+        ASSERT_EQ(ws->parts[d.id].type, kSwitch);
+        DragKnob(d.id, d.act == Act::SwitchOn);
+        EXPECT_EQ(ws->parts[d.id].shorts[0], d.act == Act::SwitchOn ? 1 : 0);
+        break;
+      }
       case Act::Answer:
         ADD_FAILURE() << "settings answered that nothing opened";
         break;
@@ -360,6 +368,19 @@ class LessonPlay : public vxtest::AppWindowTest {
       EXPECT_EQ(xvt_test_dialogs().size(), dialogs)
           << "settings opened that the text does not mention: " << xvt_test_dialogs().back().title;
     }
+  }
+  // The knob of Switch sw dragged across to the right (on) or the left.
+  void DragKnob(int sw, bool on) {
+    const Part& p = ws->parts[sw];
+    const int x = p.x[0] - ws->hScroll, y = p.y[0] - ws->vScroll;
+    const int side = on ? 1 : -1;
+    const PNT from{static_cast<short>(y), static_cast<short>(x - 8 * side)};
+    const PNT to{static_cast<short>(y), static_cast<short>(x + 8 * side)};
+    xvt_test_send_mouse(win, E_MOUSE_MOVE, from);
+    xvt_test_send_mouse(win, E_MOUSE_DOWN, from);
+    xvt_test_send_mouse(win, E_MOUSE_MOVE, to);
+    xvt_test_send_mouse(win, E_MOUSE_UP, to);
+    xvt_test_fire_window_timers(win, 2);
   }
   // The click that places the held part with its point 0 where the lesson's
   // part r has it.
@@ -659,16 +680,9 @@ TEST_F(LessonPlay, TheLoggingLessonWritesALineEachTimeTheSwitchTurnsOn) {
     if (ws->parts[i].type == kSwitch) sw = i;
   ASSERT_GE(sw, 0);
   // The knob dragged from one side of the switch to the other: on, off, on.
-  const Part& p = ws->parts[sw];
-  const int x = p.x[0] - ws->hScroll, y = p.y[0] - ws->vScroll;
-  for (const int side : {1, -1, 1}) {
-    const PNT from{y, x - 8 * side}, to{y, x + 8 * side};
-    xvt_test_send_mouse(win, E_MOUSE_MOVE, from);
-    xvt_test_send_mouse(win, E_MOUSE_DOWN, from);
-    xvt_test_send_mouse(win, E_MOUSE_MOVE, to);
-    xvt_test_send_mouse(win, E_MOUSE_UP, to);
-    xvt_test_fire_window_timers(win, 2);
-    EXPECT_EQ(ws->parts[sw].shorts[0], side > 0 ? 1 : 0);
+  for (const bool on : {true, false, true}) {
+    DragKnob(sw, on);
+    EXPECT_EQ(ws->parts[sw].shorts[0], on ? 1 : 0);
   }
   EXPECT_EQ(lines(), (std::vector<std::string>{"21.5", "21.5"}));
   PressNext();  // Close
