@@ -252,7 +252,9 @@ TEST_F(MenuTables, TooltipsNameMenuItemsThatAreThere) {
     named += names ? 1 : 0;
     std::string lower = help;
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (lower.find("menu") != std::string::npos) EXPECT_TRUE(names) << "names a menu the menu bar does not have";
+    if (lower.find("menu") != std::string::npos) {
+      EXPECT_TRUE(names) << "names a menu the menu bar does not have";
+    }
   }
   EXPECT_GT(named, 0);
 }
