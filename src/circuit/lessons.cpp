@@ -214,18 +214,24 @@ void ShowInstructions(WINDOW win) {
   if (WINDOW s = reinterpret_cast<WINDOW>(xvt_vobj_get_attr(NULL_WIN, ATTR_SCREEN_WINDOW)))
     xvt_vobj_get_client_rect(s, &screen);
   const int bottomLimit = screen.bottom - 40, rightLimit = screen.right - 40;
+  char title[300] = "";
+  xvt_vobj_get_title(win, title, sizeof title);
+  char full[340];
+  std::snprintf(full, sizeof full, "Instructions for %s", title);
+  // Wide enough that the title shows whole, as far as the screen allows.
+  const int titleWidth = std::min(xvt_win_title_width(full), rightLimit - 40);
   int top = SettingsGetInt("INSTRUCTION_TOP", 0);
   int left = SettingsGetInt("INSTRUCTION_LEFT", 0);
   int height = SettingsGetInt("INSTRUCTION_HEIGHT", 0);
   int width = SettingsGetInt("INSTRUCTION_WIDTH", 0);
   if (static_cast<int64_t>(top) + left + height + width != 0) {
     height = std::max(height, 140);
-    width = std::max(width, 210);
+    width = std::max({width, 210, titleWidth});
     if (top + height > bottomLimit) top = bottomLimit - height;
     if (left + width > rightLimit) left = rightLimit - width;
   } else {
     height = 320;
-    width = 260;
+    width = std::max(260, titleWidth);
     top = bottomLimit - height;
     left = rightLimit - width;
     SettingsSetInt("INSTRUCTION_TOP", top);
@@ -236,10 +242,6 @@ void ShowInstructions(WINDOW win) {
   }
   RCT rect{static_cast<short>(top), static_cast<short>(left), static_cast<short>(top + height),
            static_cast<short>(left + width)};
-  char title[300] = "";
-  xvt_vobj_get_title(win, title, sizeof title);
-  char full[340];
-  std::snprintf(full, sizeof full, "Instructions for %s", title);
   LessonExtras& x = LessonExtrasOf(ws);
   x.animate = static_cast<uint16_t>(SettingsGetInt("INSTRUCTION_ANIMATION", 0) != 0);
   x.firstSize = true;

@@ -25,7 +25,7 @@ constexpr PaletteRow kCommonRows[PALETTE_COMMON_ROWS] = {
     {965, 465, 0, "Click Stop (F3) to stop a circuit from running or to cancel placing a component.", -1},
     {932, 432, 0, "Click Run (F4) to start a circuit running.", -1},
     {933, 433, 0, "Click Pause/Continue (F5) to pause a running circuit; click it again to continue.", -1},
-    {434, 0, 0, "Step (F6) steps a circuit forward by the time set in the parts update menu.", -1},
+    {434, 0, 0, "Step (F6) steps a stopped or paused circuit forward by the time set in Settings > Time Setup.", -1},
     {963, 463, 0, "Small Steps (F7) temporarily sets the time step to 1 millisecond.", -1},
     {0, 0, 10, "", 0},
     {401, 0, 0, "Connect components by clicking on one terminal, then click on the another terminal.", 29},

@@ -146,6 +146,9 @@ void UpdateStatusLine(WINDOW win, PNT p, bool fromTimer, bool detail) {
   if (!ws) return;
   g_detail = detail;
   SayOnceShowPending();
+  // A part that follows the pointer is not described: the line says that
+  // it is being placed and how to give up.
+  if (ws->mouseMode == MOUSE_PLACING) ws->statusPart = -1;
   if (fromTimer) {
     if (ws->statusPart == -1 || ws->statusPart >= ws->partCount) {
       ws->statusPart = -1;
@@ -156,7 +159,7 @@ void UpdateStatusLine(WINDOW win, PNT p, bool fromTimer, bool detail) {
     return;
   }
   int part = -1, where = 0;
-  HitTestParts(win, p, &part, &where);
+  if (ws->mouseMode != MOUSE_PLACING) HitTestParts(win, p, &part, &where);
   if (part < 0) {
     ws->statusPart = -1;
     return;

@@ -96,3 +96,6 @@ DlgPickerAnswer DlgTakePickerAnswer(XvtPickerRecord rec);
 
 // Page setup on a record through the dialog resource of the toolkit.
 bool DlgRunPageSetup(PRINT_RCD* rcd);
+// The PDF file a print writes under name: ".pdf" added unless the name ends
+// so (in any case); an empty name stays empty.
+std::string DlgPdfFileName(const std::string& name);

@@ -205,8 +205,13 @@ int32_t PageSetupHandler(WINDOW win, EVENT* ev) {
           long mm = std::strtol(buf, nullptr, 10);
           n.margin_mm10 = static_cast<int32_t>(std::clamp(mm, 0L, 50L) * 10);
           xvt_vobj_get_title(xvt_win_get_ctl(win, kOutput), buf, sizeof buf);
+          const std::string output = DlgPdfFileName(buf);
+          if (output.size() >= sizeof n.output) {
+            xvt_dm_post_error("The file name \"%s\" is too long.", output.c_str());
+            break;
+          }
           std::memset(n.output, 0, sizeof n.output);
-          std::strncpy(n.output, buf, sizeof n.output - 1);
+          std::memcpy(n.output, output.data(), output.size());
           r = n;
           ps->ok = true;
           xvt_vobj_destroy(win);
@@ -225,7 +230,7 @@ int32_t PageSetupHandler(WINDOW win, EVENT* ev) {
           std::strncpy(fs.type, "pdf", sizeof fs.type - 1);
           std::strncpy(fs.name, "print.pdf", sizeof fs.name - 1);
           if (xvt_dm_post_file_save(&fs, "Print to file") == FL_OK) {
-            std::string path = (std::filesystem::path(fs.dir.path) / fs.name).string();
+            std::string path = DlgPdfFileName((std::filesystem::path(fs.dir.path) / fs.name).string());
             if (path.size() < sizeof r.output)
               xvt_vobj_set_title(xvt_win_get_ctl(win, kOutput), path.c_str());
           }

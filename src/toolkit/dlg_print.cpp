@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -73,7 +74,7 @@ bool ChooseOutput(const PRINT_RCD& rcd, std::string* out) {
       if (!fs::exists(fs::symlink_status(*out, ec))) return true;
     }
   } else {
-    *out = rcd.output;
+    *out = DlgPdfFileName(rcd.output);
   }
   if (!fs::exists(fs::symlink_status(*out, ec))) return true;
   const fs::path shown = fs::absolute(*out, ec);
@@ -82,6 +83,13 @@ bool ChooseOutput(const PRINT_RCD& rcd, std::string* out) {
 }
 
 }  // namespace
+
+std::string DlgPdfFileName(const std::string& name) {
+  if (name.empty()) return name;
+  std::string tail = name.size() >= 4 ? name.substr(name.size() - 4) : "";
+  for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return tail == ".pdf" ? name : name + ".pdf";
+}
 
 PRINT_RCD* xvt_print_create(int32_t* size) {
   auto r = std::make_unique<PRINT_RCD>();

@@ -15,6 +15,9 @@
 #include <QCursor>
 #include <QDialog>
 #include <QEventLoop>
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QImageReader>
 #include <QKeyEvent>
@@ -1162,6 +1165,15 @@ void xvt_vobj_set_title(WINDOW win, const char* title) {
     w->title = t;
     if (w->frame) w->frame->setWindowTitle(QString::fromUtf8(t));
   }
+}
+
+int xvt_win_title_width(const char* title) {
+  // Window managers draw the title in a bold face of the desktop's title
+  // font, beside the frame's icon and its three buttons.
+  constexpr int kFrameButtons = 100;
+  QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+  font.setBold(true);
+  return QFontMetrics(font).horizontalAdvance(QString::fromUtf8(title ? title : "")) + kFrameButtons;
 }
 
 void xvt_vobj_set_visible(WINDOW win, bool visible) {

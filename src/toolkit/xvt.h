@@ -378,6 +378,9 @@ void xvt_vobj_set_data(WINDOW win, void* data);
 // and returns buf; null for no window.
 char* xvt_vobj_get_title(WINDOW win, char* buf, int size);
 void xvt_vobj_set_title(WINDOW win, const char* title);
+// The outer width a document window needs for its title bar to show title
+// whole.
+int xvt_win_title_width(const char* title);
 void xvt_vobj_set_visible(WINDOW win, bool visible);
 bool xvt_vobj_is_visible(WINDOW win);
 void xvt_vobj_set_enabled(WINDOW win, bool enabled);

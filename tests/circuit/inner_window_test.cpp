@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "circuit/folders.h"
@@ -84,11 +85,50 @@ TEST_F(InnerWindow, InstructionWindowStartsAtTheFirstStep) {
   EXPECT_FALSE(xvt_vobj_is_enabled(xvt_win_get_ctl(w, LESSON_PREVIOUS)));
   EXPECT_EQ(t_.ws.lesson.currentStep, 1);
   EXPECT_EQ(xvt_tx_get_text(LessonExtrasOf(&t_.ws).text), specs[1].steps[0].instruction);
-  EXPECT_EQ(SettingsGetInt("INSTRUCTION_WIDTH", 0), 260);
   EXPECT_EQ(SettingsGetInt("INSTRUCTION_HEIGHT", 0), 320);
   CloseInstructions(win_);
   EXPECT_EQ(t_.ws.lesson.instructionWindow, nullptr);
   EXPECT_EQ(t_.ws.lesson.stepCount, 0);
+}
+
+// The instruction window is at least as wide as its title needs, whether it
+// opens at its first place (260 wide unless the title needs more) or where
+// the learner left it narrower.
+TEST_F(InnerWindow, TheInstructionWindowShowsItsWholeTitle) {
+  const auto specs = lesson_data::Lessons();
+  TestWorkspace lesson;
+  lesson_data::BuildLesson(specs[1], lesson);
+  const std::string path = (FolderPath(FOLDER_LESSONS) / "pins.cct").string();
+  ASSERT_TRUE(WriteCircuitFile(path.c_str(), &lesson.ws));
+  const struct {
+    const char* workspace;
+    int storedWidth;  // 0: never placed
+  } cases[] = {{"A", 0}, {"Moving A Shape In 2D View", 0}, {"Moving A Shape In 2D View", 210}};
+  EXPECT_GT(xvt_win_title_width("Instructions for Moving A Shape In 2D View"),
+            xvt_win_title_width("Instructions for A") + 100);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.workspace) + " " + std::to_string(c.storedWidth));
+    for (const char* key : {"INSTRUCTION_TOP", "INSTRUCTION_LEFT", "INSTRUCTION_HEIGHT", "INSTRUCTION_WIDTH"})
+      SettingsSetInt(key, c.storedWidth ? 100 : 0);
+    if (c.storedWidth) SettingsSetInt("INSTRUCTION_WIDTH", c.storedWidth);
+    ASSERT_TRUE(LoadLessonFile(win_, path.c_str()));
+    xvt_vobj_set_title(win_, c.workspace);  // as the lesson's file would name it
+    ShowInstructions(win_);
+    WINDOW w = t_.ws.lesson.instructionWindow;
+    ASSERT_NE(w, nullptr);
+    char title[400];
+    xvt_vobj_get_title(w, title, sizeof title);
+    EXPECT_EQ(std::string(title), std::string("Instructions for ") + c.workspace);
+    RCT outer;
+    xvt_vobj_get_outer_rect(w, &outer);
+    const int width = outer.right - outer.left;
+    EXPECT_GE(width, xvt_win_title_width(title));
+    EXPECT_GE(width, c.storedWidth ? 210 : 260);
+    if (!c.storedWidth) {
+      EXPECT_EQ(SettingsGetInt("INSTRUCTION_WIDTH", 0), std::max(260, xvt_win_title_width(title)));
+    }
+    CloseInstructions(win_);
+  }
 }
 
 }  // namespace

@@ -26,27 +26,43 @@ namespace lesson_data {
 
 inline constexpr int kWire = 29;
 
-// What a step's text names besides the parts it asks for: at that step each
-// must be there and answer, as the shipped-lesson test checks.
-enum class Use {
-  Page,         // a palette page (id: its number) chosen in the page list, which shows the step's parts
-  Menu,         // a menu item (id: its command): enabled, and it opens what it opens
-  Tool,         // a palette tool (id: its command): shown and answering
-  DoubleClick,  // the part of type id: its dialog opens; press: a button pressed in it
+// What the learner does, in the order the step's text asks for it; `says`
+// are the words of the text that ask (found in the text in this order).
+enum class Act {
+  Page,         // choose palette page id in the page list
+  Place,        // the button of lesson part id, then a click where it goes
+  Press,        // the button of lesson part id, whose settings open at once
+  Drop,         // the click that places lesson part id (after Press)
+  Wire,         // lesson wire id: a click on its output end, then on its input end
+  Tool,         // palette tool id
+  Menu,         // menu item id: it opens what it opens
+  DoubleClick,  // the part of type id: its settings open
+  Answer,       // the settings the action before opened (see Answer)
+  Close,        // the last step's Close
+  SwitchOn,     // the knob of the Switch that is lesson part id dragged to the right
+  SwitchOff,    // ... and to the left
 };
-struct Named {
-  Use use;
+// How settings are answered: Enter (as OK), text typed into control id and
+// Enter, the integrated circuit of that name chosen in list control id and
+// Enter, or button id pressed.
+enum class How { Ok, Type, ChooseCircuit, Press };
+struct Do {
+  Act act;
   int id;
-  bool afterClose = false;  // the text says to press Close first
-  int press = 0;
+  const char* says;
+  How how = How::Ok;
+  const char* text = nullptr;
 };
+inline Do Answer(const char* says, How how = How::Ok, int id = 0, const char* text = nullptr) {
+  return {Act::Answer, id, says, how, text};
+}
 
 struct StepSpec {
   const char* instruction;
   int parts;      // parts this step asks for (appended in order)
   char action;    // 'O', 'N' or 'R'
   int command;    // run when the learner arrives at this step
-  std::vector<Named> names = {};
+  std::vector<Do> does = {};
 };
 
 // A part of the type with its point 0 at (x, y), or a wire (type kWire) from
@@ -109,17 +125,21 @@ inline constexpr int kArrayPlotter = 152;
 inline constexpr int kArrayStatistics = 151;
 inline constexpr int kArrayConstant = 188;
 
-// Palette pages a step can turn to when the learner arrives at it.
+// Tools and menu items a step's text names.
+inline constexpr int kWireTool = 401;
 inline constexpr int kRun = 932;
 inline constexpr int kStop = 965;
 inline constexpr int kOpen2DView = 3000;  // Graphics > Open a 2D View...
 inline constexpr int kSaveAs = 114;       // File > Save As...
-inline constexpr int kInternalView = 7;   // the Integrated Circuit dialog's button
+// Controls of settings a step's text names.
+inline constexpr int kConstantValue = 21;       // the Constant's "Value:"
+inline constexpr int kArrayConstantText = 21;   // the Array Constant's "Text:"
+inline constexpr int kCircuitList = 5;          // the Integrated Circuit dialog's list of circuits
+inline constexpr int kInternalView = 7;         // the Integrated Circuit dialog's button
 // Palette pages by their place in the page list.
 inline constexpr int kAnalog = 0, kDigitalLogic = 1, kCommunication = 4, kTwoDTools = 9, kTwoDShapes = 10,
                      kArrayCreation = 13, kArrayInfo = 14, kSpecial2 = 20;
-inline Named PageNamed(int page) { return {Use::Page, page}; }
-inline Named AfterClose(Use use, int id, int press = 0) { return {use, id, true, press}; }
+// Palette pages a step can turn to when the learner arrives at it.
 inline constexpr int kAnalogPage = 916;
 inline constexpr int kDigitalPage = 915;
 
@@ -139,145 +159,216 @@ inline std::vector<LessonSpec> Lessons() {
        {At(kConstant, 150, 150, 5.0), At(kDigitalMeter, 380, 150), WireOf(0, 0, 1, 0)},
        {{"Welcome. This lesson builds a circuit that shows a number. Choose Analog in the palette's page "
          "list, place a Constant from that page in the workspace, then press Next.",
-         1, 'R', 0, {PageNamed(kAnalog)}},
-        {"Now place a Digital Meter to the right of the Constant.", 1, 'O', 0},
+         1, 'R', 0, {{Act::Page, kAnalog, "Choose Analog"}, {Act::Place, 0, "place a Constant"}}},
+        {"Now place a Digital Meter to the right of the Constant.", 1, 'O', 0,
+         {{Act::Place, 1, "place a Digital Meter"}}},
         {"Draw a wire: click the output of the Constant (the dot on its right), then the input of the "
          "Digital Meter (the dot on its left). Press Next and the circuit starts running.",
-         1, 'O', 0},
+         1, 'O', 0, {{Act::Wire, 2, "click the output of the Constant"}}},
         {"The circuit runs: the Digital Meter shows the value of the Constant, 5.", 0, 'N', 932},
         {"Well done. The circuit stops while a step is shown, and the lesson's parts stay locked until it "
-         "ends. Press Close, then double-click the Constant to change its value, press Run and watch the "
-         "Digital Meter follow.",
-         0, 'N', 0, {AfterClose(Use::DoubleClick, kConstant), AfterClose(Use::Tool, kRun)}}}},
+         "ends. Press Close, then double-click the Constant, type another value and press OK. Press Run and "
+         "watch the Digital Meter follow.",
+         0, 'N', 0,
+         {{Act::Close, 0, "Press Close"},
+          {Act::DoubleClick, kConstant, "double-click the Constant"},
+          Answer("type another value", How::Type, kConstantValue, "7"),
+          {Act::Tool, kRun, "Press Run"}}}}},
       {"Integrated Circuit Pins.cct",
        {At(kIcInput, 150, 150), At(kIcOutput, 380, 150), WireOf(0, 0, 1, 0)},
        {{"A circuit becomes an integrated circuit when it has pins. Choose Special 2 in the palette's page "
          "list and place an IC Input Terminal.",
-         1, 'O', 0, {PageNamed(kSpecial2)}},
-        {"Place an IC Output Terminal to the right of it.", 1, 'O', 0},
+         1, 'O', 0, {{Act::Page, kSpecial2, "Choose Special 2"}, {Act::Place, 0, "place an IC Input Terminal"}}},
+        {"Place an IC Output Terminal to the right of it.", 1, 'O', 0,
+         {{Act::Place, 1, "Place an IC Output Terminal"}}},
         {"Connect the input pin to the output pin with a wire: click the dot of the IC Input Terminal, "
          "then the dot of the IC Output Terminal.",
-         1, 'O', 0},
+         1, 'O', 0, {{Act::Wire, 2, "click the dot of the IC Input Terminal"}}},
         {"Press Close, then save this circuit in the Circuits folder with Save As... in the File menu. It "
          "then appears in the Integrated Circuit dialog, with one input and one output pin.",
-         0, 'N', 0, {AfterClose(Use::Menu, kSaveAs)}}}},
+         0, 'N', 0, {{Act::Close, 0, "Press Close"}, {Act::Menu, kSaveAs, "Save As..."}}}}},
       {"Logic Gates.cct",
        {At(kSwitch, 120, 120), At(kSwitch, 120, 240), At(kAndGate, 300, 180), At(kLed, 460, 180),
         WireOf(0, 0, 2, 0), WireOf(1, 0, 2, 1), WireOf(2, 2, 3, 0)},
        {{"Logic parts pass on true and false. A Switch gives true when it is on. Choose Digital Logic in the "
          "palette's page list and place two Switches, one above the other.",
-         2, 'R', 0, {PageNamed(kDigitalLogic)}},
+         2, 'R', 0,
+         {{Act::Page, kDigitalLogic, "Choose Digital Logic"},
+          {Act::Place, 0, "place two Switches"},
+          {Act::Place, 1, "one above the other"}}},
         {"The palette shows the Digital Logic parts. Place an AND Gate to the right of the Switches, "
          "between them.",
-         1, 'O', kDigitalPage},
-        {"Place an LED to the right of the AND Gate.", 1, 'O', 0},
+         1, 'O', kDigitalPage, {{Act::Place, 2, "Place an AND Gate"}}},
+        {"Place an LED to the right of the AND Gate.", 1, 'O', 0, {{Act::Place, 3, "Place an LED"}}},
         {"Wire the upper Switch to the upper input of the AND Gate, and the lower Switch to its lower input.",
-         2, 'O', 0},
-        {"Wire the output of the AND Gate to the LED.", 1, 'O', 0},
+         2, 'O', 0, {{Act::Wire, 4, "Wire the upper Switch"}, {Act::Wire, 5, "the lower Switch"}}},
+        {"Wire the output of the AND Gate to the LED.", 1, 'O', 0, {{Act::Wire, 6, "Wire the output"}}},
         {"The circuit runs. Drag the knob of each Switch to the right to turn it on, and back to the left to "
          "turn it off: the LED lights only while both are on, which is what AND means. To try an OR Gate in "
-         "place of the AND Gate, press Close and Stop first: then the parts are yours to change.",
-         0, 'N', kRun, {AfterClose(Use::Tool, kStop), AfterClose(Use::DoubleClick, kAndGate)}}}},
+         "place of the AND Gate, press Close and Stop first: then the parts are yours to change, and a "
+         "double-click on the AND Gate opens its settings.",
+         0, 'N', kRun,
+         {{Act::SwitchOn, 0, "Drag the knob of each Switch to the right"},
+          {Act::SwitchOn, 1, "Drag the knob of each Switch to the right"},
+          {Act::SwitchOff, 0, "back to the left to turn it off"},
+          {Act::Close, 0, "press Close"},
+          {Act::Tool, kStop, "Stop first"},
+          {Act::DoubleClick, kAndGate, "a double-click on the AND Gate"}}}}},
       {"Integrator And Chart.cct",
        {At(kConstant, 120, 150, 1.0), At(kIntegrator, 280, 150), At(kStripChart, 480, 120),
         At(kDigitalMeter, 480, 330), WireOf(0, 0, 1, 0), WireOf(1, 4, 2, 0), WireOf(1, 4, 3, 0)},
        {{"An Integrator adds up its input over time. Choose Analog in the palette's page list and place a "
          "Constant: its value, 1, is what the Integrator adds each second.",
-         1, 'R', 0, {PageNamed(kAnalog)}},
-        {"Place an Integrator to the right of the Constant.", 1, 'O', kAnalogPage},
+         1, 'R', 0, {{Act::Page, kAnalog, "Choose Analog"}, {Act::Place, 0, "place a Constant"}}},
+        {"Place an Integrator to the right of the Constant.", 1, 'O', kAnalogPage,
+         {{Act::Place, 1, "Place an Integrator"}}},
         {"Place a Strip chart Recorder to the right of the Integrator and a Digital Meter below the chart.", 2,
-         'O', 0},
-        {"Wire the Constant to the upper input of the Integrator, the input it integrates.", 1, 'O', 0},
-        {"Wire the output of the Integrator to the Strip chart Recorder and to the Digital Meter.", 2, 'O', 0},
+         'O', 0, {{Act::Place, 2, "Place a Strip chart Recorder"}, {Act::Place, 3, "a Digital Meter"}}},
+        {"Wire the Constant to the upper input of the Integrator, the input it integrates.", 1, 'O', 0,
+         {{Act::Wire, 4, "Wire the Constant"}}},
+        // A click on a terminal that has a wire end takes that end.
+        {"Wire the output of the Integrator to the Strip chart Recorder. For the second wire from that "
+         "output, to the Digital Meter, click the Wire button on the palette first, then the Integrator's "
+         "output and the meter's input: a click on a terminal that already has a wire takes that wire's end.",
+         2, 'O', 0,
+         {{Act::Wire, 5, "Wire the output of the Integrator"},
+          {Act::Tool, kWireTool, "click the Wire button"},
+          {Act::Wire, 6, "then the Integrator's output"}}},
         {"The circuit runs: the meter counts the seconds and the chart draws a rising line. Press Close, "
-         "then Stop, double-click the Constant, set it to -1 and press Run to see the line fall.",
+         "then Stop, double-click the Constant, set its value to -1 and press OK. Press Run to see the line "
+         "fall.",
          0, 'N', kRun,
-         {AfterClose(Use::Tool, kStop), AfterClose(Use::DoubleClick, kConstant), AfterClose(Use::Tool, kRun)}}}},
+         {{Act::Close, 0, "Press Close"},
+          {Act::Tool, kStop, "then Stop"},
+          {Act::DoubleClick, kConstant, "double-click the Constant"},
+          Answer("set its value to -1", How::Type, kConstantValue, "-1"),
+          {Act::Tool, kRun, "Press Run"}}}}},
       {"Arrays.cct",
-       {WithText(kArrayConstant, 140, 150, "[3,1,4,1,5,9,2,6]"),
-        Setup(At(kArrayStatistics, 360, 150),
+       // All of it shows in a new window.
+       {WithText(kArrayConstant, 140, 100, "[3,1,4,1,5,9,2,6]"),
+        Setup(At(kArrayStatistics, 360, 100),
               [](Part& p) {
                 p.choice = 0;   // Sum
                 p.choice2 = 0;  // of the first parameter
               }),
-        At(kDigitalMeter, 560, 150),
+        At(kDigitalMeter, 560, 100),
         // Connected Dots: eight lone dots on the grid look like an empty plot.
-        Setup(At(kArrayPlotter, 360, 330), [](Part& p) { p.shorts[0] = 2; }),
+        Setup(At(kArrayPlotter, 360, 280), [](Part& p) { p.shorts[0] = 2; }),
         Routed(WireOf(0, 0, 1, 0), OverAndUnder), WireOf(1, 1, 2, 0), Routed(WireOf(0, 0, 3, 0), OverAndUnder)},
-       {{"An array holds many values on one wire. Choose Array Creation in the palette's page list and place "
-         "an Array Constant: it holds the eight numbers 3, 1, 4, 1, 5, 9, 2 and 6.",
-         1, 'R', 0, {PageNamed(kArrayCreation)}},
-        {"Choose Array Info in the page list and place an Array Statistics to the right of the Array Constant, "
-         "then choose Analog and place a Digital Meter to its right. Array Statistics gives the Sum of the "
-         "values until you choose another statistic in its settings.",
-         2, 'O', 0, {PageNamed(kArrayInfo), PageNamed(kAnalog)}},
+       {{"An array holds many values on one wire. Choose Array Creation in the palette's page list and press "
+         "the Array Constant button: its settings open at once. Type [3,1,4,1,5,9,2,6] into Text: and press "
+         "OK, then click in the workspace to place it. It holds the eight numbers 3, 1, 4, 1, 5, 9, 2 and 6.",
+         1, 'R', 0,
+         {{Act::Page, kArrayCreation, "Choose Array Creation"},
+          {Act::Press, 0, "press the Array Constant button"},
+          Answer("Type [3,1,4,1,5,9,2,6] into Text:", How::Type, kArrayConstantText, "[3,1,4,1,5,9,2,6]"),
+          {Act::Drop, 0, "click in the workspace"}}},
+        {"Choose Array Info in the page list and press the Array Statistics button: its settings open at once "
+         "and show Sum, the statistic it gives. Press OK, then click to the right of the Array Constant to "
+         "place it. Then choose Analog and place a Digital Meter to its right.",
+         2, 'O', 0,
+         {{Act::Page, kArrayInfo, "Choose Array Info"},
+          {Act::Press, 1, "press the Array Statistics button"},
+          Answer("Press OK"),
+          {Act::Drop, 1, "click to the right of the Array Constant"},
+          {Act::Page, kAnalog, "choose Analog"},
+          {Act::Place, 2, "place a Digital Meter"}}},
         {"Choose Array Creation again and place an Array Plotter below the Array Statistics.", 1, 'O', 0,
-         {PageNamed(kArrayCreation)}},
-        {"Wire the Array Constant to the input of the Array Statistics, its upper output to the Digital Meter, "
-         "and the Array Constant to the Array Plotter.",
-         3, 'O', 0},
+         {{Act::Page, kArrayCreation, "Choose Array Creation"}, {Act::Place, 3, "place an Array Plotter"}}},
+        {"Wire the Array Constant to the input of the Array Statistics, and the upper output of the Array "
+         "Statistics to the Digital Meter. For the third wire, click the Wire button on the palette first, "
+         "then the Array Constant's output and the Array Plotter's input: a click on a terminal that already "
+         "has a wire takes that wire's end.",
+         3, 'O', 0,
+         {{Act::Wire, 4, "Wire the Array Constant"},
+          {Act::Wire, 5, "the upper output"},
+          {Act::Tool, kWireTool, "click the Wire button"},
+          {Act::Wire, 6, "then the Array Constant's output"}}},
         {"The circuit runs: the meter shows 31, the sum of the eight values, and the plotter draws them. "
-         "Press Close, then Stop, and double-click the Array Constant to change the numbers.",
-         0, 'N', kRun, {AfterClose(Use::Tool, kStop), AfterClose(Use::DoubleClick, kArrayConstant)}}}},
+         "Press Close, then Stop, double-click the Array Constant, type other numbers into Text: and press "
+         "OK.",
+         0, 'N', kRun,
+         {{Act::Close, 0, "Press Close"},
+          {Act::Tool, kStop, "then Stop"},
+          {Act::DoubleClick, kArrayConstant, "double-click the Array Constant"},
+          Answer("type other numbers", How::Type, kArrayConstantText, "[2,7,1,8]")}}}},
       {"Logging To A File.cct",
        {At(kConstant, 120, 120, 21.5), At(kSwitch, 120, 240),
         Setup(WithText(kDataLogger, 360, 170, "Lesson Log.txt"), [](Part& p) { p.multiplier = 2.0; }),  // 1 place
         WireOf(0, 0, 2, 0), WireOf(1, 0, 2, 2)},
        {{"A Data Logger writes values into a text file. Choose Analog in the palette's page list and place a "
          "Constant: the value to record.",
-         1, 'R', 0, {PageNamed(kAnalog)}},
+         1, 'R', 0, {{Act::Page, kAnalog, "Choose Analog"}, {Act::Place, 0, "place a Constant"}}},
         {"Choose Digital Logic and place a Switch below the Constant. Each time the logger's Write Data input "
          "rises, as when the Switch is turned on, the logger writes one line.",
-         1, 'O', 0, {PageNamed(kDigitalLogic)}},
-        {"Choose Communication and place a Data Logger to the right of the Constant and the Switch, and press "
-         "OK in its settings.",
-         1, 'O', 0, {PageNamed(kCommunication)}},
+         1, 'O', 0, {{Act::Page, kDigitalLogic, "Choose Digital Logic"}, {Act::Place, 1, "place a Switch"}}},
+        {"Choose Communication and press the Data Logger button: its settings open at once. Press OK, then "
+         "click to the right of the Constant and the Switch to place the logger.",
+         1, 'O', 0,
+         {{Act::Page, kCommunication, "Choose Communication"},
+          {Act::Press, 2, "press the Data Logger button"},
+          Answer("Press OK"),
+          {Act::Drop, 2, "click to the right"}}},
         {"Wire the Constant to the logger's first input, the data, and the Switch to its Write Data input, the "
          "third from the top.",
-         2, 'O', 0},
+         2, 'O', 0, {{Act::Wire, 3, "Wire the Constant"}, {Act::Wire, 4, "the Switch"}}},
         {"The circuit runs. Drag the Switch's knob to the right to turn it on: the logger writes the line 21.5 "
          "into the file Lesson Log.txt in your Vorlanix folder. Turn the Switch off and on again for another "
          "line. Open the file with a text editor to see them.",
-         0, 'N', kRun}}},
+         0, 'N', kRun,
+         {{Act::SwitchOn, 1, "Drag the Switch's knob to the right"},
+          {Act::SwitchOff, 1, "Turn the Switch off"},
+          {Act::SwitchOn, 1, "and on again"}}}}},
       {"Moving A Shape In 2D View.cct",
        {At(kTwoDOval, 460, 160), At(kTwoDReference, 460, 330), WireOf(1, 0, 0, 8), At(kConstant, 120, 160, 25.0),
         At(kIntegrator, 280, 160), WireOf(3, 0, 4, 0), WireOf(4, 4, 0, 3)},
        {{"2D parts draw in a 2D View window. Choose 2D Shapes in the palette's page list and place a 2D Oval.",
-         1, 'R', 0, {PageNamed(kTwoDShapes)}},
+         1, 'R', 0, {{Act::Page, kTwoDShapes, "Choose 2D Shapes"}, {Act::Place, 0, "place a 2D Oval"}}},
         {"Choose 2D Tools and place a 2D Reference below the 2D Oval. A shape is drawn only when a coordinate "
          "system arrives on the input at its bottom, and the 2D Reference gives the view's own.",
-         1, 'O', 0, {PageNamed(kTwoDTools)}},
+         1, 'O', 0, {{Act::Page, kTwoDTools, "Choose 2D Tools"}, {Act::Place, 1, "place a 2D Reference"}}},
         {"Wire the output of the 2D Reference, the dot on its top, to the input at the bottom of the 2D Oval.",
-         1, 'O', 0},
+         1, 'O', 0, {{Act::Wire, 2, "Wire the output of the 2D Reference"}}},
         {"The palette shows the Analog parts. Place a Constant and an Integrator to the left of the 2D Oval: "
          "they make a position that grows by 25 each second.",
-         2, 'O', kAnalogPage},
+         2, 'O', kAnalogPage, {{Act::Place, 3, "Place a Constant"}, {Act::Place, 4, "an Integrator"}}},
         {"Wire the Constant to the upper input of the Integrator, and the Integrator's output to the X input "
          "of the 2D Oval.",
-         2, 'O', 0},
+         2, 'O', 0, {{Act::Wire, 5, "Wire the Constant"}, {Act::Wire, 6, "the Integrator's output"}}},
         // The view opens only while the circuit is stopped: the learner
         // opens it first and then runs.
         {"Choose Open a 2D View... in the Graphics menu and open view 0, then press Run: the oval moves to "
          "the right.",
-         0, 'N', 0, {{Use::Menu, kOpen2DView}, {Use::Tool, kRun}}}}},
+         0, 'N', 0,
+         {{Act::Menu, kOpen2DView, "Choose Open a 2D View..."},
+          Answer("open view 0"),
+          {Act::Tool, kRun, "press Run"}}}}},
       {"Using An Integrated Circuit.cct",
        {At(kConstant, 120, 150, 3.0), WithText(kIntegratedCircuit, 300, 150, kSquareIc),
         At(kDigitalMeter, 480, 150), WireOf(0, 0, 1, 0), WireOf(1, 1, 2, 0)},
        {{"An integrated circuit is a saved circuit used as one part. Choose Analog in the palette's page list "
          "and place a Constant.",
-         1, 'R', 0, {PageNamed(kAnalog)}},
-        {"Choose Special 2 and place an Integrated Circuit to the right of the Constant: choose Square in its "
-         "dialog. Square multiplies its input by itself.",
-         1, 'O', 0, {PageNamed(kSpecial2)}},
+         1, 'R', 0, {{Act::Page, kAnalog, "Choose Analog"}, {Act::Place, 0, "place a Constant"}}},
+        {"Choose Special 2 and press the Integrated Circuit button: its dialog opens at once. Choose Square in "
+         "it and press OK, then click to the right of the Constant to place it. Square multiplies its input by "
+         "itself.",
+         1, 'O', 0,
+         {{Act::Page, kSpecial2, "Choose Special 2"},
+          {Act::Press, 1, "press the Integrated Circuit button"},
+          Answer("Choose Square", How::ChooseCircuit, kCircuitList, "Square"),
+          {Act::Drop, 1, "click to the right of the Constant"}}},
         {"Choose Analog again and place a Digital Meter to the right of the Integrated Circuit.", 1, 'O', 0,
-         {PageNamed(kAnalog)}},
+         {{Act::Page, kAnalog, "Choose Analog"}, {Act::Place, 2, "place a Digital Meter"}}},
         {"Wire the Constant to the input pin of the Integrated Circuit, and its output pin to the Digital "
          "Meter.",
-         2, 'O', 0},
+         2, 'O', 0, {{Act::Wire, 3, "Wire the Constant"}, {Act::Wire, 4, "its output pin"}}},
         {"The circuit runs: the meter shows 9, the square of 3. Press Close, then Stop, double-click the "
          "Integrated Circuit and press Internal View... in its settings to see its own circuit.",
          0, 'N', kRun,
-         {AfterClose(Use::Tool, kStop), AfterClose(Use::DoubleClick, kIntegratedCircuit, kInternalView)}}}},
+         {{Act::Close, 0, "Press Close"},
+          {Act::Tool, kStop, "then Stop"},
+          {Act::DoubleClick, kIntegratedCircuit, "double-click the Integrated Circuit"},
+          Answer("press Internal View...", How::Press, kInternalView)}}}},
   };
 }
 

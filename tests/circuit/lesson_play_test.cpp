@@ -235,73 +235,189 @@ class LessonPlay : public vxtest::AppWindowTest {
     ASSERT_TRUE(xvt_test_press_tool(ws->paletteControl, PALETTE_LIST_ID, page));
     ASSERT_EQ(ws->paletteCategory, page);
   }
-  static bool ShowsTool(const Workspace* w, int type) {
-    return FindToolIndex(w, static_cast<int>(PartClassOf(type).button)) >= 0;
-  }
-  // The step's parts are on the palette the learner sees: on the page shown,
-  // or on a page the step's text names.
-  void ShowStepTools(const std::vector<Part>& refs, const std::vector<lesson_data::Named>& names) {
-    if (!refs.empty()) {
-      EXPECT_FALSE(ws->running) << "the palette shows only the run tools";
-      EXPECT_GE(PaletteListSelection(win), 0) << "no page list";
-    }
-    for (const Part& r : refs) {
-      if (r.type == kWire || ShowsTool(ws, r.type)) continue;
-      for (const lesson_data::Named& n : names) {
-        if (n.use != lesson_data::Use::Page) continue;
-        ChoosePage(n.id);
-        if (ShowsTool(ws, r.type)) break;
+
+  // The script of an Answer: what it types or chooses, then its button
+  // (Enter as OK unless it presses one of its own).
+  static XvtDlgScript AnswerScript(const lesson_data::Do& d) {
+    using lesson_data::How;
+    XvtDlgScript script;
+    switch (d.how) {
+      case How::Type:
+        script.Text(d.id, d.text);
+        break;
+      case How::ChooseCircuit: {
+        FindIntegratedCircuits();
+        const auto& list = IntegratedCircuitList();
+        int32_t at = -1;
+        for (size_t k = 0; k < list.size(); ++k)
+          if (IntegratedCircuitListName(list[k]) == d.text) at = static_cast<int32_t>(k);
+        EXPECT_GE(at, 0) << d.text << " is not offered";
+        script.Choose(d.id, at);
+        break;
       }
-      EXPECT_TRUE(ShowsTool(ws, r.type)) << PartTypeName(r.type) << " is on no page the step names";
+      case How::Press:
+        return script.Press(d.id);
+      case How::Ok:
+        break;
     }
+    return script.Key(K_ENTER);
   }
-  // Each menu item, tool and part the step's text names (before or after
-  // Close) is there and answers.
-  void UseNamed(const std::vector<lesson_data::Named>& names, bool afterClose) {
-    using lesson_data::Use;
-    for (const lesson_data::Named& n : names) {
-      if (n.afterClose != afterClose || n.use == Use::Page) continue;
-      SCOPED_TRACE(::testing::Message() << "named " << static_cast<int>(n.use) << " " << n.id);
-      const size_t dialogs = xvt_test_dialogs().size(), pickers = xvt_test_pickers().size();
-      const size_t windows = xvt_test_windows().size();
-      switch (n.use) {
-        case Use::Menu:
-          EXPECT_TRUE(xvt_menu_is_item_enabled(win, n.id)) << "greyed";
-          ASSERT_TRUE(xvt_test_choose_menu(win, n.id));
-          EXPECT_TRUE(xvt_test_dialogs().size() > dialogs || xvt_test_pickers().size() > pickers ||
-                      xvt_test_windows().size() > windows)
-              << "the menu item opened nothing";
-          break;
-        case Use::Tool:
-          ASSERT_TRUE(xvt_test_press_tool(ws->paletteControl, n.id)) << "the tool is not on the palette";
-          if (n.id == CMD_RUN) {
-            EXPECT_TRUE(ws->running);
-          }
-          if (n.id == CMD_STOP) {
-            EXPECT_FALSE(ws->running);
-          }
-          break;
-        case Use::DoubleClick: {
-          int at = -1;
-          for (int i = ws->partCount - 1; i >= 0; --i)
-            if (ws->parts[i].type == n.id) at = i;
-          ASSERT_GE(at, 0);
-          const RCT& b = ws->parts[at].bodyRect;
-          const PNT p{static_cast<short>((b.top + b.bottom) / 2), static_cast<short>((b.left + b.right) / 2)};
-          if (n.press) xvt_test_script_next_dialog(XvtDlgScript().Press(n.press));
-          xvt_test_send_mouse(win, E_MOUSE_MOVE, p);
-          xvt_test_send_mouse(win, E_MOUSE_DBL, p);
-          xvt_test_send_mouse(win, E_MOUSE_UP, p);
-          EXPECT_GT(xvt_test_dialogs().size(), dialogs) << "the double-click opened no dialog";
-          EXPECT_EQ(xvt_test_pending_dialog_scripts(), 0);
-          if (n.press) {
-            EXPECT_GT(xvt_test_windows().size(), windows) << "the button opened no window";
-          }
-          break;
+
+  // Does one thing a step's text asks for. answer is the Answer that the
+  // text gives next, if any: the settings this action opens are answered so,
+  // and an action that opens settings the text does not answer fails.
+  void Perform(const lesson_data::Do& d, const lesson_data::Do* answer) {
+    using lesson_data::Act;
+    SCOPED_TRACE(d.says);
+    const Part* refs = ws->lesson.referenceParts;
+    const size_t dialogs = xvt_test_dialogs().size(), pickers = xvt_test_pickers().size();
+    const size_t windows = xvt_test_windows().size();
+    if (answer) xvt_test_script_next_dialog(AnswerScript(*answer));
+    switch (d.act) {
+      case Act::Page:
+        ChoosePage(d.id);
+        break;
+      case Act::Place:
+      case Act::Press: {
+        ASSERT_LT(d.id, ws->lesson.referenceCount);
+        const int tool = static_cast<int>(PartClassOf(refs[d.id].type).button);
+        ASSERT_TRUE(xvt_test_press_tool(ws->paletteControl, tool))
+            << PartTypeName(refs[d.id].type) << ": its button is not on the palette shown";
+        ASSERT_EQ(ws->mouseMode, MOUSE_PLACING);
+        if (d.act == Act::Place) Drop(refs[d.id]);
+        break;
+      }
+      case Act::Drop:
+        ASSERT_EQ(ws->mouseMode, MOUSE_PLACING);
+        Drop(refs[d.id]);
+        break;
+      case Act::Wire: {
+        const Part& r = refs[d.id];
+        ASSERT_EQ(r.type, kWire);
+        const int last = r.pointCount - 1;
+        const bool held = ws->mouseMode == MOUSE_PLACING && ws->heldPart >= 0 && ws->parts[ws->heldPart].type == kWire;
+        const int before = ws->partCount;
+        Click(WindowPoint(r.x[last], r.y[last]));
+        if (!held) {
+          ASSERT_EQ(ws->partCount, before + 1) << "the click on the output started no wire (it took the end of one "
+                                                  "that is there)";
+          ASSERT_EQ(ws->parts[ws->partCount - 1].type, kWire);
+          ASSERT_EQ(ws->mouseMode, MOUSE_PLACING);
         }
-        case Use::Page:
-          break;
+        Click(WindowPoint(r.x[0], r.y[0]));
+        ASSERT_NE(ws->mouseMode, MOUSE_PLACING) << "the click on the input did not end the wire";
+        break;
       }
+      case Act::Tool:
+        ASSERT_TRUE(xvt_test_press_tool(ws->paletteControl, d.id)) << "the tool is not on the palette";
+        if (d.id == CMD_RUN) {
+          EXPECT_TRUE(ws->running);
+        }
+        if (d.id == CMD_STOP) {
+          EXPECT_FALSE(ws->running);
+        }
+        break;
+      case Act::Menu:
+        EXPECT_TRUE(xvt_menu_is_item_enabled(win, d.id)) << "greyed";
+        ASSERT_TRUE(xvt_test_choose_menu(win, d.id));
+        EXPECT_TRUE(xvt_test_dialogs().size() > dialogs || xvt_test_pickers().size() > pickers ||
+                    xvt_test_windows().size() > windows)
+            << "the menu item opened nothing";
+        break;
+      case Act::DoubleClick: {
+        int at = -1;
+        for (int i = ws->partCount - 1; i >= 0; --i)
+          if (ws->parts[i].type == d.id) at = i;
+        ASSERT_GE(at, 0);
+        const RCT& b = ws->parts[at].bodyRect;
+        const PNT p{static_cast<short>((b.top + b.bottom) / 2), static_cast<short>((b.left + b.right) / 2)};
+        xvt_test_send_mouse(win, E_MOUSE_MOVE, p);
+        xvt_test_send_mouse(win, E_MOUSE_DBL, p);
+        xvt_test_send_mouse(win, E_MOUSE_UP, p);
+        EXPECT_GT(xvt_test_dialogs().size(), dialogs) << "the double-click opened no dialog";
+        break;
+      }
+      case Act::Close:
+        PressNext();
+        EXPECT_EQ(LessonWindow(), nullptr);
+        EXPECT_EQ(ws->lesson.stepCount, 0);
+        break;
+      case Act::SwitchOn:
+      case Act::SwitchOff: {
+        ASSERT_LT(d.id, ws->partCount);
+        ASSERT_EQ(ws->parts[d.id].type, kSwitch);
+        DragKnob(d.id, d.act == Act::SwitchOn);
+        EXPECT_EQ(ws->parts[d.id].shorts[0], d.act == Act::SwitchOn ? 1 : 0);
+        break;
+      }
+      case Act::Answer:
+        ADD_FAILURE() << "settings answered that nothing opened";
+        break;
+    }
+    EXPECT_EQ(xvt_test_pending_dialog_scripts(), 0) << "the settings the text answers did not open";
+    if (answer) {
+      ASSERT_GT(xvt_test_dialogs().size(), dialogs);
+      const XvtDlgSnapshot& shown = xvt_test_dialogs()[dialogs];
+      EXPECT_TRUE(shown.scripted);
+      EXPECT_EQ(shown.refused_steps, 0) << shown.title;
+      EXPECT_FALSE(shown.auto_closed) << shown.title << " stayed open after the text's answer";
+      if (answer->how == lesson_data::How::Press) {
+        EXPECT_GT(xvt_test_windows().size(), windows) << "the button opened no window";
+      }
+    } else if (d.act != Act::DoubleClick && d.act != Act::Menu) {
+      EXPECT_EQ(xvt_test_dialogs().size(), dialogs)
+          << "settings opened that the text does not mention: " << xvt_test_dialogs().back().title;
+    }
+  }
+  // The knob of Switch sw dragged across to the right (on) or the left.
+  void DragKnob(int sw, bool on) {
+    const Part& p = ws->parts[sw];
+    const int x = p.x[0] - ws->hScroll, y = p.y[0] - ws->vScroll;
+    const int side = on ? 1 : -1;
+    const PNT from{static_cast<short>(y), static_cast<short>(x - 8 * side)};
+    const PNT to{static_cast<short>(y), static_cast<short>(x + 8 * side)};
+    xvt_test_send_mouse(win, E_MOUSE_MOVE, from);
+    xvt_test_send_mouse(win, E_MOUSE_DOWN, from);
+    xvt_test_send_mouse(win, E_MOUSE_MOVE, to);
+    xvt_test_send_mouse(win, E_MOUSE_UP, to);
+    xvt_test_fire_window_timers(win, 2);
+  }
+  // The click that places the held part with its point 0 where the lesson's
+  // part r has it.
+  void Drop(const Part& r) {
+    const PNT p = WindowPoint(r.x[0], r.y[0]);
+    Click(PNT{static_cast<short>(p.v + 1), static_cast<short>(p.h + 1)});
+    Click(p);
+    ASSERT_EQ(ws->mouseMode, MOUSE_IDLE);
+  }
+
+  // Does what the step's text asks, in its order: the words of each action
+  // come in the text after those of the one before.
+  void PerformStep(const std::string& instruction, const std::vector<lesson_data::Do>& does) {
+    using lesson_data::Act;
+    size_t at = 0;
+    for (size_t next = 0; next < does.size(); ++next) {
+      const lesson_data::Do& d = does[next];
+      if (d.act == Act::Answer) continue;  // done with the action before it
+      const size_t found = instruction.find(d.says, at);
+      EXPECT_NE(found, std::string::npos) << "\"" << d.says << "\" is not in the text after what came before";
+      if (found != std::string::npos) at = found;
+      const lesson_data::Do* answer =
+          next + 1 < does.size() && does[next + 1].act == Act::Answer ? &does[next + 1] : nullptr;
+      // Settings open on a button or a double-click, never after the click
+      // that places a part.
+      const bool opens = d.act == Act::Press || d.act == Act::Tool || d.act == Act::Menu || d.act == Act::DoubleClick;
+      if (answer && !opens) {
+        ADD_FAILURE() << "the text answers settings after \"" << d.says << "\", which opens none";
+        answer = nullptr;
+      }
+      if (answer) {
+        const size_t said = instruction.find(answer->says, at);
+        EXPECT_NE(said, std::string::npos) << "\"" << answer->says << "\" is not in the text after \"" << d.says << "\"";
+        if (said != std::string::npos) at = said;
+      }
+      Perform(d, answer);
+      if (::testing::Test::HasFatalFailure()) return;
     }
   }
 
@@ -337,7 +453,10 @@ void LessonPlay::PlayEveryShippedLesson() {
     if (ws->partCount == 0) Place(kConstant, 100, 100);
     StartBuildAnimation(win, 0, 1);
     ASSERT_TRUE(ws->buildAnimationActive);
+    // The circuit the last lesson left, changed in its settings, is not kept.
+    if (ws->modified) xvt_test_push_ask_button("Discard");
     ASSERT_TRUE(xvt_test_choose_menu(win, item));
+    EXPECT_EQ(xvt_test_pending_ask_answers(), 0);
     ASSERT_NE(LessonWindow(), nullptr);
     EXPECT_EQ(xvt_vobj_get_owner(LessonWindow()), win) << "the instruction window is not kept above its workspace";
     ASSERT_EQ(spec->steps.size(), static_cast<size_t>(ws->lesson.stepCount));
@@ -352,15 +471,25 @@ void LessonPlay::PlayEveryShippedLesson() {
       const std::vector<Part> refs = StepParts(s);
       const char action = ws->lesson.steps[s - 1].action;
       const int command = ws->lesson.steps[s - 1].command;
-      const std::vector<lesson_data::Named>& names = spec->steps[static_cast<size_t>(s - 1)].names;
-      UseNamed(names, false);
-      if (HasFatalFailure()) return;
-      ShowStepTools(refs, names);
-      if (HasFatalFailure()) return;
+      const lesson_data::StepSpec& text = spec->steps[static_cast<size_t>(s - 1)];
+      if (!refs.empty()) {
+        EXPECT_FALSE(ws->running) << "the palette shows only the run tools";
+        EXPECT_GE(PaletteListSelection(win), 0) << "no page list";
+      }
       if (!refs.empty() && action != 'N' && action != 'n') TryWrong(refs, action);
       if (HasFatalFailure()) return;
-      PlaceStep(refs);
+      const int placedBefore = ws->partCount;
+      PerformStep(ws->lesson.steps[s - 1].instruction, text.does);
       if (HasFatalFailure()) return;
+      // Every part of the step is asked for by its text.
+      EXPECT_EQ(ws->partCount - placedBefore, static_cast<int>(refs.size()));
+      std::vector<int> asked;
+      for (const lesson_data::Do& d : text.does)
+        if (d.act == lesson_data::Act::Place || d.act == lesson_data::Act::Drop || d.act == lesson_data::Act::Wire)
+          asked.push_back(d.id);
+      std::vector<int> parts(refs.size());
+      for (size_t k = 0; k < refs.size(); ++k) parts[k] = ws->lesson.steps[s - 1].partMark + static_cast<int>(k);
+      EXPECT_EQ(asked, parts) << "the text asks for other parts than the step's";
       const size_t dialogs = xvt_test_dialogs().size();
       PressNext();
       EXPECT_EQ(xvt_test_dialogs().size(), dialogs)
@@ -406,15 +535,13 @@ void LessonPlay::PlayEveryShippedLesson() {
         EXPECT_STREQ(title, "Close");
       }
     }
-    const std::vector<lesson_data::Named>& last = spec->steps.back().names;
-    UseNamed(last, false);
-    if (HasFatalFailure()) return;
     ExpectInputsRead();
-    PressNext();
+    PerformStep(ws->lesson.steps[steps - 1].instruction, spec->steps.back().does);
+    if (HasFatalFailure()) return;
+    // Close, where the text does not ask for it.
+    if (LessonWindow()) PressNext();
     EXPECT_EQ(LessonWindow(), nullptr);
     EXPECT_EQ(ws->lesson.stepCount, 0);
-    UseNamed(last, true);
-    if (HasFatalFailure()) return;
     DoCommand(win, CMD_STOP, 0);
   }
 }
@@ -553,16 +680,9 @@ TEST_F(LessonPlay, TheLoggingLessonWritesALineEachTimeTheSwitchTurnsOn) {
     if (ws->parts[i].type == kSwitch) sw = i;
   ASSERT_GE(sw, 0);
   // The knob dragged from one side of the switch to the other: on, off, on.
-  const Part& p = ws->parts[sw];
-  const int x = p.x[0] - ws->hScroll, y = p.y[0] - ws->vScroll;
-  for (const int side : {1, -1, 1}) {
-    const PNT from{y, x - 8 * side}, to{y, x + 8 * side};
-    xvt_test_send_mouse(win, E_MOUSE_MOVE, from);
-    xvt_test_send_mouse(win, E_MOUSE_DOWN, from);
-    xvt_test_send_mouse(win, E_MOUSE_MOVE, to);
-    xvt_test_send_mouse(win, E_MOUSE_UP, to);
-    xvt_test_fire_window_timers(win, 2);
-    EXPECT_EQ(ws->parts[sw].shorts[0], side > 0 ? 1 : 0);
+  for (const bool on : {true, false, true}) {
+    DragKnob(sw, on);
+    EXPECT_EQ(ws->parts[sw].shorts[0], on ? 1 : 0);
   }
   EXPECT_EQ(lines(), (std::vector<std::string>{"21.5", "21.5"}));
   PressNext();  // Close

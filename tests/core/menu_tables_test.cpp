@@ -5,6 +5,8 @@
 // twice, none is missing, and no item is without a proper text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <map>
 #include <regex>
 #include <set>
@@ -213,6 +215,48 @@ TEST_F(MenuTables, NoItemTextIsAPlaceholder) {
     const std::string text = it.text.substr(0, it.text.find('\t'));  // without the shortcut
     EXPECT_FALSE(std::regex_search(text, placeholder)) << it.where << " > " << it.text;
   }
+}
+
+// A tooltip that sends the user to a menu names it as "Menu > Item", and
+// that item is on the menu bar.
+TEST_F(MenuTables, TooltipsNameMenuItemsThatAreThere) {
+  auto plain = [](std::string t) {
+    t = t.substr(0, t.find('\t'));
+    std::erase(t, '&');
+    if (t.ends_with("...")) t.resize(t.size() - 3);
+    return t;
+  };
+  const MENU_TREE tree = xvt_menu_get_tree(win);
+  std::vector<const PaletteRow*> rows;
+  for (int k = 0; k < PALETTE_COMMON_ROWS; ++k) rows.push_back(&PaletteCommonRows()[k]);
+  for (int cat = 0; cat < PALETTE_CATEGORIES; ++cat)
+    for (int k = 0; k < PaletteCategorySize(cat) - PALETTE_COMMON_ROWS; ++k)
+      rows.push_back(&PaletteCategoryTable(cat)[k]);
+  int named = 0;
+  for (const PaletteRow* r : rows) {
+    const std::string help = r->help;
+    SCOPED_TRACE(help);
+    bool names = false;
+    for (const MENU_ITEM& menu : tree) {
+      const size_t at = help.find(plain(menu.text) + " > ");
+      if (at == std::string::npos) continue;
+      names = true;
+      const std::string rest = help.substr(at + plain(menu.text).size() + 3);
+      std::vector<Item> items;
+      Collect(menu.child, menu.text, &items);
+      EXPECT_TRUE(std::any_of(items.begin(), items.end(), [&](const Item& it) {
+        const std::string item = plain(it.text);
+        return rest.starts_with(item) && (rest.size() == item.size() || !std::isalnum(static_cast<unsigned char>(rest[item.size()])));
+      })) << "no such item in " << plain(menu.text);
+    }
+    named += names ? 1 : 0;
+    std::string lower = help;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower.find("menu") != std::string::npos) {
+      EXPECT_TRUE(names) << "names a menu the menu bar does not have";
+    }
+  }
+  EXPECT_GT(named, 0);
 }
 
 // Every tool of the Analog page does something the user sees: it places a

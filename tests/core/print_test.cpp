@@ -277,6 +277,43 @@ TEST_F(Print, ADamagedOrForeignPrintSetGivesDefaultsQuietlyAndIsRewritten) {
   }
 }
 
+// A name typed in Print Setup is the PDF file the print writes, with ".pdf"
+// added when it lacks it; so is one kept in an older "print.set".
+TEST_F(Print, TheFileNamedInPrintSetupIsAPdfFile) {
+  AddBlock(300, 300);
+  xvt_test_set_print_output("");
+  struct ForgetRecord {
+    ~ForgetRecord() { PrintRecordReset(); }
+  } forget;
+  const struct {
+    const char* typed;
+    const char* file;
+  } names[] = {{"report", "report.pdf"}, {"Report.PDF", "Report.PDF"}, {"notes.txt", "notes.txt.pdf"},
+               {"a.pdf.old", "a.pdf.old.pdf"}};
+  for (const auto& n : names) {
+    SCOPED_TRACE(n.typed);
+    xvt_test_script_dialog(XVT_RES_PAGE_SETUP, XvtDlgScript().Text(19, n.typed).Press(1));
+    PrinterSetup();
+    EXPECT_STREQ(PrintRecordObtain(nullptr)->output, n.file);
+    EXPECT_TRUE(PrintWorkspace(w.win));
+    EXPECT_EQ(folder.ReadFile(n.file).rfind("%PDF", 0), 0u);
+  }
+  PRINT_RCD* record = PrintRecordObtain(nullptr);
+  std::snprintf(record->output, sizeof record->output, "%s", "older");
+  EXPECT_TRUE(PrintWorkspace(w.win));
+  EXPECT_TRUE(fs::exists(folder.path() / "older.pdf"));
+  EXPECT_FALSE(fs::exists(folder.path() / "older"));
+  // A name that has no room for ".pdf" is refused with a message, and the
+  // dialog keeps it for the user to shorten.
+  const std::string longName(sizeof record->output - 2, 'n');
+  xvt_test_clear_messages();
+  xvt_test_script_dialog(XVT_RES_PAGE_SETUP, XvtDlgScript().Text(19, longName).Press(1));
+  PrinterSetup();
+  EXPECT_EQ(xvt_test_last_message(XVT_MSG_ERROR), "The file name \"" + longName + ".pdf\" is too long.");
+  EXPECT_TRUE(xvt_test_dialogs().back().auto_closed);
+  EXPECT_STREQ(PrintRecordObtain(nullptr)->output, "older");
+}
+
 TEST_F(Print, TheRecordChosenInSetupIsReadAtTheNextStart) {
   PRINT_RCD chosen;
   chosen.orientation = 1;

@@ -195,6 +195,30 @@ TEST_F(WorkspaceWindow, DroppingWithoutAMoveEndsThePlacingStatus) {
   EXPECT_EQ(Status().rfind("time = ", 0), 0u) << Status();
 }
 
+// While a part follows the pointer the line keeps saying so, also where
+// the part lies under the pointer and when the running clock refreshes it.
+TEST_F(WorkspaceWindow, ThePlacingPromptStaysWhileThePartMoves) {
+  const std::string prompt = "Placing an Object (Use Esc key to abort)";
+  for (const bool running : {false, true}) {
+    SCOPED_TRACE(running ? "running" : "stopped");
+    if (running) DoCommand(win, CMD_RUN, 0);
+    DoCommand(win, 573, 0);  // Moon Phase, whose body lies under its grab point
+    ASSERT_EQ(ws->mouseMode, MOUSE_PLACING);
+    for (const PNT p : {PNT{150, 200}, PNT{160, 215}, PNT{165, 222}}) {
+      xvt_test_send_mouse(win, E_MOUSE_MOVE, p);
+      EXPECT_EQ(Status().rfind(prompt, 0), 0u) << Status();
+    }
+    int part = -1, where = 0;
+    HitTestParts(win, PNT{165, 222}, &part, &where);
+    EXPECT_EQ(part, ws->heldPart) << "the held part is not under the pointer";
+    UpdateStatusLineFromTimer(win);
+    EXPECT_EQ(Status().rfind(prompt, 0), 0u) << Status();
+    xvt_test_send_char(win, K_ESC);
+    EXPECT_EQ(ws->mouseMode, MOUSE_IDLE);
+  }
+  DoCommand(win, CMD_STOP, 0);
+}
+
 TEST_F(WorkspaceWindow, EscapeDiscardsThePartBeingPlaced) {
   DoCommand(win, 799, 0);
   xvt_test_send_char(win, K_ESC);

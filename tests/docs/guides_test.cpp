@@ -18,6 +18,7 @@
 #include "circuit/directories_dialog.h"
 #include "core/connectivity.h"
 #include "core/run_control.h"
+#include "core/workspace_commands.h"
 #include "core/workspace_palette.h"
 #include "support/settings.h"
 #include "toolkit/dlg_test.h"
@@ -242,9 +243,46 @@ TEST_F(GuideClaims, ASecondWireFromATerminalThatHasOne) {
   click(TerminalCentre(ws->parts[second], 0));
   click(out);
   EXPECT_EQ(ws->partCount, parts + 1);
+  // With the Wire button first, a click on that output starts a wire too.
+  const int third = Place(24, 300, 200);
+  ASSERT_TRUE(xvt_test_press_tool(ws->paletteControl, 401));
+  click(out);
+  click(TerminalCentre(ws->parts[third], 0));
+  EXPECT_EQ(ws->partCount, parts + 3);
+  EXPECT_EQ(ws->mouseMode, MOUSE_IDLE);
   RebuildCircuit(win);
   EXPECT_EQ(ws->parts[first].term[0].driverPart, source);
   EXPECT_EQ(ws->parts[second].term[0].driverPart, source);
+  EXPECT_EQ(ws->parts[third].term[0].driverPart, source);
+}
+
+TEST_F(GuideClaims, SomePartsAskForTheirSettingsAtTheirButton) {
+  const std::string guide = Guide();
+  const std::string claim =
+      "open their settings as soon as you click their button: press OK there first, then click where the part goes.";
+  ASSERT_NE(guide.find(claim), std::string::npos);
+  const size_t said = guide.find(claim), from = guide.rfind("**Place**", said);
+  ASSERT_NE(from, std::string::npos);
+  const std::string names = guide.substr(from, said - from);
+  // The parts the guide names, and the Constant, which asks for nothing.
+  for (const auto& [type, asks] : {std::pair{69, true}, {188, true}, {151, true}, {22, false}}) {
+    SCOPED_TRACE(PartTypeName(type));
+    if (asks) EXPECT_NE(names.find(PartTypeName(type)), std::string::npos);
+    const size_t dialogs = xvt_test_dialogs().size();
+    const int parts = ws->partCount;
+    if (asks) xvt_test_script_next_dialog(XvtDlgScript().Key(K_ENTER));
+    DoCommand(win, static_cast<int>(PartClassOf(type).button), 0);
+    EXPECT_EQ(xvt_test_dialogs().size(), dialogs + (asks ? 1u : 0u));
+    // After OK the part waits for the click that places it.
+    ASSERT_EQ(ws->mouseMode, MOUSE_PLACING);
+    ASSERT_EQ(ws->partCount, parts + 1);
+    const PNT at{200, static_cast<short>(150 + 120 * (parts % 4))};
+    xvt_test_send_mouse(win, E_MOUSE_MOVE, at);
+    xvt_test_send_mouse(win, E_MOUSE_DOWN, at);
+    xvt_test_send_mouse(win, E_MOUSE_UP, at);
+    EXPECT_EQ(ws->mouseMode, MOUSE_IDLE);
+    EXPECT_EQ(ws->parts[parts].type, type);
+  }
 }
 
 TEST_F(GuideClaims, TheAccessWordOfConfigureDirectories) {

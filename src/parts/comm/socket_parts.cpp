@@ -29,7 +29,15 @@ constexpr double kHigh = 5.0;
 
 // ---- Socket Connect ---------------------------------------------------------
 
-void DrawConnectHost(WINDOW win, const Part& p, int x, int y) { CommDrawCut(win, x - 67, y + 29, p.name, 131); }
+// The title leaves no room for the port beside it: the port ends the host's
+// row, and the host is cut short of it.
+void DrawConnectHost(WINDOW win, const Part& p, int x, int y) {
+  char port[16];
+  std::snprintf(port, sizeof port, "%d", p.choice);
+  const int width = xvt_dwin_get_text_width(win, port, -1);
+  ModuleDrawText(win, x + 67, y + 29, TextAlign::Right, port);
+  CommDrawCut(win, x - 67, y + 29, p.name, 131 - width - 6);
+}
 
 constexpr ModulePin kConnectPins[] = {
     {-75, 0, true, PinLook::Oval, "Connect", LabelAt::BodyLeft, 2},
@@ -37,8 +45,7 @@ constexpr ModulePin kConnectPins[] = {
     {75, 8, false, PinLook::Oval, "Connected", LabelAt::BodyRight, 2},
     {0, -40, false, PinLook::Oval},
 };
-constexpr ModuleText kConnectTexts[] = {{-65, -20, TextAlign::Left, "Socket Connect"},
-                                        {25, -20, TextAlign::Left, "%d", {ModuleField::Choice}}};
+constexpr ModuleText kConnectTexts[] = {{-65, -20, TextAlign::Left, "Socket Connect"}};
 constexpr ModuleParam kConnectParams[] = {{{ModuleField::Choice}, "SOCKETCONNECT_SOCKET", 123}};
 constexpr ModuleControl kConnectControls[] = {{ModuleCtl::EditInt, 11, 0}};
 constexpr CommTextField kConnectFields[] = {{21, false, -1, 512}};
@@ -51,7 +58,7 @@ const ModuleRow kConnectRow{
     .body = {-35, -70, 35, 70},
     .marginTop = 11, .marginBottom = 1, .marginLeft = 11, .marginRight = 11,
     .texts = kConnectTexts,
-    .textCount = 2,
+    .textCount = 1,
     .fill = FillFrom::ValueOfPin,
     .fillPin = 2,
     .params = kConnectParams,
