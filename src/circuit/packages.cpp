@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <system_error>
+#include <unordered_set>
 
 #include "circuit/circuit_hooks.h"
 #include "circuit/folders.h"
@@ -516,15 +517,13 @@ bool ReadPackageIndex(const std::string& bytes, std::vector<PackageEntry>* entri
     *error = "bytes follow its end mark";
     return false;
   }
-  // Two entries that land on the same file: only the first is written.
-  for (size_t i = 0; i < entries->size(); ++i)
-    for (size_t j = 0; j < i; ++j) {
-      PackageEntry& later = (*entries)[i];
-      const PackageEntry& earlier = (*entries)[j];
-      if (later.refusal.empty() && earlier.refusal.empty() &&
-          CompareNoCase(later.target.lexically_normal().string(), earlier.target.lexically_normal().string()) == 0)
-        later.refusal = "an earlier entry has the same name";
-    }
+  // Two entries that land on the same file: only the first is written. One
+  // look-up per entry, so a package of many small entries reads in time.
+  std::unordered_set<std::string> landed;
+  landed.reserve(entries->size());
+  for (PackageEntry& e : *entries)
+    if (e.refusal.empty() && !landed.insert(Lower(e.target.lexically_normal().string())).second)
+      e.refusal = "an earlier entry has the same name";
   return true;
 }
 
