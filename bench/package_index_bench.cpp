@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -77,5 +78,23 @@ void BM_ReadPackageIndex(benchmark::State& state) {
   state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 BENCHMARK(BM_ReadPackageIndex)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same where the folders the entries land in already hold 2,000 files
+// of the user's each: a name not there is looked for ignoring letter case.
+void BM_ReadPackageIndexBesideManyFiles(benchmark::State& state) {
+  if (!EnterScratchFolder()) {
+    state.SkipWithError("no scratch folder");
+    return;
+  }
+  char name[32];
+  for (const std::filesystem::path& folder :
+       {std::filesystem::path("."), FolderPath(FOLDER_SHAPES), FolderPath(FOLDER_SOUNDS), FolderPath(FOLDER_CIRCUITS)})
+    for (int k = 0; k < 2000; ++k) {
+      std::snprintf(name, sizeof name, "user%04d.txt", k);
+      if (FILE* f = std::fopen((folder / name).c_str(), "wb")) std::fclose(f);
+    }
+  BM_ReadPackageIndex(state);
+}
+BENCHMARK(BM_ReadPackageIndexBesideManyFiles)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

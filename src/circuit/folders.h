@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <unordered_map>
 
 #include "toolkit/xvt_types.h"
 
@@ -91,8 +92,14 @@ std::filesystem::path FolderPath(FolderKind kind, int32_t which = 0);
 // folder: "\" separates folders, absolute names and ".." are refused, and
 // when the exact name is missing a case-insensitive match is looked for,
 // component by component. False when nothing matches or the name is refused.
+// listings, when given, keeps each folder's names as first listed, so that
+// many names resolved in the same folders list each folder once.
+struct FolderListings {
+  // Folder -> its names lower-cased -> the names as they are on disk.
+  std::unordered_map<std::string, std::unordered_map<std::string, std::string>> folders;
+};
 bool ResolveNameInFolder(const std::filesystem::path& folder, const char* name,
-                         std::filesystem::path* out);
+                         std::filesystem::path* out, FolderListings* listings = nullptr);
 // True when a name from circuit data stays inside its folder.
 bool NameStaysInFolder(const char* name);
 // The regular file rel beneath folder, opened for reading one component at

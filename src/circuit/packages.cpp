@@ -192,7 +192,7 @@ uint32_t GetU32(const std::string& b, size_t at) {
 }
 
 // Where an entry lands, or why it does not.
-void PlaceEntry(PackageEntry* e) {
+void PlaceEntry(PackageEntry* e, FolderListings* listings) {
   fs::path folder;
   const bool known = e->category < PACKAGE_CATEGORY_COUNT || e->category == PACKAGE_CIRCUIT_CATEGORY;
   if (!known) {
@@ -233,7 +233,7 @@ void PlaceEntry(PackageEntry* e) {
     return;
   }
   fs::path existing;
-  if (ResolveNameInFolder(folder, e->name.c_str(), &existing)) {
+  if (ResolveNameInFolder(folder, e->name.c_str(), &existing, listings)) {
     e->exists = true;
     e->target = existing;
   } else {
@@ -471,6 +471,7 @@ int WritePackageFile(const fs::path& package, const fs::path& circuitPath, const
 
 bool ReadPackageIndex(const std::string& bytes, std::vector<PackageEntry>* entries, std::string* error) {
   entries->clear();
+  FolderListings listings;  // each folder listed once for all the entries
   size_t at = 0;
   const size_t size = bytes.size();
   for (;;) {
@@ -510,7 +511,7 @@ bool ReadPackageIndex(const std::string& bytes, std::vector<PackageEntry>* entri
     }
     e.dataOffset = at;
     at += static_cast<size_t>(e.dataLength);
-    PlaceEntry(&e);
+    PlaceEntry(&e, &listings);
     entries->push_back(std::move(e));
   }
   if (at != size) {
