@@ -21,6 +21,10 @@ constexpr char kTag[] = ".vxsave-";
 constexpr size_t kTagLength = sizeof kTag - 1;
 constexpr size_t kRandomLength = 6;      // random letters that end a temporary name
 constexpr size_t kLeafKept = 100;        // so the temporary name stays within NAME_MAX
+// The mode a temporary file keeps until its rename: private, and with the
+// sticky bit, which nothing else puts on a regular file, so that a sweep
+// removes only what a save of ours made.
+constexpr mode_t kTempMode = S_ISVTX | 0600;
 
 // Permissions for a new file under the process's umask; the umask is read
 // without changing it, which would race with other threads.
@@ -73,6 +77,9 @@ int CreateTemp(SafeSave* s, std::string leaf) {
     const int fd = openat(s->dirFd, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd >= 0) {
       s->tempLeaf = name;
+      // Set apart from the umask, which open applies. A file system that
+      // keeps no such mode leaves a temporary that no sweep removes.
+      fchmod(fd, kTempMode);
       return fd;
     }
     if (errno != EEXIST) return -1;
@@ -111,7 +118,8 @@ bool BeginAt(SafeSave* s, const std::string& folderText) {
 }  // namespace
 
 bool SafeSaveIsTempName(std::string_view leaf) {
-  if (leaf.size() < 1 + kTagLength + kRandomLength || leaf[0] != '.') return false;
+  // "." + the target's name (never empty) + the tag + the random letters.
+  if (leaf.size() < 2 + kTagLength + kRandomLength || leaf[0] != '.') return false;
   const size_t tagAt = leaf.size() - kRandomLength - kTagLength;
   if (leaf.substr(tagAt, kTagLength) != kTag) return false;
   for (size_t i = leaf.size() - kRandomLength; i < leaf.size(); ++i)
@@ -135,9 +143,10 @@ int SafeSaveRemoveStaleAt(int dirFd, int minAgeSeconds) {
     const int fd = openat(dfd, e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) continue;
     struct stat st;
-    // Only our own regular files, old enough, with no save holding them.
-    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() &&
-        now - st.st_mtime >= minAgeSeconds && flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    // Only regular files of ours in the mode a save makes them, old enough,
+    // with no save holding them: a user's file of a like name stays.
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 07777) == kTempMode &&
+        st.st_uid == geteuid() && now - st.st_mtime >= minAgeSeconds && flock(fd, LOCK_EX | LOCK_NB) == 0) {
       if (unlinkat(dfd, e->d_name, 0) == 0) ++removed;
     }
     close(fd);
@@ -171,7 +180,6 @@ bool SafeSaveClose(SafeSave* s) {
   bool ok = !s->failed && std::fflush(s->file) == 0 && !std::ferror(s->file);
   const int fd = fileno(s->file);
   if (ok && fsync(fd) != 0 && errno != EINVAL) ok = false;
-  if (ok && fchmod(fd, TargetMode(s)) != 0) ok = false;
   if (std::fclose(s->file) != 0) ok = false;
   s->file = nullptr;
   if (!ok) s->failed = true;
@@ -180,6 +188,9 @@ bool SafeSaveClose(SafeSave* s) {
 
 bool SafeSaveCommit(SafeSave* s) {
   bool ok = SafeSaveClose(s) && s->dirFd >= 0;
+  // The target's permissions only now: until the rename the temporary
+  // keeps the mode a sweep knows it by.
+  if (ok && fchmod(s->lockFd, TargetMode(s)) != 0) ok = false;
   if (ok) {
     const int r = s->keepExisting
                       ? renameat2(s->dirFd, s->tempLeaf.c_str(), s->dirFd, s->leaf.c_str(), RENAME_NOREPLACE)
