@@ -97,4 +97,28 @@ void BM_ReadPackageIndexBesideManyFiles(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadPackageIndexBesideManyFiles)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The whole import of a package of that many entries, every file written
+// (into four folders) through a temporary file of its own.
+void BM_ImportPackageFile(benchmark::State& state) {
+  if (!EnterScratchFolder()) {
+    state.SkipWithError("no scratch folder");
+    return;
+  }
+  const int count = static_cast<int>(state.range(0));
+  const std::string package = "many.pkg";
+  if (FILE* f = std::fopen(package.c_str(), "wb")) {
+    const std::string bytes = Package(count);
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+  }
+  int written = 0;
+  for (auto _ : state) {
+    std::string circuit;
+    written = ImportPackageFile(package, IMPORT_ALL, &circuit);
+    if (written != count - count / 10) state.SkipWithError("the package was not imported");
+  }
+  state.counters["written"] = written;
+}
+BENCHMARK(BM_ImportPackageFile)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 }  // namespace

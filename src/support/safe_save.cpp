@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <deque>
+#include <mutex>
 
 #include "support/confined_files.h"
 
@@ -25,6 +27,21 @@ constexpr size_t kLeafKept = 100;        // so the temporary name stays within N
 // sticky bit, which nothing else puts on a regular file, so that a sweep
 // removes only what a save of ours made.
 constexpr mode_t kTempMode = S_ISVTX | 0600;
+
+struct SweptFolder {
+  dev_t device;
+  ino_t inode;
+  time_t at;
+};
+constexpr size_t kSweptKept = 64;  // the folders a program saves into at once
+struct SweptFolders {
+  std::mutex lock;
+  std::deque<SweptFolder> folders;
+};
+SweptFolders& Swept() {
+  static auto* swept = new SweptFolders();  // never destroyed: saves at exit still find it
+  return *swept;
+}
 
 // Permissions for a new file under the process's umask; the umask is read
 // without changing it, which would race with other threads.
@@ -87,13 +104,35 @@ int CreateTemp(SafeSave* s, std::string leaf) {
   return -1;
 }
 
+// Whether the open folder is due for a sweep, and if so it counts as swept
+// now. A temporary turns stale SAFE_SAVE_STALE_SECONDS after its save
+// stopped, so a folder saved into again and again (a package of many files
+// imported, the shipped files copied at the first start) is swept once in
+// that time, not at every save: each sweep lists the whole folder.
+bool SweepDue(int dirFd) {
+  struct stat st;
+  if (fstat(dirFd, &st) != 0) return true;
+  const time_t now = std::time(nullptr);
+  SweptFolders& swept = Swept();
+  std::lock_guard<std::mutex> hold(swept.lock);
+  for (SweptFolder& f : swept.folders)
+    if (f.device == st.st_dev && f.inode == st.st_ino) {
+      if (now - f.at < SAFE_SAVE_STALE_SECONDS) return false;
+      f.at = now;
+      return true;
+    }
+  if (swept.folders.size() == kSweptKept) swept.folders.pop_front();
+  swept.folders.push_back(SweptFolder{st.st_dev, st.st_ino, now});
+  return true;
+}
+
 // Everything after the target's folder is open.
 bool BeginAt(SafeSave* s, const std::string& folderText) {
   if (s->dirFd < 0 || s->leaf.empty() || s->leaf == "." || s->leaf == "..") {
     Finish(s);
     return false;
   }
-  SafeSaveRemoveStaleAt(s->dirFd, SAFE_SAVE_STALE_SECONDS);
+  if (SweepDue(s->dirFd)) SafeSaveRemoveStaleAt(s->dirFd, SAFE_SAVE_STALE_SECONDS);
   const int fd = CreateTemp(s, s->leaf);
   if (fd < 0) {
     Finish(s);
@@ -153,6 +192,12 @@ int SafeSaveRemoveStaleAt(int dirFd, int minAgeSeconds) {
   }
   closedir(dir);
   return removed;
+}
+
+void SafeSaveForgetSweepsForTests() {
+  SweptFolders& swept = Swept();
+  std::lock_guard<std::mutex> hold(swept.lock);
+  swept.folders.clear();
 }
 
 bool SafeSaveBegin(SafeSave* s, const char* target) {

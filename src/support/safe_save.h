@@ -7,7 +7,8 @@
 // for the umask) and renames it over the target. A save holds a lock on its
 // temporary file until it ends, so temporary files of that name and mode
 // whose lock is free were left by a save that died; they are removed when
-// their folder is next saved into, and at start-up.
+// their folder is next saved into (at most once in SAFE_SAVE_STALE_SECONDS
+// per folder), and at start-up.
 #pragma once
 
 #include <cstddef>
@@ -57,3 +58,6 @@ int SafeSaveRemoveStaleAt(int dirFd, int minAgeSeconds);
 // The age below which a temporary file may still belong to a save that is
 // about to lock it.
 inline constexpr int SAFE_SAVE_STALE_SECONDS = 10;
+// Forgets which folders were swept lately, so the next save into each
+// sweeps it (tests).
+void SafeSaveForgetSweepsForTests();

@@ -66,6 +66,7 @@ class SafeSaveTest : public ::testing::Test {
   void SetUp() override {
     xvt_test_start();
     umask(022);
+    SafeSaveForgetSweepsForTests();  // a folder of an earlier test may have had this one's inode
   }
   vxtest::FreshFolder folder_;
 };
@@ -130,6 +131,7 @@ TEST_F(SafeSaveTest, OnlyTemporariesOfDeadSavesGoWhenTheFolderIsNextSavedInto) {
     Write(n.name, "keep");
     fs::permissions(n.name, fs::perms(n.mode));
     MakeOld(n.name);
+    SafeSaveForgetSweepsForTests();  // each save a sweep of its own
     ASSERT_TRUE(SafeSaveBytes("other.txt", "x", 1));
     EXPECT_FALSE(fs::exists(dead));
     EXPECT_TRUE(fs::exists(young));
@@ -140,6 +142,26 @@ TEST_F(SafeSaveTest, OnlyTemporariesOfDeadSavesGoWhenTheFolderIsNextSavedInto) {
   std::fputs("done", live.file);
   ASSERT_TRUE(SafeSaveCommit(&live));
   EXPECT_EQ(Read("live.arr"), "done");
+}
+
+// A folder saved into again and again is swept once in the time a
+// temporary takes to turn stale, not at every save: a sweep lists the
+// whole folder, and a package of many files is imported into one.
+TEST_F(SafeSaveTest, AFolderIsSweptOnceInTheTimeATemporaryTakesToTurnStale) {
+  ASSERT_TRUE(SafeSaveBytes("first.txt", "x", 1));
+  const fs::path dead = vxtest::LeaveDeadSave("big.cct");
+  ASSERT_FALSE(dead.empty());
+  MakeOld(dead);
+  ASSERT_TRUE(SafeSaveBytes("second.txt", "x", 1));
+  EXPECT_TRUE(fs::exists(dead));
+  fs::create_directory("sub");  // another folder is swept at its first save
+  const fs::path deadInSub = vxtest::LeaveDeadSave("sub/big.cct");
+  MakeOld(deadInSub);
+  ASSERT_TRUE(SafeSaveBytes("sub/x.txt", "x", 1));
+  EXPECT_FALSE(fs::exists(deadInSub));
+  SafeSaveForgetSweepsForTests();  // as when that time has passed
+  ASSERT_TRUE(SafeSaveBytes("third.txt", "x", 1));
+  EXPECT_FALSE(fs::exists(dead));
 }
 
 void GreyRow(void*, int32_t, unsigned char* row) {
