@@ -256,8 +256,49 @@ bool NameStaysInFolder(const char* name) {
   return true;
 }
 
+namespace {
+
+std::string LowerAscii(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return s;
+}
+
+// The name in folder `listed` that equals part ignoring letter case.
+bool FindNameIgnoringCase(const fs::path& listed, const std::string& part, std::string* found) {
+  std::error_code ec;
+  for (fs::directory_iterator it(listed, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string entry = it->path().filename().string();
+    if (strcasecmp(entry.c_str(), part.c_str()) == 0) {
+      *found = entry;
+      return true;
+    }
+  }
+  return false;
+}
+
+// The same from the listing kept in listings, made at the first look.
+bool FindListedName(FolderListings* listings, const fs::path& listed, const std::string& part,
+                    std::string* found) {
+  auto [at, isNew] = listings->folders.try_emplace(listed.string());
+  auto& names = at->second;
+  if (isNew) {
+    std::error_code ec;
+    for (fs::directory_iterator it(listed, ec), end; !ec && it != end; it.increment(ec)) {
+      const std::string entry = it->path().filename().string();
+      names.try_emplace(LowerAscii(entry), entry);
+    }
+  }
+  const auto hit = names.find(LowerAscii(part));
+  if (hit == names.end()) return false;
+  *found = hit->second;
+  return true;
+}
+
+}  // namespace
+
 bool ResolveNameInFolder(const std::filesystem::path& folder, const char* name,
-                         std::filesystem::path* out) {
+                         std::filesystem::path* out, FolderListings* listings) {
   if (!NameStaysInFolder(name)) return false;
   std::string s(name);
   for (char& c : s)
@@ -274,17 +315,12 @@ bool ResolveNameInFolder(const std::filesystem::path& folder, const char* name,
     if (part.empty() || part == ".") continue;
     fs::path next = current / part;
     if (!fs::exists(next, ec)) {
-      bool found = false;
       const fs::path listed = current.empty() ? fs::path(".") : current;
-      for (fs::directory_iterator it(listed, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string entry = it->path().filename().string();
-        if (strcasecmp(entry.c_str(), part.string().c_str()) == 0) {
-          next = current / entry;
-          found = true;
-          break;
-        }
-      }
+      std::string entry;
+      const bool found = listings ? FindListedName(listings, listed, part.string(), &entry)
+                                  : FindNameIgnoringCase(listed, part.string(), &entry);
       if (!found) return false;
+      next = current / entry;
     }
     current = next;
   }

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <unordered_map>
 
 #include "toolkit/xvt_types.h"
 
@@ -87,12 +88,19 @@ void SetLessonsDirectory(DIRECTORY* out);
 void SetShapesDirectory(DIRECTORY* out);
 std::filesystem::path FolderPath(FolderKind kind, int32_t which = 0);
 
+// The names of folders as first listed: folder -> its names lower-cased ->
+// the names as they are on disk.
+struct FolderListings {
+  std::unordered_map<std::string, std::unordered_map<std::string, std::string>> folders;
+};
 // Resolves a file name that came from circuit data or settings inside a
 // folder: "\" separates folders, absolute names and ".." are refused, and
 // when the exact name is missing a case-insensitive match is looked for,
 // component by component. False when nothing matches or the name is refused.
+// listings, when given, keeps each folder's listing, so that many names
+// resolved in the same folders list each folder once.
 bool ResolveNameInFolder(const std::filesystem::path& folder, const char* name,
-                         std::filesystem::path* out);
+                         std::filesystem::path* out, FolderListings* listings = nullptr);
 // True when a name from circuit data stays inside its folder.
 bool NameStaysInFolder(const char* name);
 // The regular file rel beneath folder, opened for reading one component at

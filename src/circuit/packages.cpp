@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <system_error>
+#include <unordered_set>
 
 #include "circuit/circuit_hooks.h"
 #include "circuit/folders.h"
@@ -191,7 +192,7 @@ uint32_t GetU32(const std::string& b, size_t at) {
 }
 
 // Where an entry lands, or why it does not.
-void PlaceEntry(PackageEntry* e) {
+void PlaceEntry(PackageEntry* e, FolderListings* listings) {
   fs::path folder;
   const bool known = e->category < PACKAGE_CATEGORY_COUNT || e->category == PACKAGE_CIRCUIT_CATEGORY;
   if (!known) {
@@ -232,7 +233,7 @@ void PlaceEntry(PackageEntry* e) {
     return;
   }
   fs::path existing;
-  if (ResolveNameInFolder(folder, e->name.c_str(), &existing)) {
+  if (ResolveNameInFolder(folder, e->name.c_str(), &existing, listings)) {
     e->exists = true;
     e->target = existing;
   } else {
@@ -470,6 +471,7 @@ int WritePackageFile(const fs::path& package, const fs::path& circuitPath, const
 
 bool ReadPackageIndex(const std::string& bytes, std::vector<PackageEntry>* entries, std::string* error) {
   entries->clear();
+  FolderListings listings;  // each folder listed once for all the entries
   size_t at = 0;
   const size_t size = bytes.size();
   for (;;) {
@@ -509,22 +511,20 @@ bool ReadPackageIndex(const std::string& bytes, std::vector<PackageEntry>* entri
     }
     e.dataOffset = at;
     at += static_cast<size_t>(e.dataLength);
-    PlaceEntry(&e);
+    PlaceEntry(&e, &listings);
     entries->push_back(std::move(e));
   }
   if (at != size) {
     *error = "bytes follow its end mark";
     return false;
   }
-  // Two entries that land on the same file: only the first is written.
-  for (size_t i = 0; i < entries->size(); ++i)
-    for (size_t j = 0; j < i; ++j) {
-      PackageEntry& later = (*entries)[i];
-      const PackageEntry& earlier = (*entries)[j];
-      if (later.refusal.empty() && earlier.refusal.empty() &&
-          CompareNoCase(later.target.lexically_normal().string(), earlier.target.lexically_normal().string()) == 0)
-        later.refusal = "an earlier entry has the same name";
-    }
+  // Two entries that land on the same file: only the first is written. One
+  // look-up per entry, so a package of many small entries reads in time.
+  std::unordered_set<std::string> landed;
+  landed.reserve(entries->size());
+  for (PackageEntry& e : *entries)
+    if (e.refusal.empty() && !landed.insert(Lower(e.target.lexically_normal().string())).second)
+      e.refusal = "an earlier entry has the same name";
   return true;
 }
 

@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <deque>
+#include <mutex>
 
 #include "support/confined_files.h"
 
@@ -21,6 +23,25 @@ constexpr char kTag[] = ".vxsave-";
 constexpr size_t kTagLength = sizeof kTag - 1;
 constexpr size_t kRandomLength = 6;      // random letters that end a temporary name
 constexpr size_t kLeafKept = 100;        // so the temporary name stays within NAME_MAX
+// The mode a temporary file keeps until its rename: private, and with the
+// sticky bit, which nothing else puts on a regular file, so that a sweep
+// removes only what a save of ours made.
+constexpr mode_t kTempMode = S_ISVTX | 0600;
+
+struct SweptFolder {
+  dev_t device;
+  ino_t inode;
+  time_t at;
+};
+constexpr size_t kSweptKept = 64;  // the folders a program saves into at once
+struct SweptFolders {
+  std::mutex lock;
+  std::deque<SweptFolder> folders;
+};
+SweptFolders& Swept() {
+  static auto* swept = new SweptFolders();  // never destroyed: saves at exit still find it
+  return *swept;
+}
 
 // Permissions for a new file under the process's umask; the umask is read
 // without changing it, which would race with other threads.
@@ -73,11 +94,36 @@ int CreateTemp(SafeSave* s, std::string leaf) {
     const int fd = openat(s->dirFd, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd >= 0) {
       s->tempLeaf = name;
+      // Set apart from the umask, which open applies. A file system that
+      // keeps no such mode leaves a temporary that no sweep removes.
+      fchmod(fd, kTempMode);
       return fd;
     }
     if (errno != EEXIST) return -1;
   }
   return -1;
+}
+
+// Whether the open folder is due for a sweep, and if so it counts as swept
+// now. A temporary turns stale SAFE_SAVE_STALE_SECONDS after its save
+// stopped, so a folder saved into again and again (a package of many files
+// imported, the shipped files copied at the first start) is swept once in
+// that time, not at every save: each sweep lists the whole folder.
+bool SweepDue(int dirFd) {
+  struct stat st;
+  if (fstat(dirFd, &st) != 0) return true;
+  const time_t now = std::time(nullptr);
+  SweptFolders& swept = Swept();
+  std::lock_guard<std::mutex> hold(swept.lock);
+  for (SweptFolder& f : swept.folders)
+    if (f.device == st.st_dev && f.inode == st.st_ino) {
+      if (now - f.at < SAFE_SAVE_STALE_SECONDS) return false;
+      f.at = now;
+      return true;
+    }
+  if (swept.folders.size() == kSweptKept) swept.folders.pop_front();
+  swept.folders.push_back(SweptFolder{st.st_dev, st.st_ino, now});
+  return true;
 }
 
 // Everything after the target's folder is open.
@@ -86,7 +132,7 @@ bool BeginAt(SafeSave* s, const std::string& folderText) {
     Finish(s);
     return false;
   }
-  SafeSaveRemoveStaleAt(s->dirFd, SAFE_SAVE_STALE_SECONDS);
+  if (SweepDue(s->dirFd)) SafeSaveRemoveStaleAt(s->dirFd, SAFE_SAVE_STALE_SECONDS);
   const int fd = CreateTemp(s, s->leaf);
   if (fd < 0) {
     Finish(s);
@@ -111,7 +157,8 @@ bool BeginAt(SafeSave* s, const std::string& folderText) {
 }  // namespace
 
 bool SafeSaveIsTempName(std::string_view leaf) {
-  if (leaf.size() < 1 + kTagLength + kRandomLength || leaf[0] != '.') return false;
+  // "." + the target's name (never empty) + the tag + the random letters.
+  if (leaf.size() < 2 + kTagLength + kRandomLength || leaf[0] != '.') return false;
   const size_t tagAt = leaf.size() - kRandomLength - kTagLength;
   if (leaf.substr(tagAt, kTagLength) != kTag) return false;
   for (size_t i = leaf.size() - kRandomLength; i < leaf.size(); ++i)
@@ -135,15 +182,22 @@ int SafeSaveRemoveStaleAt(int dirFd, int minAgeSeconds) {
     const int fd = openat(dfd, e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) continue;
     struct stat st;
-    // Only our own regular files, old enough, with no save holding them.
-    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() &&
-        now - st.st_mtime >= minAgeSeconds && flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    // Only regular files of ours in the mode a save makes them, old enough,
+    // with no save holding them: a user's file of a like name stays.
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 07777) == kTempMode &&
+        st.st_uid == geteuid() && now - st.st_mtime >= minAgeSeconds && flock(fd, LOCK_EX | LOCK_NB) == 0) {
       if (unlinkat(dfd, e->d_name, 0) == 0) ++removed;
     }
     close(fd);
   }
   closedir(dir);
   return removed;
+}
+
+void SafeSaveForgetSweepsForTests() {
+  SweptFolders& swept = Swept();
+  std::lock_guard<std::mutex> hold(swept.lock);
+  swept.folders.clear();
 }
 
 bool SafeSaveBegin(SafeSave* s, const char* target) {
@@ -171,7 +225,6 @@ bool SafeSaveClose(SafeSave* s) {
   bool ok = !s->failed && std::fflush(s->file) == 0 && !std::ferror(s->file);
   const int fd = fileno(s->file);
   if (ok && fsync(fd) != 0 && errno != EINVAL) ok = false;
-  if (ok && fchmod(fd, TargetMode(s)) != 0) ok = false;
   if (std::fclose(s->file) != 0) ok = false;
   s->file = nullptr;
   if (!ok) s->failed = true;
@@ -180,6 +233,9 @@ bool SafeSaveClose(SafeSave* s) {
 
 bool SafeSaveCommit(SafeSave* s) {
   bool ok = SafeSaveClose(s) && s->dirFd >= 0;
+  // The target's permissions only now: until the rename the temporary
+  // keeps the mode a sweep knows it by.
+  if (ok && fchmod(s->lockFd, TargetMode(s)) != 0) ok = false;
   if (ok) {
     const int r = s->keepExisting
                       ? renameat2(s->dirFd, s->tempLeaf.c_str(), s->dirFd, s->leaf.c_str(), RENAME_NOREPLACE)

@@ -1,12 +1,14 @@
 // Saving a file so that a crash, a full disk or a planted link never leaves
 // a damaged or misplaced file under the target's name. The bytes go to a
 // temporary file of its own in the target's folder, named
-// ".<name>.vxsave-XXXXXX", created exclusively (never through a link) and
-// readable by the owner alone; the commit gives it the target's permissions
-// (a new file: the usual ones for the umask) and renames it over the target.
-// A save holds a lock on its temporary file until it ends, so temporary
-// files of that pattern whose lock is free were left by a save that died;
-// they are removed when their folder is next saved into, and at start-up.
+// ".<name>.vxsave-XXXXXX", created exclusively (never through a link),
+// readable by the owner alone and marked by its mode (sticky bit and 0600);
+// the commit gives it the target's permissions (a new file: the usual ones
+// for the umask) and renames it over the target. A save holds a lock on its
+// temporary file until it ends, so temporary files of that name and mode
+// whose lock is free were left by a save that died; they are removed when
+// their folder is next saved into (at most once in SAFE_SAVE_STALE_SECONDS
+// per folder), and at start-up.
 #pragma once
 
 #include <cstddef>
@@ -31,11 +33,12 @@ bool SafeSaveBegin(SafeSave* s, const char* target);
 // The same for a name from circuit data, a wire or a peer: rel is reached
 // beneath folder without following any link (support/confined_files.h).
 bool SafeSaveBeginIn(SafeSave* s, const std::string& folder, const std::string& rel);
-// Flushes, syncs and closes the temporary file and gives it the target's
-// permissions; the path s->temp stays valid for a last touch (the circuit
-// writer patches its CRC there) until SafeSaveCommit or SafeSaveAbandon.
+// Flushes, syncs and closes the temporary file; the path s->temp stays
+// valid for a last touch (the circuit writer patches its CRC there) until
+// SafeSaveCommit or SafeSaveAbandon.
 bool SafeSaveClose(SafeSave* s);
-// Closes (when still open) and renames the temporary file over the target.
+// Closes (when still open), gives the temporary file the target's
+// permissions and renames it over the target.
 // False when anything failed: the temporary file is removed and the target
 // is as it was.
 bool SafeSaveCommit(SafeSave* s);
@@ -45,7 +48,9 @@ void SafeSaveAbandon(SafeSave* s);
 bool SafeSaveBytes(const char* target, const void* data, size_t size);
 bool SafeSaveBytesIn(const std::string& folder, const std::string& rel, const void* data, size_t size);
 
-// Whether a file name (no folder) has the pattern of our temporary files.
+// Whether a file name (no folder) has the pattern of our temporary files:
+// ".", a name of at least one character, ".vxsave-" and six letters or
+// digits.
 bool SafeSaveIsTempName(std::string_view leaf);
 // Removes the temporary files of the open folder whose save is no longer
 // running and that are older than minAgeSeconds; returns how many went.
@@ -53,3 +58,6 @@ int SafeSaveRemoveStaleAt(int dirFd, int minAgeSeconds);
 // The age below which a temporary file may still belong to a save that is
 // about to lock it.
 inline constexpr int SAFE_SAVE_STALE_SECONDS = 10;
+// Forgets which folders were swept lately, so the next save into each
+// sweeps it (tests).
+void SafeSaveForgetSweepsForTests();

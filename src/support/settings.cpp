@@ -1,6 +1,9 @@
 #include "support/settings.h"
 
+#include <sys/stat.h>
+
 #include <cctype>
+#include <cerrno>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +12,8 @@
 #include <string>
 #include <system_error>
 
+#include "support/confined_files.h"
+#include "support/file_lines.h"
 #include "support/numeric_helpers.h"
 #include "support/part_symbols.h"
 #include "support/safe_save.h"
@@ -147,9 +152,10 @@ bool NextToken(const std::string& line, size_t& pos, const char* delims, std::st
   return true;
 }
 
-// Judges one line; appends its pair when it is a valid one.
+// Judges one line (its line end removed); appends its pair when it is a
+// valid one.
 void SettingsParseLine(SettingsStore* store, const std::string& line) {
-  if (line.size() > static_cast<size_t>(SETTINGS_LINE_MAX)) return;
+  if (line.size() + 1 > static_cast<size_t>(SETTINGS_LINE_MAX)) return;  // one line end counted
   for (unsigned char c : line)
     if (IsDamageByte(c)) return;
   size_t pos = 0;
@@ -184,22 +190,60 @@ std::unique_ptr<SettingsStore> SettingsStoreNew() {
   return store;
 }
 
-std::unique_ptr<SettingsStore> SettingsReadFile(const char* path) {
-  if (!path || !*path) return nullptr;
-  FILE* f = std::fopen(path, "rb");
-  if (!f) return nullptr;
-  auto store = SettingsStoreNew();
-  std::string line;
+namespace {
+
+// What the reader says of a settings file it did not read.
+std::string SettingsRefusal(int err) {
+  switch (err) {
+    case ENXIO: return "it is not a regular file (a pipe, a device or a socket)";
+    case EISDIR: return "it is a folder";
+    case EFBIG: return "it is larger than " + std::to_string(SETTINGS_FILE_MAX >> 20) + " MB";
+    default: return std::string("it cannot be read (") + std::strerror(err) + ")";
+  }
+}
+
+// Drops what is left of a line too long for the reader's buffer, up to
+// limit bytes; the number dropped.
+int64_t SkipRestOfLine(FILE* f, int64_t limit) {
+  int64_t skipped = 0;
   int c;
-  do {
-    c = std::fgetc(f);
-    if (c != EOF) line.push_back(static_cast<char>(c));
-    if (c == '\n' || (c == EOF && !line.empty())) {
-      SettingsParseLine(store.get(), line);
-      line.clear();
+  do c = std::fgetc(f);
+  while (c != EOF && c != '\n' && c != '\r' && ++skipped <= limit);
+  return skipped;
+}
+
+}  // namespace
+
+std::unique_ptr<SettingsStore> SettingsReadFile(const char* path, std::string* refusal) {
+  if (refusal) refusal->clear();
+  if (!path || !*path) return nullptr;
+  // Opened as every file the program reads: a pipe or a device in its place
+  // is refused without waiting on it.
+  FILE* f = OpenRegularPath(path, "rb");
+  int err = f ? 0 : errno;
+  struct stat st;
+  if (f && fstat(fileno(f), &st) == 0 && st.st_size > SETTINGS_FILE_MAX) err = EFBIG;
+  auto store = SettingsStoreNew();
+  // A file that grows while it is read stops at the same bound.
+  for (int64_t consumed = 0; f && !err;) {
+    char buf[256];
+    const int n = ReadTextLine(f, buf, sizeof buf);
+    if (n < 0) {
+      if (std::ferror(f)) err = EIO;
+      if (std::feof(f) || err) break;
+      // A line too long is damaged; the next one counts.
+      consumed += static_cast<int64_t>(sizeof buf) + SkipRestOfLine(f, SETTINGS_FILE_MAX - consumed);
+    } else {
+      SettingsParseLine(store.get(), std::string(buf, static_cast<size_t>(n - 1)));
+      consumed += n;
     }
-  } while (c != EOF);
-  std::fclose(f);
+    if (consumed > SETTINGS_FILE_MAX) err = EFBIG;
+  }
+  if (f) std::fclose(f);
+  if (err) {
+    if (refusal && err != ENOENT) *refusal = SettingsRefusal(err);
+    return nullptr;
+  }
   if (SettingsStoreCount(store.get()) == 0) return nullptr;
   return store;
 }
@@ -289,6 +333,7 @@ struct SettingsState {
   bool loaded = false;
   bool changed = false;
   bool folderTaken = false;
+  bool userFileRefused = false;  // never written over: it could not be read
   fs::path folder;
   std::unique_ptr<SettingsStore> defaults;
   bool defaultsLoaded = false;
@@ -380,8 +425,26 @@ int SettingsLoad() {
   if (s.loaded) return SETTINGS_OK;
   std::error_code ec;
   fs::path here = fs::current_path(ec);
-  auto store = SettingsReadFile((here / "userset.dat").c_str());
-  if (!store) store = SettingsReadFile((here / "default.dat").c_str());
+  // A file that is there but cannot be read is said at start, where a user
+  // started from the desktop sees it, in one box.
+  std::string said;
+  auto read = [&](const char* leaf) {
+    const fs::path path = here / leaf;
+    std::string why;
+    auto got = SettingsReadFile(path.c_str(), &why);
+    if (!why.empty()) said += "The settings file \"" + path.string() + "\" was not read: " + why + ".\n";
+    return got;
+  };
+  auto store = read("userset.dat");
+  s.userFileRefused = !said.empty();
+  if (!store) store = read("default.dat");
+  if (!said.empty()) {
+    said += s.userFileRefused
+                ? "Vorlanix starts with the default settings and does not write over that file, so settings "
+                  "changed now are not kept."
+                : "Vorlanix starts with the default settings.";
+    xvt_dm_post_warning("%s", said.c_str());
+  }
   if (!store) store = SettingsStoreNew();
   if (!store) return SETTINGS_LOAD_FAILED;
   s.store = std::move(store);
@@ -398,6 +461,7 @@ int SettingsSave() {
   if (!s.folderTaken) return SETTINGS_NO_FOLDER;
   if (!s.loaded) return SETTINGS_NOT_FOUND;
   if (!s.changed) return SETTINGS_OK;
+  if (s.userFileRefused) return SETTINGS_FILE_REFUSED;  // said at start
   fs::path path = s.folder / "userset.dat";
   if (!SettingsWriteFile(s.store.get(), path.c_str())) {
     // The store keeps counting as changed, so the next save tries again.
@@ -558,6 +622,7 @@ void SettingsResetForTests() {
   s.loaded = false;
   s.changed = false;
   s.folderTaken = false;
+  s.userFileRefused = false;
   s.folder.clear();
   s.defaultsLoaded = false;
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "toolkit/xvt_types.h"
 
@@ -13,6 +14,7 @@
 inline constexpr int SETTINGS_OK = 0;
 inline constexpr int SETTINGS_NO_FOLDER = 123;         // save before any load
 inline constexpr int SETTINGS_WRITE_FAILED = 124;      // the file could not be written
+inline constexpr int SETTINGS_FILE_REFUSED = 125;      // "userset.dat" was refused at start: kept as it is
 inline constexpr int SETTINGS_KEY_TOO_LONG = 234;      // indexed key over 31 characters
 inline constexpr int SETTINGS_NOT_LOADED = 274;        // store used before the load
 inline constexpr int SETTINGS_LOAD_FAILED = 432;       // not even an empty store
@@ -24,6 +26,8 @@ inline constexpr int SETTINGS_REMOVE_FAILED = 983;
 inline constexpr int SETTINGS_KEY_MAX = 32;
 inline constexpr int SETTINGS_VALUE_MAX = 128;
 inline constexpr int SETTINGS_LINE_MAX = 165;  // longer lines (line end counted) are damaged
+// A larger settings file is refused: a real one holds a few kB.
+inline constexpr int64_t SETTINGS_FILE_MAX = int64_t{1} << 20;
 
 // ---- Checked pointer array -------------------------------------------------
 // A growable array of pointers in one heap block that checks its own
@@ -61,9 +65,11 @@ struct SettingsStore {
 };
 
 std::unique_ptr<SettingsStore> SettingsStoreNew();
-// Reads a settings file; null when the path is empty, the file cannot be
-// opened or it holds no valid pair. Damaged lines are skipped.
-std::unique_ptr<SettingsStore> SettingsReadFile(const char* path);
+// Reads a settings file; null when the path is empty, the file is missing,
+// refused or holds no valid pair. Damaged lines are skipped. A file that is
+// there but not read (a pipe, a device, a folder, over SETTINGS_FILE_MAX,
+// unreadable) is refused, and *refusal, when given, says why.
+std::unique_ptr<SettingsStore> SettingsReadFile(const char* path, std::string* refusal = nullptr);
 // Writes every pair to path through a temporary file in the same folder
 // renamed over it; 1 on success, 0 on failure (the old file stays intact).
 int SettingsWriteFile(const SettingsStore* store, const char* path);

@@ -338,6 +338,44 @@ TEST_F(Packages, HostileEntriesAreRefusedAndTheRestIsWritten) {
         << name;
 }
 
+// Entries that land on one file, written however their names differ in
+// letter case, separators or "." steps, are written once: the first one.
+// Entries of one name in different folders are all written, and a file
+// already there in other letter case is the one written over.
+TEST_F(Packages, EntriesLandingOnOneFileAreWrittenOnce) {
+  WriteAll(In(FOLDER_SOUNDS, "Beep.WAV"), "OLD");
+  const struct { uint8_t category; const char* name; const char* data; bool written; } entries[] = {
+      {10, "one.wav", "FIRST", true},         {10, "ONE.WAV", "SECOND", false},
+      {15, "Sub\\x.cct", "A", true},         {15, "sub/./X.cct", "B", false},
+      {12, "data.txt", "C", true},            {13, "Data.txt", "D", false},  // both in the start-up folder
+      {0, "same.bin", "SHAPES", true},        {10, "same.bin", "SOUNDS", true},
+      {10, "beep.wav", "NEW", true},          {10, "BEEP.Wav", "NEWER", false}};
+  std::string bytes;
+  for (const auto& e : entries) bytes += Entry(e.category, e.name, e.data);
+  bytes += '!';
+  std::vector<PackageEntry> index;
+  std::string error;
+  ASSERT_TRUE(ReadPackageIndex(bytes, &index, &error)) << error;
+  ASSERT_EQ(index.size(), std::size(entries));
+  for (size_t i = 0; i < index.size(); ++i)
+    EXPECT_EQ(index[i].refusal, entries[i].written ? "" : "an earlier entry has the same name") << entries[i].name;
+
+  const fs::path pkg = folder_.path() / "twice.pkg";
+  WriteAll(pkg, bytes);
+  std::string circuit;
+  EXPECT_TRUE(index[8].exists);
+  EXPECT_EQ(index[8].target.filename(), "Beep.WAV");
+  EXPECT_EQ(ImportPackageFile(pkg, IMPORT_ALL, &circuit), 6);
+  EXPECT_EQ(ReadAll(In(FOLDER_SOUNDS, "Beep.WAV")), "NEW");
+  EXPECT_FALSE(fs::exists(In(FOLDER_SOUNDS, "beep.wav")));
+  EXPECT_EQ(ReadAll(In(FOLDER_SOUNDS, "one.wav")), "FIRST");
+  EXPECT_EQ(ReadAll(FolderPath(FOLDER_CIRCUITS) / "Sub" / "x.cct"), "A");
+  EXPECT_EQ(ReadAll(folder_.path() / "data.txt"), "C");
+  EXPECT_EQ(ReadAll(In(FOLDER_SHAPES, "same.bin")), "SHAPES");
+  EXPECT_EQ(ReadAll(In(FOLDER_SOUNDS, "same.bin")), "SOUNDS");
+  EXPECT_NE(xvt_test_last_message(XVT_MSG_ERROR).find("an earlier entry has the same name"), std::string::npos);
+}
+
 TEST_F(Packages, DamagedPackagesWriteNothing) {
   const std::string good = Entry(10, "one.wav", "DATA");
   std::string negativeName = good;

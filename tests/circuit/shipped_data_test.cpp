@@ -9,7 +9,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include "testsupport/dead_save.h"
 #include "testsupport/fresh_folder.h"
 
 namespace fs = std::filesystem;
@@ -118,8 +120,8 @@ TEST(ShippedData, TheFirstCopyNeverWritesThroughAPlantedLink) {
 
 // Temporary files that a kill left behind go at the next start, in the
 // start-up folder and every folder below it, the user's own ones too: only
-// our own pattern, only old ones, never through a link, never deeper than
-// the bound.
+// what a save of ours made, only old ones, never through a link, never
+// deeper than the bound. A user's files of like names stay.
 TEST(ShippedData, StartRemovesStaleTemporariesOfOurOwn) {
   vxtest::FreshFolder folder;
   const fs::path root = folder.path();
@@ -129,32 +131,46 @@ TEST(ShippedData, StartRemovesStaleTemporariesOfOurOwn) {
   const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
   fs::path tooDeep = user;
   for (int level = 0; level <= kSweepDepth; ++level) tooDeep /= "d";
+  // Saves that died, by the file each was saving.
   const struct {
-    fs::path path;
+    fs::path target;
     bool old, goes;
-  } files[] = {
-      {user / ".userset.dat.vxsave-Ab12Cd", true, true},
-      {user / "Circuits" / ".x.cct.vxsave-Zz9999", true, true},
-      {user / "Lessons" / "More" / ".First.cct.vxsave-qwerty", true, true},
-      {user / "Circuits" / ".y.cct.vxsave-New123", false, false},  // a save may be under way
-      {user / "Circuits" / "x.cct.partial", true, false},           // not our pattern
-      {user / "Circuits" / "notes.txt", true, false},
-      {outside / ".z.cct.vxsave-Linked", true, false},              // behind a link
-      {user / "My Work" / ".plan.cct.vxsave-Mine01", true, true},    // the user's own folders
-      {user / "My Work" / "2026" / "May" / ".log.txt.vxsave-Mine02", true, true},
-      {user / ".hidden" / ".a.arr.vxsave-Mine03", true, true},
-      {tooDeep.parent_path() / ".deep.cct.vxsave-Bound1", true, true},
-      {tooDeep / ".deeper.cct.vxsave-Bound2", true, false},
+  } saves[] = {
+      {user / "userset.dat", true, true},
+      {user / "Circuits" / "x.cct", true, true},
+      {user / "Lessons" / "More" / "First.cct", true, true},
+      {user / "Circuits" / "y.cct", false, false},  // a save may be under way
+      {outside / "z.cct", true, false},             // behind a link
+      {user / "My Work" / "plan.cct", true, true},  // the user's own folders
+      {user / "My Work" / "2026" / "May" / "log.txt", true, true},
+      {user / ".hidden" / "a.arr", true, true},
+      {tooDeep.parent_path() / "deep.cct", true, true},
+      {tooDeep / "deeper.cct", true, false},
   };
-  for (const auto& f : files) {
-    Write(f.path, "x");
-    if (f.old) fs::last_write_time(f.path, old);
+  std::vector<fs::path> temporaries;
+  for (const auto& s : saves) {
+    fs::create_directories(s.target.parent_path());
+    temporaries.push_back(vxtest::LeaveDeadSave(s.target));
+    ASSERT_FALSE(temporaries.back().empty()) << s.target;
   }
+  // The user's files, old and private, some of names much like ours.
+  const fs::path users[] = {user / "Circuits" / "x.cct.partial", user / "Circuits" / "notes.txt",
+                            user / "..vxsave-abcdef", user / "My Work" / ".report.vxsave-backup",
+                            user / "My Work" / "2026" / ".plan.cct.vxsave-Mine01"};
+  for (const fs::path& p : users) {
+    Write(p, "x");
+    fs::permissions(p, fs::perms(0600));
+  }
+  for (size_t k = 0; k < std::size(saves); ++k)
+    if (saves[k].old) fs::last_write_time(temporaries[k], old);
+  for (const fs::path& p : users) fs::last_write_time(p, old);
   fs::create_directory_symlink(outside, user / "Sounds");
   fs::create_directory_symlink(outside, user / "My Work" / "2026" / "away");
   Write(user / "userset.dat", "SUPPRESS_DEMO = 1\n");
   EXPECT_EQ(ChooseStartupFolder(root / "prefix" / "bin" / "vorlanix", user, user), user);
-  for (const auto& f : files) EXPECT_EQ(fs::exists(f.path), !f.goes) << f.path;
+  for (size_t k = 0; k < std::size(saves); ++k)
+    EXPECT_EQ(fs::exists(temporaries[k]), !saves[k].goes) << temporaries[k];
+  for (const fs::path& p : users) EXPECT_TRUE(fs::exists(p)) << p;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // back with poppler's pdfinfo and pdftotext) are whole books that name every
 // palette page and every component.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
@@ -298,6 +299,34 @@ TEST_F(GuideClaims, TheAccessWordOfConfigureDirectories) {
   SettingsSetString("DIRECTORIES_ACCESS_WORD", "Violet");
   EXPECT_FALSE(AccessWordOpens(word.c_str()));
   EXPECT_TRUE(AccessWordOpens("violet"));
+}
+
+TEST_F(GuideClaims, ASettingsFileThatCannotBeReadIsLeftAsItIs) {
+  EXPECT_NE(Guide().find("A settings file the program cannot read as one (a pipe, a device, a folder, a file larger "
+                         "than 1 MB, a file it may not read) is left as it is: a box at start names it and says "
+                         "why, the program starts with the default settings and does not write over that file, so "
+                         "settings changed in that session are not kept."),
+            std::string::npos);
+  // The load at start again, with a pipe as "userset.dat".
+  const fs::path user = folder_.path() / "userset.dat";
+  const std::string kept = folder_.ReadFile("userset.dat");
+  fs::remove(user);
+  ASSERT_EQ(mkfifo(user.c_str(), 0600), 0);
+  SettingsResetForTests();
+  xvt_test_clear_messages();
+  ASSERT_EQ(SettingsLoad(), SETTINGS_OK);
+  ASSERT_EQ(xvt_test_messages().size(), 1u);
+  EXPECT_EQ(xvt_test_messages()[0].kind, XVT_MSG_WARNING);
+  EXPECT_NE(xvt_test_messages()[0].text.find(user.string()), std::string::npos);
+  EXPECT_EQ(SettingsGetInt("SUPPRESS_DEMO", -1), -1);  // the default
+  SettingsSetInt("NEAT_WIRES", 1);
+  EXPECT_NE(SettingsSave(), SETTINGS_OK);
+  EXPECT_TRUE(fs::is_fifo(user));
+  // The settings of the fixture again.
+  fs::remove(user);
+  folder_.WriteFile("userset.dat", kept);
+  SettingsResetForTests();
+  ASSERT_EQ(SettingsLoad(), SETTINGS_OK);
 }
 
 }  // namespace

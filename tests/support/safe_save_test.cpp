@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -24,6 +23,7 @@
 #include "core/workspace.h"
 #include "media/jpeg_codec.h"
 #include "support/settings.h"
+#include "testsupport/dead_save.h"
 #include "testsupport/fresh_folder.h"
 #include "toolkit/xvt_res.h"
 #include "toolkit/xvt_test.h"
@@ -43,10 +43,12 @@ void Write(const fs::path& p, const std::string& text) {
   std::ofstream(p, std::ios::binary) << text;
 }
 
-unsigned Mode(const fs::path& p) {
+unsigned FullMode(const fs::path& p) {
   struct stat st;
-  return lstat(p.c_str(), &st) == 0 ? (st.st_mode & 0777) : 0;
+  return lstat(p.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
 }
+
+unsigned Mode(const fs::path& p) { return FullMode(p) & 0777; }
 
 std::vector<std::string> Temporaries(const fs::path& folder) {
   std::vector<std::string> out;
@@ -64,6 +66,7 @@ class SafeSaveTest : public ::testing::Test {
   void SetUp() override {
     xvt_test_start();
     umask(022);
+    SafeSaveForgetSweepsForTests();  // a folder of an earlier test may have had this one's inode
   }
   vxtest::FreshFolder folder_;
 };
@@ -76,7 +79,7 @@ TEST_F(SafeSaveTest, TemporaryIsHiddenPrivateAndTakesTheTargetsPermissionsAtTheR
   EXPECT_EQ(temp.parent_path(), fs::path("sub"));
   EXPECT_EQ(temp.filename().string().rfind(".data.arr.vxsave-", 0), 0u) << temp;
   EXPECT_TRUE(SafeSaveIsTempName(temp.filename().string()));
-  EXPECT_EQ(Mode(temp), 0600u);
+  EXPECT_EQ(FullMode(temp), static_cast<unsigned>(S_ISVTX | 0600));
   std::fputs("new", s.file);
   ASSERT_TRUE(SafeSaveCommit(&s));
   EXPECT_EQ(Read("sub/data.arr"), "new");
@@ -101,42 +104,64 @@ TEST_F(SafeSaveTest, TemporaryIsHiddenPrivateAndTakesTheTargetsPermissionsAtTheR
   EXPECT_FALSE(SafeSaveBegin(&s, ""));
 }
 
-TEST_F(SafeSaveTest, TemporariesOfDeadSavesGoWhenTheFolderIsNextSavedInto) {
-  // A save killed in a child process leaves its temporary behind.
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    SafeSave s;
-    if (SafeSaveBegin(&s, "big.cct")) std::fputs("partial", s.file), std::fflush(s.file);
-    _exit(0);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  std::vector<std::string> dead = Temporaries(".");
-  ASSERT_EQ(dead.size(), 1u);
-  MakeOld(dead[0]);
+// Only what a save of ours left goes: a user's files of like names stay,
+// however old, private or hidden, and so does a temporary that may belong
+// to a save under way.
+TEST_F(SafeSaveTest, OnlyTemporariesOfDeadSavesGoWhenTheFolderIsNextSavedInto) {
+  const fs::path dead = vxtest::LeaveDeadSave("big.cct");
+  const fs::path young = vxtest::LeaveDeadSave("young.arr");  // a save may be about to lock it
+  ASSERT_FALSE(dead.empty());
+  ASSERT_FALSE(young.empty());
+  EXPECT_EQ(FullMode(dead), static_cast<unsigned>(S_ISVTX | 0600));
+  MakeOld(dead);
 
   SafeSave live;  // a save still running in this folder, however old
   ASSERT_TRUE(SafeSaveBegin(&live, "live.arr"));
   MakeOld(live.temp);
-  Write(".fresh.arr.vxsave-Ab12Cd", "just made, not yet locked");
-  const char* notOurs[] = {".notes.vxsave-12", "big.arr.a1B2c3", ".big.cct.XyZ123", "x.vxsave-abcdef"};
-  for (const char* n : notOurs) {
-    Write(n, "keep");
-    MakeOld(n);
-  }
+  const struct {
+    const char* name;
+    unsigned mode;
+  } notOurs[] = {{".notes.vxsave-12", 0600},      {"big.arr.a1B2c3", 0600},        {".big.cct.XyZ123", 0600},
+                 {"x.vxsave-abcdef", 0600},       {"..vxsave-abcdef", 0600},       {".report.vxsave-backup", 0600},
+                 {".report.vxsave-backup", 0644}, {".report.vxsave-backup", 01644}, {".report.vxsave-backup", 01700}};
   fs::create_directory(".dir.vxsave-abcdef");
   MakeOld(".dir.vxsave-abcdef");
-
-  ASSERT_TRUE(SafeSaveBytes("other.txt", "x", 1));
-  EXPECT_FALSE(fs::exists(dead[0]));
-  EXPECT_TRUE(fs::exists(live.temp));
-  EXPECT_TRUE(fs::exists(".fresh.arr.vxsave-Ab12Cd"));
-  for (const char* n : notOurs) EXPECT_TRUE(fs::exists(n)) << n;
-  EXPECT_TRUE(fs::exists(".dir.vxsave-abcdef"));
+  for (const auto& n : notOurs) {
+    SCOPED_TRACE(n.name);
+    Write(n.name, "keep");
+    fs::permissions(n.name, fs::perms(n.mode));
+    MakeOld(n.name);
+    SafeSaveForgetSweepsForTests();  // each save a sweep of its own
+    ASSERT_TRUE(SafeSaveBytes("other.txt", "x", 1));
+    EXPECT_FALSE(fs::exists(dead));
+    EXPECT_TRUE(fs::exists(young));
+    EXPECT_TRUE(fs::exists(live.temp));
+    EXPECT_EQ(Read(n.name), "keep") << std::oct << n.mode;
+    EXPECT_TRUE(fs::exists(".dir.vxsave-abcdef"));
+  }
   std::fputs("done", live.file);
   ASSERT_TRUE(SafeSaveCommit(&live));
   EXPECT_EQ(Read("live.arr"), "done");
+}
+
+// A folder saved into again and again is swept once in the time a
+// temporary takes to turn stale, not at every save: a sweep lists the
+// whole folder, and a package of many files is imported into one.
+TEST_F(SafeSaveTest, AFolderIsSweptOnceInTheTimeATemporaryTakesToTurnStale) {
+  ASSERT_TRUE(SafeSaveBytes("first.txt", "x", 1));
+  const fs::path dead = vxtest::LeaveDeadSave("big.cct");
+  ASSERT_FALSE(dead.empty());
+  MakeOld(dead);
+  ASSERT_TRUE(SafeSaveBytes("second.txt", "x", 1));
+  EXPECT_TRUE(fs::exists(dead));
+  fs::create_directory("sub");  // another folder is swept at its first save
+  const fs::path deadInSub = vxtest::LeaveDeadSave("sub/big.cct");
+  MakeOld(deadInSub);
+  ASSERT_TRUE(SafeSaveBytes("sub/x.txt", "x", 1));
+  EXPECT_FALSE(fs::exists(deadInSub));
+  SafeSaveForgetSweepsForTests();  // as when that time has passed
+  ASSERT_TRUE(SafeSaveBytes("third.txt", "x", 1));
+  EXPECT_FALSE(fs::exists(dead));
 }
 
 void GreyRow(void*, int32_t, unsigned char* row) {

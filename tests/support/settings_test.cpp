@@ -1,10 +1,16 @@
 #include "support/settings.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 
 #include "testsupport/fresh_folder.h"
+#include "testsupport/hang_guard.h"
 #include "toolkit/xvt_test.h"
 
 namespace {
@@ -114,6 +120,85 @@ TEST(Settings, FallsBackToDefaultsFileWhenNoPairLoads) {
   SettingsSetInt("NEW", 1);
   ASSERT_EQ(SettingsSave(), SETTINGS_OK);
   EXPECT_EQ(folder.ReadFile("userset.dat"), "FROMDEFAULT = 4\nNEW = 1\n");
+}
+
+// A settings file that is there but cannot be read as one (a pipe, a link
+// to a device, a folder, a file far larger than settings) holds nothing up:
+// the program starts with the defaults, says once in a box which file was
+// not read and why, and never writes over it. A link to a real settings
+// file is read; a very long line is dropped as it is read.
+TEST(Settings, RefusedFilesAreSaidOnceAndNeverWrittenOver) {
+  namespace fs = std::filesystem;
+  const auto fifo = [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); };
+  const auto toZero = [](const fs::path& p) { fs::create_symlink("/dev/zero", p); };
+  const auto folder = [](const fs::path& p) { fs::create_directory(p); };
+  const auto huge = [](const fs::path& p) {
+    std::ofstream(p, std::ios::binary) << std::string(SETTINGS_FILE_MAX, '#') << "\nA = 1\n";
+  };
+  const auto linked = [](const fs::path& p) {
+    std::ofstream(p.string() + ".real", std::ios::binary) << "FROMUSER = 7\n";
+    fs::create_symlink(p.filename().string() + ".real", p);
+  };
+  const auto longLine = [](const fs::path& p) {
+    std::ofstream(p, std::ios::binary) << "X = " << std::string(300000, 'x') << "\nFROMUSER = 7\n";
+  };
+  const struct {
+    const char* what;
+    const char* planted;  // the file planted so; the other one, when there, is a good one
+    std::function<void(const fs::path&)> plant;
+    const char* why;      // the reason said, or null when the file is read
+    int fromDefault, fromUser;
+  } cases[] = {
+      {"pipe", "userset.dat", fifo, "it is not a regular file (a pipe, a device or a socket)", 4, -1},
+      {"link to a device", "userset.dat", toZero, "it is not a regular file (a pipe, a device or a socket)", 4, -1},
+      {"folder", "userset.dat", folder, "it is a folder", 4, -1},
+      {"over 1 MB", "userset.dat", huge, "it is larger than 1 MB", 4, -1},
+      {"default pipe", "default.dat", fifo, "it is not a regular file (a pipe, a device or a socket)", -1, -1},
+      {"link to a settings file", "userset.dat", linked, nullptr, -1, 7},
+      {"long line", "userset.dat", longLine, nullptr, -1, 7},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    vxtest::FreshFolder fresh({}, false);
+    const bool userPlanted = std::string(c.planted) == "userset.dat";
+    if (userPlanted) fresh.WriteFile("default.dat", "FROMDEFAULT = 4\n");
+    const fs::path planted = fresh.path() / c.planted;
+    c.plant(planted);
+    const auto kind = fs::symlink_status(planted).type();
+    xvt_test_clear_messages();
+    {
+      vxtest::HangGuard guard(std::chrono::seconds(5));
+      ASSERT_EQ(SettingsLoad(), SETTINGS_OK);
+      EXPECT_FALSE(guard.Fired()) << "the load waited on the file";
+    }
+    EXPECT_EQ(SettingsGetInt("FROMDEFAULT", -1), c.fromDefault);
+    EXPECT_EQ(SettingsGetInt("FROMUSER", -1), c.fromUser);
+    EXPECT_EQ(SettingsGetInt("A", -1), -1);
+    const auto& said = xvt_test_messages();
+    if (c.why) {
+      ASSERT_EQ(said.size(), 1u);
+      EXPECT_EQ(said[0].kind, XVT_MSG_WARNING);
+      EXPECT_NE(said[0].text.find("The settings file \"" + planted.string() + "\" was not read: " + c.why + "."),
+                std::string::npos)
+          << said[0].text;
+    } else {
+      EXPECT_TRUE(said.empty());
+    }
+    // A change is saved unless userset.dat is the file refused, which stays
+    // as it was.
+    SettingsSetInt("CHANGED", 1);
+    const bool keep = c.why && userPlanted;
+    EXPECT_EQ(SettingsSave(), keep ? SETTINGS_FILE_REFUSED : SETTINGS_OK);
+    if (c.why) {
+      EXPECT_EQ(fs::symlink_status(planted).type(), kind);
+    }
+    if (keep) {
+      EXPECT_TRUE(SettingsIsChanged());
+    } else {
+      EXPECT_NE(fresh.ReadFile("userset.dat").find("CHANGED = 1\n"), std::string::npos);
+    }
+    SettingsResetForTests();
+  }
 }
 
 TEST(Settings, SetRulesAndRefusals) {
