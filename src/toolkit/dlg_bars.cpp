@@ -78,7 +78,10 @@ class FittedLabel : public QLabel {
 
  private:
   void Fit() {
-    const int room = std::max(0, contentsRect().width() - 2 * margin() - 2 * indent());
+    // A framed label keeps half an "x" clear on its text's side unless
+    // told otherwise.
+    const int clear = indent() >= 0 ? indent() : frameWidth() > 0 ? fontMetrics().horizontalAdvance('x') / 2 : 0;
+    const int room = std::max(0, contentsRect().width() - 2 * margin() - clear);
     const QString shown = fontMetrics().elidedText(whole_, Qt::ElideMiddle, room);
     if (shown != text()) setText(shown);
     setToolTip(shown == whole_ ? QString() : whole_);
