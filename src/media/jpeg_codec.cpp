@@ -67,9 +67,34 @@ void SetError(std::string* error, const std::string& text) {
   if (error) *error = text;
 }
 
+// A progressive file may hold any number of scans, and each scan walks
+// every block it covers however few bytes it takes: the work of a decode is
+// counted in blocks, scan by scan, and a file that would take more is
+// stopped before the scan that goes over.
+struct ScanWatch {
+  jpeg_progress_mgr mgr;  // first member, as with the error state
+  int scan;
+  int64_t blocks;
+};
+
+void WatchScans(j_common_ptr common) {
+  auto* cinfo = reinterpret_cast<j_decompress_ptr>(common);
+  auto* watch = reinterpret_cast<ScanWatch*>(common->progress);
+  // Called at every row of every pass; a scan counts once, when it starts.
+  if (cinfo->input_scan_number == watch->scan) return;
+  watch->scan = cinfo->input_scan_number;
+  watch->blocks += static_cast<int64_t>(cinfo->MCUs_per_row) * cinfo->MCU_rows_in_scan * cinfo->blocks_in_MCU;
+  if (watch->blocks <= JPEG_MAX_SCAN_BLOCKS) return;
+  JpegErrorState* st = StateOf(common);
+  std::snprintf(st->message, sizeof st->message,
+                "it has too many scans for its size (decoding stopped at scan %d)", watch->scan);
+  std::longjmp(st->jump, 1);
+}
+
 // The decoder's working state, on the heap for the same reason.
 struct DecodeState {
   jpeg_decompress_struct cinfo;
+  ScanWatch watch;
   bool created = false;
 };
 
@@ -88,6 +113,9 @@ bool DecodeInto(const unsigned char* data, size_t size, JpegPicture* out, std::s
   // Big files must not make libjpeg hoard memory either: a progressive file
   // whose coefficients would need more is refused.
   ds->cinfo.mem->max_memory_to_use = JPEG_WORK_MEMORY;
+  std::memset(&ds->watch, 0, sizeof ds->watch);
+  ds->watch.mgr.progress_monitor = WatchScans;
+  ds->cinfo.progress = &ds->watch.mgr;
   jpeg_mem_src(&ds->cinfo, data, static_cast<unsigned long>(size));
   jpeg_read_header(&ds->cinfo, TRUE);
   const int64_t w = ds->cinfo.image_width, h = ds->cinfo.image_height;

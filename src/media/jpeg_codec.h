@@ -22,6 +22,14 @@
 inline constexpr int32_t JPEG_MAX_SIDE = 32767;
 inline constexpr int64_t JPEG_MAX_PIXELS = int64_t{16} * 1024 * 1024;
 inline constexpr long JPEG_WORK_MEMORY = 128L * 1024 * 1024;
+// Decoding work is bounded too: every scan of a progressive file walks all
+// the blocks it covers, so a file of a few dozen bytes a scan could keep the
+// decoder busy for minutes. The blocks of all scans together may be 64 full
+// passes over the largest colour picture (3 x pixels / 64 blocks a pass), a
+// fraction of a second at some 10 ns a block; an ordinary progressive file
+// makes about 5 such passes (10 scans), and a small picture may have
+// thousands of scans.
+inline constexpr int64_t JPEG_MAX_SCAN_BLOCKS = JPEG_MAX_PIXELS * 3;
 // Files larger than this are not read: twice the samples of the largest
 // picture, which no JPEG of it needs, so that the file read whole fits in
 // the same 400 MB beside its picture.

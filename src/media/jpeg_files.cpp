@@ -20,6 +20,7 @@
 #include "support/part_files.h"
 #include "support/part_symbols.h"
 #include "support/safe_save.h"
+#include "support/say_once.h"
 #include "toolkit/xvt.h"
 
 namespace {
@@ -55,17 +56,32 @@ bool WriteImageFile(const char* path, XVT_IMAGE image, std::string* error) {
   return JpegEncodeFile(path, w, h, 3, ImageRow, &rows, error);
 }
 
+// How a picture named by circuit data came out.
+enum class StartupRead { kRead, kMissing, kRefused };
+
 // The file of a name from circuit data read whole, inside the start-up
-// folder and without following links, then decoded.
-bool ReadInStartup(const std::string& rel, JpegPicture* pic, std::string* error) {
+// folder and without following links, then decoded. A refusal is said once,
+// naming shown, the name as the circuit gives it; a name with no file
+// behind it is the caller's to report.
+StartupRead ReadInStartup(const std::string& rel, const std::string& shown, JpegPicture* pic) {
   std::vector<uint8_t> bytes;
-  if (!ConfinedReadAll(StartupFolderPath().string(), rel, &bytes, static_cast<size_t>(JPEG_MAX_FILE_BYTES))) {
-    if (errno == EFBIG) *error = "the file is too large";
-    else if (errno == EISDIR) *error = "the file cannot be read";
-    else *error = "can't open " + rel;
-    return false;
+  std::string why;
+  if (!ConfinedReadAll(StartupFolderPath().string(), rel, &bytes, static_cast<size_t>(JPEG_MAX_FILE_BYTES),
+                       &shown)) {
+    const int err = errno;
+    if (ConfinedRefusedAsSpecial(err)) return StartupRead::kRefused;  // said by the open
+    if (ConfinedRefusedByLink(err)) {
+      FileRefusedOnce(shown, kConfinedLinkReason);
+      return StartupRead::kRefused;
+    }
+    if (err == EFBIG) why = "it is larger than " + std::to_string(JPEG_MAX_FILE_BYTES >> 20) + " MB";
+    else if (err == EISDIR) why = "it is a folder";
+    else return StartupRead::kMissing;
+  } else if (JpegDecodeMemory(bytes.data(), bytes.size(), pic, &why)) {
+    return StartupRead::kRead;
   }
-  return JpegDecodeMemory(bytes.data(), bytes.size(), pic, error);
+  SayOnce("The file " + shown + " is not read: " + why + ".");
+  return StartupRead::kRefused;
 }
 
 // A picture made in memory and saved under a name from circuit data: inside
@@ -95,7 +111,11 @@ void ArrayRow(void* ctx, int32_t y, unsigned char* row) {
 
 }  // namespace
 
-bool JpegPartFileName(const char* text, bool withSuffix, double suffixValue, std::string* path) {
+namespace {
+
+// The file name of a part operation as the circuit gives it: the text, the
+// name input's suffix and ".jpg" unless the name ends in it.
+std::string JpegPartFullName(const char* text, bool withSuffix, double suffixValue) {
   char name[kNameSize];
   std::snprintf(name, sizeof name, "%s", text ? text : "");
   if (withSuffix) {
@@ -119,8 +139,14 @@ bool JpegPartFileName(const char* text, bool withSuffix, double suffixValue, std
   // Room for ".jpg" is kept by the 501 limit above and by the buffer size.
   if (std::strlen(name) > sizeof name - 5) name[sizeof name - 5] = '\0';
   EnsureExtension(name, sizeof name, "jpg");
+  return name;
+}
+
+}  // namespace
+
+bool JpegPartFileName(const char* text, bool withSuffix, double suffixValue, std::string* path) {
   // An absolute name inside the start-up folder is taken as the rest of it.
-  return ConfinedRelativeName(StartupFolderPath().string(), name, path);
+  return ConfinedRelativeName(StartupFolderPath().string(), JpegPartFullName(text, withSuffix, suffixValue), path);
 }
 
 uint32_t JpegPartFileCrc(const char* text) {
@@ -136,24 +162,23 @@ uint32_t JpegPartFileCrc(const char* text) {
 bool ImageReaderJpegOp(Part* parts, int part, const double* values) {
   Part& p = parts[part];
   const bool suffix = p.term[1].driven && parts[p.term[1].driverPart].hasValue;
+  // Messages name the file as the circuit does, before the start-up folder
+  // is taken off an absolute name or the letter case is matched.
+  const std::string name = JpegPartFullName(p.text2, suffix, values ? values[1] : NOVALUE);
+  const std::string shown = PartFilePath(name.c_str());
+  const std::filesystem::path startup = StartupFolderPath();
   std::string path;
-  if (!JpegPartFileName(p.text2, suffix, values ? values[1] : NOVALUE, &path)) {
-    PartFileRefused(p.text2);
+  if (!ConfinedRelativeName(startup.string(), name, &path)) {
+    PartFileRefused(name.c_str());
     return false;
   }
   // A name read from a circuit may differ in letter case from the file.
-  const std::filesystem::path startup = StartupFolderPath();
   std::filesystem::path found;
   if (ResolveNameInFolder(startup, path.c_str(), &found)) path = found.lexically_relative(startup).generic_string();
   JpegPicture pic;
-  std::string error;
-  if (!ReadInStartup(path, &pic, &error)) {
-    if (error.rfind("can't open", 0) == 0)
-      std::fprintf(stderr, "can't open %s\n", path.c_str());
-    else
-      std::fprintf(stderr, "can't read %s: %s\n", path.c_str(), error.c_str());
-    return false;
-  }
+  const StartupRead read = ReadInStartup(path, shown, &pic);
+  if (read == StartupRead::kMissing) std::fprintf(stderr, "can't open %s\n", shown.c_str());
+  if (read != StartupRead::kRead) return false;
   const int32_t sizes[2] = {pic.width, pic.height};
   const char codes[3] = {'c', 'c', 'c'};
   const int channels = pic.components;

@@ -129,7 +129,15 @@ bool ConfinedRelativeName(const std::string& folder, const std::string& name, st
   return false;
 }
 
-int ConfinedOpen(const std::string& folder, const std::string& rel, int flags, mode_t mode) {
+namespace {
+
+// ConfinedOpen; a refusal names shown when it is given.
+int OpenBeneath(const std::string& folder, const std::string& rel, int flags, mode_t mode,
+                const std::string* shown) {
+  const auto saySpecial = [&] {
+    if (shown) ConfinedSaySpecial(*shown);
+    else ConfinedSaySpecial(folder, rel);
+  };
   std::vector<std::string> parts;
   if (!Components(rel, &parts)) {
     errno = EXDEV;
@@ -147,18 +155,24 @@ int ConfinedOpen(const std::string& folder, const std::string& rel, int flags, m
   if (fd == -2) fd = Walk(root.fd, parts, flags, mode);
   if (fd < 0) {
     // A pipe nobody reads, opened to write; a socket.
-    if (errno == ENXIO) ConfinedSaySpecial(folder, rel);
+    if (errno == ENXIO) saySpecial();
     return -1;
   }
   if (folderWanted) return fd;
   struct stat st;
   if (fstat(fd, &st) != 0 || !(S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))) {
     close(fd);
-    ConfinedSaySpecial(folder, rel);
+    saySpecial();
     return -1;
   }
   if (!nonBlocking) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return fd;
+}
+
+}  // namespace
+
+int ConfinedOpen(const std::string& folder, const std::string& rel, int flags, mode_t mode) {
+  return OpenBeneath(folder, rel, flags, mode, nullptr);
 }
 
 int ConfinedOpenParent(const std::string& folder, const std::string& rel, std::string* leaf) {
@@ -244,9 +258,9 @@ bool ConfinedReadFile(const std::string& path, std::string* out) {
 }
 
 bool ConfinedReadAll(const std::string& folder, const std::string& rel, std::vector<uint8_t>* out,
-                     size_t limit) {
+                     size_t limit, const std::string* shown) {
   out->clear();
-  OwnedFd f(ConfinedOpen(folder, rel, O_RDONLY));
+  OwnedFd f(OpenBeneath(folder, rel, O_RDONLY, 0, shown));
   if (f.fd < 0) return false;
   struct stat st;
   if (fstat(f.fd, &st) != 0) return false;

@@ -33,9 +33,11 @@ int ConfinedOpenParent(const std::string& folder, const std::string& rel, std::s
 // "r+b" ...). Null on failure.
 FILE* ConfinedFopen(const std::string& folder, const std::string& rel, const char* mode);
 // The whole of the regular file rel beneath folder, when it holds at most
-// limit bytes. False with errno set otherwise (EFBIG when too large).
+// limit bytes. False with errno set otherwise (EFBIG when too large). A pipe,
+// device or socket in its place is said once naming shown when it is given
+// (the name as the circuit gives it), else folder and rel.
 bool ConfinedReadAll(const std::string& folder, const std::string& rel, std::vector<uint8_t>* out,
-                     size_t limit = SIZE_MAX);
+                     size_t limit = SIZE_MAX, const std::string* shown = nullptr);
 // A path the user chose (links followed), opened as fopen would but
 // without waiting on a pipe: null, with errno ENXIO and the refusal said
 // once, for anything but a regular file (EISDIR for a folder).

@@ -55,6 +55,40 @@ QImage DlgPicture(const std::string& name) {
 
 namespace {
 
+// The first field: a notice may be longer than the window is wide, and the
+// fields after it (Running, Paused ...) must stay in view. It takes the room
+// the others leave and shows what does not fit shortened in the middle, the
+// whole text in its tooltip.
+class FittedLabel : public QLabel {
+ public:
+  FittedLabel() {
+    setTextFormat(Qt::PlainText);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  }
+  void SetWhole(const QString& text) {
+    whole_ = text;
+    Fit();
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override {
+    QLabel::resizeEvent(e);
+    Fit();
+  }
+
+ private:
+  void Fit() {
+    // A framed label keeps half an "x" clear on its text's side unless
+    // told otherwise.
+    const int clear = indent() >= 0 ? indent() : frameWidth() > 0 ? fontMetrics().horizontalAdvance('x') / 2 : 0;
+    const int room = std::max(0, contentsRect().width() - 2 * margin() - clear);
+    const QString shown = fontMetrics().elidedText(whole_, Qt::ElideMiddle, room);
+    if (shown != text()) setText(shown);
+    setToolTip(shown == whole_ ? QString() : whole_);
+  }
+  QString whole_;
+};
+
 struct StatusBar : XvtControl {
   QPointer<QWidget> box;
   std::string text;
@@ -74,7 +108,7 @@ struct StatusBar : XvtControl {
     auto* lay = static_cast<QHBoxLayout*>(box->layout());
     // Reuse the labels; the first field takes the spare room.
     while (lay->count() < static_cast<int>(fields.size())) {
-      auto* l = new QLabel;
+      auto* l = lay->count() == 0 ? new FittedLabel : new QLabel;
       l->setTextFormat(Qt::PlainText);
       l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
       lay->addWidget(l, lay->count() == 0 ? 1 : 0);
@@ -83,7 +117,9 @@ struct StatusBar : XvtControl {
       auto* l = qobject_cast<QLabel*>(lay->itemAt(i)->widget());
       if (!l) continue;
       bool used = i < static_cast<int>(fields.size());
-      l->setText(used ? QString::fromUtf8(fields[static_cast<size_t>(i)].c_str()) : QString());
+      const QString field = used ? QString::fromUtf8(fields[static_cast<size_t>(i)].c_str()) : QString();
+      if (auto* fitted = dynamic_cast<FittedLabel*>(l)) fitted->SetWhole(field);
+      else l->setText(field);
       l->setVisible(used);
     }
   }
@@ -127,6 +163,31 @@ std::string statbar_get_field(WINDOW bar, int index) {
 int statbar_field_count(WINDOW bar) {
   StatusBar* s = Status(bar);
   return s ? static_cast<int>(s->fields.size()) : 0;
+}
+
+namespace {
+
+QLabel* FieldLabel(WINDOW bar, int index) {
+  StatusBar* s = Status(bar);
+  if (!s || !s->box || index < 0 || index >= static_cast<int>(s->fields.size())) return nullptr;
+  QLayoutItem* item = s->box->layout()->itemAt(index);
+  return item ? qobject_cast<QLabel*>(item->widget()) : nullptr;
+}
+
+}  // namespace
+
+std::string statbar_get_field_shown(WINDOW bar, int index) {
+  QLabel* l = FieldLabel(bar, index);
+  return l ? l->text().toStdString() : std::string();
+}
+
+RCT statbar_get_field_rect(WINDOW bar, int index) {
+  QLabel* l = FieldLabel(bar, index);
+  if (!l) return RCT{};
+  // Places the fields also while the window is not shown.
+  if (QLayout* lay = l->parentWidget()->layout()) lay->activate();
+  const QRect g = l->geometry();
+  return RCT{g.top(), g.left(), g.top() + g.height(), g.left() + g.width()};
 }
 
 // ---------------------------------------------------------------------------

@@ -382,6 +382,11 @@ void statbar_set_title(WINDOW bar, const char* text);
 // The field index (0 first) of the last text; "" past the end.
 std::string statbar_get_field(WINDOW bar, int index);
 int statbar_field_count(WINDOW bar);
+// What the bar shows of a field: the first field, when it would not leave
+// room for the others, shortened in the middle ("" past the end).
+std::string statbar_get_field_shown(WINDOW bar, int index);
+// The field's rectangle in the bar (empty past the end).
+RCT statbar_get_field_rect(WINDOW bar, int index);
 
 // Toolbar (control id 232 by convention) along the top of a window. Pressing
 // a button sends E_USER to the parent with v.user.id = the toolbar's id and

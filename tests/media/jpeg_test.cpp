@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,7 +14,9 @@
 #include "media/image_array.h"
 #include "media/jpeg_codec.h"
 #include "media/jpeg_files.h"
+#include "support/confined_files.h"
 #include "support/crc32.h"
+#include "support/say_once.h"
 #include "testsupport/fresh_folder.h"
 #include "toolkit/dlg_test.h"
 #include "toolkit/xvt.h"
@@ -50,6 +55,20 @@ std::string Identify(const fs::path& file) {
     pclose(p);
   }
   return out;
+}
+
+// A grey progressive picture whose AC scans skip every block
+// (scripts/make_scan_flood_jpeg), written in the current folder.
+std::vector<unsigned char> ScanFlood(int w, int h, int scans) {
+  const fs::path out = fs::current_path() / "flood.jpg";
+  const std::string cmd = "python3 '" + (vxtest::SourceDir() / "scripts" / "make_scan_flood_jpeg").string() + "' " +
+                          std::to_string(w) + " " + std::to_string(h) + " " + std::to_string(scans) + " '" +
+                          out.string() + "'";
+  EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  std::ifstream in(out, std::ios::binary);
+  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  fs::remove(out);
+  return bytes;
 }
 
 Part& NewPart(std::vector<Part>& parts) {
@@ -147,6 +166,53 @@ TEST(JpegCodec, HeaderAskingForMoreThanThePixelCapIsRefusedUnread) {
     EXPECT_EQ(error.find("too large") != std::string::npos, c.tooLarge) << error;
     EXPECT_EQ(read, !c.tooLarge) << error;
     EXPECT_EQ(pic.samples.size(), c.tooLarge ? 0u : static_cast<size_t>(c.w) * static_cast<size_t>(c.h) * 3);
+  }
+}
+
+// Each scan of a progressive file walks every block it covers, whatever
+// few bytes it takes: the blocks of all scans are bounded, exactly at 64
+// passes over the largest colour picture (192 scans of a 4096 x 4096 grey
+// one), and ordinary progressive files, small pictures of many scans and the
+// largest colour picture are read. The first row is the JPEG fuzz target's
+// regression input: 258 KB that kept the decoder busy for some 10 s.
+TEST(JpegCodec, ScanWorkIsBoundedAndOrdinaryProgressiveFilesAreRead) {
+  vxtest::FreshFolder folder;
+  const std::string stopped = "it has too many scans for its size (decoding stopped at scan 193)";
+  struct Case {
+    const char* what;
+    std::vector<unsigned char> bytes;
+    const char* error;  // null: read
+  };
+  std::ifstream regression(vxtest::SourceDir() / "fuzz" / "regressions" / "jpeg_reader_fuzz" /
+                               "progressive_7000_empty_scans_of_4096_by_4096",
+                           std::ios::binary);
+  Case cases[] = {
+      {"7000 scans of 4096 x 4096",
+       std::vector<unsigned char>((std::istreambuf_iterator<char>(regression)), std::istreambuf_iterator<char>()),
+       stopped.c_str()},
+      {"192 scans of 4096 x 4096", ScanFlood(4096, 4096, 191), nullptr},
+      {"193 scans of 4096 x 4096", ScanFlood(4096, 4096, 192), stopped.c_str()},
+      {"5001 scans of 64 x 64", ScanFlood(64, 64, 5000), nullptr},
+      {"ImageMagick's progressive 4096 x 4096 colour", {}, nullptr},
+  };
+  ASSERT_GT(cases[0].bytes.size(), 200000u);
+  const std::string made = "convert -size 4096x4096 gradient:red-blue -sampling-factor 1x1 -interlace JPEG big.jpg";
+  ASSERT_EQ(std::system(made.c_str()), 0);
+  std::ifstream big("big.jpg", std::ios::binary);
+  cases[4].bytes.assign(std::istreambuf_iterator<char>(big), std::istreambuf_iterator<char>());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    JpegPicture pic;
+    std::string error;
+    const bool read = JpegDecodeMemory(c.bytes.data(), c.bytes.size(), &pic, &error);
+    EXPECT_EQ(read, c.error == nullptr) << error;
+    if (c.error) {
+      EXPECT_EQ(error, c.error);
+      EXPECT_TRUE(pic.samples.empty());
+    } else {
+      EXPECT_EQ(pic.samples.size(), static_cast<size_t>(pic.width) * static_cast<size_t>(pic.height) *
+                                        static_cast<size_t>(pic.components));
+    }
   }
 }
 
@@ -303,6 +369,60 @@ TEST(JpegParts, FileNames) {
   // An absolute name inside the start-up folder stands for the rest of it.
   ASSERT_TRUE(JpegPartFileName((folder.path() / "sub" / "x").c_str(), false, 0, &path));
   EXPECT_EQ(path, "sub/x.jpg");
+}
+
+// A file the Image Reader cannot read is one message, said once, naming
+// the file as the circuit does (the name of the Image Negative example,
+// whatever the letter case of the file found), and it is what the status
+// lines show; a file that is not there is "can't open" at every try.
+TEST(JpegParts, ReaderRefusalIsSaidOnceWithTheCircuitsName) {
+  vxtest::FreshFolder folder;
+  fs::create_directory(folder.path() / "away");
+  folder.WriteFile("away/far.jpg", "abc");
+  const std::vector<unsigned char> flood = ScanFlood(4096, 4096, 192);
+  const std::string opened = "The file Sunset.jpg is not opened: ";
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> plant;  // at the file's place
+    std::string said;
+    bool shown;  // on the status lines too
+  } cases[] = {
+      {"too many scans",
+       [&](const fs::path& p) { std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(flood.data()), static_cast<std::streamsize>(flood.size())); },
+       "The file Sunset.jpg is not read: it has too many scans for its size (decoding stopped at scan 193).\n", true},
+      {"damaged", [](const fs::path& p) { std::ofstream(p) << "xxxx"; },
+       "The file Sunset.jpg is not read: Not a JPEG file: starts with 0x78 0x78.\n", true},
+      {"a pipe", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
+       opened + kConfinedSpecialReason + "\n", true},
+      {"a link", [&](const fs::path& p) { fs::create_symlink(folder.path() / "away" / "far.jpg", p); },
+       opened + kConfinedLinkReason + "\n", true},
+      {"a folder", [](const fs::path& p) { fs::create_directory(p); },
+       "The file Sunset.jpg is not read: it is a folder.\n", true},
+      {"missing", [](const fs::path&) {}, "can't open Sunset.jpg\ncan't open Sunset.jpg\n", false},
+  };
+  static std::vector<std::string> shown;
+  SayOnceSetShow([](const std::string& text) { shown.push_back(text); });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* file : {"Sunset.jpg", "SUNSET.JPG"}) {
+      SCOPED_TRACE(file);
+      c.plant(folder.path() / file);
+      SayOnceResetForTests();
+      shown.clear();
+      std::vector<Part> parts;
+      std::snprintf(NewPart(parts).text2, sizeof parts[0].text2, "Sunset");
+      testing::internal::CaptureStderr();
+      EXPECT_FALSE(ImageReaderJpegOp(parts.data(), 0, nullptr));
+      EXPECT_FALSE(ImageReaderJpegOp(parts.data(), 0, nullptr));
+      EXPECT_EQ(testing::internal::GetCapturedStderr(), c.said);
+      EXPECT_EQ(shown, c.shown ? std::vector<std::string>{c.said.substr(0, c.said.size() - 1)}
+                               : std::vector<std::string>{});
+      std::error_code ec;
+      fs::remove(folder.path() / file, ec);
+    }
+  }
+  SayOnceSetShow(nullptr);
+  SayOnceResetForTests();
 }
 
 // The CRC that tells the Image Reader's dialog whether the picture changed

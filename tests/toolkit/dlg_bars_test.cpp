@@ -58,6 +58,52 @@ TEST_F(DlgBars, StatusBarSplitsItsTextIntoFields) {
   EXPECT_EQ(statbar_field_count(bar), 1);
 }
 
+// A notice longer than the window is wide (a refused file deep in folders)
+// leaves the fields after it in view, whole, and is shown shortened in the
+// middle, so that its start and its end are read; a short one is shown as
+// it is.
+TEST_F(DlgBars, StatusBarShortensALongFirstFieldAndKeepsTheOthersInView) {
+  WINDOW bar = statbar_create(win, 231);
+  ASSERT_NE(bar, NULL_WIN);
+  RCT client;
+  xvt_vobj_get_client_rect(win, &client);
+  std::string notice = "The file ";
+  for (int k = 0; k < 12; ++k) notice += "pictures/";
+  notice += "Sunset.jpg is not read: it has too many scans for its size (decoding stopped at scan 193).";
+  struct Case {
+    std::string first;
+    bool shortened;
+  } cases[] = {{notice, true}, {"time = 1.500 Seconds", false}};
+  std::vector<int> flagWidths;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.first);
+    statbar_set_title(bar, (c.first + "\tRunning\tPaused").c_str());
+    EXPECT_EQ(statbar_get_field(bar, 0), c.first);
+    const std::string shown = statbar_get_field_shown(bar, 0);
+    if (c.shortened) {
+      EXPECT_LT(shown.size(), c.first.size());
+      EXPECT_NE(shown.find("\u2026"), std::string::npos) << shown;
+      EXPECT_EQ(shown.rfind("The file pictures/", 0), 0u) << shown;
+      EXPECT_EQ(shown.substr(shown.size() - 10), "scan 193).") << shown;
+    } else {
+      EXPECT_EQ(shown, c.first);
+    }
+    int left = 0;
+    for (int k = 0; k < 3; ++k) {
+      const RCT r = statbar_get_field_rect(bar, k);
+      EXPECT_GE(r.left, left) << k;
+      EXPECT_LE(r.right, client.right) << k;
+      left = r.right;
+      if (k > 0) flagWidths.push_back(r.right - r.left);
+    }
+    EXPECT_EQ(statbar_get_field_shown(bar, 1), "Running");
+    EXPECT_EQ(statbar_get_field_shown(bar, 2), "Paused");
+  }
+  // The flags keep the width their text takes, whatever the notice.
+  EXPECT_EQ(flagWidths[0], flagWidths[2]);
+  EXPECT_EQ(flagWidths[1], flagWidths[3]);
+}
+
 TEST_F(DlgBars, ToolbarButtonsSendTheirDataAndShowTheProgramsState) {
   WINDOW tb = toolbar_create(win, 232, 30);
   ASSERT_NE(tb, NULL_WIN);
