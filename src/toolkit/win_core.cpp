@@ -1074,7 +1074,10 @@ void XvtWinSetStatusBar(XvtWindow* w, QWidget* bar) {
 
 int32_t XvtDispatch(XvtWindow* w, EVENT* ev) {
   if (!XvtWin(w) || !ev) return 0;
-  if (App().paintOnly > 0 && ev->type != E_UPDATE && ev->type != E_CREATE && ev->type != E_DESTROY) {
+  // A window resized meanwhile takes its size at once: its new area is drawn
+  // by the update that follows, not left blank until the wait ends.
+  if (App().paintOnly > 0 && ev->type != E_UPDATE && ev->type != E_SIZE && ev->type != E_CREATE &&
+      ev->type != E_DESTROY) {
     Hold(w, *ev);
     return 0;
   }
