@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# End to end, under a window manager: a circuit whose Socket Client waits for
-# a peer that never answers; the workspace window is enlarged during the wait
-# and its new canvas area shows the workspace's background, not white, before
-# the wait ends. Then the peer goes, the wait ends, quit with SIGTERM.
+# End to end, under a window manager, what a window draws again at once:
+# a circuit whose Socket Client waits for a peer that never answers; the
+# workspace window is enlarged during the wait and its new canvas area shows
+# the workspace's background, not white, before the wait ends. Then the peer
+# goes, the circuit stops, and a package replaces the function table that a
+# Function Generator of the open window draws: its picture changes at once.
+# Quit with SIGTERM.
 set -uo pipefail
 . "$(dirname "$0")/e2e_lib.sh"
 e2e_begin "$1"
@@ -35,7 +38,14 @@ cat > userset.dat <<'SET'
 SUPPRESS_DEMO = 1
 BACKGROUND_COLOR = 255
 SET
-mkdir -p Circuits
+mkdir -p Circuits Funcgen
+printf '2\n0 0\n10 100\nrising\n' > Funcgen/ramp.fun
+python3 - > tables.pkg <<'PY'
+import struct, sys
+data = b"2\n0 100\n10 0\nfalling\n"
+name = b"ramp.fun"
+sys.stdout.buffer.write(bytes([5]) + struct.pack("<I", len(name)) + name + struct.pack("<I", len(data)) + data + b"!")
+PY
 python3 - "$PORT" >"Circuits/Waits.cct" <<'PY'
 import sys, zlib
 port = sys.argv[1]
@@ -50,6 +60,7 @@ body += part("SOCKETCONNECT", "   <comment>127.0.0.1</comment>\n   <choice>%s</c
              [inp, out, out, out])
 body += part("SOCKETCLIENT", "   <comment>PING</comment>\n   <choice>0</choice>\n", [(600, 60)],
              [inp, inp, out, out, out, inp])
+body += part("FUNCGEN", "   <comment>ramp.fun</comment>\n   <version>1</version>\n   <choice>1</choice>\n", [(150, 320)], [inp, out])
 body += part("WIRE2", "", [(115, 150), (225, 150)], ["", ""])
 body += part("WIRE2", "", [(300, 110), (600, 110)], ["", ""])
 body += part("WIRE2", "", [(375, 158), (450, 158), (450, 52), (515, 52)], ["", ""])
@@ -108,4 +119,37 @@ echo "new area at ($NEWX, $NEWY) during the wait: $got"
 kill "$PEER" 2>/dev/null
 wait "$PEER" 2>/dev/null
 echo "a window enlarged during a network wait draws its new area at once"
+
+# Stopped (F3), the Function Generator's picture, then File > Import Package...
+# (four steps down the menu), the package, Import All, the note closed; the
+# same area.
+sleep 0.5
+xdotool key F3
+sleep 0.7
+graph() { shot; convert "$WORK/shot.png" -crop 200x200+40+240 +repage "$WORK/$1.png"; }
+graph before
+xdotool key alt+f
+sleep 0.4
+for _ in 1 2 3 4; do xdotool key Down; sleep 0.1; done
+xdotool key Return
+DLG="$(waitfor 'Load a package.')" || fail "no package dialog"
+xdotool windowfocus --sync "$DLG" 2>/dev/null
+sleep 0.3
+xdotool type --delay 20 "tables"
+xdotool key Return
+CHOICE="$(waitfor 'Files to be Imported')" || fail "no import choice"
+sleep 0.4
+eval "$(xdotool getwindowgeometry --shell "$CHOICE")"
+xdotool mousemove --window "$CHOICE" $((WIDTH / 8)) $((HEIGHT - 22)) click 1  # Import All
+for _ in $(seq 1 30); do
+  [ "$(xdotool getactivewindow getwindowname 2>/dev/null)" = "Waits" ] && break
+  xdotool key Return  # the note of the files loaded
+  sleep 0.3
+done
+sleep 0.5
+graph after
+changed="$(compare -metric AE "$WORK/before.png" "$WORK/after.png" null: 2>&1)"
+echo "the Function Generator's picture: $changed pixels changed by the import"
+[ "${changed%% *}" -gt 50 ] 2>/dev/null || fail "the window still draws the table it had before the import"
+grep -q falling Funcgen/ramp.fun || fail "the package was not imported"
 e2e_quit
