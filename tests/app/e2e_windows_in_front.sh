@@ -2,9 +2,9 @@
 # End to end, under a window manager: every window the user asks for comes up
 # in front and active (File > New, File > Open of a second circuit from a
 # window that holds parts, an Integrated Circuit's Internal View..., a 2D
-# View); the views stay above their workspace when it is clicked and open
-# below its menu bar and palette; Escape cancels Color Settings at once.
-# Then quit with SIGTERM.
+# View, the 3D View); the views stay above their workspace when it is
+# clicked and open below its menu bar and palette; Escape cancels Color
+# Settings at once. Each run ends with SIGTERM.
 set -uo pipefail
 . "$(dirname "$0")/e2e_lib.sh"
 SRC="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -143,5 +143,29 @@ for _ in $(seq 1 30); do
 done
 xdotool search --onlyvisible --name '^Color Settings$' >/dev/null 2>&1 && fail "Escape did not cancel Color Settings"
 echo "Escape cancels Color Settings at once"
+e2e_quit >/dev/null || fail "the program did not end cleanly"
 
+# The 3D View, in a run of its own: the OpenGL driver leaves allocations at
+# exit that LeakSanitizer cannot name (as in e2e_view3d).
+SAVED_LSAN="${LSAN_OPTIONS:-}"
+export LSAN_OPTIONS="${LSAN_OPTIONS:-}:detect_leaks=0"
+e2e_start
+export LSAN_OPTIONS="$SAVED_LSAN"
+e2e_main_window
+sleep 1
+OWNER="$WIN"
+xdotool windowactivate --sync "$OWNER" 2>/dev/null
+sleep 0.3
+e2e_canvas_top
+CANVAS_Y=$(( $(xwininfo -id "$OWNER" | sed -n 's/^ *Absolute upper-left Y: *\([0-9]*\).*/\1/p') + TOP ))
+# Graphics > Open 3D View..., two below the menu's first item.
+xdotool key alt+f
+sleep 0.4
+for _ in 1 2 3 4 5; do xdotool key Left; sleep 0.15; done
+xdotool key Down Down Return
+front VIEW3D '3D view for Untitled 0' "$OWNER" "Open 3D View..."
+below_bars "$VIEW3D" "the 3D View"
+click_owner
+above "$VIEW3D" "$OWNER" || fail "a click on the workspace put the 3D View behind it"
+echo "the 3D View stays above its workspace, below its bars"
 e2e_quit
