@@ -10,6 +10,7 @@
 #include "core/workspace.h"
 #include "core/workspace_window.h"
 #include "support/numeric_helpers.h"
+#include "toolkit/window_owner.h"
 #include "toolkit/xvt.h"
 
 namespace {
@@ -114,6 +115,7 @@ void OpenInnerCircuitWindow(WINDOW win) {
   const int left = VxRand() / 1000 + 40;
   RCT rect{static_cast<short>(top), static_cast<short>(left), static_cast<short>(top + kInnerHeight),
            static_cast<short>(left + kInnerWidth)};
+  xvt_vobj_place_below_bars(win, &rect);
   auto* record = static_cast<Workspace*>(std::calloc(1, sizeof(Workspace)));
   if (!record) {
     xvt_scr_beep();
@@ -128,8 +130,8 @@ void OpenInnerCircuitWindow(WINDOW win) {
   char title[PART_TEXT_SIZE + 300];
   std::snprintf(title, sizeof title, "%s from %s", part.name, ownerTitle);
   WINDOW inner = xvt_win_create(W_DOC, &rect, title, 0, xvt_app_task_window(),
-                                WSF_SIZE | WSF_CLOSE | WSF_HSCROLL | WSF_VSCROLL | WSF_NO_MENUBAR, EM_ALL,
-                                InnerWindowEventHandler, record);
+                                WSF_SIZE | WSF_CLOSE | WSF_HSCROLL | WSF_VSCROLL | WSF_NO_MENUBAR | WSF_INVISIBLE,
+                                EM_ALL, InnerWindowEventHandler, record);
   if (!inner) {
     // The record stays allocated, as the window never took it.
     xvt_scr_beep();
@@ -140,6 +142,10 @@ void OpenInnerCircuitWindow(WINDOW win) {
   if (owner && owner->popupPart >= 0 && owner->popupPart < owner->partCount)
     owner->parts[owner->popupPart].window = inner;
   record->ownerWindow = win;
+  // A live view of the running circuit: above its workspace, so that working
+  // there leaves it in sight.
+  xvt_vobj_set_owner(inner, win);
+  xvt_vobj_set_visible(inner, true);
 }
 
 int32_t InnerWindowEventHandler(WINDOW win, EVENT* ev) {

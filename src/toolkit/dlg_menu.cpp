@@ -267,6 +267,8 @@ bool xvt_test_choose_menu(WINDOW win, int32_t tag) {
   MenuState* st = State(win);
   if (!st) return false;
   if (!Choosable(st->tree, tag)) return false;
+  // The menu closes first and gives its window the focus back, as on screen.
+  if (XvtWindow* w = XvtWin(win); w && w->frame) XvtGiveBackFocus(w->frame.data());
   SendCommand(win, tag);
   return true;
 }

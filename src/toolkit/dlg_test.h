@@ -145,8 +145,9 @@ struct XvtPickerRecord {
 };
 const std::vector<XvtPickerRecord>& xvt_test_pickers();
 
-// Menus: choose the item tag of win's menu bar as the user would (E_COMMAND
-// to its handler). False when the item is missing or disabled.
+// Menus: choose the item tag of win's menu bar as the user would: the menu
+// gives win the focus back as it closes (once the event loop runs), and
+// E_COMMAND goes to its handler. False when the item is missing or disabled.
 bool xvt_test_choose_menu(WINDOW win, int32_t tag);
 // Queues the choice of the next popup menu (0: dismissed without a choice).
 void xvt_test_push_popup_choice(int32_t tag);

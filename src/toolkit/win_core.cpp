@@ -1,5 +1,6 @@
 // Application object, event loop, windows and their events.
 #include "toolkit/win_core.h"
+#include "toolkit/dlg_impl.h"
 #include "toolkit/window_owner.h"
 #include "toolkit/window_state.h"
 
@@ -72,6 +73,10 @@ struct AppState {
   int paintOnly = 0;
   std::vector<std::tuple<XvtWindow*, uint64_t, EVENT>> held;
   bool heldPosted = false;
+  // Top-level windows brought up so far, and the one brought up last: a
+  // focus given back later must not cover a window asked for meanwhile.
+  uint64_t broughtUp = 0;
+  XvtWindow* front = nullptr;
 };
 
 AppState& App() {
@@ -387,14 +392,19 @@ XvtModalScope::~XvtModalScope() {
 }
 
 void XvtGiveBackFocus(QWidget* frame) {
-  if (!frame || XvtTestMode()) return;
-  QTimer::singleShot(0, qApp, [f = QPointer<QWidget>(frame)] {
-    if (!f || !f->isVisible() || App().modalDepth > 0 || App().quitPending || QApplication::activePopupWidget())
+  if (!frame) return;
+  QTimer::singleShot(0, qApp, [f = QPointer<QWidget>(frame), broughtUp = App().broughtUp] {
+    AppState& a = App();
+    // A window the user asked for as the box or menu closed (File > New,
+    // Internal View...) stays in front.
+    if (!f || a.broughtUp != broughtUp || a.modalDepth > 0 || a.quitPending || QApplication::activePopupWidget())
       return;
     XvtWindow* w = nullptr;
-    for (auto& [p, rec] : App().windows)
+    for (auto& [p, rec] : a.windows)
       if (p->frame == f && !p->destroying) w = p;
-    if (!w || !w->canvas) return;
+    if (!w || !w->canvas || !w->visible) return;
+    a.front = w;
+    if (XvtTestMode() || !f->isVisible()) return;
     if (QApplication::activeWindow() != f) f->activateWindow();
     QWidget* had = f->focusWidget();
     if (!had || had == f || qobject_cast<QMenuBar*>(had) || !had->isVisible() || !had->isEnabled())
@@ -581,6 +591,8 @@ void xvt_test_reset() {
   a.attrs.clear();
   a.testMode = -1;
   a.focus = nullptr;
+  a.front = nullptr;
+  a.broughtUp = 0;
   a.beeps = 0;
   a.quitPending = false;
   a.modalWidgets.clear();
@@ -643,6 +655,17 @@ QRect XvtFitOnScreen(const QRect& g, bool framed) {
   const int left = std::max(area.left() + m.left(), std::min(g.left(), area.right() + 1 - m.right() - width));
   const int top = std::max(area.top() + m.top(), std::min(g.top(), area.bottom() + 1 - m.bottom() - height));
   return QRect(left, top, width, height);
+}
+
+void xvt_vobj_place_below_bars(WINDOW owner, RCT* rct) {
+  XvtWindow* o = XvtWin(owner);
+  if (!rct || !o || !o->frame || !o->canvas || !o->frame->isWindow()) return;
+  // The window's title bar starts where the owner's client area does.
+  const int below = o->frame->geometry().top() + o->canvas->y() + g_frameMargins.top();
+  if (rct->top >= below) return;
+  const int down = below - rct->top;
+  rct->top = static_cast<short>(rct->top + down);
+  rct->bottom = static_cast<short>(rct->bottom + down);
 }
 
 void XvtFrame::FitOnceFramed() {
@@ -723,6 +746,19 @@ void XvtCanvas::keyPressEvent(QKeyEvent* e) {
   ev.v.chr.control = (e->modifiers() & Qt::ControlModifier) != 0;
   ev.v.chr.alt = (e->modifiers() & Qt::AltModifier) != 0;
   ev.v.chr.virtual_key = code > 255;
+  // Escape in a window inside a dialog (a colour chooser, a table grid)
+  // cancels the dialog, as it does in the dialog's controls.
+  if (code == K_ESC && win->frame && !win->frame->isWindow()) {
+    XvtWindow* top = win;
+    while (XvtWindow* up = XvtWin(top->parent)) {
+      if (up->type == W_TASK || up->type == W_SCREEN) break;
+      top = up;
+    }
+    if (top->type == W_MODAL || top->type == W_MODELESS) {
+      DlgEscape(top, ev);
+      return;
+    }
+  }
   XvtDispatch(win, &ev);
 }
 
@@ -941,15 +977,18 @@ void XvtWinSendCreate(XvtWindow* w) {
 void XvtWinShow(XvtWindow* w) {
   if (w->flags & WSF_INVISIBLE) return;
   w->visible = true;
-  if (!w->frame || XvtTestMode()) return;
-  if (w->maximized) w->frame->showMaximized();
-  else w->frame->show();
-  w->maximized = false;  // from now on the window manager knows
-  // The window manager tells the frame's size a moment after the window shows.
-  if (w->frame->fitWhenFramed)
-    QTimer::singleShot(500, w->frame, [f = QPointer<XvtFrame>(w->frame.data())] {
-      if (f) f->FitOnceFramed();
-    });
+  if (!w->frame) return;
+  if (!XvtTestMode()) {
+    if (w->maximized) w->frame->showMaximized();
+    else w->frame->show();
+    w->maximized = false;  // from now on the window manager knows
+    // The window manager tells the frame's size a moment after the window shows.
+    if (w->frame->fitWhenFramed)
+      QTimer::singleShot(500, w->frame, [f = QPointer<XvtFrame>(w->frame.data())] {
+        if (f) f->FitOnceFramed();
+      });
+  }
+  XvtBringUp(w);
 }
 
 void (*XvtTestModalHook)(WINDOW win) = nullptr;
@@ -1046,7 +1085,10 @@ void XvtWinSetStatusBar(XvtWindow* w, QWidget* bar) {
 
 int32_t XvtDispatch(XvtWindow* w, EVENT* ev) {
   if (!XvtWin(w) || !ev) return 0;
-  if (App().paintOnly > 0 && ev->type != E_UPDATE && ev->type != E_CREATE && ev->type != E_DESTROY) {
+  // A window resized meanwhile takes its size at once: its new area is drawn
+  // by the update that follows, not left blank until the wait ends.
+  if (App().paintOnly > 0 && ev->type != E_UPDATE && ev->type != E_SIZE && ev->type != E_CREATE &&
+      ev->type != E_DESTROY) {
     Hold(w, *ev);
     return 0;
   }
@@ -1097,6 +1139,7 @@ void xvt_vobj_destroy(WINDOW win) {
     if (it != p->controls.end() && it->second == w) p->controls.erase(it);
   }
   if (a.focus == w) a.focus = nullptr;
+  if (a.front == w) a.front = nullptr;
   if (w->modalLoop) {
     w->modalLoop->quit();
     w->modalLoop = nullptr;
@@ -1179,6 +1222,7 @@ int xvt_win_title_width(const char* title) {
 void xvt_vobj_set_visible(WINDOW win, bool visible) {
   XvtWindow* w = XvtWin(win);
   if (!w) return;
+  const bool appears = visible && !w->visible;
   w->visible = visible;
   if (visible) w->flags &= ~WSF_INVISIBLE;
   if (w->widget) {
@@ -1189,7 +1233,9 @@ void xvt_vobj_set_visible(WINDOW win, bool visible) {
       w->frame->showMaximized();
       w->maximized = false;
     } else if (child || !XvtTestMode()) w->frame->setVisible(visible);
+    if (appears && !child) XvtBringUp(w);
   }
+  if (!visible && App().front == w) App().front = nullptr;
 }
 
 bool xvt_vobj_is_visible(WINDOW win) {
@@ -1211,35 +1257,68 @@ bool xvt_vobj_is_enabled(WINDOW win) {
 }
 
 void xvt_vobj_raise(WINDOW win) {
-  XvtWindow* w = XvtWin(win);
-  if (!w) return;
-  if (w->frame && !XvtTestMode()) {
-    w->frame->raise();
-    w->frame->activateWindow();
-  }
+  if (XvtWindow* w = XvtWin(win)) XvtBringUp(w);
 }
+
+void XvtBringUp(XvtWindow* w) {
+  if (!w->frame || !w->frame->isWindow() || !w->visible) return;
+  if ((w->frame->windowFlags() & Qt::WindowType_Mask) == Qt::ToolTip) return;  // a hint
+  AppState& a = App();
+  ++a.broughtUp;
+  a.front = w;
+  if (XvtTestMode()) return;
+  w->frame->raise();
+  w->frame->activateWindow();
+}
+
+WINDOW xvt_test_front_window() { return XvtWin(App().front); }
+
+void xvt_test_type_key(WINDOW win, int qt_key, int qt_modifiers) {
+  XvtWindow* w = XvtWin(win);
+  if (!w || !w->canvas) return;
+  QKeyEvent press(QEvent::KeyPress, qt_key, Qt::KeyboardModifiers(qt_modifiers));
+  QApplication::sendEvent(w->canvas, &press);
+}
+
+namespace {
+
+// The platform tells the window manager of the relation when the window is
+// shown, and only of a window of the dialog type.
+void KeepAbove(QWidget* top, XvtWindow* o) {
+  QWindow* above = nullptr;
+  if (o && o->frame) {
+    o->frame->winId();  // the native window the relation names
+    above = o->frame->windowHandle();
+  }
+  const bool shown = top->isVisible();
+  if (shown) top->hide();
+  const Qt::WindowFlags flags = top->windowFlags();
+  const Qt::WindowFlags kind = above ? Qt::Dialog : Qt::Window;
+  if ((flags & Qt::WindowType_Mask) != kind) top->setWindowFlags((flags & ~Qt::WindowType_Mask) | kind);
+  top->winId();
+  if (QWindow* h = top->windowHandle()) h->setTransientParent(above);
+  if (shown) top->show();
+}
+
+}  // namespace
 
 void xvt_vobj_set_owner(WINDOW win, WINDOW owner) {
   XvtWindow* w = XvtWin(win);
   if (!w) return;
   XvtWindow* o = XvtWin(owner);
   w->owner = o;
-  if (!w->frame || XvtTestMode()) return;
-  QWindow* above = nullptr;
-  if (o && o->frame) {
-    o->frame->winId();  // the native window the relation names
-    above = o->frame->windowHandle();
-  }
-  // The platform tells the window manager when the window is shown, and only
-  // of a window of the dialog type.
-  const bool shown = w->frame->isVisible();
-  if (shown) w->frame->hide();
-  const Qt::WindowFlags flags = w->frame->windowFlags();
-  const Qt::WindowFlags kind = above ? Qt::Dialog : Qt::Window;
-  if ((flags & Qt::WindowType_Mask) != kind) w->frame->setWindowFlags((flags & ~Qt::WindowType_Mask) | kind);
-  w->frame->winId();
-  if (QWindow* h = w->frame->windowHandle()) h->setTransientParent(above);
-  if (shown) w->frame->show();
+  if (w->frame && !XvtTestMode()) KeepAbove(w->frame, o);
+}
+
+void XvtOwnForeignWindow(QWidget* top, WINDOW owner) {
+  if (top && !XvtTestMode()) KeepAbove(top, XvtWin(owner));
+}
+
+void XvtBringUpForeign(QWidget* top) {
+  if (!top || XvtTestMode()) return;
+  ++App().broughtUp;
+  top->raise();
+  top->activateWindow();
 }
 
 WINDOW xvt_vobj_get_owner(WINDOW win) {
@@ -1386,6 +1465,7 @@ void xvt_scr_set_focus_vobj(WINDOW win) {
   XvtWindow* w = XvtWin(win);
   if (!w) return;
   App().focus = w;
+  if (w->frame && w->frame->isWindow()) XvtBringUp(w);
   if (XvtTestMode()) return;
   if (w->widget) {
     w->widget->setFocus();

@@ -48,6 +48,8 @@ void XvtWinDoUpdate(XvtWindow* w);       // runs the pending E_UPDATE
 // A canvas under the resting pointer gets E_MOUSE_MOVE at it (a box that
 // covered it has gone): what the pointer's first move would report.
 void XvtPointerRestsHere();
+// A shown top-level window comes up in front and active (not a hint).
+void XvtBringUp(XvtWindow* w);
 void XvtWinClientResized(XvtWindow* w);  // client size changed: buffers, E_SIZE
 void XvtTimersDestroyFor(WINDOW win);    // the window's timers die with it
 void XvtRecordBeep();

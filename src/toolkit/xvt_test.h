@@ -91,6 +91,9 @@ int32_t xvt_test_send_mouse(WINDOW win, EVENT_TYPE type, PNT where, int button =
                             bool shift = false, bool control = false);
 int32_t xvt_test_send_char(WINDOW win, int32_t key, bool shift = false, bool control = false);
 int32_t xvt_test_send_command(WINDOW win, int32_t tag);
+// Types a key (a Qt key code and modifiers) into the window's client area
+// the way the keyboard does: a Qt key event to the widget.
+void xvt_test_type_key(WINDOW win, int qt_key, int qt_modifiers = 0);
 // Resizes the window's client area (as the user would) and delivers E_SIZE.
 void xvt_test_resize(WINDOW win, int32_t width, int32_t height);
 // Where the window's own scroll bar (HSCROLL or VSCROLL) shows its thumb:
@@ -107,6 +110,10 @@ int32_t xvt_test_map_key(int qt_key, int qt_modifiers, const std::string& text);
 // Runs the event loop for about ms milliseconds (real timers fire).
 void xvt_test_run_events(int32_t ms);
 
+// The top-level window last brought up in front and active: shown, raised
+// or given the focus on request, or given the focus back as a box or menu
+// closed. Null when it has gone or been hidden.
+WINDOW xvt_test_front_window();
 // Windows that exist now (the task window included).
 std::vector<WINDOW> xvt_test_windows();
 // Number of beeps so far.

@@ -21,6 +21,7 @@
 #include "support/numeric_helpers.h"
 #include "support/settings.h"
 #include "support/small_dialogs.h"
+#include "toolkit/window_owner.h"
 #include "view2d/view2d.h"
 
 namespace {
@@ -251,6 +252,8 @@ void OnCreate(WINDOW win, View2DWindow* view) {
   if ((mode == 1 && !outline) || (mode == 2 && !highRes) || mode < 0 || mode > 2) mode = 0;
   CheckMapItems(win, mode);
   view->dirty = true;
+  // Above its workspace, so that a click there (Run) leaves the view in sight.
+  xvt_vobj_set_owner(win, view->owner);
   xvt_vobj_set_visible(win, true);
 }
 
@@ -463,8 +466,10 @@ void Open2DViewWindow(WINDOW workspace, const View2DSettings* settings, int numb
   view->number = number;
   const int top = VxRand() / 1000 + 80;
   const int left = VxRand() / 1000 + 40;
-  const RCT rect{static_cast<short>(top), static_cast<short>(left), static_cast<short>(top + 320),
-                 static_cast<short>(left + 560)};
+  RCT rect{static_cast<short>(top), static_cast<short>(left), static_cast<short>(top + 320),
+           static_cast<short>(left + 560)};
+  // What the running circuit draws stays in sight of the Run button.
+  xvt_vobj_place_below_bars(workspace, &rect);
   Load2DViewSettings(view);
   if (settings) view->settings = *settings;
   view->showCoordinates = ws->twoDViewCoordinates;

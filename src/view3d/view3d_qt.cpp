@@ -12,6 +12,7 @@
 
 #include "core/window_hooks.h"
 #include "core/workspace.h"
+#include "toolkit/window_owner.h"
 #include "view3d/view3d.h"
 
 namespace {
@@ -111,22 +112,27 @@ void ViewWindow::View3DQtClosed() {
 
 }  // namespace
 
-bool View3DQtOpen(const char* title, int x, int y, int clientWidth, int clientHeight) {
+bool View3DQtOpen(WINDOW owner, const char* title, int x, int y, int clientWidth, int clientHeight) {
   if (g_window) return true;
   g_window = new ViewWindow();
   g_window->setWindowTitle(QString::fromUtf8(title));
-  g_window->move(x, y);
+  // Above its workspace and below its bars, so that Run stays in reach and
+  // the scene in sight.
+  RCT at{static_cast<short>(y), static_cast<short>(x), static_cast<short>(y + clientHeight),
+         static_cast<short>(x + clientWidth)};
+  xvt_vobj_place_below_bars(owner, &at);
+  XvtOwnForeignWindow(g_window, owner);
+  g_window->move(at.left, at.top);
   g_window->resize(clientWidth, clientHeight + g_window->menuBar()->sizeHint().height());
   g_window->show();
+  XvtBringUpForeign(g_window);
   return g_window != nullptr;
 }
 
 bool View3DQtIsOpen() { return !g_window.isNull() && g_window->isVisible(); }
 
 void View3DQtRaise() {
-  if (!g_window) return;
-  g_window->raise();
-  g_window->activateWindow();
+  XvtBringUpForeign(g_window);
 }
 
 void View3DQtSetTitle(const char* title) {

@@ -5,8 +5,11 @@
 // for it there).
 #pragma once
 
-// Opens the window at (x, y) with the client size; false when it cannot.
-bool View3DQtOpen(const char* title, int x, int y, int clientWidth, int clientHeight);
+#include "toolkit/xvt_types.h"
+
+// Opens the window of owner's scene at (x, y), or lower where that covers
+// owner's bars, with the client size; false when it cannot.
+bool View3DQtOpen(WINDOW owner, const char* title, int x, int y, int clientWidth, int clientHeight);
 bool View3DQtIsOpen();
 void View3DQtRaise();
 void View3DQtSetTitle(const char* title);

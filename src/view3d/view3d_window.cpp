@@ -24,12 +24,14 @@
 #include "support/settings.h"
 #include "support/small_dialogs.h"
 #include "support/value_colors.h"
+#include "toolkit/window_owner.h"
 #include "toolkit/xvt_res.h"
 #include "toolkit/xvt_test.h"
 #include "view3d/gl_offscreen.h"
 #include "view3d/scene3d.h"
 #include "view3d/view3d.h"
 #include "view3d/view3d_parts.h"
+#include "toolkit/window_owner.h"
 #include "view3d/view3d_qt.h"
 
 XVT_RES_MENU(VIEW3D_MENU_BAR, xres::Popup(1, "File"), xres::Item(VIEW3D_CMD_CLOSE, "Close"), xres::PopupEnd(),
@@ -299,7 +301,7 @@ int Open3DView(WINDOW workspace) {
     InitMainLight();
     rt.owner = workspace;
     rt.dirty = true;
-    if (!View3DQtOpen(title, st.x, st.y, ClientWidth(), ClientHeight())) {
+    if (!View3DQtOpen(workspace, title, st.x, st.y, ClientWidth(), ClientHeight())) {
       rt.owner = nullptr;
       xvt_dm_post_error("The 3D View cannot be opened: no OpenGL window.");
       return 0;
@@ -316,8 +318,9 @@ int Open3DView(WINDOW workspace) {
   InitGLFont();
   rt.owner = workspace;
   rt.dirty = true;
-  const RCT rect{static_cast<short>(st.y), static_cast<short>(st.x), static_cast<short>(st.y + ClientHeight()),
-                 static_cast<short>(st.x + ClientWidth())};
+  RCT rect{static_cast<short>(st.y), static_cast<short>(st.x), static_cast<short>(st.y + ClientHeight()),
+           static_cast<short>(st.x + ClientWidth())};
+  xvt_vobj_place_below_bars(workspace, &rect);
   rt.window = xvt_win_create(W_DOC, &rect, title, VIEW3D_MENU_BAR, xvt_app_task_window(), WSF_SIZE | WSF_CLOSE,
                              EM_ALL, View3DHandler, nullptr);
   if (!rt.window) {
@@ -325,6 +328,7 @@ int Open3DView(WINDOW workspace) {
     xvt_dm_post_error("The 3D View cannot be opened: no window.");
     return 0;
   }
+  xvt_vobj_set_owner(rt.window, workspace);
   st.open = 1;
   return 0;
 }

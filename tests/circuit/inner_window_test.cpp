@@ -1,5 +1,6 @@
-// Inner-circuit windows: one window per part, raised when opened again, its
-// record showing the part's interior; closing it clears the part's window.
+// Inner-circuit windows: one window per part, in front and above its
+// workspace, raised when opened again, its record showing the part's
+// interior; closing it clears the part's window.
 // The instruction window of a lesson starts at its first step.
 #include "circuit/inner_window.h"
 
@@ -20,6 +21,7 @@
 #include "lesson_data.h"
 #include "support/settings.h"
 #include "testsupport/fresh_folder.h"
+#include "toolkit/window_owner.h"
 #include "toolkit/xvt_test.h"
 
 using circuit_test::TestWorkspace;
@@ -60,8 +62,13 @@ TEST_F(InnerWindow, OpensOnceShowsTheInteriorAndClosesCleanly) {
   EXPECT_EQ(record->parts, t_.ws.parts[0].interior);
   EXPECT_EQ(record->partCount, 2);
   EXPECT_EQ(record->ownerWindow, win_);
+  // In front, and kept above its workspace while the user works there.
+  EXPECT_EQ(xvt_test_front_window(), inner);
+  EXPECT_EQ(xvt_vobj_get_owner(inner), win_);
+  xvt_scr_set_focus_vobj(win_);
   OpenInnerCircuitWindow(win_);
   EXPECT_EQ(t_.ws.parts[0].window, inner);
+  EXPECT_EQ(xvt_test_front_window(), inner);
   InnerWindowAdvance(inner, 0.5, false);
   EXPECT_DOUBLE_EQ(record->simTime, 0.5);
   InnerWindowRestart(inner);

@@ -18,6 +18,7 @@
 #include "support/settings.h"
 #include "testsupport/fresh_folder.h"
 #include "testsupport/planted_links.h"
+#include "testsupport/package_bytes.h"
 #include "toolkit/xvt_test.h"
 
 namespace fs = std::filesystem;
@@ -66,17 +67,7 @@ class Packages : public ::testing::Test {
   vxtest::FreshFolder folder_;
 };
 
-std::string Entry(uint8_t category, const std::string& name, const std::string& data) {
-  std::string s(1, static_cast<char>(category));
-  auto i32 = [&](uint32_t v) {
-    for (int k = 0; k < 4; ++k) s.push_back(static_cast<char>((v >> (8 * k)) & 0xFF));
-  };
-  i32(static_cast<uint32_t>(name.size()));
-  s += name;
-  i32(static_cast<uint32_t>(data.size()));
-  s += data;
-  return s;
-}
+const auto& Entry = vxtest::PackageEntryBytes;
 
 std::vector<std::string> Listing(const fs::path& folder) {
   std::vector<std::string> out;

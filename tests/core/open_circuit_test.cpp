@@ -23,6 +23,7 @@
 #include "parts/logic/arithmetic.h"
 #include "support/settings.h"
 #include "toolkit/dlg_test.h"
+#include "toolkit/xvt_test.h"
 
 using namespace vxtest;
 
@@ -86,6 +87,34 @@ TEST_F(OpenCircuitTest, WindowWithPartsOpensASecondWindow) {
     if (w == win) continue;
     EXPECT_EQ(WorkspaceOfWindow(w)->partCount, 2);
     EXPECT_EQ(Title(w), "pair");
+  }
+}
+
+// The window the user asks for from the File menu comes up in front: the
+// menu that closes gives its window the focus back only when nothing opened.
+TEST_F(OpenCircuitTest, FileNewAndOpenComeUpInFrontOfTheWindowWhoseMenuClosed) {
+  const std::string path = WriteFixture("pair.cct");
+  Place(ADDER_TYPE, 50, 50);
+  struct Case {
+    const char* name;
+    int32_t command;
+    bool answered;  // File > Open: the file picker's answer
+    bool opens;
+  } cases[] = {
+      {"File > New", 110, false, true},
+      {"File > Open of a second circuit", 111, true, true},
+      {"File > Open cancelled", 111, false, false},
+  };
+  for (const Case& c : cases) {
+    const std::vector<WINDOW> before = WindowListSnapshot();
+    if (c.command == 111) xvt_test_push_file_answer(c.answered ? FL_OK : FL_CANCEL, c.answered ? path : std::string());
+    ASSERT_TRUE(xvt_test_choose_menu(win, c.command)) << c.name;
+    xvt_app_process_pending_events();
+    WINDOW opened = NULL_WIN;
+    for (WINDOW w : WindowListSnapshot())
+      if (std::find(before.begin(), before.end(), w) == before.end()) opened = w;
+    EXPECT_EQ(opened != NULL_WIN, c.opens) << c.name;
+    EXPECT_EQ(xvt_test_front_window(), c.opens ? opened : win) << c.name;
   }
 }
 

@@ -7,6 +7,8 @@
 #include <utility>
 #include <algorithm>
 
+#include "toolkit/window_owner.h"
+#include "toolkit/xvt_res.h"
 #include "view2d_fixture.h"
 
 namespace {
@@ -95,6 +97,39 @@ TEST(View2DWindow, NumberDialogClampsAndCancelOpensNothing) {
     EXPECT_EQ(open, c.opened) << c.typed;
     EXPECT_LE(count, 1);
   }
+}
+
+XVT_RES_MENU(9420, Popup(1, "&File"), Item(110, "&New"), PopupEnd());
+
+int32_t NoEvents(WINDOW, EVENT*) { return 0; }
+
+// A view comes up in front, kept above its workspace and below the
+// workspace's menu bar, title bar and all; asked for again, it comes to the
+// front again.
+TEST(View2DWindow, OpensInFrontAboveItsWorkspaceBelowItsBars) {
+  ViewDesk d;
+  const RCT r{20, 40, 420, 840};
+  const WINDOW ws = xvt_win_create(W_DOC, &r, "Lab", 0, xvt_app_task_window(), WSF_SIZE | WSF_CLOSE, EM_ALL,
+                                   NoEvents, &d.ws);
+  ASSERT_NE(ws, NULL_WIN);
+  xvt_menu_set_bar_res(ws, 9420);
+  PNT canvasTop{0, 0};
+  xvt_vobj_translate_points(ws, reinterpret_cast<WINDOW>(xvt_vobj_get_attr(NULL_WIN, ATTR_SCREEN_WINDOW)),
+                            &canvasTop, 1);
+  Open2DViewWindow(ws, nullptr, 2);
+  const WINDOW view = d.ws.views2d[2];
+  ASSERT_NE(view, NULL_WIN);
+  EXPECT_EQ(xvt_test_front_window(), view);
+  EXPECT_EQ(xvt_vobj_get_owner(view), ws);
+  RCT outer;
+  xvt_vobj_get_outer_rect(view, &outer);
+  EXPECT_GE(outer.top, canvasTop.v + 40) << "the view's title bar over the workspace's menu bar";
+  xvt_scr_set_focus_vobj(ws);
+  ASSERT_EQ(xvt_test_front_window(), ws);
+  Open2DViewWindow(ws, nullptr, 2);
+  EXPECT_EQ(xvt_test_front_window(), view);
+  Close2DViews(ws);
+  xvt_vobj_destroy(ws);
 }
 
 // File > Print... says which PDF it wrote, or why it could not.

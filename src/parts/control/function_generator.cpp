@@ -12,9 +12,12 @@
 #include "arrays/elementwise.h"
 #include "circuit/circuit_hooks.h"
 #include "circuit/packages.h"
+#include "core/app.h"
 #include "core/part_dialog.h"
 #include "core/parts_array.h"
 #include "core/propagate.h"
+#include "core/window_hooks.h"
+#include "core/workspace_draw.h"
 #include "core/workspace_describe.h"
 #include "numeric/spline.h"
 #include "parts/control/control_common.h"
@@ -256,6 +259,27 @@ int32_t DialogHandler(WINDOW dlg, EVENT* ev) {
   return 0;
 }
 
+// Whether the parts draw the table's graph; the open inner windows of
+// Integrated Circuits that draw it draw again.
+bool DrawsTable(const Part* parts, int count, const char* name) {
+  bool found = false;
+  for (int i = 0; i < count; ++i) {
+    const Part& p = parts[i];
+    if (p.magic != PART_MAGIC) continue;
+    if (p.type == FUNCGEN_TYPE && std::strcmp(p.name, name) == 0) found = true;
+    if (p.interior && DrawsTable(p.interior, p.interiorCount, name) && p.window)
+      RedrawWorkspace(p.window, true, nullptr);
+  }
+  return found;
+}
+
+// A table replaced under open windows: their pictures show the old graph.
+void RedrawTableViews(const char* name) {
+  for (WINDOW win : WindowListSnapshot())
+    if (Workspace* ws = WorkspaceOfWindow(win); ws && DrawsTable(ws->parts, ws->partCount, name))
+      RedrawWorkspace(win, true, nullptr);
+}
+
 }  // namespace
 
 void FunctionGeneratorAdd(WINDOW win, const char* fileName) {
@@ -448,6 +472,8 @@ void RegisterFunctionGeneratorPart() {
   DescribeHooksGet().pointDescribe[FUNCGEN_TYPE] = FunctionGeneratorDescribe;
   // An imported table replaces the one in memory, as a save from the editor does.
   CircuitHooksGet().packageFileImported = [](int category, const char* name) {
-    if (category == PACKAGE_FUNCTION_TABLE_CATEGORY) PointTableRefresh(name);
+    if (category != PACKAGE_FUNCTION_TABLE_CATEGORY) return;
+    PointTableRefresh(name);
+    RedrawTableViews(name);
   };
 }

@@ -13,12 +13,16 @@
 #include "arrays/arraylist.h"
 #include "arrays/element_access.h"
 #include "circuit/folders.h"
+#include "circuit/packages.h"
+#include "core/app.h"
 #include "core/dispatch.h"
+#include "core/workspace_draw.h"
 #include "parts/control/function_generator.h"
 #include "parts/control/point_table.h"
 #include "parts/logic/parts_fixture.h"
 #include "support/settings.h"
 #include "testsupport/python_oracle.h"
+#include "testsupport/package_bytes.h"
 #include "testsupport/planted_links.h"
 #include "toolkit/dlg_test.h"
 #include "toolkit/xvt_test.h"
@@ -345,6 +349,44 @@ TEST_F(FuncgenPartTest, EditorScrollBarMovesTheLines) {
   const int last = barAfter(XvtDlgScript().Scroll(12, SC_THUMB, 100));
   EXPECT_GT(last, 60);
   EXPECT_LT(last, 100);
+}
+
+// An imported table replaces one that an open window draws: the window of a
+// Function Generator on that table draws the new graph at once, as a fresh
+// redraw does.
+TEST_F(FuncgenPartTest, ImportedTableIsDrawnAtOnceWhereItIsShown) {
+  WriteFile("ramp.fun", "2\n0 0\n10 100\nrising\n");
+  xvt_test_script_dialog(FUNCGEN_DIALOG, XvtDlgScript().Press(10));
+  const int g = Place(FUNCGEN_TYPE, 300, 200);
+  ASSERT_GE(g, 0);
+  ASSERT_STREQ(P(g).name, "ramp.fun");
+  AddWindowToList(win);
+  auto shot = [&] {
+    XVT_IMAGE image = xvt_test_render_window(win);
+    std::vector<COLOR> px;
+    for (int y = 0; y < 400; ++y)
+      for (int x = 0; x < 600; ++x) px.push_back(xvt_image_get_pixel(image, x, y));
+    xvt_image_destroy(image);
+    return px;
+  };
+  auto differ = [](const std::vector<COLOR>& a, const std::vector<COLOR>& b) {
+    int n = 0;
+    for (size_t k = 0; k < a.size(); ++k) n += a[k] != b[k];
+    return n;
+  };
+  RedrawWorkspace(win, true, nullptr);
+  const std::vector<COLOR> before = shot();
+  const std::filesystem::path pkg = folder_.path() / "tables.pkg";
+  std::ofstream(pkg, std::ios::binary)
+      << vxtest::PackageEntryBytes(PACKAGE_FUNCTION_TABLE_CATEGORY, "ramp.fun", "2\n0 100\n10 0\nfalling\n") << '!';
+  std::string circuit;
+  ASSERT_EQ(ImportPackageFile(pkg, IMPORT_ALL, &circuit), 1);
+  const std::vector<COLOR> after = shot();
+  RedrawWorkspace(win, true, nullptr);
+  const std::vector<COLOR> fresh = shot();
+  EXPECT_GT(differ(before, fresh), 50);  // the graph changed
+  EXPECT_EQ(differ(after, fresh), 0);
+  RemoveWindowFromList(win, 1);
 }
 
 // A point file named by the part is read beneath the Funcgen folder, never
