@@ -213,6 +213,9 @@ void XvtServicesResetForTests();
 void XvtDialogsResetForTests();
 void XvtPickersResetForTests();
 void XvtMenusResetForTests();
+
+// Lets go of the menu tree and item table of a window that is being destroyed.
+void XvtMenuForget(WINDOW win);
 void XvtPrintResetForTests();
 void XvtOpenDocumentResetForTests();
 

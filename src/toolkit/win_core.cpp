@@ -1100,6 +1100,7 @@ void xvt_vobj_destroy(WINDOW win) {
     w->widget->deleteLater();
   }
   w->magic = 0;
+  XvtMenuForget(w);
   if (a.task == w) a.task = nullptr;
   auto it = a.windows.find(w);
   if (it != a.windows.end()) {
