@@ -34,6 +34,11 @@ bool g_menuBuilt = false;
 
 std::unordered_map<const Workspace*, std::unique_ptr<LessonExtras>>& ExtrasTable() {
   static std::unordered_map<const Workspace*, std::unique_ptr<LessonExtras>> table;
+  static const bool forgets = [] {
+    WorkspaceRecordOnRelease(LessonExtrasForget);
+    return true;
+  }();
+  (void)forgets;
   return table;
 }
 

@@ -23,6 +23,7 @@
 #include "support/geometry.h"
 #include "support/value_colors.h"
 #include "toolkit/xvt.h"
+#include "core/parts_array.h"
 
 namespace car {
 
@@ -232,7 +233,10 @@ struct Grid {
 };
 
 std::unordered_map<const Part*, Grid>& Grids() {
-  static auto* grids = new std::unordered_map<const Part*, Grid>();
+  static auto* grids = [] {
+    PartsArrayOnRelease([](const Part* parts) { Grids().erase(parts); });
+    return new std::unordered_map<const Part*, Grid>();
+  }();
   return *grids;
 }
 

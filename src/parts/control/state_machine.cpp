@@ -23,6 +23,7 @@
 #include "support/settings.h"
 #include "support/terminals.h"
 #include "support/value_colors.h"
+#include "core/workspace_window.h"
 
 namespace {
 
@@ -49,6 +50,11 @@ struct WorkspaceGroups {
 // rebuilt at each of its resets.
 std::map<const Workspace*, WorkspaceGroups>& AllGroups() {
   static std::map<const Workspace*, WorkspaceGroups> all;
+  static const bool forgets = [] {
+    WorkspaceRecordOnRelease([](const Workspace* ws) { AllGroups().erase(ws); });
+    return true;
+  }();
+  (void)forgets;
   return all;
 }
 
