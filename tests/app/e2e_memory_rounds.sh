@@ -27,18 +27,23 @@ WARM=3
 
 rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$PID/status"; }
 
+# The File menu's item of KEY, whose file dialog titled TITLE gets the keys.
+file_dialog() {
+  xdotool key alt+f
+  sleep 0.4
+  xdotool key "$1"
+  local dlg
+  dlg="$(waitfor "$2")" || fail "no dialog '$2'"
+  xdotool windowfocus --sync "$dlg" 2>/dev/null
+  sleep 0.3
+}
+
 # File > Open in the window W of the circuit NAME (a new window when W holds
 # one), then F4 in its window, whose id is left in OPENED.
 open_and_run() {
   xdotool windowactivate --sync "$1" 2>/dev/null
   sleep 0.3
-  xdotool key alt+f
-  sleep 0.4
-  xdotool key o
-  local dlg
-  dlg="$(waitfor 'Load a circuit.')" || fail "no open dialog"
-  xdotool windowfocus --sync "$dlg" 2>/dev/null
-  sleep 0.2
+  file_dialog o 'Load a circuit.'
   xdotool type --delay 10 "$2"
   xdotool key Return
   OPENED="$(waitfor "$2")" || fail "'$2' was not opened"
@@ -66,13 +71,7 @@ stop_and_close() {
 
 # File > Save As over the circuit's own file, replacing it.
 save_as() {
-  xdotool key alt+f
-  sleep 0.4
-  xdotool key a
-  local dlg
-  dlg="$(waitfor 'Save the circuit.')" || fail "no save dialog"
-  xdotool windowfocus --sync "$dlg" 2>/dev/null
-  sleep 0.3
+  file_dialog a 'Save the circuit.'
   xdotool key Return
   sleep 0.6
   # The question whether to replace it has the dialog's title.
