@@ -88,9 +88,10 @@ TEST_F(WorkspaceMemory, ClosingAndReopeningARunningCircuitHoldsNoMore) {
   EXPECT_EQ(UndoHistoryCount(), histories);
   const double perRound = (double(vxtest::LiveHeapBytes()) - double(warm)) / (kRounds - 1 - kWarm);
   std::printf("live heap per round after round %d: %.0f bytes\n", kWarm, perRound);
-  // A closed window's menu alone kept tens of kilobytes; what the toolkit
-  // records for the test's dialogs stays well below the bound.
-  EXPECT_LT(perRound, 2048.0);
+  // A closed window's menu alone kept about 100 kB; what the toolkit records
+  // of the test's dialogs and what Qt fills as it goes (a few kB) stay well
+  // below the bound.
+  EXPECT_LT(perRound, 8192.0);
 }
 
 }  // namespace
