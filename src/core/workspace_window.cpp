@@ -104,19 +104,19 @@ RCT NextWindowRect() {
   return r;
 }
 
-std::vector<void (*)(const Workspace*)>& RecordForgets() {
-  static auto* forgets = new std::vector<void (*)(const Workspace*)>();
+std::vector<void (*)(Workspace*)>& RecordForgets() {
+  static auto* forgets = new std::vector<void (*)(Workspace*)>();
   return *forgets;
 }
 
 }  // namespace
 
-void WorkspaceRecordOnRelease(void (*forget)(const Workspace* ws)) {
+void WorkspaceRecordOnRelease(void (*forget)(Workspace* ws)) {
   auto& forgets = RecordForgets();
   if (std::find(forgets.begin(), forgets.end(), forget) == forgets.end()) forgets.push_back(forget);
 }
 
-void ForgetWorkspaceRecord(const Workspace* ws) {
+void ForgetWorkspaceRecord(Workspace* ws) {
   if (!ws) return;
   ForgetRedrawIndex(ws);
   auto& forgets = RecordForgets();

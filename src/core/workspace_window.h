@@ -28,8 +28,8 @@ void ReleaseWorkspaceRecord(WINDOW win);
 // module registers its forget function once (when it makes its table), and
 // every record released, a workspace window's or an inner-circuit window's,
 // is forgotten by all of them.
-void WorkspaceRecordOnRelease(void (*forget)(const Workspace* ws));
-void ForgetWorkspaceRecord(const Workspace* ws);
+void WorkspaceRecordOnRelease(void (*forget)(Workspace* ws));
+void ForgetWorkspaceRecord(Workspace* ws);
 
 // Process-wide values of the workspace windows.
 int UntitledCounter();

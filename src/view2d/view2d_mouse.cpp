@@ -24,7 +24,7 @@ struct HeldControl {
 
 std::map<const Workspace*, HeldControl>& HeldTable() {
   static auto* table = [] {
-    WorkspaceRecordOnRelease(View2DForgetWorkspace);
+    WorkspaceRecordOnRelease([](Workspace* ws) { View2DForgetWorkspace(ws); });
     return new std::map<const Workspace*, HeldControl>();
   }();
   return *table;

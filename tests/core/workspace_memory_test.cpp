@@ -6,10 +6,13 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "circuit/folders.h"
 #include "core/app_window_fixture.h"
+#include "circuit/circuit_records.h"
+#include "circuit/lessons.h"
 #include "core/undo.h"
 #include "core/workspace_draw.h"
 #include "testsupport/live_heap.h"
@@ -92,6 +95,36 @@ TEST_F(WorkspaceMemory, ClosingAndReopeningARunningCircuitHoldsNoMore) {
   // of the test's dialogs and what Qt fills as it goes (a few kB) stay well
   // below the bound.
   EXPECT_LT(perRound, 8192.0);
+}
+
+// A lesson's window closed with its close box: the lesson's steps and its
+// complete parts, kept on the window's record, go with it.
+TEST_F(WorkspaceMemory, ClosingALessonWindowFreesTheLesson) {
+  const fs::path lessons = FolderPath(FOLDER_LESSONS);
+  fs::create_directories(lessons);
+  const char* name = "Logic Gates.cct";
+  fs::copy_file(vxtest::SourceDir() / "data" / "Lessons" / name, lessons / name);
+  const std::string path = (lessons / name).string();
+  size_t held = 0;  // what one lesson keeps on its record
+  auto round = [&] {
+    xvt_test_send_command(win, kNew);
+    const WINDOW w = Other(win);
+    if (!w || !LoadLessonFile(w, path.c_str())) return false;
+    const LessonState& lesson = WorkspaceOfWindow(w)->lesson;
+    held = lesson.stepCount * sizeof(LessonStep) + lesson.referenceCount * sizeof(Part);
+    if (WorkspaceOfWindow(w)->modified) xvt_test_push_ask_button("Discard");
+    xvt_test_close(w);
+    xvt_test_run_events(0);
+    return WindowListSnapshot().size() == 1;
+  };
+  constexpr int kWarm = 3, kRounds = 20;
+  for (int i = 0; i < kWarm; ++i) ASSERT_TRUE(round());
+  ASSERT_GT(held, 0u) << "the lesson has steps";
+  const size_t before = vxtest::LiveHeapBytes();
+  for (int i = 0; i < kRounds; ++i) ASSERT_TRUE(round());
+  const double perRound = (double(vxtest::LiveHeapBytes()) - double(before)) / kRounds;
+  std::printf("a lesson keeps %zu bytes; live heap per round: %.0f bytes\n", held, perRound);
+  EXPECT_LT(perRound, double(held) / 2);
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ struct WorkspaceGroups {
 std::map<const Workspace*, WorkspaceGroups>& AllGroups() {
   static std::map<const Workspace*, WorkspaceGroups> all;
   static const bool forgets = [] {
-    WorkspaceRecordOnRelease([](const Workspace* ws) { AllGroups().erase(ws); });
+    WorkspaceRecordOnRelease([](Workspace* ws) { AllGroups().erase(ws); });
     return true;
   }();
   (void)forgets;
