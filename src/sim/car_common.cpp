@@ -10,6 +10,7 @@
 #include "circuit/inner_window.h"
 #include "core/dispatch.h"
 #include "core/family_hooks.h"
+#include "core/parts_array.h"
 #include "core/parts_index.h"
 #include "core/propagate.h"
 #include "core/workspace.h"
@@ -23,7 +24,6 @@
 #include "support/geometry.h"
 #include "support/value_colors.h"
 #include "toolkit/xvt.h"
-#include "core/parts_array.h"
 
 namespace car {
 

@@ -213,11 +213,11 @@ void XvtServicesResetForTests();
 void XvtDialogsResetForTests();
 void XvtPickersResetForTests();
 void XvtMenusResetForTests();
+void XvtPrintResetForTests();
+void XvtOpenDocumentResetForTests();
 
 // Lets go of the menu tree and item table of a window that is being destroyed.
 void XvtMenuForget(WINDOW win);
-void XvtPrintResetForTests();
-void XvtOpenDocumentResetForTests();
 
 // Every message box, picker, popup menu and modal window runs inside one of
 // these. A quit request (a quit signal) closes whatever runs as Cancel, makes the

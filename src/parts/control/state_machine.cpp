@@ -14,6 +14,7 @@
 #include "core/parts_index.h"
 #include "core/propagate.h"
 #include "core/workspace.h"
+#include "core/workspace_window.h"
 #include "parts/control/control_common.h"
 #include "parts/control/state_shared.h"
 #include "parts/display/display_common.h"
@@ -23,7 +24,6 @@
 #include "support/settings.h"
 #include "support/terminals.h"
 #include "support/value_colors.h"
-#include "core/workspace_window.h"
 
 namespace {
 
