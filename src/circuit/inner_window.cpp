@@ -163,6 +163,9 @@ int32_t InnerWindowEventHandler(WINDOW win, EVENT* ev) {
       break;
     }
     case E_DESTROY:
+      // The parts stay with the owning part; what was kept for this record goes.
+      if (auto clear = WorkspaceServicesGet().ClearUndoHistory) clear(win);
+      ForgetWorkspaceRecord(ws);
       if (ws->pixmap) xvt_pmap_destroy(ws->pixmap);
       ws->pixmap = nullptr;
       xvt_vobj_set_data(win, nullptr);

@@ -34,6 +34,11 @@ bool g_menuBuilt = false;
 
 std::unordered_map<const Workspace*, std::unique_ptr<LessonExtras>>& ExtrasTable() {
   static std::unordered_map<const Workspace*, std::unique_ptr<LessonExtras>> table;
+  static const bool forgets = [] {
+    WorkspaceRecordOnRelease([](Workspace* ws) { LessonExtrasForget(ws); });
+    return true;
+  }();
+  (void)forgets;
   return table;
 }
 

@@ -53,9 +53,18 @@ void RebuildPartPictures(WINDOW win, int32_t first) {
   }
 }
 
+// The blocks a loaded circuit hangs on its record (configuration groups, a
+// lesson's steps and its complete parts) go with the record.
+void ReleaseCircuitBlocks(Workspace* ws) {
+  ConfigGroupsRelease(ws);
+  LessonStepsRelease(ws);
+  LessonReferenceRelease(ws);
+}
+
 }  // namespace
 
 void InstallSubsystemServices() {
+  WorkspaceRecordOnRelease(ReleaseCircuitBlocks);
   WorkspaceServices& ws = WorkspaceServicesGet();
   if (!ws.SaveCircuit) ws.SaveCircuit = SaveWorkspaceCircuit;
   if (!ws.LoadCircuitDialog) ws.LoadCircuitDialog = LoadWorkspaceFromDialog;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include <fcntl.h>
 #include <malloc.h>
@@ -129,6 +130,19 @@ void PrefaultBlock(void* block, size_t from, size_t to) {
 
 namespace {
 
+std::vector<void (*)(const Part*)>& ArrayForgets() {
+  static auto* forgets = new std::vector<void (*)(const Part*)>();
+  return *forgets;
+}
+
+void ForgetPartsArray(const Part* old) {
+  if (!old) return;
+  ForgetPartsIndex(old);
+  ForgetRedrawIndexOfParts(old);
+  auto& forgets = ArrayForgets();
+  for (size_t k = 0; k < forgets.size(); ++k) forgets[k](old);
+}
+
 constexpr size_t kHugePage = size_t{2} << 20;
 constexpr size_t kLargeArray = size_t{4} << 20;
 
@@ -165,20 +179,23 @@ bool ResizeLarge(Part** parts, int oldCapacity, int n) {
 
 }  // namespace
 
+void PartsArrayOnRelease(void (*forget)(const Part* parts)) {
+  auto& forgets = ArrayForgets();
+  if (std::find(forgets.begin(), forgets.end(), forget) == forgets.end()) forgets.push_back(forget);
+}
+
 bool TrySetPartsCapacity(Part** parts, int* capacity, int n) {
   if (n < 0) n = 0;
   Part* old = *parts;
   const int oldCapacity = old ? std::max(0, *capacity) : 0;
   const bool large = sizeof(Part) * static_cast<size_t>(n) >= kLargeArray;
   if (n == 0) {
-    ForgetPartsIndex(old);
-    ForgetRedrawIndexOfParts(old);
+    ForgetPartsArray(old);
     std::free(old);
     *parts = nullptr;
   } else if (large) {
     if (!ResizeLarge(parts, oldCapacity, n)) return false;
-    ForgetPartsIndex(old);
-    ForgetRedrawIndexOfParts(old);
+    ForgetPartsArray(old);
     if (n > oldCapacity) {
       // Records are plain data; zeroed ones are valid records.
       PrefaultBlock(*parts, sizeof(Part) * static_cast<size_t>(oldCapacity), sizeof(Part) * static_cast<size_t>(n));
@@ -192,8 +209,7 @@ bool TrySetPartsCapacity(Part** parts, int* capacity, int n) {
     *parts = static_cast<Part*>(block);
   } else {
     // Forgotten before the call: the old address is no key once realloc frees it.
-    ForgetPartsIndex(old);
-    ForgetRedrawIndexOfParts(old);
+    ForgetPartsArray(old);
     void* block = std::realloc(static_cast<void*>(old), sizeof(Part) * static_cast<size_t>(n));
     if (!block) return false;
     *parts = static_cast<Part*>(block);

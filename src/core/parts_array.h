@@ -21,6 +21,10 @@ void SetPartsCapacity(Part** parts, int* capacity, int n);
 // The same, but when memory runs out the array stays as it was and the
 // result is false (loads refuse instead of ending the program).
 bool TrySetPartsCapacity(Part** parts, int* capacity, int n);
+// Caches keyed by a parts array's address forget it when the array is freed
+// or moved, so that no new array at that address finds them: each registers
+// its forget function once (when it makes its table).
+void PartsArrayOnRelease(void (*forget)(const Part* parts));
 void InitPart(Part* parts, int i);
 void DeletePart(WINDOW win, int i);
 void FreePartResources(Part* parts, int i);

@@ -355,4 +355,6 @@ int UndoSharedRecordCount(WINDOW win) {
   return static_cast<int>(shared.size());
 }
 
+int UndoHistoryCount() { return static_cast<int>(Histories().size()); }
+
 void InstallUndoServices() { WorkspaceServicesGet().ClearUndoHistory = ClearUndoHistory; }

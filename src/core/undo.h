@@ -64,6 +64,9 @@ bool UndoDragRecorded(WINDOW win);
 uint64_t UndoRecordHash(const Part& p);
 // Records currently shared between two or more snapshots of win (tests).
 int UndoSharedRecordCount(WINDOW win);
+// How many undo histories are kept, one per workspace record that made one
+// (tests, benchmarks).
+int UndoHistoryCount();
 
 // Fills WorkspaceServicesGet().ClearUndoHistory (done once at load).
 void InstallUndoServices();

@@ -508,6 +508,8 @@ int RedrawCandidateCount(Workspace* ws, const RCT& rct) {
 
 void ForgetRedrawIndex(const Workspace* ws) { Indexes().erase(ws); }
 
+int RedrawIndexCount() { return static_cast<int>(Indexes().size()); }
+
 void ForgetRedrawIndexOfParts(const Part* parts) {
   if (!parts) return;
   // Marked, not erased: a redraw in progress may still hold its marks.

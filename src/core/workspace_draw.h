@@ -36,6 +36,8 @@ void SetDefaultTools(WINDOW drawable, bool xorMode);
 // or the scroll origin changed, and after every unclipped redraw.
 int RedrawCandidateCount(Workspace* ws, const RCT& rct);
 void ForgetRedrawIndex(const Workspace* ws);
+// How many workspace records have a redraw index (tests, benchmarks).
+int RedrawIndexCount();
 // A parts array freed or moved: an index built from it is rebuilt, also when
 // a new array takes the same address with as many parts.
 void ForgetRedrawIndexOfParts(const Part* parts);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "core/app.h"
 #include "core/connectivity.h"
@@ -103,7 +104,24 @@ RCT NextWindowRect() {
   return r;
 }
 
+std::vector<void (*)(Workspace*)>& RecordForgets() {
+  static auto* forgets = new std::vector<void (*)(Workspace*)>();
+  return *forgets;
+}
+
 }  // namespace
+
+void WorkspaceRecordOnRelease(void (*forget)(Workspace* ws)) {
+  auto& forgets = RecordForgets();
+  if (std::find(forgets.begin(), forgets.end(), forget) == forgets.end()) forgets.push_back(forget);
+}
+
+void ForgetWorkspaceRecord(Workspace* ws) {
+  if (!ws) return;
+  ForgetRedrawIndex(ws);
+  auto& forgets = RecordForgets();
+  for (size_t k = 0; k < forgets.size(); ++k) forgets[k](ws);
+}
 
 void ReleaseWorkspaceRecord(WINDOW win) {
   Workspace* ws = WorkspaceOf(win);
@@ -113,11 +131,12 @@ void ReleaseWorkspaceRecord(WINDOW win) {
   SetPartsCapacity(&ws->parts, &ws->capacity, 0);
   ws->partCount = 0;
   FreeToolPalette(win);
-  ForgetRedrawIndex(ws);
+  ForgetWorkspaceRecord(ws);
   if (ws->pixmap) xvt_pmap_destroy(ws->pixmap);
   ws->pixmap = nullptr;
   xvt_vobj_set_data(win, nullptr);
   xvt_mem_free(ws);
+  xvt_mem_release_unused();
 }
 
 namespace {
@@ -466,6 +485,7 @@ bool ClearWorkspace(WINDOW win, short close, short askSave, short allowLast) {
   ws->open2DViewOption = 0;
   ws->open3DViewOption = 0;
   SetOpenOptionChecks(win, ws);
+  xvt_mem_release_unused();
   return true;
 }
 

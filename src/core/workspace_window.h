@@ -24,6 +24,12 @@ void CloseWorkspaceWindow(WINDOW win);
 int32_t WorkspaceEventHandler(WINDOW win, EVENT* ev);
 // Frees the record behind a window that is going away.
 void ReleaseWorkspaceRecord(WINDOW win);
+// What a module keeps for each workspace record goes with the record: the
+// module registers its forget function once (when it makes its table), and
+// every record released, a workspace window's or an inner-circuit window's,
+// is forgotten by all of them.
+void WorkspaceRecordOnRelease(void (*forget)(Workspace* ws));
+void ForgetWorkspaceRecord(Workspace* ws);
 
 // Process-wide values of the workspace windows.
 int UntitledCounter();

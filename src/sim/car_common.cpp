@@ -10,6 +10,7 @@
 #include "circuit/inner_window.h"
 #include "core/dispatch.h"
 #include "core/family_hooks.h"
+#include "core/parts_array.h"
 #include "core/parts_index.h"
 #include "core/propagate.h"
 #include "core/workspace.h"
@@ -232,7 +233,10 @@ struct Grid {
 };
 
 std::unordered_map<const Part*, Grid>& Grids() {
-  static auto* grids = new std::unordered_map<const Part*, Grid>();
+  static auto* grids = [] {
+    PartsArrayOnRelease([](const Part* parts) { Grids().erase(parts); });
+    return new std::unordered_map<const Part*, Grid>();
+  }();
   return *grids;
 }
 

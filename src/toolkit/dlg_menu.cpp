@@ -277,6 +277,8 @@ void xvt_test_push_popup_choice(int32_t tag) { Popups().choices.push_back(tag); 
 
 const std::vector<MENU_TREE>& xvt_test_popups() { return Popups().shown; }
 
+void XvtMenuForget(WINDOW win) { Menus().erase(win); }
+
 void XvtMenusResetForTests() {
   Popups() = PopupTest{};
   Menus().clear();

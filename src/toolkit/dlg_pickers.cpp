@@ -83,6 +83,8 @@ FL_STATUS Pick(XVT_PICKER kind, FILE_SPEC* fs, const char* prompt) {
       XvtModalScope scope(&dlg);
       if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty()) result = dlg.selectedFiles().first();
     }
+    // Its icons and widgets go back as the window does.
+    xvt_mem_release_unused();
     if (!result.isEmpty()) {
       status = FL_OK;
       chosen = result.toUtf8().toStdString();

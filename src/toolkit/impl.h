@@ -216,6 +216,9 @@ void XvtMenusResetForTests();
 void XvtPrintResetForTests();
 void XvtOpenDocumentResetForTests();
 
+// Lets go of the menu tree and item table of a window that is being destroyed.
+void XvtMenuForget(WINDOW win);
+
 // Every message box, picker, popup menu and modal window runs inside one of
 // these. A quit request (a quit signal) closes whatever runs as Cancel, makes the
 // boxes that follow return at once, and reaches the task window as E_QUIT

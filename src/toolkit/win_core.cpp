@@ -5,6 +5,7 @@
 #include "toolkit/window_state.h"
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <QAbstractButton>
@@ -28,6 +29,7 @@
 #include <QWindowStateChangeEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollBar>
@@ -58,6 +60,7 @@ struct AppState {
   XvtWindow* lastFound = nullptr;  // the window XvtWin found last; cleared when it goes
   std::vector<std::unique_ptr<XvtWindow>> graveyard;
   bool flushPosted = false;
+  bool releasePending = false;  // free heap memory goes back after the flush
   QEventLoop* mainLoop = nullptr;
   bool destroyed = false;
   std::map<int32_t, intptr_t> attrs;
@@ -125,11 +128,18 @@ void FlushGraveyard() {
   }
   a.flushPosted = false;
   a.graveyard.clear();
+  if (a.releasePending) {
+    a.releasePending = false;
+    // Every window draws its icons anew under new keys of the pixmap cache,
+    // which would keep them all up to its limit.
+    QPixmapCache::clear();
+    malloc_trim(0);
+  }
 }
 
 void PostFlush() {
   AppState& a = App();
-  if (a.flushPosted || a.graveyard.empty() || !QCoreApplication::instance()) return;
+  if (a.flushPosted || (a.graveyard.empty() && !a.releasePending) || !QCoreApplication::instance()) return;
   a.flushPosted = true;
   QTimer::singleShot(0, qApp, [] { FlushGraveyard(); });
 }
@@ -1154,6 +1164,7 @@ void xvt_vobj_destroy(WINDOW win) {
     w->widget->deleteLater();
   }
   w->magic = 0;
+  XvtMenuForget(w);
   if (a.task == w) a.task = nullptr;
   auto it = a.windows.find(w);
   if (it != a.windows.end()) {
@@ -1161,6 +1172,11 @@ void xvt_vobj_destroy(WINDOW win) {
     a.windows.erase(it);
     if (a.lastFound == w) a.lastFound = nullptr;
   }
+  PostFlush();
+}
+
+void xvt_mem_release_unused() {
+  App().releasePending = true;
   PostFlush();
 }
 

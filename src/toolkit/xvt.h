@@ -624,6 +624,9 @@ void* xvt_mem_alloc(size_t size);
 void* xvt_mem_zalloc(size_t size);
 void* xvt_mem_realloc(void* block, size_t size);
 void xvt_mem_free(void* block);
+// Gives the heap's free memory back to the system once the windows destroyed
+// so far are gone (their widgets go from the event loop).
+void xvt_mem_release_unused();
 
 // ---------------------------------------------------------------------------
 // File system. A DIRECTORY holds a folder path; FILE_SPEC a folder and name.

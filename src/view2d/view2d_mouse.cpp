@@ -10,6 +10,7 @@
 #include "core/workspace.h"
 #include "view2d/view2d.h"
 #include "view2d/view2d_controls.h"
+#include "core/workspace_window.h"
 
 namespace {
 
@@ -22,7 +23,10 @@ struct HeldControl {
 };
 
 std::map<const Workspace*, HeldControl>& HeldTable() {
-  static auto* table = new std::map<const Workspace*, HeldControl>();
+  static auto* table = [] {
+    WorkspaceRecordOnRelease([](Workspace* ws) { View2DForgetWorkspace(ws); });
+    return new std::map<const Workspace*, HeldControl>();
+  }();
   return *table;
 }
 

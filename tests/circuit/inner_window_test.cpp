@@ -16,6 +16,7 @@
 #include "core/app_window_fixture.h"
 #include "core/run_control.h"
 #include "core/workspace_commands.h"
+#include "core/workspace_draw.h"
 #include "support/color_settings.h"
 #include "ic_fixture.h"
 #include "lesson_data.h"
@@ -222,6 +223,21 @@ TEST_F(InnerWindowInApp, ThumbsShowWhereTheViewIs) {
   xvt_test_resize(inner, 700, 450);
   expectThumbs("resized");
   xvt_test_close(inner);
+}
+
+// What the program keeps for the inner window's record (its redraw index)
+// goes with the window; the interior stays with its part.
+TEST_F(InnerWindowInApp, ClosingForgetsWhatWasKeptForItsRecord) {
+  const WINDOW inner = OpenIdentityInnerWindow();
+  ASSERT_NE(inner, nullptr);
+  EXPECT_GT(DrawnPixels(inner), 100);  // drawn through its redraw index
+  const int indexes = RedrawIndexCount();
+  xvt_test_close(inner);
+  EXPECT_EQ(RedrawIndexCount(), indexes - 1);
+  const Part& ic = ws->parts[ws->popupPart];
+  EXPECT_EQ(ic.window, nullptr);
+  EXPECT_EQ(ic.interiorCount, 2);
+  EXPECT_NE(ic.interior, nullptr);
 }
 
 }  // namespace

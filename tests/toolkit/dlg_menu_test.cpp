@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "testsupport/live_heap.h"
 #include "toolkit/dlg_test.h"
 #include "toolkit/xvt_test.h"
 
@@ -123,6 +124,25 @@ TEST_F(DlgMenu, AWindowMadeWithAMenuBarResourceHasItsOwnCopy) {
   EXPECT_FALSE(xvt_test_choose_menu(win, 110));
   xvt_vobj_destroy(other);
   EXPECT_FALSE(xvt_test_choose_menu(other, 110));
+}
+
+// A window's menu goes with the window: windows with a menu bar made, used
+// and destroyed, many in turn, leave the heap as they found it.
+TEST_F(DlgMenu, ADestroyedWindowLeavesNoMenuBehind) {
+  auto round = [] {
+    RCT r{0, 0, 100, 100};
+    WINDOW w = xvt_win_create(W_DOC, &r, "Passing", 9010, NULL_WIN, 0, EM_ALL, Handler, nullptr);
+    xvt_menu_set_item_checked(w, 330, true);
+    xvt_menu_set_tree(w, xvt_menu_get_tree(w));
+    xvt_vobj_destroy(w);
+    xvt_test_run_events(0);  // the toolkit lets go of closed windows from its loop
+  };
+  for (int i = 0; i < 5; ++i) round();
+  const size_t before = vxtest::LiveHeapBytes();
+  constexpr int kRounds = 50;
+  for (int i = 0; i < kRounds; ++i) round();
+  const double perWindow = (double(vxtest::LiveHeapBytes()) - double(before)) / kRounds;
+  EXPECT_LT(perWindow, 256.0) << "bytes kept per destroyed window";
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "core/parts_index.h"
 #include "core/propagate.h"
 #include "core/workspace.h"
+#include "core/workspace_window.h"
 #include "parts/control/control_common.h"
 #include "parts/control/state_shared.h"
 #include "parts/display/display_common.h"
@@ -49,6 +50,11 @@ struct WorkspaceGroups {
 // rebuilt at each of its resets.
 std::map<const Workspace*, WorkspaceGroups>& AllGroups() {
   static std::map<const Workspace*, WorkspaceGroups> all;
+  static const bool forgets = [] {
+    WorkspaceRecordOnRelease([](Workspace* ws) { AllGroups().erase(ws); });
+    return true;
+  }();
+  (void)forgets;
   return all;
 }
 
