@@ -34,14 +34,7 @@ wire_tool_shown || fail "F3 did not stop the circuit"
 echo "F4 and F3 reached the window"
 
 # File Open (Alt+F, O), a name without ".cct", Enter.
-xdotool key alt+f
-sleep 0.5
-xdotool key o
-DLG="$(waitfor 'Load a circuit.')" || fail "no open dialog"
-xdotool windowfocus --sync "$DLG" 2>/dev/null
-sleep 0.3
-xdotool type --delay 20 "Demo Copy"
-xdotool key Return
+open_circuit "Demo Copy"
 waitfor 'Demo Copy' >/dev/null || fail "the circuit typed without its extension was not opened"
 echo "opened 'Demo Copy'"
 

@@ -43,6 +43,25 @@ e2e_main_window() {
   fail "no window titled 'Untitled 0' appeared"
 }
 
+# file_dialog KEY TITLE: the File menu's item of KEY, whose file dialog titled
+# TITLE then has the keyboard.
+file_dialog() {
+  xdotool key alt+f
+  sleep 0.4
+  xdotool key "$1"
+  local dlg
+  dlg="$(waitfor "$2")" || fail "no dialog '$2'"
+  xdotool windowfocus --sync "$dlg" 2>/dev/null
+  sleep 0.3
+}
+
+# open_circuit NAME: File > Open, the name typed, Enter.
+open_circuit() {
+  file_dialog o 'Load a circuit.'
+  xdotool type --delay 20 "$1"
+  xdotool key Return
+}
+
 shot() { import -window "$WIN" "$WORK/shot.png" 2>/dev/null || fail "no screenshot"; }
 
 pixel() {  # pixel X Y of shot.png as RRGGBB

@@ -22,30 +22,18 @@ for c in "Signal Light Cycles" "${OTHERS[@]}"; do cp "$SRC/data/Circuits/$c.cct"
 # and the bounds hold for other builds.
 SANITIZED=0
 ldd "$BIN" 2>/dev/null | grep -q libasan && SANITIZED=1
-ROUNDS="${VX_E2E_ROUNDS:-10}"
+# There the rounds only show that the flows run and leak nothing at the end.
+ROUNDS="${VX_E2E_ROUNDS:-$((SANITIZED ? 5 : 10))}"
 WARM=3
 
 rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$PID/status"; }
-
-# The File menu's item of KEY, whose file dialog titled TITLE gets the keys.
-file_dialog() {
-  xdotool key alt+f
-  sleep 0.4
-  xdotool key "$1"
-  local dlg
-  dlg="$(waitfor "$2")" || fail "no dialog '$2'"
-  xdotool windowfocus --sync "$dlg" 2>/dev/null
-  sleep 0.3
-}
 
 # File > Open in the window W of the circuit NAME (a new window when W holds
 # one), then F4 in its window, whose id is left in OPENED.
 open_and_run() {
   xdotool windowactivate --sync "$1" 2>/dev/null
   sleep 0.3
-  file_dialog o 'Load a circuit.'
-  xdotool type --delay 10 "$2"
-  xdotool key Return
+  open_circuit "$2"
   OPENED="$(waitfor "$2")" || fail "'$2' was not opened"
   xdotool windowactivate --sync "$OPENED" 2>/dev/null
   sleep 0.3

@@ -86,14 +86,7 @@ e2e_main_window
 sleep 1
 # File > Open Waits, then Run (F4): the client waits for its answer.
 xdotool windowactivate --sync "$WIN" 2>/dev/null
-xdotool key alt+f
-sleep 0.4
-xdotool key o
-DLG="$(waitfor 'Load a circuit.')" || fail "no open dialog"
-xdotool windowfocus --sync "$DLG" 2>/dev/null
-sleep 0.3
-xdotool type --delay 20 "Waits"
-xdotool key Return
+open_circuit "Waits"
 WIN="$(waitfor 'Waits')" || fail "the circuit did not open"
 sleep 0.5
 eval "$(xdotool getwindowgeometry --shell "$WIN")"

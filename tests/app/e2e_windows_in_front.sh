@@ -54,18 +54,6 @@ front() {
   eval "$1=$got"
 }
 
-open_circuit() {  # File > Open, the name typed, Enter
-  xdotool key alt+f
-  sleep 0.4
-  xdotool key o
-  local dlg
-  dlg="$(waitfor 'Load a circuit.')" || fail "no open dialog"
-  xdotool windowfocus --sync "$dlg" 2>/dev/null
-  sleep 0.3
-  xdotool type --delay 20 "$1"
-  xdotool key Return
-}
-
 e2e_start
 e2e_main_window
 sleep 1
