@@ -7,17 +7,7 @@
 set -uo pipefail
 . "$(dirname "$0")/e2e_lib.sh"
 e2e_begin "$1"
-command -v openbox >/dev/null || { echo "no openbox"; exit 77; }
-# A window manager for this display, unless one runs already.
-if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
-  openbox --sm-disable >/dev/null 2>&1 &
-  WM=$!
-  trap 'kill "$WM" 2>/dev/null; rm -rf "$WORK"' EXIT
-  for _ in $(seq 50); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
-  done
-fi
+e2e_wm
 
 DATA="$(dirname "$BIN")/data"
 [ -d "$DATA/Lessons" ] || fail "no shipped lessons beside the program"

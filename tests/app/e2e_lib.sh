@@ -148,7 +148,7 @@ e2e_wm() {
 # display number) in place of the shared one, for what depends on the size.
 e2e_own_screen() {
   trap e2e_cleanup EXIT
-  Xvfb -displayfd 8 -screen 0 "${1}x24" -nolisten tcp 8>"$WORK/display" 2>"$WORK/xvfb.txt" &
+  Xvfb -displayfd 8 -screen 0 "${1}x24" -nolisten tcp -noreset 8>"$WORK/display" 2>"$WORK/xvfb.txt" &
   XVFB_PID=$!
   local n=""
   for _ in $(seq 1 100); do
