@@ -264,20 +264,8 @@ std::string LowerAscii(std::string s) {
   return s;
 }
 
-// The name in folder `listed` that equals part ignoring letter case.
-bool FindNameIgnoringCase(const fs::path& listed, const std::string& part, std::string* found) {
-  std::error_code ec;
-  for (fs::directory_iterator it(listed, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string entry = it->path().filename().string();
-    if (strcasecmp(entry.c_str(), part.c_str()) == 0) {
-      *found = entry;
-      return true;
-    }
-  }
-  return false;
-}
-
-// The same from the listing kept in listings, made at the first look.
+// The name in folder `listed` that equals part ignoring letter case, from
+// the listing kept in listings, made at the first look.
 bool FindListedName(FolderListings* listings, const fs::path& listed, const std::string& part,
                     std::string* found) {
   auto [at, isNew] = listings->folders.try_emplace(listed.string());
@@ -310,6 +298,8 @@ bool ResolveNameInFolder(const std::filesystem::path& folder, const char* name,
     return true;
   }
   // Names written on a system that ignores letter case.
+  FolderListings own;
+  if (!listings) listings = &own;
   fs::path current = folder;
   for (const fs::path& part : fs::path(s)) {
     if (part.empty() || part == ".") continue;
@@ -317,9 +307,7 @@ bool ResolveNameInFolder(const std::filesystem::path& folder, const char* name,
     if (!fs::exists(next, ec)) {
       const fs::path listed = current.empty() ? fs::path(".") : current;
       std::string entry;
-      const bool found = listings ? FindListedName(listings, listed, part.string(), &entry)
-                                  : FindNameIgnoringCase(listed, part.string(), &entry);
-      if (!found) return false;
+      if (!FindListedName(listings, listed, part.string(), &entry)) return false;
       next = current / entry;
     }
     current = next;

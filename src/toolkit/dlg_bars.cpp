@@ -65,7 +65,9 @@ class FittedLabel : public QLabel {
     setTextFormat(Qt::PlainText);
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   }
+  // Called on every pointer move and tick: an unchanged text costs nothing.
   void SetWhole(const QString& text) {
+    if (text == whole_) return;
     whole_ = text;
     Fit();
   }
@@ -84,7 +86,8 @@ class FittedLabel : public QLabel {
     const int room = std::max(0, contentsRect().width() - 2 * margin() - clear);
     const QString shown = fontMetrics().elidedText(whole_, Qt::ElideMiddle, room);
     if (shown != text()) setText(shown);
-    setToolTip(shown == whole_ ? QString() : whole_);
+    const QString tip = shown == whole_ ? QString() : whole_;
+    if (tip != toolTip()) setToolTip(tip);
   }
   QString whole_;
 };
@@ -118,8 +121,8 @@ struct StatusBar : XvtControl {
       if (!l) continue;
       bool used = i < static_cast<int>(fields.size());
       const QString field = used ? QString::fromUtf8(fields[static_cast<size_t>(i)].c_str()) : QString();
-      if (auto* fitted = dynamic_cast<FittedLabel*>(l)) fitted->SetWhole(field);
-      else l->setText(field);
+      if (i == 0) static_cast<FittedLabel*>(l)->SetWhole(field);
+      else if (l->text() != field) l->setText(field);
       l->setVisible(used);
     }
   }

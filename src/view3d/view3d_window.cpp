@@ -31,7 +31,6 @@
 #include "view3d/scene3d.h"
 #include "view3d/view3d.h"
 #include "view3d/view3d_parts.h"
-#include "toolkit/window_owner.h"
 #include "view3d/view3d_qt.h"
 
 XVT_RES_MENU(VIEW3D_MENU_BAR, xres::Popup(1, "File"), xres::Item(VIEW3D_CMD_CLOSE, "Close"), xres::PopupEnd(),

@@ -24,8 +24,7 @@ void PenTools(WINDOW w, COLOR c);
 // A line from (h0, v0) to (h1, v1).
 void Line(WINDOW w, int h0, int v0, int h1, int v1);
 
-// Number fields of a dialog: read with the C library's conversion, shown in
-// the given printf format.
+// A number shown in a dialog field in the given printf format.
 void SetFieldNumber(WINDOW dlg, int id, const char* format, double v);
 // Fills a drop-down list with the numbers first .. last and selects sel.
 void FillCountList(WINDOW dlg, int id, int first, int last, int sel);
